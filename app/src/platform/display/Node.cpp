@@ -1,0 +1,251 @@
+#include "Node.h"
+
+#include "NodeItem.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+
+Node::Node(Node* parent)
+{
+    m_item = new NodeItem(this);
+    init(parent);
+}
+
+Node::Node(QQuickItem* item, Node* parent) : m_item(item)
+{
+    init(parent);
+}
+
+void Node::init(Node* parent)
+{
+    m_item->setTransformOrigin(QQuickItem::TopLeft);
+    if (parent)
+        parent->addChild(this);
+}
+
+Node::~Node()
+{
+    for (Node* child : std::as_const(m_children))
+        child->m_parent = nullptr;
+    if (m_parent)
+        m_parent->m_children.removeOne(this);
+    delete m_clipper;
+    if (m_ownsItem)
+        delete m_item;
+}
+
+void Node::setX(double x)
+{
+    if (m_x == x)
+        return;
+    m_x = x;
+    applyPosition();
+}
+
+void Node::setY(double y)
+{
+    if (m_y == y)
+        return;
+    m_y = y;
+    applyPosition();
+}
+
+void Node::setPos(double x, double y)
+{
+    m_x = x;
+    m_y = y;
+    applyPosition();
+}
+
+void Node::setScale(double s)
+{
+    m_scale = s;
+    m_item->setScale(s);
+    notifyBoundsChanged();
+}
+
+void Node::setAlpha(double a)
+{
+    m_alpha = std::clamp(a, 0.0, 1.0);
+    m_item->setOpacity(m_alpha);
+}
+
+void Node::setVisible(bool v)
+{
+    m_visible = v;
+    m_item->setVisible(v);
+    notifyBoundsChanged();
+}
+
+void Node::setRotation(double degrees)
+{
+    m_rotation = degrees;
+    m_item->setRotation(degrees);
+}
+
+QRectF Node::localBounds() const
+{
+    QRectF bounds;
+    for (const Node* child : m_children) {
+        if (!child->m_visible)
+            continue;
+        const QRectF b = child->localBounds();
+        if (b.isNull())
+            continue;
+        const QRectF placed(child->m_x + b.x() * child->m_scale, child->m_y + b.y() * child->m_scale,
+                            b.width() * child->m_scale, b.height() * child->m_scale);
+        bounds = bounds.isNull() ? placed : bounds.united(placed);
+    }
+    return bounds;
+}
+
+void Node::addChild(Node* child)
+{
+    addChildAt(child, numChildren());
+}
+
+void Node::addChildAt(Node* child, int index)
+{
+    Q_ASSERT(child && child != this && !child->m_released);
+    if (child->m_parent) {
+        Node* old = child->m_parent;
+        old->m_children.removeOne(child);
+        old->notifyBoundsChanged();
+        if (old == this)
+            index = std::min(index, numChildren());
+    }
+    index = std::clamp(index, 0, numChildren());
+    child->m_parent = this;
+    child->setParent(this);
+    m_children.insert(index, child);
+    child->attachItem(index);
+    notifyBoundsChanged();
+}
+
+void Node::attachItem(int index)
+{
+    QQuickItem* outer = outerItem();
+    outer->setParentItem(m_parent->m_item);
+    // Qt Quick stacks siblings in the order of childItems(); keep it equal to ours.
+    const QList<Node*>& siblings = m_parent->m_children;
+    if (index + 1 < siblings.size())
+        outer->stackBefore(siblings[index + 1]->outerItem());
+    else if (index > 0)
+        outer->stackAfter(siblings[index - 1]->outerItem());
+    applyPosition();
+}
+
+QQuickItem* Node::outerItem() const
+{
+    return m_clipper ? m_clipper : m_item;
+}
+
+void Node::removeChild(Node* child)
+{
+    if (!child || child->m_parent != this)
+        return;
+    m_children.removeOne(child);
+    child->m_parent = nullptr;
+    child->outerItem()->setParentItem(nullptr);
+    child->outerItem()->setVisible(false);
+    notifyBoundsChanged();
+    child->release();
+}
+
+void Node::removeChildren(int keepFirst)
+{
+    while (numChildren() > keepFirst)
+        removeChild(m_children.last());
+}
+
+void Node::removeFromParent()
+{
+    if (m_parent)
+        m_parent->removeChild(this);
+}
+
+void Node::release()
+{
+    if (m_released)
+        return;
+    m_released = true;
+    onRemoved();
+    emit removed();
+    removeChildren();
+    deleteLater();
+}
+
+void Node::setMask(Node* mask)
+{
+    if (m_mask)
+        m_mask->m_maskedBy.removeAll(this);
+    m_mask = mask;
+    if (mask) {
+        mask->m_maskedBy.append(this);
+        mask->m_item->setVisible(false);
+        if (!m_clipper) {
+            m_clipper = new QQuickItem();
+            m_clipper->setClip(true);
+            QQuickItem* parentItem = m_item->parentItem();
+            if (parentItem) {
+                m_clipper->setParentItem(parentItem);
+                m_clipper->stackBefore(m_item);
+            }
+            m_item->setParentItem(m_clipper);
+        }
+    } else if (m_clipper) {
+        QQuickItem* parentItem = m_clipper->parentItem();
+        m_item->setParentItem(parentItem);
+        if (parentItem)
+            m_item->stackBefore(m_clipper);
+        delete m_clipper;
+        m_clipper = nullptr;
+    }
+    applyPosition();
+}
+
+void Node::updateClip()
+{
+    if (!m_clipper || !m_mask)
+        return;
+    const QRectF b = m_mask->localBounds();
+    m_clipper->setPosition(QPointF(m_mask->m_x + b.x() * m_mask->m_scale, m_mask->m_y + b.y() * m_mask->m_scale));
+    m_clipper->setSize(QSizeF(b.width() * m_mask->m_scale, b.height() * m_mask->m_scale));
+}
+
+void Node::applyPosition()
+{
+    updateClip();
+    const QPointF origin = m_clipper ? m_clipper->position() : QPointF();
+    m_item->setPosition(QPointF(m_x, m_y) - origin);
+    for (const QPointer<Node>& masked : std::as_const(m_maskedBy))
+        if (masked)
+            masked->applyPosition();
+    if (m_parent)
+        m_parent->notifyBoundsChanged();
+    emit geometryChanged();
+}
+
+void Node::notifyBoundsChanged()
+{
+    for (const QPointer<Node>& masked : std::as_const(m_maskedBy))
+        if (masked)
+            masked->applyPosition();
+}
+
+QPointF Node::mapToScreen(const QPointF& local) const
+{
+    return m_item->mapToScene(local);
+}
+
+QPointF Node::mapFromScreen(const QPointF& screen) const
+{
+    return m_item->mapFromScene(screen);
+}
+
+void Node::setPressHandler(std::function<void(QPointF)> handler)
+{
+    m_pressHandler = std::move(handler);
+    if (auto* item = qobject_cast<NodeItem*>(m_item))
+        item->setPressable(bool(m_pressHandler));
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+
+#include <functional>
+
+class QQuickItem;
+
+// A container in the display tree. Positions are in the parent's coordinates;
+// children are drawn in order (last on top). Removing a node from its parent
+// releases it: onRemoved() runs (stop timers, drop listeners, clear registry
+// members), then its children are removed in turn, and the node is deleted
+// once control returns to the event loop.
+class Node : public QObject {
+    Q_OBJECT
+public:
+    explicit Node(Node* parent = nullptr);
+    ~Node() override;
+
+    double x() const { return m_x; }
+    double y() const { return m_y; }
+    void setX(double x);
+    void setY(double y);
+    void setPos(double x, double y);
+    double scale() const { return m_scale; }
+    void setScale(double s);
+    double alpha() const { return m_alpha; }
+    void setAlpha(double a);
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool v);
+    double rotation() const { return m_rotation; }
+    void setRotation(double degrees);
+
+    // Extent of the node's content in its own coordinates.
+    virtual QRectF localBounds() const;
+    // Extent in the parent's coordinates (scale applied), like a width/height
+    // read from the outside.
+    double width() const { return localBounds().width() * m_scale; }
+    double height() const { return localBounds().height() * m_scale; }
+
+    Node* parentNode() const { return m_parent; }
+    const QList<Node*>& children() const { return m_children; }
+    int numChildren() const { return int(m_children.size()); }
+    Node* childAt(int i) const { return m_children.value(i); }
+
+    // Adding a node that already has a parent moves it without releasing it.
+    void addChild(Node* child);
+    void addChildAt(Node* child, int index);
+    void removeChild(Node* child);
+    void removeChildren(int keepFirst = 0);
+    void removeFromParent();
+    bool isReleased() const { return m_released; }
+
+    // Clips this node to the rectangle of `mask`, a sibling node in the same
+    // parent; the mask itself is not drawn. nullptr removes the clip.
+    void setMask(Node* mask);
+    Node* mask() const { return m_mask; }
+
+    // Converts between this node's coordinates and screen pixels.
+    QPointF mapToScreen(const QPointF& local) const;
+    QPointF mapFromScreen(const QPointF& screen) const;
+
+    // Called with the stage position for every press inside this node's
+    // subtree, before the pressed child handles it (children still get it).
+    void setPressHandler(std::function<void(QPointF)> handler);
+    bool hasPressHandler() const { return bool(m_pressHandler); }
+
+    QQuickItem* item() const { return m_item; }
+
+signals:
+    void removed();
+    void geometryChanged();
+
+protected:
+    // For subclasses that are drawn by a Qt Quick item of their own.
+    Node(QQuickItem* item, Node* parent);
+    virtual void onRemoved() {}
+    void notifyBoundsChanged();
+
+    // The stage borrows the window's root item.
+    void borrowItem() { m_ownsItem = false; }
+
+private:
+    void init(Node* parent);
+    void release();
+    void attachItem(int index);
+    void applyPosition();
+    void updateClip();
+    QQuickItem* outerItem() const;
+
+    QQuickItem* m_item = nullptr;
+    QQuickItem* m_clipper = nullptr;
+    Node* m_parent = nullptr;
+    QList<Node*> m_children;
+    QPointer<Node> m_mask;
+    QList<QPointer<Node>> m_maskedBy;
+    double m_x = 0, m_y = 0, m_scale = 1, m_alpha = 1, m_rotation = 0;
+    bool m_visible = true;
+    bool m_released = false;
+    bool m_ownsItem = true;
+    std::function<void(QPointF)> m_pressHandler;
+    friend class NodeItem;
+};

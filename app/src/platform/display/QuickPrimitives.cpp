@@ -1,0 +1,107 @@
+#include "QuickPrimitives.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
+#include <QQuickItem>
+
+namespace {
+
+// Pictures held in memory, served to image items under image://memory/<id>.
+class MemoryImageProvider : public QQuickImageProvider {
+public:
+    MemoryImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+
+    QImage requestImage(const QString& id, QSize* size, const QSize&) override
+    {
+        QMutexLocker lock(&m_mutex);
+        const QImage image = m_images.value(id);
+        if (size)
+            *size = image.size();
+        return image;
+    }
+    QString add(const QImage& image)
+    {
+        QMutexLocker lock(&m_mutex);
+        const QString id = QString::number(++m_next);
+        m_images.insert(id, image);
+        return id;
+    }
+    void remove(const QString& id)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_images.remove(id);
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<QString, QImage> m_images;
+    quint64 m_next = 0;
+};
+
+MemoryImageProvider* g_memory = nullptr;
+
+QQuickItem* build(const char* source)
+{
+    static QHash<const char*, QQmlComponent*> components;
+    QQmlComponent*& component = components[source];
+    if (!component) {
+        component = new QQmlComponent(QuickPrimitives::engine());
+        component->setData(QByteArray("import QtQuick\n") + source, QUrl());
+        if (component->isError())
+            qFatal("display primitive: %s", qPrintable(component->errorString()));
+    }
+    auto* item = qobject_cast<QQuickItem*>(component->create());
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    return item;
+}
+
+} // namespace
+
+QQmlEngine* QuickPrimitives::engine()
+{
+    static QQmlEngine* engine = [] {
+        auto* e = new QQmlEngine();
+        g_memory = new MemoryImageProvider();
+        e->addImageProvider(QStringLiteral("memory"), g_memory);
+        return e;
+    }();
+    return engine;
+}
+
+QQuickItem* QuickPrimitives::rectangle()
+{
+    return build("Rectangle { color: \"transparent\"; antialiasing: true }");
+}
+
+QQuickItem* QuickPrimitives::text()
+{
+    return build("Text { textFormat: Text.PlainText; font.family: \"Noto Sans CJK SC\"; "
+                 "renderType: Text.QtRendering }");
+}
+
+QQuickItem* QuickPrimitives::image()
+{
+    return build("Image { asynchronous: true; cache: true; smooth: true; fillMode: Image.Stretch }");
+}
+
+QQuickItem* QuickPrimitives::flipItem()
+{
+    return build("Item { id: root; property real flip: 0; property real flipOriginY: 0; "
+                 "transform: Rotation { axis { x: 1; y: 0; z: 0 } angle: root.flip; "
+                 "origin.y: root.flipOriginY } }");
+}
+
+QString QuickPrimitives::registerImage(const QImage& image)
+{
+    engine();
+    return QStringLiteral("image://memory/") + g_memory->add(image);
+}
+
+void QuickPrimitives::releaseImage(const QString& address)
+{
+    if (g_memory && address.startsWith(QStringLiteral("image://memory/")))
+        g_memory->remove(address.mid(15));
+}

@@ -1,0 +1,62 @@
+#include "Http.h"
+
+#include <QUrlQuery>
+
+namespace {
+Http* g_http = nullptr;
+}
+
+Http* Http::instance()
+{
+    Q_ASSERT_X(g_http, "Http", "no transport installed");
+    return g_http;
+}
+
+void Http::setInstance(Http* http)
+{
+    g_http = http;
+}
+
+FormFields& FormFields::add(const QString& name, const QString& value)
+{
+    m_fields.append({name, value});
+    return *this;
+}
+
+FormFields& FormFields::add(const QString& name, qint64 value)
+{
+    return add(name, QString::number(value));
+}
+
+FormFields& FormFields::addList(const QString& name, const QStringList& values)
+{
+    for (const QString& v : values)
+        add(name, v);
+    return *this;
+}
+
+bool FormFields::contains(const QString& name) const
+{
+    return std::any_of(m_fields.cbegin(), m_fields.cend(), [&](const auto& f) { return f.first == name; });
+}
+
+QString FormFields::value(const QString& name) const
+{
+    for (const auto& f : m_fields)
+        if (f.first == name)
+            return f.second;
+    return {};
+}
+
+QByteArray FormFields::encode() const
+{
+    // Every reserved character is escaped, '+' and '&' included, so values
+    // arrive exactly as typed.
+    QByteArray out;
+    for (const auto& [name, value] : m_fields) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return out;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QStringList>
+#include <QUrl>
+
+class QNetworkAccessManager;
+
+// Ordered form fields; a list value is sent once per element under one name.
+class FormFields {
+public:
+    FormFields& add(const QString& name, const QString& value);
+    FormFields& add(const QString& name, qint64 value);
+    FormFields& addList(const QString& name, const QStringList& values);
+    bool isEmpty() const { return m_fields.isEmpty(); }
+    const QList<QPair<QString, QString>>& fields() const { return m_fields; }
+    bool contains(const QString& name) const;
+    QString value(const QString& name) const;
+    // application/x-www-form-urlencoded, UTF-8.
+    QByteArray encode() const;
+
+private:
+    QList<QPair<QString, QString>> m_fields;
+};
+
+// One transfer. finished() is emitted once with the reply text; a transfer
+// that delivers no reply (refused, unreachable) emits failed() instead.
+class HttpReply : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Stops the transfer; no signal follows.
+    virtual void abort() = 0;
+
+signals:
+    void finished(const QByteArray& body, int status);
+    void failed(const QString& reason);
+};
+
+// The transport: form POST, raw-body PUT and GET over one network manager,
+// which also loads pictures and holds the one cookie jar.
+class Http : public QObject {
+    Q_OBJECT
+public:
+    static Http* instance();
+    static void setInstance(Http* http);
+
+    virtual HttpReply* post(const QUrl& url, const FormFields& fields) = 0;
+    virtual HttpReply* put(const QUrl& url, const QByteArray& body) = 0;
+    virtual HttpReply* get(const QUrl& url) = 0;
+    virtual QNetworkAccessManager* manager() = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QSize>
+
+// The application object as the app needs it: system description, screen,
+// exit, the back key, activation and keep-awake.
+class Application : public QObject {
+    Q_OBJECT
+public:
+    static Application* instance();
+    static void setInstance(Application* app);
+
+    virtual QString osDescription() const = 0;
+    virtual QSize screenResolution() const = 0;
+    virtual void exit() = 0;
+    virtual void keepScreenAwake(bool on) = 0;
+
+signals:
+    // Emitted for the back key; a handler that calls suppressDefault() keeps
+    // the system from acting on it.
+    void backKey(class BackKeyEvent* event);
+    void activated();
+};
+
+class BackKeyEvent {
+public:
+    void suppressDefault() { m_suppressed = true; }
+    bool isSuppressed() const { return m_suppressed; }
+
+private:
+    bool m_suppressed = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// A native single-line text entry floating above the drawn scene, positioned
+// in screen pixels. Its height follows from its font: twice the line height
+// minus the font size.
+class NativeTextField : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual void setGeometry(double x, double y, double width) = 0;
+    virtual double x() const = 0;
+    virtual double y() const = 0;
+    virtual double width() const = 0;
+    virtual double height() const = 0;
+    virtual void setY(double y) = 0;
+    virtual void setFontSize(int px) = 0;
+    virtual int fontSize() const = 0;
+    // Masked, no prediction, no keyboard learning.
+    virtual void setPassword(bool on) = 0;
+    virtual bool isPassword() const = 0;
+    virtual QString text() const = 0;
+    virtual void setText(const QString& text) = 0;
+    virtual void setVisible(bool on) = 0;
+    virtual bool isVisible() const = 0;
+    virtual int keyboardHeight() const = 0;
+
+signals:
+    void keyboardOpened();
+    void keyboardClosed();
+};
+
+class NativeTextFieldFactory : public QObject {
+    Q_OBJECT
+public:
+    static NativeTextFieldFactory* instance();
+    static void setInstance(NativeTextFieldFactory* f);
+    // The field lives until `owner` releases it (deleting the field removes it).
+    virtual NativeTextField* create(QObject* owner) = 0;
+};

@@ -1,0 +1,79 @@
+#include "ManualScheduler.h"
+
+ManualScheduler::ManualScheduler(const QDateTime& start) : m_start(start) {}
+
+int ManualScheduler::callLater(qint64 delayMs, QObject* owner, Callback fn)
+{
+    const int id = m_nextId++;
+    m_due.append({id, m_now + std::max<qint64>(0, delayMs), owner, owner != nullptr, std::move(fn)});
+    return id;
+}
+
+void ManualScheduler::cancel(int id)
+{
+    m_due.removeIf([id](const Due& d) { return d.id == id; });
+}
+
+int ManualScheduler::addFrameListener(QObject* owner, Callback fn)
+{
+    const int id = m_nextId++;
+    m_frameListeners.insert(id, {owner, std::move(fn)});
+    return id;
+}
+
+void ManualScheduler::removeFrameListener(int id)
+{
+    m_frameListeners.remove(id);
+}
+
+void ManualScheduler::advance(qint64 ms)
+{
+    const qint64 until = m_now + ms;
+    for (;;) {
+        qint64 nextDue = until + 1;
+        for (const Due& d : std::as_const(m_due))
+            nextDue = std::min(nextDue, d.at);
+        const qint64 next = std::min(nextDue, m_nextFrame);
+        if (next > until)
+            break;
+        m_now = next;
+        if (m_nextFrame <= nextDue) {
+            m_nextFrame += FRAME_MS;
+            frame();
+        } else {
+            runNextDue(m_now);
+        }
+    }
+    m_now = until;
+}
+
+bool ManualScheduler::runNextDue(qint64 until)
+{
+    // Earliest first; among equals, the one scheduled first.
+    int best = -1;
+    for (int i = 0; i < m_due.size(); ++i)
+        if (m_due[i].at <= until && (best < 0 || m_due[i].at < m_due[best].at))
+            best = i;
+    if (best < 0)
+        return false;
+    const Due d = m_due.takeAt(best);
+    if (!d.owned || d.owner)
+        d.fn();
+    return true;
+}
+
+void ManualScheduler::frame()
+{
+    const QList<int> ids = m_frameListeners.keys();
+    for (int id : ids) {
+        auto it = m_frameListeners.find(id);
+        if (it == m_frameListeners.end())
+            continue;
+        if (!it->owner) {
+            m_frameListeners.erase(it);
+            continue;
+        }
+        const Callback fn = it->fn;
+        fn();
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Scheduler.h"
+
+#include <QMap>
+
+// Time that moves only when told: advance(ms) runs every due callback and a
+// frame tick every FRAME_MS, in time order.
+class ManualScheduler : public Scheduler {
+    Q_OBJECT
+public:
+    static constexpr qint64 FRAME_MS = 16;
+
+    explicit ManualScheduler(const QDateTime& start = QDateTime(QDate(2026, 12, 23), QTime(9, 30)));
+
+    qint64 now() const override { return m_now; }
+    QDateTime currentDateTime() const override { return m_start.addMSecs(m_now); }
+    int callLater(qint64 delayMs, QObject* owner, Callback fn) override;
+    void cancel(int id) override;
+    int addFrameListener(QObject* owner, Callback fn) override;
+    void removeFrameListener(int id) override;
+
+    void advance(qint64 ms);
+    int pendingCallbacks() const { return int(m_due.size()); }
+
+private:
+    struct Due {
+        int id;
+        qint64 at;
+        QPointer<QObject> owner;
+        bool owned;
+        Callback fn;
+    };
+    struct FrameListener {
+        QPointer<QObject> owner;
+        Callback fn;
+    };
+    bool runNextDue(qint64 until);
+    void frame();
+
+    QDateTime m_start;
+    qint64 m_now = 0;
+    qint64 m_nextFrame = FRAME_MS;
+    QList<Due> m_due;
+    QMap<int, FrameListener> m_frameListeners;
+    int m_nextId = 1;
+};

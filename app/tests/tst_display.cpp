@@ -1,0 +1,137 @@
+#include "display/Label.h"
+#include "display/Node.h"
+#include "display/Rect.h"
+#include "display/Stage.h"
+#include "display/TouchArea.h"
+#include "time/ManualScheduler.h"
+#include "time/Tween.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+
+class TestDisplay : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        Scheduler::setInstance(&m_clock);
+        m_window.resize(720, 1280);
+        m_window.show();
+        m_stage = new Stage(&m_window);
+    }
+    void cleanupTestCase() { delete m_stage; }
+
+    void removalReleasesNodeThenChildren()
+    {
+        auto* parent = new Node(m_stage);
+        auto* child = new Node(parent);
+        QStringList order;
+        connect(parent, &Node::removed, this, [&] { order << "parent"; });
+        connect(child, &Node::removed, this, [&] { order << "child"; });
+        QPointer<Node> guard(child);
+        m_stage->removeChild(parent);
+        QCOMPARE(order, (QStringList{"parent", "child"}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(guard.isNull());
+    }
+
+    void boundsFollowVisibleChildrenAndScale()
+    {
+        auto* box = new Node(m_stage);
+        new Rect(100, 50, Qt::red, box);
+        auto* far = new Rect(10, 10, Qt::red, box);
+        far->setPos(190, 140);
+        QCOMPARE(box->width(), 200.0);
+        QCOMPARE(box->height(), 150.0);
+        far->setVisible(false);
+        QCOMPARE(box->height(), 50.0);
+        box->setScale(1.5);
+        QCOMPARE(box->width(), 150.0);
+        m_stage->removeChild(box);
+    }
+
+    void tweenReachesTargetOnTheCurveAndCompletes()
+    {
+        auto* n = new Node(m_stage);
+        bool done = false;
+        Tween::to(n, {{Prop::X, 100}}, 200, Ease::CubicIn, [&] { done = true; });
+        m_clock.advance(96);
+        // cubic ease-in at ~half time is well below half way
+        QVERIFY(n->x() > 0 && n->x() < 20);
+        QVERIFY(!done);
+        m_clock.advance(120);
+        QCOMPARE(n->x(), 100.0);
+        QVERIFY(done);
+        m_stage->removeChild(n);
+    }
+
+    void newTweenTakesOverProperty()
+    {
+        auto* n = new Node(m_stage);
+        bool firstDone = false;
+        Tween::to(n, {{Prop::X, 100}}, 200, Ease::Linear, [&] { firstDone = true; });
+        m_clock.advance(50);
+        Tween::to(n, {{Prop::X, -50}}, 100, Ease::Linear);
+        m_clock.advance(300);
+        QCOMPARE(n->x(), -50.0);
+        QVERIFY(!firstDone);
+        m_stage->removeChild(n);
+    }
+
+    void touchAreaReportsClickInOwnCoordinates()
+    {
+        auto* holder = new Node(m_stage);
+        holder->setPos(100, 200);
+        auto* area = new TouchArea(50, 50, holder);
+        QPointF pressed;
+        int clicks = 0;
+        area->onPress = [&](QPointF p) { pressed = p; };
+        area->onClick = [&] { ++clicks; };
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, QPoint(110, 230));
+        QCOMPARE(pressed, QPointF(10, 30));
+        QCOMPARE(clicks, 1);
+        area->setActive(false);
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, QPoint(110, 230));
+        QCOMPARE(clicks, 1);
+        m_stage->removeChild(holder);
+    }
+
+    void pressHandlerSeesPressesOnChildren()
+    {
+        auto* list = new Node(m_stage);
+        new Rect(720, 400, Qt::transparent, list);
+        auto* row = new TouchArea(720, 100, list);
+        int listPresses = 0, rowPresses = 0;
+        list->setPressHandler([&](QPointF) { ++listPresses; });
+        row->onPress = [&](QPointF) { ++rowPresses; };
+        QTest::mousePress(&m_window, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseRelease(&m_window, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mousePress(&m_window, Qt::LeftButton, {}, QPoint(50, 300));
+        QTest::mouseRelease(&m_window, Qt::LeftButton, {}, QPoint(50, 300));
+        QCOMPARE(rowPresses, 1);
+        QCOMPARE(listPresses, 2);
+        m_stage->removeChild(list);
+    }
+
+    void maskClipsToSiblingRect()
+    {
+        auto* holder = new Node(m_stage);
+        auto* mask = new Rect(100, 100, Qt::transparent, holder);
+        mask->setPos(0, 50);
+        auto* content = new Node(holder);
+        new Rect(100, 500, Qt::blue, content);
+        content->setMask(mask);
+        content->setY(-20);
+        QCOMPARE(content->y(), -20.0);
+        QCOMPARE(content->mapToScreen(QPointF(0, 0)).y(), -20.0);
+        m_stage->removeChild(holder);
+    }
+
+private:
+    ManualScheduler m_clock;
+    QQuickWindow m_window;
+    Stage* m_stage = nullptr;
+};
+
+QTEST_MAIN(TestDisplay)
+#include "tst_display.moc"
