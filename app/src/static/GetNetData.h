@@ -1,0 +1,58 @@
+#pragma once
+
+#include "net/Http.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <variant>
+
+class HttpReply;
+class LoadingInfoMC;
+class Timer;
+
+// One request to the data server. It owns itself: it shows the loading
+// overlay (when asked), sends, waits at most 10 s, decodes the JSON reply,
+// toasts the server's refusal, calls back once and releases itself.
+class GetNetData : public QObject {
+    Q_OBJECT
+public:
+    using Body = std::variant<std::monostate, FormFields, QByteArray>;
+    using Ok = std::function<void(const QJsonObject& reply)>;
+    using Fail = std::function<void()>;
+
+    static constexpr int TIMEOUT_MS = 10000;
+
+    // Starts the request at once; the caller keeps nothing. `method` 0 sends a
+    // POST, 1 and 2 a PUT of a raw body, anything else a POST. Without a body
+    // the request is a GET. An empty url sends nothing and calls nothing.
+    static void send(const QString& url, Body loadData = {}, Ok ok = {}, Fail fail = {}, bool need = true,
+                     int method = 0);
+
+    // The truth rule of replies: absent, null, false, 0, NaN and "" are false.
+    static bool isTrue(const QJsonValue& value);
+
+    // Requests in flight (for tests and leak checks).
+    static int liveCount();
+
+private:
+    GetNetData(const QString& url, Body loadData, Ok ok, Fail fail, bool need, int method);
+    ~GetNetData() override;
+    void start();
+    void complete(const QByteArray& body);
+    void timeOut();
+    void removeOverlay();
+    void release();
+
+    QString m_url;
+    Body m_loadData;
+    Ok m_ok;
+    Fail m_fail;
+    bool m_need;
+    int m_method;
+    QPointer<LoadingInfoMC> m_overlay;
+    HttpReply* m_reply = nullptr;
+    Timer* m_timer = nullptr;
+};

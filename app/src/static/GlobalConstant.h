@@ -1,0 +1,124 @@
+#pragma once
+
+#include "store/LocalStore.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Main;
+class Stage;
+class Node;
+class WebView;
+class TopmostMc;
+class MainBackground;
+class LoginWin;
+class MainForm;
+class HeaderWin;
+class ContentWin;
+class FooterWin;
+class SecondLayerWin;
+class ThirdLayerWin;
+class CommonInfoBall;
+class ConfirmWin;
+class BrowserWin;
+class QImage;
+
+// Static members only: compiled-in configuration, the running state and the
+// registry through which windows find each other. Registry members are weak:
+// a released window reads as empty.
+class GlobalConstant {
+public:
+    GlobalConstant() = delete;
+
+    // Configuration
+    static inline const QString OS_IOS = QStringLiteral("IOS");
+    static inline const QString OS_ANDROID = QStringLiteral("Android");
+    static inline const QString VERSION = QStringLiteral("1.1.4");
+    static inline const QString APP_NAME = QStringLiteral("Tessara诊所");
+    static constexpr int MAIN_WIDTH = 720;
+    static constexpr int myClickTimer = 250;
+    static constexpr int myMoveArea = 20;
+    static inline const QString MARKET_VALDREN = QStringLiteral("valdren");
+    static inline const QString MARKET_MYAPP = QStringLiteral("myapp");
+    static inline const QString MARKET_360 = QStringLiteral("360");
+    static inline const QString MARKET_BAIDU = QStringLiteral("baidu");
+    static QString myMarket;
+    static inline const QString myShareObjectName = QStringLiteral("CURAVEN_DOCTOR");
+
+    // Addresses; configure() derives them from the build's hosts.
+    static QString nStatURL;
+    static QString nDataServerURL;
+    static QString nDefaultURL, nLoginURL, nDoctorInfoURL, nDoctorNotificationURL, nDoctorRankURL;
+    static QString nDoctorBookingListURL, nDoctorScheduleListURL, nDoctorBookingDetailsURL;
+    static QString nBookingDescriptionURL, nDoctorBookingBackupURL, nSaveBookingBackupURL;
+    static QString nAddBookingScheduleURL, nModifyBookingScheduleURL, nDeleteBookingScheduleURL;
+    static QString nDoctorScheduleDetailsURL, nTabListURL, nDoctorMessageURL, nMessageTextSaveURL;
+    static QString nDialogListURL, nMessageVoiceSaveURL, nMessagePictureSaveURL, nQuestionContentURL;
+    static QString nAnswerQuestionURL, nDoctorQuestionListURL, nAddDatabaseURL, nDoctorArticleListURL;
+    static QString nDoctorArticleDetailsURL, nDoctorAddArticleURL, nDoctorModifyArticleURL;
+    static QString nDoctorDeleteArticleURL, nDoctorPictureSaveURL, nDoctorVoiceSaveURL;
+    static QString nInfoUrl, nDataUrl, nForgetPasswordURL, nUserHistory, nRegisterURL;
+    static QString nAgreementURL, nContactUrl;
+
+    // Sets every address from the data host, the statistics host and the
+    // registration host (each without the path part).
+    static void configure(const QString& dataHost, const QString& statHost, const QString& registerHost);
+
+    // Running state
+    static inline Main* myMain = nullptr;
+    static inline QPointer<Stage> myStage;
+    static inline int myStageWidth = 0;
+    static inline int myStageHeight = 0;
+    static inline double myScale = 1;
+    static QString myOS;
+    static QString mySource;
+    static QString newVersion;
+    static QString downloadVersion;
+    static QString myDoctorID;
+    static QJsonObject myDoctorInfo;
+    static inline std::unique_ptr<LocalStore> myShareObject;
+    static inline QPointer<WebView> myStatWebView;
+    static inline QPointer<WebView> myWebView;
+    static QStringList myPictureArray;
+
+    // Share fields
+    static QString shareArticleTitle, shareArticleThumb, shareArticleAbstract, shareArticleLink;
+    static QString shareArticleQRCode, shareArticleID, shareArticleSite;
+    static inline QPointer<QObject> myShare;
+
+    // Window registry
+    static inline QPointer<TopmostMc> myTopmostMc;
+    static inline QPointer<MainBackground> myMainBg;
+    static inline QPointer<LoginWin> myLoginWin;
+    static inline QPointer<MainForm> myMainForm;
+    static inline QPointer<HeaderWin> myHeaderWin;
+    static inline QPointer<ContentWin> myContentWin;
+    static inline QPointer<FooterWin> myFooterWin;
+    static inline QPointer<SecondLayerWin> mySecondWin;
+    static inline QPointer<ThirdLayerWin> myThirdWin;
+    static inline QPointer<CommonInfoBall> myComInfoBall;
+    static inline QPointer<ConfirmWin> myConfirmWin;
+    static inline QPointer<BrowserWin> myBrowserWin;
+    // Windows that later screens provide register here under their base type.
+    static inline QPointer<Node> myRemindWin, myVideoWin, myReplyWin, myColumnWin, myPersonalWin;
+    static inline QPointer<Node> myNewPageWin;
+    static inline QPointer<Node> myDialogWin, myShareWin, myDatePickerWin, myTimePickerWin;
+    static inline QPointer<Node> myEditBookingWin, myEditScheduleWin, myQuestionContentWin;
+    static inline QPointer<Node> myVideoTopBar, myUntreatedBookingDataList, myAllBookingDataList;
+    static inline QPointer<Node> myReplyTopBar, myPersonalConsultingList, myQuestionTabList;
+    static inline QPointer<Node> myColumnTopBar, myBlogDataList, myVideoDataList, mySoundDataList;
+
+    // Loads the hidden statistics page with the query text `n`.
+    static void statWeb(const QString& n);
+    // A new picture of exactly tarW x tarH pixels holding `target` scaled to
+    // fit (full) or to fill (not full), centred, on transparency.
+    static QImage getZoomDraw(const QImage& target, int tarW, int tarH, bool full = true);
+    static QImage getZoomDraw(QImage&& target, int tarW, int tarH, bool full = true);
+
+    // Puts the running state back to its defaults (sign-in, share fields, addresses from the opening reply).
+    static void resetState();
+};
