@@ -1,0 +1,77 @@
+#include "AppFixture.h"
+
+#include "display/Node.h"
+#include "static/GlobalConstant.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+AppFixture::AppFixture(QSize screen)
+    : m_clock(std::make_unique<ManualScheduler>()), m_window(std::make_unique<QQuickWindow>()),
+      m_http(std::make_unique<QtHttp>())
+{
+    Scheduler::setInstance(m_clock.get());
+    Http::setInstance(m_http.get());
+    m_window->resize(screen);
+    m_window->show();
+    m_stage = new Stage(m_window.get());
+    GlobalConstant::myStage = m_stage;
+    GlobalConstant::myStageWidth = screen.width();
+    GlobalConstant::myStageHeight = screen.height();
+    GlobalConstant::myScale = double(screen.width()) / GlobalConstant::MAIN_WIDTH;
+    GlobalConstant::configure(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("http://127.0.0.1:9"),
+                              QStringLiteral("http://127.0.0.1:9"));
+}
+
+AppFixture::~AppFixture()
+{
+    delete m_stage;
+    flushDeletes();
+    GlobalConstant::resetState();
+    Http::setInstance(nullptr);
+    Scheduler::setInstance(nullptr);
+}
+
+void AppFixture::click(QPointF screen)
+{
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, screen.toPoint());
+}
+
+void AppFixture::press(QPointF screen)
+{
+    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, screen.toPoint());
+}
+
+void AppFixture::move(QPointF screen)
+{
+    QTest::mouseMove(m_window.get(), screen.toPoint());
+}
+
+void AppFixture::release(QPointF screen)
+{
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, screen.toPoint());
+}
+
+void AppFixture::click(const Node* node)
+{
+    const QRectF b = node->localBounds();
+    click(node->mapToScreen(b.center()));
+}
+
+bool AppFixture::waitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void AppFixture::flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

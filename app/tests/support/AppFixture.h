@@ -1,0 +1,42 @@
+#pragma once
+
+#include "display/Stage.h"
+#include "net/QtHttp.h"
+#include "time/ManualScheduler.h"
+
+#include <QQuickWindow>
+
+#include <memory>
+
+// An offscreen window with the display tree, manual time and the real
+// transport, wired into GlobalConstant as the app wires them at start.
+// Tests advance time with clock().advance(ms) and pump network events with
+// waitFor(...).
+class AppFixture {
+public:
+    explicit AppFixture(QSize screen = QSize(720, 1280));
+    ~AppFixture();
+
+    ManualScheduler& clock() { return *m_clock; }
+    Stage* stage() { return m_stage; }
+    QQuickWindow& window() { return *m_window; }
+
+    // Clicks at a point in screen pixels.
+    void click(QPointF screen);
+    void press(QPointF screen);
+    void move(QPointF screen);
+    void release(QPointF screen);
+    // Clicks the centre of a node.
+    void click(const class Node* node);
+
+    // Runs the event loop (network replies) until `done` holds or `ms` of real time pass.
+    static bool waitFor(const std::function<bool()>& done, int ms = 5000);
+    // Delivers pending deletions.
+    static void flushDeletes();
+
+private:
+    std::unique_ptr<ManualScheduler> m_clock;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QtHttp> m_http;
+    Stage* m_stage = nullptr;
+};
