@@ -15,7 +15,6 @@ class Node;
 class WebView;
 class TopmostMc;
 class MainBackground;
-class LoginWin;
 class MainForm;
 class HeaderWin;
 class ContentWin;
@@ -93,7 +92,7 @@ public:
     // Window registry
     static inline QPointer<TopmostMc> myTopmostMc;
     static inline QPointer<MainBackground> myMainBg;
-    static inline QPointer<LoginWin> myLoginWin;
+    static inline QPointer<Node> myLoginWin; // a LoginWin; see LoginFields::showing()
     static inline QPointer<MainForm> myMainForm;
     static inline QPointer<HeaderWin> myHeaderWin;
     static inline QPointer<ContentWin> myContentWin;
