@@ -69,7 +69,7 @@ public:
 
     // Running state
     static inline Main* myMain = nullptr;
-    static inline QPointer<Stage> myStage;
+    static inline QPointer<Node> myStage; // the Stage (Stage::instance() for its own members)
     static inline int myStageWidth = 0;
     static inline int myStageHeight = 0;
     static inline double myScale = 1;

@@ -45,6 +45,10 @@ void Picture::setSource(const QUrl& url)
     QuickPrimitives::releaseImage(m_source.toString());
     m_source = url;
     applySourceSize();
+    // Bundled icons and in-memory pictures show at once; only remote ones load in the background.
+    const QString scheme = url.scheme();
+    const bool local = scheme == QLatin1String("qrc") || scheme == QLatin1String("image") || url.isLocalFile();
+    item()->setProperty("asynchronous", !local);
     item()->setProperty("source", url);
 }
 

@@ -7,6 +7,13 @@
 #include <QQuickImageProvider>
 #include <QQuickItem>
 
+// The icons live in the static platform library; its resources must be
+// registered by hand before the first picture asks for them.
+static void initPlatformResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace {
 
 // Pictures held in memory, served to image items under image://memory/<id>.
@@ -63,6 +70,7 @@ QQuickItem* build(const char* source)
 QQmlEngine* QuickPrimitives::engine()
 {
     static QQmlEngine* engine = [] {
+        initPlatformResources();
         auto* e = new QQmlEngine();
         g_memory = new MemoryImageProvider();
         e->addImageProvider(QStringLiteral("memory"), g_memory);

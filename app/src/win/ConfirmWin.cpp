@@ -1,0 +1,40 @@
+#include "ConfirmWin.h"
+
+#include "display/TouchArea.h"
+#include "login/LoginFields.h"
+#include "static/GlobalConstant.h"
+#include "static/Theme.h"
+
+ConfirmWin* ConfirmWin::show(const QString& msg, Callback ok, Callback cancel)
+{
+    return show(GlobalConstant::myStage, msg, std::move(ok), std::move(cancel));
+}
+
+ConfirmWin* ConfirmWin::show(Node* s, const QString& msg, Callback ok, Callback cancel)
+{
+    if (GlobalConstant::myConfirmWin || !s)
+        return nullptr;
+    auto* win = new ConfirmWin(msg, std::move(ok), std::move(cancel), new Node());
+    // Native fields float above everything drawn and would cover the question.
+    if (LoginFields* login = LoginFields::showing())
+        login->clearNativeText();
+    win->setButtonsActive(true);
+    GlobalConstant::myConfirmWin = win;
+    s->addChild(win);
+    return win;
+}
+
+ConfirmWin::ConfirmWin(const QString& msg, Callback ok, Callback cancel, Node* box)
+    : DialogFrame(box, true), m_msg(msg), m_box(box)
+{
+    layoutMessage(box, msg, 480, 36, QColor(0x33, 0x33, 0x33));
+    okArea()->onClick = [this, ok = std::move(ok)] { answer(ok); };
+    cancelArea()->onClick = [this, cancel = std::move(cancel)] { answer(cancel); };
+}
+
+void ConfirmWin::onRemoved()
+{
+    if (GlobalConstant::myConfirmWin == this)
+        GlobalConstant::myConfirmWin = nullptr;
+    setButtonsActive(false);
+}

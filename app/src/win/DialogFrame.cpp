@@ -1,0 +1,93 @@
+#include "DialogFrame.h"
+
+#include "display/Label.h"
+#include "display/Rect.h"
+#include "display/TouchArea.h"
+#include "static/GlobalConstant.h"
+#include "static/Theme.h"
+
+#include <cmath>
+
+namespace {
+constexpr double WIDE_TEXT = 450;
+constexpr double TEXT_ABOVE_CENTRE = 50;
+} // namespace
+
+DialogFrame::DialogFrame(Node* box, bool twoButtons, double boxHeight)
+{
+    const double screenH = GlobalConstant::myStageHeight / GlobalConstant::myScale;
+    // The background's art is centred on the dialog's origin.
+    auto* dim = new Rect(GlobalConstant::MAIN_WIDTH, screenH, Theme::Dim, this);
+    dim->setPos(-GlobalConstant::MAIN_WIDTH / 2.0, -screenH / 2);
+    auto* swallow = new TouchArea(GlobalConstant::MAIN_WIDTH, screenH, dim);
+    Q_UNUSED(swallow);
+    m_background = dim;
+    addChild(box);
+    buildBox(box, twoButtons, boxHeight);
+    placeAtScreenCentre();
+}
+
+void DialogFrame::placeAtScreenCentre()
+{
+    setScale(GlobalConstant::myScale);
+    setPos(GlobalConstant::myStageWidth / 2.0, GlobalConstant::myStageHeight / 2.0);
+}
+
+void DialogFrame::buildBox(Node* box, bool twoButtons, double boxHeight)
+{
+    auto* card = new Rect(BOX_WIDTH, boxHeight, Theme::Card);
+    box->addChildAt(card, 0);
+    card->setRadius(Theme::Radius * 1.5);
+    card->setPos(-BOX_WIDTH / 2, -boxHeight / 2);
+    const double buttonsY = boxHeight / 2 - BUTTON_HEIGHT;
+    auto* rule = new Rect(BOX_WIDTH, 1, Theme::Line, box);
+    rule->setPos(-BOX_WIDTH / 2, buttonsY);
+    if (twoButtons) {
+        auto* divider = new Rect(1, BUTTON_HEIGHT, Theme::Line, box);
+        divider->setPos(0, buttonsY);
+        m_cancel = makeButton(box, QStringLiteral("取消"), -BOX_WIDTH / 2, buttonsY, BOX_WIDTH / 2, false);
+        m_ok = makeButton(box, QStringLiteral("确定"), 0, buttonsY, BOX_WIDTH / 2, true);
+    } else {
+        m_ok = makeButton(box, QStringLiteral("确定"), -BOX_WIDTH / 2, buttonsY, BOX_WIDTH, true);
+    }
+}
+
+TouchArea* DialogFrame::makeButton(Node* box, const QString& text, double x, double y, double width, bool primary)
+{
+    auto* area = new TouchArea(width, BUTTON_HEIGHT, box);
+    area->setPos(x, y);
+    auto* label = new Label(text, Theme::FontTitle, primary ? Theme::Brand : Theme::TextMuted, area);
+    label->setBold(primary);
+    label->setPos((width - label->textWidth()) / 2, (BUTTON_HEIGHT - label->textHeight()) / 2);
+    return area;
+}
+
+void DialogFrame::setButtonsActive(bool on)
+{
+    if (m_ok)
+        m_ok->setActive(on);
+    if (m_cancel)
+        m_cancel->setActive(on);
+}
+
+void DialogFrame::answer(const Callback& callback)
+{
+    if (callback)
+        callback();
+    removeFromParent();
+}
+
+Label* DialogFrame::layoutMessage(Node* parent, const QString& msg, double wrapWidth, double fontSize,
+                                  const QColor& color)
+{
+    auto* label = new Label(msg, fontSize, color, parent);
+    label->setLineSpacing(0);
+    label->setWrapWidth(wrapWidth);
+    const double w = std::ceil(label->textWidth());
+    const double h = std::ceil(label->textHeight());
+    label->setAlign(w > WIDE_TEXT ? Label::Align::Left : Label::Align::Center);
+    // The laid-out text is shown at its own size, its centre 50 units above the box's.
+    label->setWrapWidth(std::max(w, 1.0));
+    label->setPos(-std::ceil(w / 2), -std::ceil(h / 2) - TEXT_ABOVE_CENTRE);
+    return label;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "display/Node.h"
+
+#include <functional>
+
+class Label;
+class Rect;
+class TouchArea;
+
+// What the confirm, alert and notice dialogs share: a dim background over the
+// whole screen that swallows touches, a box centred on the dialog's origin
+// with one or two buttons, the whole scaled and placed at the screen centre.
+class DialogFrame : public Node {
+    Q_OBJECT
+public:
+    static constexpr double BOX_WIDTH = 560;
+    static constexpr double BOX_HEIGHT = 380;
+    static constexpr double BUTTON_HEIGHT = 96;
+
+    using Callback = std::function<void()>;
+
+    // Lays out `msg` as a picture-like label: wrapped inside `wrapWidth`,
+    // from the left when wider than 450 units, otherwise centred.
+    static Label* layoutMessage(Node* parent, const QString& msg, double wrapWidth, double fontSize,
+                                const QColor& color);
+
+protected:
+    DialogFrame(Node* box, bool twoButtons, double boxHeight = BOX_HEIGHT);
+
+    Node* background() const { return m_background; }
+    TouchArea* okArea() const { return m_ok; }
+    TouchArea* cancelArea() const { return m_cancel; }
+    void setButtonsActive(bool on);
+    // Runs the callback first, then removes the dialog from its parent.
+    void answer(const Callback& callback);
+    void placeAtScreenCentre();
+
+private:
+    void buildBox(Node* box, bool twoButtons, double boxHeight);
+    TouchArea* makeButton(Node* box, const QString& text, double x, double y, double width, bool primary);
+
+    Node* m_background = nullptr;
+    TouchArea* m_ok = nullptr;
+    TouchArea* m_cancel = nullptr;
+};
