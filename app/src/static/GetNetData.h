@@ -41,9 +41,12 @@ private:
     GetNetData(const QString& url, Body loadData, Ok ok, Fail fail, bool need, int method);
     ~GetNetData() override;
     void start();
+    HttpReply* startTransfer();
     void complete(const QByteArray& body);
+    void transportFailed();
     void timeOut();
     void removeOverlay();
+    void dropReply();
     void release();
 
     QString m_url;
@@ -53,6 +56,7 @@ private:
     bool m_need;
     int m_method;
     QPointer<LoadingInfoMC> m_overlay;
-    HttpReply* m_reply = nullptr;
+    QPointer<HttpReply> m_reply;
     Timer* m_timer = nullptr;
+    bool m_finished = false;
 };

@@ -35,6 +35,11 @@ FormFields& FormFields::addList(const QString& name, const QStringList& values)
     return *this;
 }
 
+HttpReply* Http::postRaw(const QUrl&, const QByteArray&)
+{
+    return nullptr;
+}
+
 bool FormFields::contains(const QString& name) const
 {
     return std::any_of(m_fields.cbegin(), m_fields.cend(), [&](const auto& f) { return f.first == name; });

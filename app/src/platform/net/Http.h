@@ -51,5 +51,8 @@ public:
     virtual HttpReply* post(const QUrl& url, const FormFields& fields) = 0;
     virtual HttpReply* put(const QUrl& url, const QByteArray& body) = 0;
     virtual HttpReply* get(const QUrl& url) = 0;
+    // A POST whose body is raw bytes rather than form fields. A transport that
+    // cannot send one returns nullptr: no transfer starts.
+    virtual HttpReply* postRaw(const QUrl& url, const QByteArray& body);
     virtual QNetworkAccessManager* manager() = 0;
 };

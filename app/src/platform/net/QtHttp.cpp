@@ -81,3 +81,11 @@ HttpReply* QtHttp::get(const QUrl& url)
 {
     return new QtHttpReply(m_manager->get(makeRequest(url)), this);
 }
+
+HttpReply* QtHttp::postRaw(const QUrl& url, const QByteArray& body)
+{
+    QNetworkRequest request = makeRequest(url);
+    // Without a type Qt would label the bytes as form data.
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
+    return new QtHttpReply(m_manager->post(request, body), this);
+}

@@ -10,6 +10,7 @@ public:
     HttpReply* post(const QUrl& url, const FormFields& fields) override;
     HttpReply* put(const QUrl& url, const QByteArray& body) override;
     HttpReply* get(const QUrl& url) override;
+    HttpReply* postRaw(const QUrl& url, const QByteArray& body) override;
     QNetworkAccessManager* manager() override { return m_manager; }
 
 private:

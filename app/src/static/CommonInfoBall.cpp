@@ -1,0 +1,57 @@
+#include "CommonInfoBall.h"
+
+#include "GlobalConstant.h"
+#include "Theme.h"
+#include "display/Label.h"
+#include "display/Rect.h"
+#include "display/Stage.h"
+#include "time/Tween.h"
+
+namespace {
+constexpr double PaddingX = 36;
+constexpr double PaddingY = 22;
+constexpr double BottomGapPx = 10;
+} // namespace
+
+void CommonInfoBall::show(const QString& msg, int seconds)
+{
+    if (GlobalConstant::myComInfoBall || !GlobalConstant::myStage)
+        return;
+    new CommonInfoBall(msg, seconds);
+}
+
+CommonInfoBall::CommonInfoBall(const QString& msg, int time)
+{
+    GlobalConstant::myComInfoBall = this;
+    setScale(GlobalConstant::myScale);
+
+    m_box = new Rect(0, 0, Theme::Toast, this);
+    m_box->setRadius(Theme::Radius);
+    infoTxt = new Label(msg, Theme::FontSmall, Theme::TextOnBrand, this);
+    infoTxt->setAlign(Label::Align::Center);
+    layoutBox();
+    placeOnScreen();
+
+    GlobalConstant::myStage->addChild(this);
+    Tween::wait(this, qint64(time) * 1000, [this] { removeFromParent(); });
+}
+
+void CommonInfoBall::layoutBox()
+{
+    if (infoTxt->textWidth() > WRAP_WIDTH)
+        infoTxt->setWrapWidth(WRAP_WIDTH);
+    infoTxt->setPos(PaddingX, PaddingY);
+    m_box->setSize(infoTxt->width() + 2 * PaddingX, infoTxt->height() + 2 * PaddingY);
+}
+
+void CommonInfoBall::placeOnScreen()
+{
+    // Screen pixels: width() and height() already include the scale.
+    setPos(GlobalConstant::myStageWidth / 2.0 - width() / 2, GlobalConstant::myStageHeight - height() - BottomGapPx);
+}
+
+void CommonInfoBall::onRemoved()
+{
+    if (GlobalConstant::myComInfoBall == this)
+        GlobalConstant::myComInfoBall = nullptr;
+}

@@ -1,0 +1,186 @@
+#include "GetNetData.h"
+
+#include "CommonInfoBall.h"
+#include "GlobalConstant.h"
+#include "loading/LoadingInfoMC.h"
+#include "time/Timer.h"
+
+#include <QJsonDocument>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+int g_live = 0;
+
+const QString TimeoutText = QStringLiteral("网络超时，请稍后重试");
+// Shown when the server refuses without saying why.
+const QString RefusedText = QStringLiteral("请求未成功，请稍后重试");
+
+QString refusalText(const QJsonObject& reply)
+{
+    const QJsonValue msg = reply.value(QStringLiteral("msg"));
+    QString text;
+    if (msg.isString())
+        text = msg.toString();
+    else if (msg.isDouble())
+        text = QString::number(msg.toDouble());
+    return text.trimmed().isEmpty() ? RefusedText : text;
+}
+} // namespace
+
+void GetNetData::send(const QString& url, Body loadData, Ok ok, Fail fail, bool need, int method)
+{
+    if (url.isEmpty())
+        return;
+    auto* request = new GetNetData(url, std::move(loadData), std::move(ok), std::move(fail), need, method);
+    request->start();
+}
+
+bool GetNetData::isTrue(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool: return value.toBool();
+    case QJsonValue::Double: {
+        const double d = value.toDouble();
+        return d != 0 && !std::isnan(d);
+    }
+    case QJsonValue::String: return !value.toString().isEmpty();
+    case QJsonValue::Array:
+    case QJsonValue::Object: return true;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined: return false;
+    }
+    return false;
+}
+
+int GetNetData::liveCount()
+{
+    return g_live;
+}
+
+GetNetData::GetNetData(const QString& url, Body loadData, Ok ok, Fail fail, bool need, int method)
+    : m_url(url), m_loadData(std::move(loadData)), m_ok(std::move(ok)), m_fail(std::move(fail)), m_need(need),
+      m_method(method)
+{
+    ++g_live;
+}
+
+GetNetData::~GetNetData()
+{
+    dropReply();
+    --g_live;
+}
+
+void GetNetData::start()
+{
+    if (m_need && GlobalConstant::myStage)
+        m_overlay = new LoadingInfoMC();
+
+    m_reply = startTransfer();
+    // The body is on its way; an upload's bytes need not be held twice.
+    m_loadData = std::monostate{};
+    if (m_reply) {
+        connect(m_reply, &HttpReply::finished, this, [this](const QByteArray& body, int) { complete(body); });
+        connect(m_reply, &HttpReply::failed, this, &GetNetData::transportFailed);
+    }
+
+    // A transfer that never answers, or fails without a reply text, is
+    // reported by the time-out alone.
+    m_timer = new Timer(TIMEOUT_MS, 1, this);
+    m_timer->onTick = [this] { timeOut(); };
+    m_timer->start();
+}
+
+HttpReply* GetNetData::startTransfer()
+{
+    Http* http = Http::instance();
+    const QUrl url(m_url);
+    if (const auto* fields = std::get_if<FormFields>(&m_loadData))
+        return http->post(url, *fields);
+    if (const auto* bytes = std::get_if<QByteArray>(&m_loadData)) {
+        if (m_method == 1 || m_method == 2)
+            return http->put(url, *bytes);
+        return http->postRaw(url, *bytes);
+    }
+    return http->get(url);
+}
+
+void GetNetData::complete(const QByteArray& body)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_timer->stop();
+    dropReply();
+    removeOverlay();
+
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    const Ok ok = std::move(m_ok);
+    const Fail fail = std::move(m_fail);
+    release();
+
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        if (fail)
+            fail();
+        return;
+    }
+    const QJsonObject reply = doc.object();
+    if (isTrue(reply.value(QStringLiteral("result")))) {
+        if (ok)
+            ok(reply);
+        return;
+    }
+    CommonInfoBall::show(refusalText(reply));
+    if (fail)
+        fail();
+}
+
+void GetNetData::transportFailed()
+{
+    // Nothing to report yet: the time-out speaks for a transfer without a reply.
+    dropReply();
+}
+
+void GetNetData::timeOut()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_timer->stop();
+    removeOverlay();
+    dropReply();
+    const Fail fail = std::move(m_fail);
+    release();
+
+    CommonInfoBall::show(TimeoutText);
+    if (fail)
+        fail();
+}
+
+void GetNetData::removeOverlay()
+{
+    if (m_overlay && !m_overlay->isReleased())
+        m_overlay->removeFromParent();
+    m_overlay = nullptr;
+}
+
+void GetNetData::dropReply()
+{
+    if (!m_reply)
+        return;
+    m_reply->disconnect(this);
+    // A late reply is not waited for: its transfer is stopped.
+    m_reply->abort();
+    m_reply->deleteLater();
+    m_reply = nullptr;
+}
+
+void GetNetData::release()
+{
+    m_timer->stop();
+    m_ok = nullptr;
+    m_fail = nullptr;
+    deleteLater();
+}
