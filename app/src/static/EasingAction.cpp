@@ -1,0 +1,147 @@
+#include "EasingAction.h"
+
+#include "FingerFollower.h"
+#include "GlobalConstant.h"
+#include "display/Node.h"
+#include "display/Stage.h"
+#include "display/SwipeRecognizer.h"
+#include "time/Scheduler.h"
+#include "time/Timer.h"
+#include "time/Tween.h"
+
+#include <cmath>
+
+EasingAction::EasingAction(Node* content, Node* mask, bool autoLoad, bool horizontal, Callback top, Callback left,
+                           Callback bottom, Callback right, bool isRoll)
+    : QObject(content), m_content(content), m_mask(mask), m_initial(mask->x(), mask->y()), m_autoLoad(autoLoad),
+      m_top(std::move(top)), m_left(std::move(left)), m_bottom(std::move(bottom)), m_right(std::move(right)),
+      m_isRoll(isRoll), m_limit(std::floor(GlobalConstant::myStageHeight / 6.0)),
+      m_moveTimer(new Timer(MOVE_TIMER_INTERVAL, MOVE_TIMER_TICKS, this)), m_finger(new FingerFollower(this))
+{
+    m_moveTimer->onTick = [this] { coastTick(); };
+    m_finger->onFrame = [this] { followFinger(); };
+    m_finger->onRelease = [this](QPointF p) { mContentMoveComplete(p); };
+    if (horizontal) {
+        m_swipe = new SwipeRecognizer(this);
+        m_swipe->onSwipe = [this](int direction) { swiped(direction); };
+    }
+    content->setPos(m_initial.x(), m_initial.y());
+    content->setMask(mask);
+    content->setPressHandler([this](QPointF p) { touchDown(p); });
+}
+
+EasingAction::~EasingAction()
+{
+    Dispose();
+}
+
+void EasingAction::Dispose()
+{
+    if (m_content)
+        m_content->setPressHandler({});
+    m_finger->stop();
+    m_moveTimer->stop();
+    if (m_swipe)
+        m_swipe->cancel();
+}
+
+bool EasingAction::isCoasting() const
+{
+    return m_moveTimer->isRunning();
+}
+
+double EasingAction::range() const
+{
+    if (!m_content || !m_mask)
+        return 0;
+    return std::ceil(m_content->height() - m_mask->height());
+}
+
+void EasingAction::touchDown(QPointF stagePos)
+{
+    m_moveTimer->stop();
+    m_downFinger = stagePos;
+    m_downY = m_content->y();
+    m_downTime = Scheduler::instance()->now();
+    m_finger->start();
+    if (m_swipe)
+        m_swipe->track(stagePos);
+}
+
+void EasingAction::followFinger()
+{
+    if (!m_content)
+        return;
+    const double r = range();
+    const double y = m_content->y();
+    // The test is on the position before the move: once a tick has carried the
+    // content past the limit it stays there until release.
+    if (r <= 0 || y < startY() - r - m_limit || y > startY() + m_limit)
+        return;
+    double next = m_downY + (Stage::instance()->pointer().y() - m_downFinger.y());
+    if (!m_isRoll)
+        next = std::clamp(next, startY() - r, startY());
+    m_content->setY(next);
+}
+
+void EasingAction::mContentMoveComplete(QPointF stagePos)
+{
+    const double r = range();
+    if (r <= 0 || !m_content)
+        return;
+    const qint64 dt = Scheduler::instance()->now() - m_downTime;
+    const double y = m_content->y();
+    const double ds = m_downY - y;
+    const double endY = startY() - r;
+    if (y > startY()) {
+        bounceTo(startY());
+        if (y > startY() + m_limit && m_autoLoad && m_top)
+            m_top();
+    } else if (y < endY) {
+        if (m_autoLoad && y < endY - m_limit && m_bottom)
+            m_bottom();
+        bounceTo(endY);
+    } else if (isFlick(dt, stagePos)) {
+        startCoast(ds, dt, r);
+    }
+}
+
+bool EasingAction::isFlick(qint64 dt, QPointF stagePos) const
+{
+    const double fingerTravel = std::abs(stagePos.y() - m_downFinger.y());
+    return dt > MOVE_TIMER_ROLL_MIN && dt < MOVE_TIMER_ROLL_MAX && fingerTravel > LIMIT_MOVE2 * GlobalConstant::myScale;
+}
+
+void EasingAction::startCoast(double ds, qint64 dt, double range)
+{
+    m_speed = std::abs(ds / double(dt)) * SPEED_FACTOR;
+    const double distance = ds == 0 ? 0 : std::copysign(m_speed * DISTANCE_FACTOR, ds);
+    m_target = std::clamp(m_content->y() - distance, startY() - range, startY());
+    m_moveTimer->reset();
+    m_moveTimer->start();
+}
+
+void EasingAction::coastTick()
+{
+    if (!m_content)
+        return;
+    const double y = m_content->y();
+    if (std::abs(m_target - y) <= LIMIT_MOVE) {
+        m_moveTimer->stop();
+        return;
+    }
+    m_content->setY(y + std::ceil((m_target - y) / m_speed));
+    m_speed *= SPEED_GROWTH;
+}
+
+void EasingAction::bounceTo(double y)
+{
+    Tween::to(m_content, {{Prop::Y, y}}, BOUNCE_MS, Ease::CircInOut);
+}
+
+void EasingAction::swiped(int direction)
+{
+    const Callback& callback = direction > 0 ? m_left : m_right;
+    if (callback)
+        callback();
+}

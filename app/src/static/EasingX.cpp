@@ -1,0 +1,67 @@
+#include "EasingX.h"
+
+#include "FingerFollower.h"
+#include "display/Node.h"
+#include "display/Stage.h"
+#include "time/Tween.h"
+
+EasingX::EasingX(Node* content, Node* mask, double initialX)
+    : QObject(content), m_content(content), m_mask(mask), m_initialX(initialX), m_finger(new FingerFollower(this))
+{
+    m_finger->onFrame = [this] { followFinger(); };
+    m_finger->onRelease = [this](QPointF) { released(); };
+    content->setMask(mask);
+    content->setPressHandler([this](QPointF p) { touchDown(p); });
+}
+
+EasingX::~EasingX()
+{
+    Dispose();
+}
+
+void EasingX::Dispose()
+{
+    if (m_content)
+        m_content->setPressHandler({});
+    m_finger->stop();
+}
+
+bool EasingX::isScrollable() const
+{
+    return m_content && m_mask && m_content->width() > m_mask->width();
+}
+
+double EasingX::range() const
+{
+    return m_content->width() - m_mask->width();
+}
+
+void EasingX::touchDown(QPointF stagePos)
+{
+    if (!isScrollable())
+        return;
+    m_downFingerX = stagePos.x();
+    m_downX = m_content->x();
+    m_finger->start();
+}
+
+void EasingX::followFinger()
+{
+    if (!m_content || !m_mask)
+        return;
+    const double x = m_content->x();
+    // As in the vertical case: past a limit the strip stays until release.
+    if (x < m_initialX + LIMIT && x > m_initialX - range() - LIMIT)
+        m_content->setX(m_downX + (Stage::instance()->pointer().x() - m_downFingerX));
+}
+
+void EasingX::released()
+{
+    if (!isScrollable())
+        return;
+    const double x = m_content->x();
+    if (x > m_initialX)
+        Tween::to(m_content, {{Prop::X, m_initialX}}, BOUNCE_MS, Ease::CircInOut);
+    else if (x < m_initialX - range())
+        Tween::to(m_content, {{Prop::X, m_initialX - range()}}, BOUNCE_MS, Ease::CircInOut);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+
+#include <functional>
+
+// Follows one finger from its touch-down to its release: onFrame runs on
+// every frame tick in between (when set), onRelease once with the release
+// position in screen pixels. Stopping or destroying the follower drops both
+// listeners.
+class FingerFollower : public QObject {
+    Q_OBJECT
+public:
+    explicit FingerFollower(QObject* parent = nullptr);
+    ~FingerFollower() override;
+
+    std::function<void()> onFrame;
+    std::function<void(QPointF)> onRelease;
+
+    // Starting again while following begins a new follow; the old one ends silently.
+    void start();
+    void stop();
+    bool isFollowing() const { return m_releaseListener != 0; }
+
+private:
+    void released(QPointF stagePos);
+
+    int m_frameListener = 0;
+    int m_releaseListener = 0;
+};

@@ -1,0 +1,583 @@
+#include "AppFixture.h"
+
+#include "display/PinchRecognizer.h"
+#include "display/Rect.h"
+#include "display/TouchArea.h"
+#include "static/EasingAction.h"
+#include "static/EasingX.h"
+#include "static/GlobalConstant.h"
+#include "static/ListContent.h"
+#include "static/TapTest.h"
+
+#include <QEasingCurve>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr QSize PHONE(720, 1280);     // myScale 1, overscroll limit 213
+constexpr QSize WIDE_PHONE(1080, 1920); // myScale 1.5
+constexpr double MASK_Y = 100;
+constexpr double MASK_H = 600;
+constexpr int FRAME = int(ManualScheduler::FRAME_MS);
+
+struct ListOptions {
+    double contentHeight = 1600; // range 1000: the content's top runs from 100 down to -900
+    bool autoLoad = false;
+    bool horizontal = false;
+    bool isRoll = true;
+    bool withLeft = true;
+    bool withRight = true;
+};
+
+// A list as the app builds one: a frame scaled by myScale holding a mask and
+// the content under an EasingAction, with the callbacks counted.
+struct ListScene {
+    Node* frame = nullptr;
+    Rect* mask = nullptr;
+    ListContent* content = nullptr;
+    EasingAction* easing = nullptr;
+    int tops = 0, lefts = 0, bottoms = 0, rights = 0;
+
+    double y() const { return content->y(); }
+};
+
+Node* addFrame(AppFixture& app)
+{
+    auto* frame = new Node(app.stage());
+    frame->setScale(GlobalConstant::myScale);
+    return frame;
+}
+
+std::unique_ptr<ListScene> buildList(AppFixture& app, const ListOptions& o = {})
+{
+    auto s = std::make_unique<ListScene>();
+    ListScene* scene = s.get();
+    s->frame = addFrame(app);
+    s->mask = new Rect(GlobalConstant::MAIN_WIDTH, MASK_H, Qt::transparent, s->frame);
+    s->mask->setPos(0, MASK_Y);
+    s->content = new ListContent(MASK_H, s->frame);
+    if (o.contentHeight > MASK_H)
+        new Rect(GlobalConstant::MAIN_WIDTH, o.contentHeight, Qt::white, s->content);
+    auto counter = [](int* n) { return [n] { ++*n; }; };
+    s->easing = new EasingAction(s->content, s->mask, o.autoLoad, o.horizontal, counter(&scene->tops),
+                                 o.withLeft ? counter(&scene->lefts) : EasingAction::Callback{},
+                                 counter(&scene->bottoms),
+                                 o.withRight ? counter(&scene->rights) : EasingAction::Callback{}, o.isRoll);
+    return s;
+}
+
+// A point on the screen over the middle of the list's mask.
+QPointF overList(double dy = 0)
+{
+    return QPointF(360, MASK_Y + 300 + dy) * GlobalConstant::myScale;
+}
+
+// Presses at `from`, lets one frame pass, then moves the finger to each
+// vertical offset in turn (screen pixels), one frame each; the finger stays down.
+void dragAlong(AppFixture& app, QPointF from, const QList<int>& offsets)
+{
+    app.press(from);
+    app.clock().advance(FRAME);
+    for (int dy : offsets) {
+        app.move(from + QPointF(0, dy));
+        app.clock().advance(FRAME);
+    }
+}
+
+// One straight stroke: press, one frame later the finger is at `from + travel`,
+// release `ms` after the press.
+void stroke(AppFixture& app, QPointF from, QPointF travel, int ms)
+{
+    app.press(from);
+    app.clock().advance(FRAME);
+    app.move(from + travel);
+    app.clock().advance(ms - FRAME);
+    app.release(from + travel);
+}
+
+QList<int> steps(int from, int to, int step)
+{
+    QList<int> out;
+    for (int v = from; step > 0 ? v <= to : v >= to; v += step)
+        out.append(v);
+    return out;
+}
+
+} // namespace
+
+class TestKinetic : public QObject {
+    Q_OBJECT
+private slots:
+    void dragAndRelease_data();
+    void dragAndRelease();
+    void bounceIsCircularEaseInOutOver200ms();
+    void flickStartsCoast_data();
+    void flickStartsCoast();
+    void coastPath_data();
+    void coastPath();
+    void touchDownStopsCoast();
+    void disposeStopsEverything();
+    void contentMovesByFingerPixels_data();
+    void contentMovesByFingerPixels();
+    void swipe_data();
+    void swipe();
+    void tapTest_data();
+    void tapTest();
+    void stripDrag_data();
+    void stripDrag();
+    void listContentClearKeepsTouchBackground();
+    void pinchByTwoFingers();
+    void pinchByCtrlWheel();
+};
+
+void TestKinetic::dragAndRelease_data()
+{
+    QTest::addColumn<double>("contentHeight");
+    QTest::addColumn<bool>("autoLoad");
+    QTest::addColumn<bool>("isRoll");
+    QTest::addColumn<QList<int>>("path");
+    QTest::addColumn<double>("atRelease");
+    QTest::addColumn<double>("settled");
+    QTest::addColumn<int>("tops");
+    QTest::addColumn<int>("bottoms");
+
+    // Limit 213: the content follows while its top lies within [-1113, 313].
+    QTest::newRow("content as high as the mask does not move")
+        << MASK_H << true << true << steps(50, 400, 50) << 100.0 << 100.0 << 0 << 0;
+    QTest::newRow("past the start beyond the limit halts, bounces, loads")
+        << 1600.0 << true << true << (steps(50, 400, 50) << 300 << 150) << 350.0 << 100.0 << 1 << 0;
+    QTest::newRow("the same without auto-load only bounces")
+        << 1600.0 << false << true << (steps(50, 400, 50) << 300 << 150) << 350.0 << 100.0 << 0 << 0;
+    QTest::newRow("exactly at the limit still follows")
+        << 1600.0 << true << true << QList<int>{213, 300} << 400.0 << 100.0 << 1 << 0;
+    QTest::newRow("past the start within the limit")
+        << 1600.0 << true << true << steps(50, 200, 50) << 300.0 << 100.0 << 0 << 0;
+    QTest::newRow("past the end within the limit")
+        << 1600.0 << true << true << steps(-50, -1100, -50) << -1000.0 << -900.0 << 0 << 0;
+    QTest::newRow("past the end beyond the limit loads, bounces")
+        << 1600.0 << true << true << steps(-100, -1400, -100) << -1200.0 << -900.0 << 0 << 1;
+    QTest::newRow("past the end beyond the limit without auto-load")
+        << 1600.0 << false << true << steps(-100, -1400, -100) << -1200.0 << -900.0 << 0 << 0;
+    QTest::newRow("isRoll off holds the start")
+        << 1600.0 << true << false << steps(50, 400, 50) << 100.0 << 100.0 << 0 << 0;
+    QTest::newRow("isRoll off holds the end")
+        << 1600.0 << true << false << steps(-100, -1400, -100) << -900.0 << -900.0 << 0 << 0;
+}
+
+void TestKinetic::dragAndRelease()
+{
+    QFETCH(double, contentHeight);
+    QFETCH(bool, autoLoad);
+    QFETCH(bool, isRoll);
+    QFETCH(QList<int>, path);
+    QFETCH(double, atRelease);
+    QFETCH(double, settled);
+    QFETCH(int, tops);
+    QFETCH(int, bottoms);
+
+    AppFixture app(PHONE);
+    auto list = buildList(app, {.contentHeight = contentHeight, .autoLoad = autoLoad, .isRoll = isRoll});
+    // The limit is taken at construction; a later stage height does not change it.
+    GlobalConstant::myStageHeight = 6000;
+
+    dragAlong(app, overList(), path);
+    app.clock().advance(10 * FRAME); // the finger rests where it ended
+    QCOMPARE(list->y(), atRelease);
+    app.release(overList(path.last()));
+    QCOMPARE(list->tops, tops);
+    QCOMPARE(list->bottoms, bottoms);
+    app.clock().advance(216);
+    QCOMPARE(list->y(), settled);
+    app.clock().advance(2000);
+    QCOMPARE(list->y(), settled);
+    QCOMPARE(list->tops, tops);
+    QCOMPARE(list->bottoms, bottoms);
+}
+
+void TestKinetic::bounceIsCircularEaseInOutOver200ms()
+{
+    AppFixture app(PHONE);
+    auto list = buildList(app);
+    dragAlong(app, overList(), {150});
+    QCOMPARE(list->y(), 250.0);
+    const qint64 releasedAt = app.clock().now();
+    app.release(overList(150));
+
+    app.clock().advance(100);
+    const qint64 frameAt = app.clock().now() / FRAME * FRAME;
+    const double progress = QEasingCurve(QEasingCurve::InOutCirc).valueForProgress((frameAt - releasedAt) / 200.0);
+    QCOMPARE(list->y(), 250.0 - 150.0 * progress);
+    app.clock().advance(releasedAt + 200 - app.clock().now() - 1);
+    QVERIFY(list->y() > 100.0);
+    app.clock().advance(FRAME);
+    QCOMPARE(list->y(), 100.0);
+}
+
+void TestKinetic::flickStartsCoast_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("isRoll");
+    QTest::addColumn<int>("fingerDy");
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<bool>("coasts");
+
+    QTest::newRow("150 px in 300 ms") << PHONE << true << -150 << 300 << true;
+    QTest::newRow("isRoll off still coasts") << PHONE << false << -150 << 300 << true;
+    QTest::newRow("599 ms") << PHONE << true << -150 << 599 << true;
+    QTest::newRow("600 ms") << PHONE << true << -150 << 600 << false;
+    QTest::newRow("101 ms") << PHONE << true << -150 << 101 << true;
+    QTest::newRow("100 ms") << PHONE << true << -150 << 100 << false;
+    QTest::newRow("101 px") << PHONE << true << -101 << 300 << true;
+    QTest::newRow("100 px") << PHONE << true << -100 << 300 << false;
+    QTest::newRow("myScale 1.5: 150 px is not enough") << WIDE_PHONE << true << -150 << 300 << false;
+    QTest::newRow("myScale 1.5: 151 px") << WIDE_PHONE << true << -151 << 300 << true;
+}
+
+void TestKinetic::flickStartsCoast()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, isRoll);
+    QFETCH(int, fingerDy);
+    QFETCH(int, ms);
+    QFETCH(bool, coasts);
+
+    AppFixture app(screen);
+    auto list = buildList(app, {.isRoll = isRoll});
+    stroke(app, overList(), QPointF(0, fingerDy), ms);
+    const double released = list->y();
+    QCOMPARE(released, 100.0 + fingerDy);
+    app.clock().advance(1000);
+    QCOMPARE(list->y() != released, coasts);
+}
+
+void TestKinetic::coastPath_data()
+{
+    QTest::addColumn<double>("startY");
+    QTest::addColumn<int>("fingerDy");
+    QTest::addColumn<QList<double>>("firstTicks");
+    QTest::addColumn<double>("rest");
+
+    // 150 units in 300 ms: divisor 10, target 500 units on, clamped to [-900, 100].
+    // Upward the rounding toward +infinity stalls the steps at 0 far from the target.
+    QTest::newRow("up: target -550") << 100.0 << -150 << QList<double>{-100, -137, -165} << -267.0;
+    // Downward every step is at least 1: it creeps until the 80th tick.
+    QTest::newRow("down: target clamped to 100, 80 ticks") << -400.0 << 150 << QList<double>{-215, -188, -167}
+                                                        << -22.0;
+    // Near the start it gets within 10 units of the target and stops.
+    QTest::newRow("down near the start: stops within 10") << -90.0 << 150 << QList<double>{64, 67, 70} << 90.0;
+}
+
+void TestKinetic::coastPath()
+{
+    QFETCH(double, startY);
+    QFETCH(int, fingerDy);
+    QFETCH(QList<double>, firstTicks);
+    QFETCH(double, rest);
+
+    AppFixture app(PHONE);
+    auto list = buildList(app);
+    list->content->setY(startY);
+    stroke(app, overList(), QPointF(0, fingerDy), 300);
+    QCOMPARE(list->y(), startY + fingerDy);
+    for (double expected : firstTicks) {
+        app.clock().advance(25);
+        QCOMPARE(list->y(), expected);
+    }
+    app.clock().advance(80 * 25 - 75);
+    QCOMPARE(list->y(), rest);
+    app.clock().advance(1000);
+    QCOMPARE(list->y(), rest);
+}
+
+void TestKinetic::touchDownStopsCoast()
+{
+    AppFixture app(PHONE);
+    auto list = buildList(app);
+    stroke(app, overList(), QPointF(0, -150), 300);
+    app.clock().advance(50);
+    const double caught = list->y();
+    QVERIFY(caught < -50);
+    app.press(overList(-150));
+    app.clock().advance(400);
+    QCOMPARE(list->y(), caught);
+    app.move(overList(-100));
+    app.clock().advance(FRAME);
+    QCOMPARE(list->y(), caught + 50);
+    app.release(overList(-100));
+}
+
+void TestKinetic::disposeStopsEverything()
+{
+    AppFixture app(PHONE);
+    auto list = buildList(app, {.horizontal = true});
+    stroke(app, overList(), QPointF(0, -150), 300);
+    app.clock().advance(50);
+    list->easing->Dispose();
+    const double held = list->y();
+    app.clock().advance(1000);
+    QCOMPARE(list->y(), held);
+
+    stroke(app, overList(), QPointF(-300, -100), 150);
+    app.clock().advance(1000);
+    QCOMPARE(list->y(), held);
+    QCOMPARE(list->lefts + list->rights, 0);
+
+    // Disposed mid-drag, the content no longer follows.
+    auto other = buildList(app);
+    dragAlong(app, overList(), {-40});
+    other->easing->Dispose();
+    app.move(overList(-200));
+    app.clock().advance(5 * FRAME);
+    QCOMPARE(other->y(), 60.0);
+    app.release(overList(-200));
+}
+
+void TestKinetic::contentMovesByFingerPixels_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("myScale 1: stays under the finger") << PHONE;
+    QTest::newRow("myScale 1.5: moves 1.5 times as far") << WIDE_PHONE;
+}
+
+void TestKinetic::contentMovesByFingerPixels()
+{
+    QFETCH(QSize, screen);
+    AppFixture app(screen);
+    auto list = buildList(app);
+    const double screenTop = list->content->mapToScreen(QPointF()).y();
+    dragAlong(app, overList(), {-150});
+    QCOMPARE(list->y(), 100.0 - 150.0);
+    QCOMPARE(list->content->mapToScreen(QPointF()).y(), screenTop - 150.0 * GlobalConstant::myScale);
+    app.release(overList(-150));
+}
+
+void TestKinetic::swipe_data()
+{
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<bool>("withLeft");
+    QTest::addColumn<bool>("withRight");
+    QTest::addColumn<QPointF>("travel");
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<int>("lefts");
+    QTest::addColumn<int>("rights");
+
+    // On a 720-pixel screen a swipe is 72 px or more across, at 360 px/s or more,
+    // and more than twice as far across as down.
+    QTest::newRow("finger right calls left") << true << true << true << QPointF(200, -30) << 150 << 1 << 0;
+    QTest::newRow("finger left calls right") << true << true << true << QPointF(-200, -30) << 150 << 0 << 1;
+    QTest::newRow("first sub-list: toward the right does nothing")
+        << true << false << true << QPointF(200, -30) << 150 << 0 << 0;
+    QTest::newRow("last sub-list: toward the left does nothing")
+        << true << true << false << QPointF(-200, -30) << 150 << 0 << 0;
+    QTest::newRow("horizontal off: no swipes") << false << true << true << QPointF(-200, -30) << 150 << 0 << 0;
+    QTest::newRow("vertical stroke") << true << true << true << QPointF(-40, -300) << 150 << 0 << 0;
+    QTest::newRow("diagonal stroke") << true << true << true << QPointF(-200, -100) << 150 << 0 << 0;
+    QTest::newRow("short stroke") << true << true << true << QPointF(-70, 0) << 100 << 0 << 0;
+    QTest::newRow("slow stroke") << true << true << true << QPointF(-200, 0) << 600 << 0 << 0;
+    QTest::newRow("just fast enough") << true << true << true << QPointF(-180, 0) << 500 << 0 << 1;
+}
+
+void TestKinetic::swipe()
+{
+    QFETCH(bool, horizontal);
+    QFETCH(bool, withLeft);
+    QFETCH(bool, withRight);
+    QFETCH(QPointF, travel);
+    QFETCH(int, ms);
+    QFETCH(int, lefts);
+    QFETCH(int, rights);
+
+    AppFixture app(PHONE);
+    auto list = buildList(app, {.horizontal = horizontal, .withLeft = withLeft, .withRight = withRight});
+    stroke(app, overList(), travel, ms);
+    QCOMPARE(list->lefts, lefts);
+    QCOMPARE(list->rights, rights);
+    // A swipe is an ordinary drag as well.
+    QCOMPARE(list->y(), 100.0 + travel.y());
+}
+
+void TestKinetic::tapTest_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("inList");
+    QTest::addColumn<bool>("timeOnly");
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<QPointF>("travel");
+    QTest::addColumn<bool>("tapped");
+
+    QTest::newRow("still, 249 ms") << PHONE << true << false << 249 << QPointF() << true;
+    QTest::newRow("still, 250 ms") << PHONE << true << false << 250 << QPointF() << false;
+    QTest::newRow("19 px across") << PHONE << true << false << 100 << QPointF(19, 0) << true;
+    QTest::newRow("20 px across") << PHONE << true << false << 100 << QPointF(20, 0) << false;
+    QTest::newRow("19 px down, 19 across, fixed row") << PHONE << false << false << 100 << QPointF(19, 19) << true;
+    QTest::newRow("20 px down, fixed row") << PHONE << false << false << 100 << QPointF(0, 20) << false;
+    QTest::newRow("40 px down, carried by the list") << PHONE << true << false << 200 << QPointF(0, 40) << true;
+    QTest::newRow("myScale 1.5: 29 px is 19.3 units") << WIDE_PHONE << true << false << 100 << QPointF(29, 0)
+                                                     << true;
+    QTest::newRow("myScale 1.5: 30 px is 20 units") << WIDE_PHONE << true << false << 100 << QPointF(30, 0)
+                                                    << false;
+    QTest::newRow("time only: far, 249 ms") << PHONE << false << true << 249 << QPointF(100, 100) << true;
+    QTest::newRow("time only: still, 250 ms") << PHONE << false << true << 250 << QPointF() << false;
+}
+
+void TestKinetic::tapTest()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, inList);
+    QFETCH(bool, timeOnly);
+    QFETCH(int, ms);
+    QFETCH(QPointF, travel);
+    QFETCH(bool, tapped);
+
+    AppFixture app(screen);
+    std::unique_ptr<ListScene> list;
+    Node* holder;
+    if (inList) {
+        list = buildList(app);
+        holder = list->content;
+    } else {
+        holder = addFrame(app);
+        holder->setY(MASK_Y);
+    }
+    auto* row = new TouchArea(GlobalConstant::MAIN_WIDTH, 120, holder);
+    row->setY(240);
+    int taps = 0;
+    new TapTest(row, [&] { ++taps; }, timeOnly ? TapTest::Rule::TimeOnly : TapTest::Rule::TimeAndMovement);
+
+    const QPointF onRow = row->mapToScreen(QPointF(360, 60));
+    stroke(app, onRow, travel, ms);
+    QCOMPARE(taps, tapped ? 1 : 0);
+}
+
+void TestKinetic::stripDrag_data()
+{
+    QTest::addColumn<double>("stripWidth");
+    QTest::addColumn<QList<int>>("path");
+    QTest::addColumn<double>("atRelease");
+    QTest::addColumn<double>("settled");
+
+    // Mask 600 wide at x 60; a 1000-wide strip rests between 60 and -340 and
+    // follows while x < 110 and x > -390.
+    QTest::newRow("not wider than the mask") << 600.0 << QList<int>{-100, -200} << 60.0 << 60.0;
+    QTest::newRow("inside the range stays") << 1000.0 << QList<int>{-100, -200} << -140.0 << -140.0;
+    QTest::newRow("past the start halts, bounces") << 1000.0 << QList<int>{30, 60, 90, 120} << 120.0 << 60.0;
+    QTest::newRow("at the limit halts") << 1000.0 << QList<int>{50, 80} << 110.0 << 60.0;
+    QTest::newRow("past the end halts, bounces") << 1000.0 << steps(-100, -600, -100) << -440.0 << -340.0;
+}
+
+void TestKinetic::stripDrag()
+{
+    QFETCH(double, stripWidth);
+    QFETCH(QList<int>, path);
+    QFETCH(double, atRelease);
+    QFETCH(double, settled);
+
+    AppFixture app(PHONE);
+    Node* frame = addFrame(app);
+    auto* mask = new Rect(600, 200, Qt::transparent, frame);
+    mask->setPos(60, 800);
+    auto* strip = new Node(frame);
+    new Rect(stripWidth, 200, Qt::gray, strip);
+    strip->setPos(60, 800);
+    new EasingX(strip, mask, mask->x());
+
+    const QPointF from(300, 900);
+    app.press(from);
+    app.clock().advance(FRAME);
+    for (int dx : path) {
+        app.move(from + QPointF(dx, 0));
+        app.clock().advance(FRAME);
+    }
+    app.clock().advance(700);
+    QCOMPARE(strip->x(), atRelease);
+    app.release(from + QPointF(path.last(), 0));
+    app.clock().advance(216);
+    QCOMPARE(strip->x(), settled);
+    QCOMPARE(strip->y(), 800.0);
+}
+
+void TestKinetic::listContentClearKeepsTouchBackground()
+{
+    AppFixture app(PHONE);
+    auto list = buildList(app, {.contentHeight = 2000, .horizontal = true});
+    new Rect(720, 100, Qt::red, list->content);
+    QCOMPARE(list->content->height(), 2000.0);
+    list->content->clear();
+    QCOMPARE(list->content->numChildren(), 1);
+    QCOMPARE(list->content->childAt(0), list->content->touchBackground());
+    QCOMPARE(list->content->height(), MASK_H);
+    QCOMPARE(list->content->width(), double(GlobalConstant::MAIN_WIDTH));
+
+    // The emptied list still takes touches over its whole visible area: a
+    // swipe low in the mask switches the sub-list.
+    stroke(app, QPointF(600, MASK_Y + MASK_H - 10), QPointF(-300, 0), 150);
+    QCOMPARE(list->rights, 1);
+}
+
+void TestKinetic::pinchByTwoFingers()
+{
+    AppFixture app(PHONE);
+    auto* viewer = new Rect(720, 800, Qt::black, app.stage());
+    viewer->setY(200);
+    auto* pinch = new PinchRecognizer(viewer);
+    QList<double> factors;
+    QList<QPointF> centres;
+    int ends = 0;
+    pinch->onPinch = [&](double f, QPointF c) {
+        factors << f;
+        centres << c;
+    };
+    pinch->onPinchEnd = [&] { ++ends; };
+
+    QPointingDevice* touch = QTest::createTouchDevice();
+    QTest::touchEvent(&app.window(), touch).press(0, QPoint(200, 600)).press(1, QPoint(400, 600));
+    QTest::touchEvent(&app.window(), touch).move(0, QPoint(200, 600)).move(1, QPoint(600, 600));
+    QTest::touchEvent(&app.window(), touch).move(0, QPoint(300, 600)).move(1, QPoint(500, 600));
+    QTest::touchEvent(&app.window(), touch).release(0, QPoint(300, 600)).release(1, QPoint(500, 600));
+    QCOMPARE(factors, (QList<double>{2.0, 0.5}));
+    QCOMPARE(centres.value(0), QPointF(400, 600));
+    QCOMPARE(ends, 1);
+
+    // Two fingers that come down outside the node do not pinch it.
+    QTest::touchEvent(&app.window(), touch).press(0, QPoint(200, 100)).press(1, QPoint(400, 100));
+    QTest::touchEvent(&app.window(), touch).move(0, QPoint(200, 100)).move(1, QPoint(600, 100));
+    QTest::touchEvent(&app.window(), touch).release(0, QPoint(200, 100)).release(1, QPoint(600, 100));
+    QCOMPARE(factors.size(), 2);
+    QCOMPARE(ends, 1);
+}
+
+void TestKinetic::pinchByCtrlWheel()
+{
+    AppFixture app(PHONE);
+    auto* viewer = new Rect(720, 800, Qt::black, app.stage());
+    viewer->setY(200);
+    auto* pinch = new PinchRecognizer(viewer);
+    QList<double> factors;
+    QPointF centre;
+    int ends = 0;
+    pinch->onPinch = [&](double f, QPointF c) {
+        factors << f;
+        centre = c;
+    };
+    pinch->onPinchEnd = [&] { ++ends; };
+
+    auto wheel = [&](QPointF at, int angle, Qt::KeyboardModifiers mods) {
+        QWheelEvent event(at, app.window().mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, mods,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&app.window(), &event);
+    };
+    wheel(QPointF(300, 500), 120, Qt::ControlModifier);
+    wheel(QPointF(300, 500), -240, Qt::ControlModifier);
+    wheel(QPointF(300, 500), 120, Qt::NoModifier);
+    wheel(QPointF(300, 100), 120, Qt::ControlModifier);
+    QCOMPARE(factors.size(), 2);
+    QCOMPARE(factors[0], PinchRecognizer::WHEEL_STEP);
+    QCOMPARE(factors[1], 1.0 / (PinchRecognizer::WHEEL_STEP * PinchRecognizer::WHEEL_STEP));
+    QCOMPARE(centre, QPointF(300, 500));
+    QCOMPARE(ends, 2);
+}
+
+QTEST_MAIN(TestKinetic)
+#include "tst_kinetic.moc"
