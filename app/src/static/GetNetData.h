@@ -34,7 +34,8 @@ public:
     // The truth rule of replies: absent, null, false, 0, NaN and "" are false.
     static bool isTrue(const QJsonValue& value);
 
-    // Requests in flight (for tests and leak checks).
+    // Request objects alive (for tests and leak checks); a finished request is
+    // deleted once control returns to the event loop.
     static int liveCount();
 
 private:
