@@ -1,0 +1,112 @@
+#include "ServerApp.h"
+#include "core/Clock.h"
+#include "core/DataDirectory.h"
+#include "core/Database.h"
+#include "core/DatabaseError.h"
+#include "core/LoginThrottle.h"
+#include "core/Migrations.h"
+#include "core/PageTickets.h"
+#include "core/PublicUrls.h"
+#include "core/Refusal.h"
+#include "core/ServerContext.h"
+#include "core/Sessions.h"
+#include "core/Settings.h"
+#include "demo/DemoSeeder.h"
+#include "http/HttpFrontend.h"
+#include "http/Journal.h"
+#include "http/RequestDispatcher.h"
+#include "media/MediaStore.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+
+using namespace Qt::Literals::StringLiterals;
+
+ServerApp::ServerApp(ServerOptions options)
+    : m_options(std::move(options)), m_clock(std::make_unique<Clock>(m_options.now))
+{
+}
+
+ServerApp::~ServerApp() = default;
+
+bool ServerApp::start(QString *error)
+{
+    if (!openDatabase(error) || !listen(error))
+        return false;
+    buildServices();
+    return true;
+}
+
+bool ServerApp::openDatabase(QString *error)
+{
+    const DataDirectory directory(m_options.dataDir);
+    if (m_options.reset && !directory.reset(error))
+        return false;
+    if (!directory.prepare(error))
+        return false;
+    m_db = Database::open(directory.databaseFile(), error);
+    if (!m_db)
+        return false;
+    m_settings = std::make_unique<Settings>(*m_db);
+    m_media = std::make_unique<MediaStore>(*m_db, *m_clock, directory.mediaDirectory());
+    try {
+        Migrations::apply(*m_db);
+        if (m_options.seed && DemoSeeder(*m_db, *m_clock, *m_media).seedIfEmpty())
+            qInfo("tessara-data-server: seeded the demo clinic");
+    } catch (const DatabaseError &e) {
+        *error = QString::fromUtf8(e.what());
+        return false;
+    } catch (const Refusal &refusal) {
+        *error = refusal.message();
+        return false;
+    }
+    return true;
+}
+
+bool ServerApp::listen(QString *error)
+{
+    QHostAddress address;
+    if (m_options.host == u"localhost"_s)
+        address = QHostAddress::LocalHost;
+    else if (!address.setAddress(m_options.host)) {
+        *error = u"--host must be an IP address, not '%1'"_s.arg(m_options.host);
+        return false;
+    }
+    m_socket = new QTcpServer();
+    if (!m_socket->listen(address, quint16(m_options.port))) {
+        *error = u"cannot listen on %1:%2: %3"_s.arg(m_options.host).arg(m_options.port).arg(m_socket->errorString());
+        delete m_socket;
+        m_socket = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void ServerApp::buildServices()
+{
+    QString base = m_options.publicUrl;
+    if (base.isEmpty())
+        base = listeningUrl();
+    m_urls = std::make_unique<PublicUrls>(base);
+    m_sessions = std::make_unique<Sessions>(*m_db, *m_clock);
+    m_tickets = std::make_unique<PageTickets>(*m_settings, *m_clock);
+    m_throttle = std::make_unique<LoginThrottle>(*m_clock);
+    m_context.reset(new ServerContext{*m_db, *m_clock, *m_urls, *m_settings, *m_media, *m_sessions, *m_tickets,
+                                      *m_throttle, m_options.strict});
+    if (m_options.journal)
+        m_journal = std::make_unique<Journal>();
+    m_dispatcher = std::make_unique<RequestDispatcher>(*m_context, m_journal.get());
+    m_frontend = std::make_unique<HttpFrontend>(*m_dispatcher);
+    m_socket->setParent(m_frontend.get());
+    m_frontend->bind(m_socket);
+}
+
+quint16 ServerApp::port() const
+{
+    return m_socket ? m_socket->serverPort() : 0;
+}
+
+QString ServerApp::listeningUrl() const
+{
+    return u"http://%1:%2/"_s.arg(m_options.host).arg(port());
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/ServerOptions.h"
+
+#include <QString>
+#include <memory>
+
+class Clock;
+class Database;
+class HttpFrontend;
+class Journal;
+class LoginThrottle;
+class MediaStore;
+class PageTickets;
+class PublicUrls;
+class QTcpServer;
+class RequestDispatcher;
+class Sessions;
+class Settings;
+struct ServerContext;
+
+// The serving process: opens (and with --reset first deletes) the database, migrates
+// and seeds it, listens, and wires the services into the dispatcher.
+class ServerApp
+{
+public:
+    explicit ServerApp(ServerOptions options);
+    ~ServerApp();
+
+    bool start(QString *error);
+    quint16 port() const;
+    // http://HOST:PORT/ — what the first line on stdout announces.
+    QString listeningUrl() const;
+
+private:
+    bool openDatabase(QString *error);
+    bool listen(QString *error);
+    void buildServices();
+
+    ServerOptions m_options;
+    std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<MediaStore> m_media;
+    std::unique_ptr<Sessions> m_sessions;
+    std::unique_ptr<PageTickets> m_tickets;
+    std::unique_ptr<LoginThrottle> m_throttle;
+    std::unique_ptr<PublicUrls> m_urls;
+    std::unique_ptr<ServerContext> m_context;
+    std::unique_ptr<Journal> m_journal;
+    std::unique_ptr<RequestDispatcher> m_dispatcher;
+    std::unique_ptr<HttpFrontend> m_frontend;
+    QTcpServer *m_socket = nullptr; // owned by m_frontend once bound
+};

@@ -1,0 +1,148 @@
+#include "CommandLine.h"
+#include "Clock.h"
+
+#include <QCommandLineParser>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+std::optional<qint64> positive(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok && value > 0 ? std::optional(value) : std::nullopt;
+}
+
+QString applyCommand(ServerOptions &options, const QStringList &words)
+{
+    using Command = ServerOptions::Command;
+    if (words.isEmpty())
+        return {};
+    if (words == QStringList{u"opening"_s}) {
+        options.command = Command::Opening;
+        return {};
+    }
+    if (words.size() == 2 && words[0] == u"simulate"_s) {
+        if (words[1] == u"message"_s)
+            options.command = Command::SimulateMessage;
+        else if (words[1] == u"booking"_s)
+            options.command = Command::SimulateBooking;
+        else if (words[1] == u"warning"_s)
+            options.command = Command::SimulateWarning;
+        else
+            return u"unknown simulation '%1' (message, booking or warning)"_s.arg(words[1]);
+        return {};
+    }
+    return u"unknown command '%1'"_s.arg(words.join(u' '));
+}
+
+QString checkCommand(const ServerOptions &options)
+{
+    using Command = ServerOptions::Command;
+    switch (options.command) {
+    case Command::Serve:
+        return {};
+    case Command::SimulateMessage:
+        if (options.text.trimmed().isEmpty())
+            return u"simulate message needs --text"_s;
+        [[fallthrough]];
+    case Command::SimulateBooking:
+    case Command::SimulateWarning:
+        return options.patient > 0 ? QString() : u"simulate needs --patient N"_s;
+    case Command::Opening:
+        if (options.notice && options.allow)
+            return u"opening takes --notice or --allow, not both"_s;
+        if (!options.notice && !options.allow && !options.versionAndroid && !options.versionIos)
+            return u"opening needs --notice, --allow, --version-android or --version-ios"_s;
+        return {};
+    }
+    return {};
+}
+
+} // namespace
+
+QString CommandLine::usage()
+{
+    return uR"(usage:
+  tessara-data-server [--host 127.0.0.1] [--port N] [--data-dir DIR] [--seed] [--reset]
+                      [--strict] [--journal] [--public-url URL] [--now "yyyy-MM-dd hh:mm:ss"]
+  tessara-data-server simulate message --patient N --text "..." [--doctor D] --data-dir DIR
+  tessara-data-server simulate booking --patient N [--doctor D] --data-dir DIR
+  tessara-data-server simulate warning --patient N [--doctor D] --data-dir DIR
+  tessara-data-server opening --notice "text" | --allow [--version-android X] [--version-ios Y] --data-dir DIR
+)"_s;
+}
+
+std::variant<ServerOptions, QString> CommandLine::parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption host(u"host"_s, u"address to listen on"_s, u"host"_s);
+    const QCommandLineOption port(u"port"_s, u"port, 0 for any free one"_s, u"port"_s);
+    const QCommandLineOption dataDir(u"data-dir"_s, u"directory of the database and media"_s, u"dir"_s);
+    const QCommandLineOption seed(u"seed"_s, u"fill demo data into an empty database"_s);
+    const QCommandLineOption reset(u"reset"_s, u"delete the database first"_s);
+    const QCommandLineOption strict(u"strict"_s, u"refuse requests that differ from the contract"_s);
+    const QCommandLineOption journal(u"journal"_s, u"keep a journal of requests at /_journal"_s);
+    const QCommandLineOption publicUrl(u"public-url"_s, u"base of the addresses in replies"_s, u"url"_s);
+    const QCommandLineOption now(u"now"_s, u"fixed server time"_s, u"datetime"_s);
+    const QCommandLineOption patient(u"patient"_s, u"patient id"_s, u"id"_s);
+    const QCommandLineOption doctor(u"doctor"_s, u"doctor id"_s, u"id"_s);
+    const QCommandLineOption text(u"text"_s, u"message text"_s, u"text"_s);
+    const QCommandLineOption notice(u"notice"_s, u"stop the app with this notice"_s, u"text"_s);
+    const QCommandLineOption allow(u"allow"_s, u"let the app run again"_s);
+    const QCommandLineOption versionAndroid(u"version-android"_s, u"newest Android version"_s, u"version"_s);
+    const QCommandLineOption versionIos(u"version-ios"_s, u"newest iOS version"_s, u"version"_s);
+    parser.addOptions({host, port, dataDir, seed, reset, strict, journal, publicUrl, now, patient, doctor, text,
+                       notice, allow, versionAndroid, versionIos});
+    parser.addPositionalArgument(u"command"_s, u"simulate message|booking|warning, or opening"_s);
+    if (!parser.parse(arguments))
+        return parser.errorText();
+
+    ServerOptions options;
+    if (const QString problem = applyCommand(options, parser.positionalArguments()); !problem.isEmpty())
+        return problem;
+    if (parser.isSet(host))
+        options.host = parser.value(host);
+    if (parser.isSet(port)) {
+        bool ok = false;
+        options.port = parser.value(port).toInt(&ok);
+        if (!ok || options.port < 0 || options.port > 65535)
+            return u"--port must be a number from 0 to 65535"_s;
+    }
+    if (parser.isSet(dataDir))
+        options.dataDir = parser.value(dataDir);
+    options.seed = parser.isSet(seed);
+    options.reset = parser.isSet(reset);
+    options.strict = parser.isSet(strict);
+    options.journal = parser.isSet(journal);
+    options.publicUrl = parser.value(publicUrl);
+    if (parser.isSet(now)) {
+        options.now = Clock::parse(parser.value(now));
+        if (!options.now)
+            return u"--now must be \"yyyy-MM-dd hh:mm:ss\""_s;
+    }
+    if (parser.isSet(patient)) {
+        const std::optional<qint64> id = positive(parser.value(patient));
+        if (!id)
+            return u"--patient must be a positive number"_s;
+        options.patient = *id;
+    }
+    if (parser.isSet(doctor)) {
+        const std::optional<qint64> id = positive(parser.value(doctor));
+        if (!id)
+            return u"--doctor must be a positive number"_s;
+        options.doctor = *id;
+    }
+    options.text = parser.value(text);
+    if (parser.isSet(notice))
+        options.notice = parser.value(notice);
+    options.allow = parser.isSet(allow);
+    if (parser.isSet(versionAndroid))
+        options.versionAndroid = parser.value(versionAndroid);
+    if (parser.isSet(versionIos))
+        options.versionIos = parser.value(versionIos);
+    if (const QString problem = checkCommand(options); !problem.isEmpty())
+        return problem;
+    return options;
+}

@@ -1,0 +1,64 @@
+#include "PageTickets.h"
+#include "Clock.h"
+#include "Settings.h"
+
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+
+using namespace Qt::Literals::StringLiterals;
+
+PageTickets::PageTickets(const Settings &settings, const Clock &clock)
+    : m_settings(settings), m_clock(clock)
+{
+}
+
+QByteArray PageTickets::secret() const
+{
+    const QString key = u"page_ticket_secret"_s;
+    QString stored = m_settings.value(key);
+    if (stored.isEmpty()) {
+        QByteArray raw(32, Qt::Uninitialized);
+        QRandomGenerator::system()->generate(raw.begin(), raw.end());
+        stored = QString::fromLatin1(raw.toHex());
+        m_settings.setValue(key, stored);
+    }
+    return QByteArray::fromHex(stored.toLatin1());
+}
+
+QByteArray PageTickets::signature(const QByteArray &payload) const
+{
+    return QMessageAuthenticationCode::hash(payload, secret(), QCryptographicHash::Sha256).toHex();
+}
+
+QString PageTickets::issue(qint64 doctorId) const
+{
+    // Rounded to the hour so the address stays the same across the home page's polls.
+    const qint64 hour = m_clock.now().toSecsSinceEpoch() / 3600;
+    const qint64 expiry = (hour + 1 + LifetimeHours) * 3600;
+    const QByteArray payload = QByteArray::number(doctorId) + '.' + QByteArray::number(expiry);
+    return QString::fromLatin1(payload + '.' + signature(payload));
+}
+
+std::optional<qint64> PageTickets::verify(const QString &ticket) const
+{
+    const QStringList parts = ticket.split(u'.');
+    if (parts.size() != 3)
+        return std::nullopt;
+    bool doctorOk = false;
+    bool expiryOk = false;
+    const qint64 doctorId = parts[0].toLongLong(&doctorOk);
+    const qint64 expiry = parts[1].toLongLong(&expiryOk);
+    if (!doctorOk || !expiryOk || expiry < m_clock.now().toSecsSinceEpoch())
+        return std::nullopt;
+    const QByteArray payload = (parts[0] + u'.' + parts[1]).toLatin1();
+    const QByteArray expected = signature(payload);
+    const QByteArray given = parts[2].toLatin1();
+    if (given.size() != expected.size())
+        return std::nullopt;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < given.size(); ++i)
+        difference |= static_cast<unsigned char>(given[i] ^ expected[i]);
+    if (difference != 0)
+        return std::nullopt;
+    return doctorId;
+}

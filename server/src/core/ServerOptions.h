@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ServerBuildSettings.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// Everything the command line decides, for serving and for the demo controls.
+struct ServerOptions
+{
+    enum class Command { Serve, SimulateMessage, SimulateBooking, SimulateWarning, Opening };
+
+    Command command = Command::Serve;
+    QString host = QStringLiteral("127.0.0.1");
+    int port = ServerBuildSettings::DefaultPort;
+    QString dataDir = QStringLiteral("tessara-data");
+    bool seed = false;
+    bool reset = false;
+    bool strict = false;
+    bool journal = false;
+    QString publicUrl; // empty: http://HOST:PORT
+    std::optional<QDateTime> now;
+
+    // simulate …
+    qint64 patient = 0;
+    qint64 doctor = 0; // 0: the demo doctor
+    QString text;
+
+    // opening …
+    std::optional<QString> notice;
+    bool allow = false;
+    std::optional<QString> versionAndroid;
+    std::optional<QString> versionIos;
+};

@@ -1,0 +1,52 @@
+#include "Journal.h"
+#include "FormCodec.h"
+#include "IncomingRequest.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QJsonArray pairs(const FormFields &fields)
+{
+    QJsonArray array;
+    for (const FormField &field : fields)
+        array.append(QJsonArray{field.name, field.value});
+    return array;
+}
+
+FormFields bodyFields(const IncomingRequest &request)
+{
+    // Raw uploads (JPEG, MP3) are not forms; a POST body without a content type may be.
+    if (request.body.isEmpty() || !(request.hasFormContentType() || request.method == u"POST"_s))
+        return {};
+    return FormCodec::decode(request.body, nullptr).value_or(FormFields());
+}
+
+} // namespace
+
+void Journal::record(const IncomingRequest &request)
+{
+    if (m_entries.size() >= MaxEntries)
+        m_entries.removeFirst();
+    m_entries.append(QJsonObject{
+        {u"method"_s, request.method},
+        {u"path"_s, request.path},
+        {u"query"_s, pairs(request.query().value_or(FormFields()))},
+        {u"fields"_s, pairs(bodyFields(request))},
+        {u"bodySize"_s, qint64(request.body.size())},
+        {u"contentType"_s, QString::fromLatin1(request.contentType())},
+    });
+}
+
+QJsonArray Journal::entries() const
+{
+    QJsonArray array;
+    for (const QJsonObject &entry : m_entries)
+        array.append(entry);
+    return array;
+}
+
+void Journal::clear()
+{
+    m_entries.clear();
+}

@@ -1,0 +1,35 @@
+#include "ServerApp.h"
+#include "core/CommandLine.h"
+#include "demo/DemoControl.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    // Pictures are drawn with QPainter (demo data, QR codes); no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tessara-data-server"));
+
+    const auto parsed = CommandLine::parse(QCoreApplication::arguments());
+    if (const QString *problem = std::get_if<QString>(&parsed)) {
+        std::fprintf(stderr, "tessara-data-server: %s\n\n%s", qPrintable(*problem), qPrintable(CommandLine::usage()));
+        return 2;
+    }
+    const ServerOptions &options = std::get<ServerOptions>(parsed);
+    if (options.command != ServerOptions::Command::Serve)
+        return DemoControl::run(options);
+
+    ServerApp server(options);
+    QString error;
+    if (!server.start(&error)) {
+        std::fprintf(stderr, "tessara-data-server: %s\n", qPrintable(error));
+        return 1;
+    }
+    // Test harnesses read the port from this first line.
+    std::printf("tessara-data-server listening on %s\n", qPrintable(server.listeningUrl()));
+    std::fflush(stdout);
+    return app.exec();
+}

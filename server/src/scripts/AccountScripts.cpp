@@ -1,0 +1,108 @@
+#include "AccountScripts.h"
+#include "JsonRows.h"
+#include "ScriptCall.h"
+#include "core/Clock.h"
+#include "core/Database.h"
+#include "core/DoctorAccounts.h"
+#include "core/LoginThrottle.h"
+#include "core/PageTickets.h"
+#include "core/PublicUrls.h"
+#include "core/Refusal.h"
+#include "core/ServerContext.h"
+#include "core/Sessions.h"
+
+#include <QJsonDocument>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+qint64 count(const ScriptCall &call, const QString &sql, const QVariantList &binds)
+{
+    return call.db().scalar(sql, binds).toLongLong();
+}
+
+} // namespace
+
+QJsonObject AccountScripts::login(ScriptCall &call)
+{
+    const ServerContext &context = call.context();
+    const QString account = call.text(u"user"_s);
+    if (context.throttle.blocked(account))
+        throw Refusal(u"密码错误次数过多，请 15 分钟后再试"_s);
+    const std::optional<qint64> doctorId =
+        DoctorAccounts(context.db, context.clock).verify(account, call.text(u"password"_s));
+    if (!doctorId) {
+        context.throttle.recordFailure(account);
+        throw Refusal(u"账户名或密码错误"_s);
+    }
+    context.throttle.recordSuccess(account);
+
+    const QJsonObject client{{u"version"_s, call.text(u"version"_s)},
+                             {u"os"_s, call.text(u"os"_s)},
+                             {u"channel"_s, call.text(u"channel"_s)},
+                             {u"source"_s, call.text(u"source"_s)}};
+    call.db().run(u"UPDATE doctors SET last_login_at = ?, last_login_client = ? WHERE id = ?"_s,
+                  {context.clock.nowText(),
+                   QString::fromUtf8(QJsonDocument(client).toJson(QJsonDocument::Compact)), *doctorId});
+    call.addResponseHeader("Set-Cookie", Sessions::setCookieHeader(context.sessions.create(*doctorId)));
+    return {{u"uuid"_s, QString::number(*doctorId)}};
+}
+
+QJsonObject AccountScripts::info(ScriptCall &call)
+{
+    QSqlQuery row = call.db().run(uR"(
+        SELECT CAST(d.id AS TEXT) AS uuid, d.name AS name, d.title AS title, d.hospital AS hospital,
+               d.department AS department, COALESCE(m.url_path, '') AS photo,
+               (SELECT COUNT(*) FROM followers f WHERE f.doctor_id = d.id) AS focuscount,
+               (SELECT COALESCE(SUM(read_count), 0) FROM posts p WHERE p.doctor_id = d.id AND p.kind = 1)
+                   AS readcount_blog,
+               (SELECT COALESCE(SUM(read_count), 0) FROM posts p WHERE p.doctor_id = d.id AND p.kind = 2)
+                   AS readcount_voice,
+               (SELECT COALESCE(SUM(read_count), 0) FROM posts p WHERE p.doctor_id = d.id AND p.kind = 3)
+                   AS readcount_video
+        FROM doctors d LEFT JOIN media m ON m.id = d.photo_media_id
+        WHERE d.id = ?)"_s,
+                                  {call.doctorId()});
+    if (!row.next())
+        throw Refusal(u"没有找到该医生"_s);
+    return JsonRows::object(row, call.context().urls, {.urls = {u"photo"_s}});
+}
+
+QJsonObject AccountScripts::notification(ScriptCall &call)
+{
+    const ServerContext &context = call.context();
+    const qint64 doctor = call.doctorId();
+    const QString today = context.clock.todayText();
+    const QString now = context.clock.nowText();
+    const QString ticket = context.tickets.issue(doctor);
+    return {
+        // Consultations with unread patient messages, as the red dots of doctor_message.php.
+        {u"newmessage"_s, count(call,
+                                u"SELECT COUNT(DISTINCT patient_id) FROM messages "
+                                u"WHERE doctor_id = ? AND from_doctor = 0 AND is_read = 0"_s,
+                                {doctor})},
+        {u"newbooking"_s, count(call,
+                                u"SELECT COUNT(*) FROM bookings WHERE doctor_id = ? AND substr(created_at, 1, 10) = ?"_s,
+                                {doctor, today})},
+        {u"queuedbooking"_s, count(call,
+                                   u"SELECT COUNT(*) FROM bookings WHERE doctor_id = ? AND status = 1 "
+                                   u"AND substr(start_at, 1, 10) = ? AND end_at > ?"_s,
+                                   {doctor, today, now})},
+        {u"newwarning"_s, count(call, u"SELECT COUNT(*) FROM warnings WHERE doctor_id = ? AND seen = 0"_s, {doctor})},
+        {u"warningurl"_s, context.urls.absolute(u"/quorina/html/warning.php?ticket="_s
+                                                + QString::fromLatin1(QUrl::toPercentEncoding(ticket)))},
+    };
+}
+
+QJsonObject AccountScripts::ranking(ScriptCall &call)
+{
+    const double score = call.db().scalar(u"SELECT score FROM doctors WHERE id = ?"_s, {call.doctorId()}).toDouble();
+    const qint64 rank = 1 + count(call, u"SELECT COUNT(*) FROM doctors WHERE score > ?"_s, {score});
+    return {
+        {u"strscore"_s, QString::number(score, 'f', 1)},
+        {u"score"_s, score},
+        {u"rank"_s, rank},
+    };
+}

@@ -1,0 +1,158 @@
+#include "MessageScripts.h"
+#include "JsonRows.h"
+#include "Paging.h"
+#include "ScriptCall.h"
+#include "core/Clock.h"
+#include "core/Database.h"
+#include "core/PublicUrls.h"
+#include "core/Refusal.h"
+#include "core/ServerContext.h"
+#include "media/MediaStore.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString MessageColumns = uR"(
+    SELECT CAST(m.id AS TEXT) AS id, m.from_doctor AS "from",
+           CASE WHEN m.from_doctor = 1 THEN d.name ELSE p.name END AS name,
+           COALESCE(CASE WHEN m.from_doctor = 1 THEN dm.url_path ELSE pm.url_path END, '') AS photo,
+           m.type AS type,
+           CASE WHEN m.type = 1 THEN m.body ELSE COALESCE(mm.url_path, '') END AS content,
+           m.sent_at AS datetime
+    FROM messages m
+    JOIN doctors d ON d.id = m.doctor_id LEFT JOIN media dm ON dm.id = d.photo_media_id
+    JOIN patients p ON p.id = m.patient_id LEFT JOIN media pm ON pm.id = p.photo_media_id
+    LEFT JOIN media mm ON mm.id = m.media_id
+    WHERE m.doctor_id = ? AND m.patient_id = ?)"_s;
+
+QJsonArray messageRows(const ScriptCall &call, QSqlQuery &query)
+{
+    QJsonArray rows;
+    while (query.next()) {
+        QJsonObject row = JsonRows::object(query, call.context().urls,
+                                           {.booleans = {u"from"_s}, .urls = {u"photo"_s}});
+        if (row.value(u"type"_s).toInt() != MessageScripts::Text)
+            row.insert(u"content"_s, call.context().urls.absolute(row.value(u"content"_s).toString()));
+        rows.append(row);
+    }
+    return rows;
+}
+
+QString anchor(const ScriptCall &call, const QString &name)
+{
+    const QString text = call.text(name);
+    if (!Clock::parse(text))
+        throw Refusal(u"参数 %1 的格式应为 yyyy-MM-dd hh:mm:ss"_s.arg(name));
+    return text;
+}
+
+} // namespace
+
+qint64 MessageScripts::ownPatient(const ScriptCall &call)
+{
+    const qint64 patient = call.integer(u"uid"_s);
+    const qint64 doctor = call.doctorId();
+    const bool inCare = call.db().exists(
+        u"SELECT 1 FROM patients WHERE id = ? AND ("
+        u" EXISTS(SELECT 1 FROM bookings WHERE doctor_id = ? AND patient_id = patients.id)"
+        u" OR EXISTS(SELECT 1 FROM messages WHERE doctor_id = ? AND patient_id = patients.id)"
+        u" OR EXISTS(SELECT 1 FROM followers WHERE doctor_id = ? AND patient_id = patients.id))"_s,
+        {patient, doctor, doctor, doctor});
+    if (!inCare)
+        throw Refusal(u"没有找到该患者"_s);
+    return patient;
+}
+
+QJsonObject MessageScripts::patients(ScriptCall &call)
+{
+    const Paging paging = Paging::from(call);
+    const qint64 doctor = call.doctorId();
+    const QString now = call.context().clock.nowText();
+    QSqlQuery rows = call.db().run(uR"(
+        SELECT CAST(p.id AS TEXT) AS uid, p.name AS name, COALESCE(pm.url_path, '') AS photo,
+               COALESCE((SELECT MAX(b.start_at) FROM bookings b
+                         WHERE b.doctor_id = ? AND b.patient_id = p.id AND b.start_at <= ?), '') AS lasttime,
+               COALESCE((SELECT MIN(b.start_at) FROM bookings b
+                         WHERE b.doctor_id = ? AND b.patient_id = p.id AND b.start_at > ?), '') AS nexttime,
+               EXISTS(SELECT 1 FROM messages u WHERE u.doctor_id = ? AND u.patient_id = p.id
+                      AND u.from_doctor = 0 AND u.is_read = 0) AS isnew
+        FROM patients p LEFT JOIN media pm ON pm.id = p.photo_media_id
+        WHERE EXISTS(SELECT 1 FROM messages w WHERE w.doctor_id = ? AND w.patient_id = p.id AND w.from_doctor = 0)
+        ORDER BY (SELECT MAX(l.sent_at) FROM messages l WHERE l.doctor_id = ? AND l.patient_id = p.id) DESC, p.id
+        LIMIT ? OFFSET ?)"_s,
+                                   {doctor, now, doctor, now, doctor, doctor, doctor, paging.limit(), paging.offset()});
+    return {{u"resultlist"_s, JsonRows::all(rows, call.context().urls,
+                                            {.booleans = {u"isnew"_s}, .urls = {u"photo"_s}})}};
+}
+
+QJsonObject MessageScripts::history(ScriptCall &call)
+{
+    call.requireDoctorDirection();
+    const qint64 patient = ownPatient(call);
+    const qint64 doctor = call.doctorId();
+    const Paging paging = Paging::from(call);
+    const bool older = call.has(u"before"_s);
+    const QString at = anchor(call, older ? u"before"_s : u"after"_s);
+
+    // Older pages count back from the fixed anchor, so messages arriving meanwhile do not
+    // shift them. Newer pages take the oldest messages at or after the cursor first: the
+    // client moves its cursor past the newest one it got, so nothing is skipped when more
+    // than a page arrived. Both are listed newest first.
+    QSqlQuery rows = call.db().run(
+        MessageColumns
+            + (older ? u" AND m.sent_at < ? ORDER BY m.sent_at DESC, m.id DESC LIMIT ? OFFSET ?"_s
+                     : u" AND m.sent_at >= ? ORDER BY m.sent_at, m.id LIMIT ? OFFSET ?"_s),
+        {doctor, patient, at, paging.limit(), paging.offset()});
+    QJsonArray list = messageRows(call, rows);
+    if (!older) {
+        QJsonArray newestFirst;
+        for (qsizetype i = list.size() - 1; i >= 0; --i)
+            newestFirst.append(list.at(i));
+        list = newestFirst;
+    }
+
+    call.db().run(u"UPDATE messages SET is_read = 1 WHERE doctor_id = ? AND patient_id = ? AND from_doctor = 0 "
+                  u"AND is_read = 0"_s,
+                  {doctor, patient});
+    return {{u"resultlist"_s, list}};
+}
+
+QJsonObject MessageScripts::insert(const ScriptCall &call, qint64 patient, Type type, const QString &body,
+                                   qint64 mediaId)
+{
+    const qint64 id = call.db().insert(
+        u"INSERT INTO messages(doctor_id, patient_id, from_doctor, type, body, media_id, sent_at, is_read) "
+        u"VALUES (?, ?, 1, ?, ?, ?, ?, 0)"_s,
+        {call.doctorId(), patient, int(type), body,
+         mediaId > 0 ? QVariant(mediaId) : QVariant(QMetaType(QMetaType::LongLong)), call.context().clock.nowText()});
+    return {{u"id"_s, QString::number(id)}};
+}
+
+QJsonObject MessageScripts::addText(ScriptCall &call)
+{
+    call.requireDoctorDirection();
+    const qint64 patient = ownPatient(call);
+    return insert(call, patient, Text, call.requiredText(u"text"_s, u"不能发送空文本"_s), 0);
+}
+
+QJsonObject MessageScripts::addMedia(ScriptCall &call, Type type)
+{
+    call.requireDoctorDirection();
+    const qint64 patient = ownPatient(call);
+    const MediaStore::Kind kind = type == Picture ? MediaStore::Kind::Jpeg : MediaStore::Kind::Mp3;
+    const MediaStore::Stored stored = call.context().media.store(kind, call.body(), call.doctorId());
+    QJsonObject reply = insert(call, patient, type, {}, stored.id);
+    reply.insert(u"url"_s, call.context().urls.absolute(stored.urlPath));
+    return reply;
+}
+
+QJsonObject MessageScripts::addVoice(ScriptCall &call)
+{
+    return addMedia(call, Voice);
+}
+
+QJsonObject MessageScripts::addPicture(ScriptCall &call)
+{
+    return addMedia(call, Picture);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+
+class ScriptCall;
+
+// page (from 1) and amount (rows per page, -1 for the whole list) of a list script,
+// as LIMIT/OFFSET values.
+class Paging
+{
+public:
+    static Paging from(const ScriptCall &call);
+
+    qint64 limit() const { return m_limit; }
+    qint64 offset() const { return m_offset; }
+
+    static constexpr qint64 MaxAmount = 200;
+
+private:
+    Paging(qint64 limit, qint64 offset);
+
+    qint64 m_limit;
+    qint64 m_offset;
+};

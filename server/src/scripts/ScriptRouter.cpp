@@ -1,0 +1,166 @@
+#include "ScriptRouter.h"
+#include "ScriptCall.h"
+#include "ScriptSpec.h"
+#include "StrictCheck.h"
+#include "core/DatabaseError.h"
+#include "core/Refusal.h"
+#include "core/ServerContext.h"
+#include "core/Sessions.h"
+#include "http/FormCodec.h"
+#include "http/IncomingRequest.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString SessionExpired = u"登录已失效，请重新登录"_s;
+
+bool isInteger(const QString &text, bool positiveOnly)
+{
+    static const QRegularExpression integer(u"^-?[0-9]{1,18}$"_s);
+    static const QRegularExpression positive(u"^0*[1-9][0-9]{0,17}$"_s);
+    return (positiveOnly ? positive : integer).match(text).hasMatch();
+}
+
+void checkValue(const FieldSpec &spec, const QString &value)
+{
+    switch (spec.kind) {
+    case FieldSpec::Kind::Id:
+        if (!isInteger(value, true))
+            throw Refusal(u"参数 %1 必须是正整数"_s.arg(spec.name));
+        break;
+    case FieldSpec::Kind::Integer:
+        if (!isInteger(value, false))
+            throw Refusal(u"参数 %1 必须是整数"_s.arg(spec.name));
+        break;
+    case FieldSpec::Kind::Text:
+        if (value.size() > spec.maxLength)
+            throw Refusal(u"参数 %1 过长（最多 %2 个字符）"_s.arg(spec.name).arg(spec.maxLength));
+        break;
+    }
+}
+
+QString valueOf(const FormFields &values, const QString &name)
+{
+    for (const FormField &field : values) {
+        if (field.name == name)
+            return field.value;
+    }
+    return {};
+}
+
+} // namespace
+
+ScriptRouter::ScriptRouter(const ServerContext &context)
+    : m_context(context)
+{
+}
+
+OutgoingResponse ScriptRouter::handle(const ScriptSpec &spec, const IncomingRequest &request) const
+{
+    try {
+        return call(spec, request);
+    } catch (const Refusal &refusal) {
+        return OutgoingResponse::refusal(refusal.message(), refusal.httpStatus());
+    } catch (const DatabaseError &error) {
+        qWarning("tessara-data-server: %s failed: %s", qPrintable(spec.script), error.what());
+        return OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 500);
+    } catch (const std::exception &error) {
+        qWarning("tessara-data-server: %s failed: %s", qPrintable(spec.script), error.what());
+        return OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 500);
+    }
+}
+
+OutgoingResponse ScriptRouter::call(const ScriptSpec &spec, const IncomingRequest &request) const
+{
+    checkSize(spec, request);
+    QString problem;
+    const std::optional<FormFields> query = request.query(&problem);
+    if (!query)
+        throw Refusal(u"查询参数错误：%1"_s.arg(problem));
+    const FormFields fields = decodeBody(spec, request);
+
+    if (m_context.strict) {
+        if (std::optional<QString> difference = StrictCheck::difference(spec, request, *query, fields))
+            throw Refusal(*difference);
+    } else {
+        checkMethod(spec, request);
+    }
+
+    // Uploads carry their ids in the query; form scripts in the body.
+    const bool upload = spec.method == ScriptSpec::Method::Put;
+    const FormFields values = upload ? *query : fields;
+    validate(upload ? FieldShape{spec.query, {}} : spec.closestShape(values), values);
+
+    ScriptCall scriptCall(m_context, request, values, authorize(spec, request, values));
+    QJsonObject reply{{u"result"_s, 1}, {u"msg"_s, u"ok"_s}};
+    const QJsonObject members = spec.handler(scriptCall);
+    for (auto it = members.begin(); it != members.end(); ++it)
+        reply.insert(it.key(), it.value());
+    OutgoingResponse response = OutgoingResponse::json(reply);
+    for (const auto &[name, value] : scriptCall.responseHeaders())
+        response.withHeader(name, value);
+    return response;
+}
+
+void ScriptRouter::checkSize(const ScriptSpec &spec, const IncomingRequest &request)
+{
+    const qint64 limit = spec.method == ScriptSpec::Method::Put ? MaxUploadBytes : MaxFormBytes;
+    if (request.body.size() > limit)
+        throw Refusal(u"请求内容过大（最多 %1 字节）"_s.arg(limit), 413);
+}
+
+void ScriptRouter::checkMethod(const ScriptSpec &spec, const IncomingRequest &request)
+{
+    if (request.method != spec.methodName())
+        throw Refusal(u"请求方式错误：%1 应使用 %2（收到 %3）"_s.arg(spec.script, spec.methodName(), request.method),
+                      405);
+}
+
+FormFields ScriptRouter::decodeBody(const ScriptSpec &spec, const IncomingRequest &request) const
+{
+    if (spec.method == ScriptSpec::Method::Put || request.body.isEmpty())
+        return {};
+    QString problem;
+    std::optional<FormFields> fields = FormCodec::decode(request.body, &problem);
+    if (!fields)
+        throw Refusal(problem);
+    return *fields;
+}
+
+void ScriptRouter::validate(const FieldShape &shape, const FormFields &values)
+{
+    QHash<QString, int> counts;
+    for (const FormField &field : values)
+        ++counts[field.name];
+    for (const FieldSpec &spec : shape.required) {
+        if (!counts.contains(spec.name))
+            throw Refusal(u"缺少参数 %1"_s.arg(spec.name));
+    }
+    for (const FormField &field : values) {
+        const FieldSpec *spec = shape.find(field.name);
+        if (!spec)
+            continue; // only --strict refuses fields outside the contract
+        if (counts.value(field.name) > spec->maxRepeat) {
+            throw Refusal(spec->maxRepeat == 1 ? u"参数 %1 重复出现"_s.arg(field.name)
+                                               : u"参数 %1 最多 %2 个"_s.arg(field.name).arg(spec->maxRepeat));
+        }
+        checkValue(*spec, field.value);
+    }
+}
+
+qint64 ScriptRouter::authorize(const ScriptSpec &spec, const IncomingRequest &request, const FormFields &values) const
+{
+    if (spec.access == ScriptSpec::Access::Public)
+        return 0;
+    const std::optional<qint64> doctorId = m_context.sessions.doctorFor(request.cookie(Sessions::CookieName));
+    if (!doctorId)
+        throw Refusal(SessionExpired);
+    if (spec.doctorIdIn != ScriptSpec::DoctorIdIn::Nowhere
+        && valueOf(values, spec.doctorIdName).toLongLong() != *doctorId)
+        throw Refusal(u"登录信息与请求的医生不符，请重新登录"_s);
+    return *doctorId;
+}

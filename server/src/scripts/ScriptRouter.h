@@ -1,0 +1,35 @@
+#pragma once
+
+#include "http/FormField.h"
+#include "http/OutgoingResponse.h"
+
+struct FieldShape;
+struct ScriptSpec;
+struct ServerContext;
+class IncomingRequest;
+
+// Runs one script call: decodes the body and query, checks them against the
+// script's contract (exactly, with --strict), checks the session, calls the
+// handler and wraps its members in the {result, msg} envelope. Nothing a client
+// sends makes it throw: every problem becomes a refusal naming it.
+class ScriptRouter
+{
+public:
+    explicit ScriptRouter(const ServerContext &context);
+
+    OutgoingResponse handle(const ScriptSpec &spec, const IncomingRequest &request) const;
+
+    static constexpr qint64 MaxFormBytes = 1024 * 1024;
+    static constexpr qint64 MaxUploadBytes = 8 * 1024 * 1024;
+
+private:
+    OutgoingResponse call(const ScriptSpec &spec, const IncomingRequest &request) const;
+    FormFields decodeBody(const ScriptSpec &spec, const IncomingRequest &request) const;
+    qint64 authorize(const ScriptSpec &spec, const IncomingRequest &request, const FormFields &values) const;
+
+    static void checkSize(const ScriptSpec &spec, const IncomingRequest &request);
+    static void checkMethod(const ScriptSpec &spec, const IncomingRequest &request);
+    static void validate(const FieldShape &shape, const FormFields &values);
+
+    const ServerContext &m_context;
+};

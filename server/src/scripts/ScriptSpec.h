@@ -1,0 +1,60 @@
+#pragma once
+
+#include "http/FormField.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+class ScriptCall;
+
+// The protocol contract of one server script: how it is sent, which fields and query
+// keys it carries, who may call it and which handler answers it. The router and the
+// strict mode both read these, so the contract exists exactly once (ScriptTable).
+struct FieldSpec
+{
+    enum class Kind {
+        Text,    // any text up to maxLength characters
+        Integer, // decimal integer, may be negative
+        Id,      // positive decimal integer
+    };
+
+    QString name;
+    Kind kind = Kind::Text;
+    int maxLength = 200;
+    int maxRepeat = 1; // more than 1 for repeatable list fields such as picturelist[]
+};
+
+struct FieldShape
+{
+    QList<FieldSpec> required;
+    QList<FieldSpec> optional;
+
+    const FieldSpec *find(const QString &name) const;
+    // How far a received set of field names is from this shape (missing + unexpected).
+    int distance(const FormFields &fields) const;
+};
+
+using ScriptHandler = QJsonObject (*)(ScriptCall &call);
+
+struct ScriptSpec
+{
+    enum class Method { Post, Put };
+    enum class Access {
+        Public,  // no session needed
+        Session, // a logged-in doctor; handlers check that ids belong to them
+    };
+    enum class DoctorIdIn { Nowhere, Field, Query };
+
+    QString script; // path below /quorina/
+    Method method = Method::Post;
+    QList<FieldShape> shapes; // alternatives; almost always one
+    QList<FieldSpec> query;   // query keys the client always sends
+    Access access = Access::Session;
+    DoctorIdIn doctorIdIn = DoctorIdIn::Nowhere;
+    QString doctorIdName; // field or query key that must name the session's doctor
+    ScriptHandler handler = nullptr;
+
+    const FieldShape &closestShape(const FormFields &fields) const;
+    QString methodName() const;
+};
