@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Node.h"
+
+// A container turned about the horizontal axis through y = flipOriginY (in
+// its own coordinates), like a card tipping over its top edge.
+class FlipNode : public Node {
+    Q_OBJECT
+public:
+    explicit FlipNode(Node* parent = nullptr);
+
+    // Degrees about the horizontal axis; 0 lies flat in the screen.
+    double flip() const { return m_flip; }
+    void setFlip(double degrees);
+    double flipOriginY() const { return m_originY; }
+    void setFlipOriginY(double y);
+
+private:
+    double m_flip = 0;
+    double m_originY = 0;
+};
