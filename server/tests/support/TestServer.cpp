@@ -1,0 +1,160 @@
+#include "TestServer.h"
+#include "ServerBuildSettings.h"
+#include "http/FormCodec.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+QStringList TestServer::defaultArguments()
+{
+    return {u"--seed"_s, u"--strict"_s, u"--journal"_s, u"--now"_s, QString::fromLatin1(Now)};
+}
+
+TestServer::TestServer(QStringList arguments)
+    : m_arguments(std::move(arguments))
+{
+}
+
+TestServer::~TestServer()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
+bool TestServer::start()
+{
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.setReadChannel(QProcess::StandardOutput);
+    // The server logs every request; a pipe nobody reads would fill up and stall it.
+    m_process.setStandardErrorFile(m_dir.filePath(u"server.log"_s));
+    m_process.start(QString::fromUtf8(TSR_SERVER_BINARY),
+                    QStringList{u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--data-dir"_s, m_dir.path()}
+                        + m_arguments);
+    static const QRegularExpression first(u"^tessara-data-server listening on (http://127\\.0\\.0\\.1:\\d+)/$"_s);
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000) {
+        if (m_process.canReadLine()) {
+            const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+            const QRegularExpressionMatch match = first.match(line);
+            if (!match.hasMatch()) {
+                m_error = u"unexpected first line: "_s + line;
+                return false;
+            }
+            m_base = match.captured(1);
+            return true;
+        }
+        if (!m_process.waitForReadyRead(200) && m_process.state() == QProcess::NotRunning) {
+            QFile log(m_dir.filePath(u"server.log"_s));
+            log.open(QIODevice::ReadOnly);
+            m_error = u"server exited: "_s + QString::fromUtf8(log.readAll());
+            return false;
+        }
+    }
+    m_error = u"no listening line within 20 s"_s;
+    return false;
+}
+
+bool TestServer::isRunning() const
+{
+    return m_process.state() == QProcess::Running;
+}
+
+int TestServer::runCommand(const QStringList &arguments, QString *output) const
+{
+    QProcess command;
+    command.start(QString::fromUtf8(TSR_SERVER_BINARY), arguments + QStringList{u"--data-dir"_s, m_dir.path()});
+    if (!command.waitForFinished(30000))
+        return -1;
+    if (output)
+        *output = QString::fromUtf8(command.readAllStandardOutput());
+    return command.exitStatus() == QProcess::NormalExit ? command.exitCode() : -1;
+}
+
+QByteArray TestClient::Reply::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+TestClient::TestClient(const TestServer &server)
+    : m_server(server), m_net(std::make_unique<QNetworkAccessManager>())
+{
+}
+
+QString TestClient::demoUser()
+{
+    return QString::fromUtf8(ServerBuildSettings::DemoUser);
+}
+
+QString TestClient::demoPassword()
+{
+    return QString::fromUtf8(ServerBuildSettings::DemoPassword);
+}
+
+TestClient::Reply TestClient::send(const QByteArray &verb, const QString &pathAndQuery, const QByteArray &body,
+                                   const QByteArray &contentType, const QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    QNetworkRequest request(QUrl(m_server.base() + pathAndQuery));
+    if (!contentType.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    QNetworkReply *reply = m_net->sendCustomRequest(request, verb, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+    loop.exec();
+
+    Reply result;
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.body = reply->readAll();
+    result.json = QJsonDocument::fromJson(result.body).object();
+    for (const auto &[name, value] : reply->rawHeaderPairs())
+        result.headers.append({name, value});
+    reply->deleteLater();
+    return result;
+}
+
+TestClient::Reply TestClient::post(const QString &script, const FormFields &fields, const QString &query)
+{
+    const QString path = u"/quorina/"_s + script + (query.isEmpty() ? QString() : u"?"_s + query);
+    const QByteArray body = FormCodec::encode(fields);
+    return send("POST", path, body, body.isEmpty() ? QByteArray() : "application/x-www-form-urlencoded");
+}
+
+TestClient::Reply TestClient::put(const QString &script, const QString &query, const QByteArray &body,
+                                  const QByteArray &contentType)
+{
+    return send("PUT", u"/quorina/"_s + script + u"?"_s + query, body, contentType);
+}
+
+TestClient::Reply TestClient::get(const QString &pathAndQuery, const QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    return send("GET", pathAndQuery, {}, {}, headers);
+}
+
+bool TestClient::login(const QString &user, const QString &password)
+{
+    const Reply reply = post(u"doctor_login.php"_s, {{u"user"_s, user},
+                                                     {u"password"_s, password},
+                                                     {u"version"_s, u"1.1.4"_s},
+                                                     {u"os"_s, u"Android"_s},
+                                                     {u"channel"_s, u"myapp"_s}});
+    m_doctorId = reply.json.value(u"uuid"_s).toString();
+    return reply.ok() && !m_doctorId.isEmpty();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "http/FormField.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QPair>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The server binary as a child process on 127.0.0.1, port 0, with a fresh data
+// directory; plus clients that talk to it over real HTTP, each with its own cookie
+// jar (one signed-in doctor per client).
+class TestServer
+{
+public:
+    // The fixed clock every test server runs on unless told otherwise.
+    static constexpr const char *Now = "2026-03-10 10:00:00";
+
+    explicit TestServer(QStringList arguments = defaultArguments());
+    ~TestServer();
+
+    static QStringList defaultArguments(); // --seed --strict --journal --now Now
+
+    bool start();
+    bool isRunning() const;
+    QString base() const { return m_base; } // http://127.0.0.1:PORT
+    QString dataDir() const { return m_dir.path(); }
+    QString errorString() const { return m_error; }
+
+    // Runs `tessara-data-server ARGS --data-dir DIR`; exit code, stdout in *output.
+    int runCommand(const QStringList &arguments, QString *output = nullptr) const;
+
+private:
+    QStringList m_arguments;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_base;
+    QString m_error;
+};
+
+class TestClient
+{
+public:
+    struct Reply
+    {
+        int status = 0;
+        QByteArray body;
+        QJsonObject json;
+        QList<QPair<QByteArray, QByteArray>> headers;
+
+        QByteArray header(const QByteArray &name) const;
+        bool ok() const { return json.value(QStringLiteral("result")).toInt() == 1; }
+        QString msg() const { return json.value(QStringLiteral("msg")).toString(); }
+    };
+
+    explicit TestClient(const TestServer &server);
+
+    // A form POST to /quorina/<script>; `query` without '?'.
+    Reply post(const QString &script, const FormFields &fields, const QString &query = {});
+    // A raw PUT to /quorina/<script>?<query>.
+    Reply put(const QString &script, const QString &query, const QByteArray &body,
+              const QByteArray &contentType = {});
+    Reply get(const QString &pathAndQuery, const QList<QPair<QByteArray, QByteArray>> &headers = {});
+    Reply send(const QByteArray &verb, const QString &pathAndQuery, const QByteArray &body,
+               const QByteArray &contentType, const QList<QPair<QByteArray, QByteArray>> &headers = {});
+
+    // Signs in (the demo doctor by default); the session cookie stays in this client.
+    bool login(const QString &user = demoUser(), const QString &password = demoPassword());
+    QString doctorId() const { return m_doctorId; }
+
+    static QString demoUser();
+    static QString demoPassword();
+
+private:
+    const TestServer &m_server;
+    std::unique_ptr<QNetworkAccessManager> m_net;
+    QString m_doctorId;
+};

@@ -1,0 +1,214 @@
+// Building blocks of the server that decide on their own: password hashing, the
+// strict form decoder, upload checks, signed page tickets and HTML escaping.
+#include "TestMedia.h"
+#include "core/Clock.h"
+#include "core/PageTickets.h"
+#include "core/PasswordHasher.h"
+#include "core/Database.h"
+#include "core/Migrations.h"
+#include "core/Settings.h"
+#include "http/FormCodec.h"
+#include "media/MediaCheck.h"
+#include "pages/HtmlPage.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class UnitsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pbkdf2_data();
+    void pbkdf2();
+    void passwordVerify();
+    void formDecode_data();
+    void formDecode();
+    void formRefusal_data();
+    void formRefusal();
+    void jpegCheck_data();
+    void jpegCheck();
+    void mp3Check_data();
+    void mp3Check();
+    void pageTickets();
+    void htmlEscape();
+};
+
+void UnitsTest::pbkdf2_data()
+{
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<QByteArray>("salt");
+    QTest::addColumn<int>("iterations");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("expectedHex");
+    // Published PBKDF2-HMAC-SHA256 test vectors.
+    QTest::newRow("c=1") << QByteArray("password") << QByteArray("salt") << 1 << 32
+                         << QByteArray("120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
+    QTest::newRow("c=2") << QByteArray("password") << QByteArray("salt") << 2 << 32
+                         << QByteArray("ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43");
+    QTest::newRow("c=4096") << QByteArray("password") << QByteArray("salt") << 4096 << 32
+                            << QByteArray("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
+    QTest::newRow("two blocks") << QByteArray("passwordPASSWORDpassword")
+                                << QByteArray("saltSALTsaltSALTsaltSALTsaltSALTsalt") << 4096 << 40
+                                << QByteArray("348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1"
+                                              "c635518c7dac47e9");
+}
+
+void UnitsTest::pbkdf2()
+{
+    QFETCH(QByteArray, password);
+    QFETCH(QByteArray, salt);
+    QFETCH(int, iterations);
+    QFETCH(int, length);
+    QFETCH(QByteArray, expectedHex);
+    QCOMPARE(PasswordHasher::pbkdf2Sha256(password, salt, iterations, length).toHex(), expectedHex);
+}
+
+void UnitsTest::passwordVerify()
+{
+    const PasswordHasher::Hash first = PasswordHasher::hash(u"密码 secret"_s, 1000);
+    const PasswordHasher::Hash second = PasswordHasher::hash(u"密码 secret"_s, 1000);
+    QVERIFY(first.salt != second.salt); // fresh salt per hash
+    QVERIFY(PasswordHasher::verify(u"密码 secret"_s, first));
+    QVERIFY(!PasswordHasher::verify(u"密码 Secret"_s, first));
+    QVERIFY(!PasswordHasher::verify(u""_s, first));
+}
+
+void UnitsTest::formDecode_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<FormFields>("expected");
+    QTest::newRow("empty") << QByteArray() << FormFields{};
+    QTest::newRow("order and repeats kept")
+        << QByteArray("did=1&picturelist%5B%5D=7&picturelist%5B%5D=3")
+        << FormFields{{u"did"_s, u"1"_s}, {u"picturelist[]"_s, u"7"_s}, {u"picturelist[]"_s, u"3"_s}};
+    QTest::newRow("plus, percent and UTF-8")
+        << QByteArray("text=a+b%2Bc%E5%8C%BB") << FormFields{{u"text"_s, u"a b+c医"_s}};
+    QTest::newRow("empty values") << QByteArray("uid=&did=2&flag") << FormFields{{u"uid"_s, {}}, {u"did"_s, u"2"_s}, {u"flag"_s, {}}};
+    QTest::newRow("stray separators") << QByteArray("&a=1&&b=2&") << FormFields{{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}};
+}
+
+void UnitsTest::formDecode()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(FormFields, expected);
+    QString error;
+    const std::optional<FormFields> fields = FormCodec::decode(body, &error);
+    QVERIFY2(fields, qPrintable(error));
+    QCOMPARE(*fields, expected);
+    QCOMPARE(FormCodec::decode(FormCodec::encode(expected), nullptr).value(), expected);
+}
+
+void UnitsTest::formRefusal_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("broken escape") << QByteArray("did=%zz") << u"十六进制"_s;
+    QTest::newRow("cut escape") << QByteArray("did=1%2") << u"十六进制"_s;
+    QTest::newRow("invalid UTF-8") << QByteArray("text=%FF%FE") << u"UTF-8"_s;
+    QTest::newRow("NUL") << QByteArray("text=a%00b") << u"空字符"_s;
+    QTest::newRow("no name") << QByteArray("=value") << u"缺少名称"_s;
+}
+
+void UnitsTest::formRefusal()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, problem);
+    QString error;
+    QVERIFY(!FormCodec::decode(body, &error));
+    QVERIFY2(error.contains(problem), qPrintable(error));
+}
+
+void UnitsTest::jpegCheck_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("problem"); // empty: accepted
+    const QByteArray jpeg = TestMedia::jpeg();
+    QTest::newRow("jpeg") << jpeg << QString();
+    QTest::newRow("empty") << QByteArray() << u"没有收到"_s;
+    QTest::newRow("png") << TestMedia::png() << u"只接受 JPEG"_s;
+    QTest::newRow("magic only") << QByteArray("\xFF\xD8\xFF\xE0garbage-after-the-magic", 25) << u"无法解码"_s;
+    QTest::newRow("truncated") << jpeg.left(40) << u"无法解码"_s;
+    QByteArray huge = jpeg;
+    huge.append(QByteArray(MediaCheck::MaxPictureBytes, '\0'));
+    QTest::newRow("too large") << huge << u"过大"_s;
+}
+
+void UnitsTest::jpegCheck()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, problem);
+    const QString answer = MediaCheck::jpeg(data);
+    if (problem.isEmpty())
+        QVERIFY2(answer.isEmpty(), qPrintable(answer));
+    else
+        QVERIFY2(answer.contains(problem), qPrintable(answer));
+}
+
+void UnitsTest::mp3Check_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("problem");
+    const QByteArray mp3 = TestMedia::mp3();
+    QByteArray tagged("ID3\x04\x00\x00\x00\x00\x00\x05", 10);
+    tagged += QByteArray(5, 'x') + mp3;
+    QTest::newRow("mp3") << mp3 << QString();
+    QTest::newRow("id3 tag then frame") << tagged << QString();
+    QTest::newRow("empty") << QByteArray() << u"没有收到"_s;
+    QTest::newRow("wav") << QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16) << u"只接受 MP3"_s;
+    QTest::newRow("id3 without frame") << QByteArray("ID3\x04\x00\x00\x00\x00\x00\x02xxJUNK", 16) << u"只接受 MP3"_s;
+    QTest::newRow("reserved layer") << QByteArray("\xFF\xE0\x90\x00", 4) << u"只接受 MP3"_s;
+    QByteArray limit = mp3;
+    limit.append(QByteArray(MediaCheck::Mp3LimitBytes - mp3.size(), '\0'));
+    QTest::newRow("exactly 2 MiB") << limit << u"过大"_s;
+    QTest::newRow("one byte under") << limit.chopped(1) << QString();
+}
+
+void UnitsTest::mp3Check()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, problem);
+    const QString answer = MediaCheck::mp3(data);
+    if (problem.isEmpty())
+        QVERIFY2(answer.isEmpty(), qPrintable(answer));
+    else
+        QVERIFY2(answer.contains(problem), qPrintable(answer));
+}
+
+void UnitsTest::pageTickets()
+{
+    QTemporaryDir dir;
+    QString error;
+    const std::unique_ptr<Database> db = Database::open(dir.filePath(u"t.db"_s), &error);
+    QVERIFY2(db, qPrintable(error));
+    Migrations::apply(*db);
+    const Settings settings(*db);
+    const Clock now(Clock::parse(u"2026-03-10 10:00:00"_s));
+    const Clock later(Clock::parse(u"2026-03-11 10:00:00"_s));
+
+    const QString ticket = PageTickets(settings, now).issue(7);
+    QCOMPARE(PageTickets(settings, now).verify(ticket), std::optional<qint64>(7));
+    QCOMPARE(PageTickets(settings, later).verify(ticket), std::nullopt); // expired
+    QString forged = ticket;
+    forged.replace(0, 1, u"8"_s); // another doctor, same signature
+    QCOMPARE(PageTickets(settings, now).verify(forged), std::nullopt);
+    QCOMPARE(PageTickets(settings, now).verify(u"7.9999999999.abc"_s), std::nullopt);
+}
+
+void UnitsTest::htmlEscape()
+{
+    QCOMPARE(HtmlPage::escape(u"<a href=\"x\">'&'</a>"_s), u"&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;"_s);
+    QVERIFY(!HtmlPage::row(u"<b>"_s, u"</td>"_s).contains(u"<b>"_s));
+}
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    UnitsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_units.moc"
