@@ -158,3 +158,21 @@ bool TestClient::login(const QString &user, const QString &password)
     m_doctorId = reply.json.value(u"uuid"_s).toString();
     return reply.ok() && !m_doctorId.isEmpty();
 }
+
+bool TestClient::registerDoctor(const QString &account, const QString &password, const QString &name)
+{
+    const QByteArray body = FormCodec::encode({{u"account"_s, account},
+                                               {u"password"_s, password},
+                                               {u"password2"_s, password},
+                                               {u"name"_s, name},
+                                               {u"title"_s, u"主治医师"_s},
+                                               {u"hospital"_s, u"测试医院"_s},
+                                               {u"department"_s, u"内科"_s}});
+    const Reply reply = send("POST", u"/kovrim/infocenter/doctorindex.html"_s, body, "application/x-www-form-urlencoded");
+    return reply.status == 200 && QString::fromUtf8(reply.body).contains(u"注册成功"_s);
+}
+
+QJsonArray TestClient::list(const QString &script, const FormFields &fields, const QString &query)
+{
+    return post(script, fields, query).json.value(u"resultlist"_s).toArray();
+}

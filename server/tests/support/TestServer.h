@@ -3,6 +3,7 @@
 #include "http/FormField.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -74,6 +75,10 @@ public:
     // Signs in (the demo doctor by default); the session cookie stays in this client.
     bool login(const QString &user = demoUser(), const QString &password = demoPassword());
     QString doctorId() const { return m_doctorId; }
+    // Creates a doctor account through the registration page.
+    bool registerDoctor(const QString &account, const QString &password, const QString &name);
+    // The rows of a list script's resultlist.
+    QJsonArray list(const QString &script, const FormFields &fields, const QString &query = {});
 
     static QString demoUser();
     static QString demoPassword();
