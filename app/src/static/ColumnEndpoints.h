@@ -25,9 +25,9 @@ public:
     struct ArticleFields {
         PostKind kind = PostKind::Blog;
         QString title;
-        QString content; // the blog body; empty for the other kinds
-        QString link;    // blog jump link, video address or MP3 address
-        qint64 thumb = 0; // thumbnail picture id; 0 is none
+        QString content;          // the blog body; empty for the other kinds
+        QString link;             // blog jump link, video address or MP3 address
+        qint64 thumb = 0;         // thumbnail picture id; 0 is none
         QList<qint64> pictureIds; // in row order
     };
 

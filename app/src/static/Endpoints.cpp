@@ -24,7 +24,8 @@ void Endpoints::doctorLogin(const QString& user, const QString& password, Ok ok,
 
 void Endpoints::doctorInfo(Ok ok, Fail fail)
 {
-    const FormFields fields = FormFields().add(QStringLiteral("uid"), QString()).add(QStringLiteral("did"), R::doctorId());
+    const FormFields fields =
+        FormFields().add(QStringLiteral("uid"), QString()).add(QStringLiteral("did"), R::doctorId());
     R::post(GlobalConstant::nDoctorInfoURL, fields, true, std::move(ok), std::move(fail));
 }
 

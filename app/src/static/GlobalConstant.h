@@ -24,6 +24,8 @@ class ThirdLayerWin;
 class CommonInfoBall;
 class ConfirmWin;
 class BrowserWin;
+class PageWin;
+class NewPageMenu;
 class QImage;
 
 // Static members only: compiled-in configuration, the running state and the
@@ -103,8 +105,8 @@ public:
     static inline QPointer<ConfirmWin> myConfirmWin;
     static inline QPointer<BrowserWin> myBrowserWin;
     // Windows that later screens provide register here under their base type.
-    static inline QPointer<Node> myRemindWin, myVideoWin, myReplyWin, myColumnWin, myPersonalWin;
-    static inline QPointer<Node> myNewPageWin;
+    static inline QPointer<PageWin> myRemindWin, myVideoWin, myReplyWin, myColumnWin, myPersonalWin;
+    static inline QPointer<NewPageMenu> myNewPageWin;
     static inline QPointer<Node> myDialogWin, myShareWin, myDatePickerWin, myTimePickerWin;
     static inline QPointer<Node> myEditBookingWin, myEditScheduleWin, myQuestionContentWin;
     static inline QPointer<Node> myVideoTopBar, myUntreatedBookingDataList, myAllBookingDataList;

@@ -123,11 +123,10 @@ bool DataServerProcess::start()
         m_error = QStringLiteral("no temporary data directory");
         return false;
     }
-    QStringList args{QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                     QStringLiteral("0"),      QStringLiteral("--data-dir"), m_dir.path(),
-                     QStringLiteral("--seed"), QStringLiteral("--strict"),   QStringLiteral("--journal")};
+    QStringList args{"--host", "127.0.0.1", "--port", "0", "--data-dir", m_dir.path()};
+    args += QStringList{"--seed", "--strict", "--journal"};
     if (m_now.isValid())
-        args << QStringLiteral("--now") << m_now.toString(ClockFormat);
+        args << "--now" << m_now.toString(ClockFormat);
     m_process.start(binary(), args);
     if (!m_process.waitForStarted(START_MS)) {
         m_error = m_process.errorString();

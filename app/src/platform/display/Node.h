@@ -53,6 +53,9 @@ public:
     void removeChildren(int keepFirst = 0);
     void removeFromParent();
     bool isReleased() const { return m_released; }
+    // Closes the node the way its window closes; windows with a closing
+    // animation of their own override it. The back key calls it.
+    virtual void Dispose() { removeFromParent(); }
 
     // Clips this node to the rectangle of `mask`, a sibling node in the same
     // parent; the mask itself is not drawn. nullptr removes the clip.

@@ -1,0 +1,32 @@
+#pragma once
+
+class QString;
+
+// What the phone's back key does: the first rule that applies closes one
+// thing, or asks whether to quit; nothing more happens on that press.
+class BackKeyRules {
+public:
+    BackKeyRules() = delete;
+
+    // Carries out the first rule that applies. Before the sign-in phase no
+    // rule applies and nothing happens.
+    static void apply();
+
+    // The text of the quit question.
+    static QString quitQuestion();
+
+private:
+    static bool closeBrowser();
+    static bool closeDatePicker();
+    static bool closeTimePicker();
+    static bool closeDialog();
+    static bool closeShare();
+    static bool closeNewPageMenu();
+    static bool askQuitWhileSigningIn();
+    static bool closeThirdLayerWin();
+    static bool closeSecondLayerWin();
+    static bool closeMoreSettings();
+    static bool askQuitFromMainForm();
+
+    static void askQuit();
+};

@@ -1,0 +1,58 @@
+#include "MainForm.h"
+
+#include "display/Rect.h"
+#include "static/Endpoints.h"
+#include "static/GlobalConstant.h"
+#include "static/Theme.h"
+#include "win/ContentWin.h"
+#include "win/HeaderWin.h"
+#include "win/content/PageWin.h"
+#include "win/secondWin/SecondLayerWin.h"
+#include "win/thirdWin/ThirdLayerWin.h"
+
+MainForm::MainForm()
+{
+    GlobalConstant::myMainForm = this;
+    if (Node* root = GlobalConstant::myStage)
+        root->addChild(this);
+    setScale(GlobalConstant::myScale);
+    setPos(GlobalConstant::myStageWidth, 0);
+}
+
+void MainForm::initMainForm()
+{
+    removeChildren();
+    auto* header = new HeaderWin();
+    auto* content = new ContentWin();
+    content->setY(Theme::HeaderHeight);
+    addChild(content);
+    addChild(header);
+
+    Node* footer = makeFooter();
+    footer->setY(GlobalConstant::myStageHeight / GlobalConstant::myScale - Theme::FooterHeight);
+    addChild(footer);
+
+    addChild(new SecondLayerWin());
+    addChild(new ThirdLayerWin());
+}
+
+Node* MainForm::makeFooter()
+{
+    if (footerFactory)
+        return footerFactory();
+    return new Rect(GlobalConstant::MAIN_WIDTH, Theme::FooterHeight, Theme::Card);
+}
+
+void MainForm::getDoctorInfo()
+{
+    Endpoints::doctorInfo([](const QJsonObject& reply) {
+        GlobalConstant::myDoctorInfo = reply;
+        if (PageWin* home = GlobalConstant::myRemindWin)
+            home->setDoctorInfo();
+    });
+}
+
+void MainForm::onRemoved()
+{
+    setAlpha(0);
+}

@@ -1,0 +1,31 @@
+#include "SecondLayerWin.h"
+
+#include "display/Label.h"
+#include "static/GlobalConstant.h"
+#include "static/Theme.h"
+#include "time/Tween.h"
+#include "win/HeaderWin.h"
+
+SecondLayerWin::SecondLayerWin()
+{
+    GlobalConstant::mySecondWin = this;
+    setPos(0, Theme::HeaderHeight);
+}
+
+void SecondLayerWin::openWin(Node* mc)
+{
+    if (!mc)
+        return;
+    addChild(mc);
+    mc->setX(GlobalConstant::myStageWidth);
+    Tween::to(mc, {{Prop::X, 0}}, OPEN_MS, Ease::CubicIn, [win = QPointer<Node>(mc)] {
+        if (win && GlobalConstant::myHeaderWin)
+            GlobalConstant::myHeaderWin->getPopupsWin(win);
+    });
+}
+
+void SecondLayerWin::onWinCleared()
+{
+    if (HeaderWin* header = GlobalConstant::myHeaderWin)
+        header->hideBackCaption();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "win/LayerWin.h"
+
+// The layer of detail screens: inside the main frame right under the header,
+// which stays visible above it and closes the screen with its back button.
+class SecondLayerWin : public LayerWin {
+    Q_OBJECT
+public:
+    static constexpr int OPEN_MS = 200;
+
+    // Registers itself in GlobalConstant::mySecondWin and takes its place.
+    SecondLayerWin();
+
+    // Opens a detail screen: puts `mc` on top of the layer, slides it in from
+    // the right edge and then hands it to the header's back button.
+    void openWin(Node* mc);
+
+protected:
+    // Takes the header's back button out of view again.
+    void onWinCleared() override;
+};

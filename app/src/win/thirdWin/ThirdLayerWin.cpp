@@ -1,0 +1,9 @@
+#include "ThirdLayerWin.h"
+
+#include "static/GlobalConstant.h"
+
+ThirdLayerWin::ThirdLayerWin()
+{
+    GlobalConstant::myThirdWin = this;
+    setPos(0, 0);
+}
