@@ -58,7 +58,7 @@ public:
     // The last request for `script` (empty method when there is none).
     Request lastRequest(const QString& script);
     void clearJournal();
-    // The raw query texts the statistics page was loaded with, oldest first.
+    // The raw query texts (without "?") the statistics page was loaded with, oldest first.
     QStringList statQueries();
 
     // Runs the server binary with `args` on this data directory and waits;
