@@ -94,6 +94,7 @@ QByteArray TestClient::Reply::header(const QByteArray &name) const
 TestClient::TestClient(const TestServer &server)
     : m_server(server), m_net(std::make_unique<QNetworkAccessManager>())
 {
+    m_net->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy); // tests look at redirects themselves
 }
 
 QString TestClient::demoUser()

@@ -1,0 +1,387 @@
+// The web pages the app opens, the statistics page's record, the request journal,
+// media byte ranges and the demo controls that act on a running server's data.
+#include "TestMedia.h"
+#include "TestServer.h"
+#include "http/FormCodec.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString Did = u"1"_s;
+const QByteArray Form = "application/x-www-form-urlencoded";
+
+} // namespace
+
+class PagesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void page_data();
+    void page();
+    void textsAreEscaped();
+    void registration_data();
+    void registration();
+    void passwordChange();
+    void postPageCountsReadsAndPraise();
+    void qrCode();
+    void warningPageNeedsTicket();
+    void statisticsQueries();
+    void journal();
+    void mediaRanges_data();
+    void mediaRanges();
+    void openingControls();
+    void badControlCommands_data();
+    void badControlCommands();
+
+private:
+    QString path(const QString &address) const { return address.mid(m_server.base().size()); }
+    QJsonObject opening();
+    QJsonObject article(qint64 id);
+
+    TestServer m_server;
+    std::unique_ptr<TestClient> m_doctor;
+};
+
+void PagesTest::initTestCase()
+{
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+    m_doctor = std::make_unique<TestClient>(m_server);
+    QVERIFY(m_doctor->login());
+}
+
+QJsonObject PagesTest::opening()
+{
+    return m_doctor->post(u"loadopenning_doctor.php"_s, {}, u"rand=0.25"_s).json;
+}
+
+QJsonObject PagesTest::article(qint64 id)
+{
+    for (const QJsonValue &row : m_doctor->list(u"doctor_article_list.php"_s,
+                                                {{u"did"_s, Did}, {u"cid"_s, u"1"_s}, {u"page"_s, u"1"_s}, {u"amount"_s, u"-1"_s}}))
+        if (row[u"id"_s].toInteger() == id)
+            return row.toObject();
+    return {};
+}
+
+void PagesTest::page_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("registration") << u"/kovrim/infocenter/doctorindex.html"_s << false << 200
+                                  << QStringList{u"医生注册"_s, u"name=\"account\""_s};
+    QTest::newRow("password reset") << u"/quorina/html/password.reset.php"_s << false << 200
+                                    << QStringList{u"修改密码"_s, u"name=\"oldpassword\""_s};
+    QTest::newRow("agreement") << u"@agreementurl"_s << false << 200 << QStringList{u"用户服务协议"_s, u"患者隐私"_s};
+    QTest::newRow("contact") << u"@contacturl"_s << false << 200 << QStringList{u"联系我们"_s, u"400-820-2026"_s};
+    QTest::newRow("download") << u"@apk"_s << false << 200 << QStringList{u"Android 版"_s, u"1.1.4"_s};
+    QTest::newRow("own profile") << u"/quorina/html/myInfo.php"_s << true << 200
+                                 << QStringList{u"林思远"_s, u"青禾市第一人民医院"_s, u"8 位"_s};
+    QTest::newRow("profile, no session") << u"/quorina/html/myInfo.php"_s << false << 401 << QStringList{u"请先在应用中登录"_s};
+    QTest::newRow("statistics") << u"/quorina/panel/statistics_app.php?uuid=1"_s << false << 200
+                                << QStringList{u"林思远"_s, u"第 1 名"_s, u"博客文章"_s};
+    QTest::newRow("statistics, no doctor") << u"/quorina/panel/statistics_app.php?uuid=77"_s << false << 404
+                                           << QStringList{u"没有找到该医生"_s};
+    QTest::newRow("patient history") << u"/quorina/html/version.php"_s << true << 200
+                                     << QStringList{u"王小梅"_s, u"已执行"_s, u"待执行"_s};
+    QTest::newRow("patient history, no session") << u"/quorina/html/version.php"_s << false << 401
+                                                 << QStringList{u"登录已失效"_s};
+    QTest::newRow("post") << u"/quorina/html/article.php?id=2"_s << false << 200 << QStringList{u"读懂你的血脂化验单"_s};
+    QTest::newRow("no such post") << u"/quorina/html/article.php?id=999"_s << false << 404 << QStringList{u"文章不存在"_s};
+}
+
+void PagesTest::page()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, signedIn);
+    QFETCH(int, status);
+    QFETCH(QStringList, texts);
+    if (path.startsWith(u'@'))
+        path = this->path(opening()[path.mid(1)].toString());
+    TestClient anonymous(m_server);
+    const TestClient::Reply reply = (signedIn ? *m_doctor : anonymous).get(path);
+    QCOMPARE(reply.status, status);
+    QCOMPARE(reply.header("content-type"), QByteArray("text/html; charset=utf-8"));
+    const QString html = QString::fromUtf8(reply.body);
+    QCOMPARE(html.toUtf8(), reply.body); // valid UTF-8
+    QVERIFY(html.startsWith(u"<!DOCTYPE html>"_s));
+    QVERIFY(html.contains(u"<html lang=\"zh-CN\">"_s));
+    QVERIFY(html.contains(u"name=\"viewport\""_s));
+    for (const QString &text : texts)
+        QVERIFY2(html.contains(text), qPrintable(text));
+}
+
+void PagesTest::textsAreEscaped()
+{
+    const QString name = u"<img src=x onerror=alert(1)>"_s;
+    TestClient client(m_server);
+    QVERIFY(client.registerDoctor(u"markup.doctor"_s, u"markup-pass-1"_s, name));
+    QVERIFY(client.login(u"markup.doctor"_s, u"markup-pass-1"_s));
+    QString html = QString::fromUtf8(client.get(u"/quorina/html/myInfo.php"_s).body);
+    QVERIFY(html.contains(u"&lt;img src=x onerror=alert(1)&gt;"_s));
+    QVERIFY(!html.contains(name));
+
+    const QString title = u"\"><script>alert('t')</script>"_s;
+    const TestClient::Reply added = client.post(
+        u"add_article.php"_s, {{u"did"_s, client.doctorId()}, {u"type"_s, u"1"_s}, {u"title"_s, title},
+                               {u"content"_s, u"<b>正文</b>"_s}, {u"link"_s, {}}, {u"abstract"_s, {}}, {u"keyword"_s, {}}});
+    QVERIFY(added.ok());
+    html = QString::fromUtf8(client.get(u"/quorina/html/article.php?id=%1"_s.arg(added.json[u"id"_s].toInteger())).body);
+    QVERIFY(html.contains(u"&quot;&gt;&lt;script&gt;alert(&#39;t&#39;)&lt;/script&gt;"_s));
+    QVERIFY(html.contains(u"&lt;b&gt;正文&lt;/b&gt;"_s));
+    QVERIFY(!html.contains(u"<script>"_s));
+
+    // A refused registration shows the typed values again, escaped inside the attribute.
+    const QByteArray body = FormCodec::encode({{u"account"_s, u"\"><b>x"_s}, {u"password"_s, u"12345678"_s},
+                                               {u"password2"_s, u"12345678"_s}, {u"name"_s, u"a"_s}});
+    html = QString::fromUtf8(client.send("POST", u"/kovrim/infocenter/doctorindex.html"_s, body, Form).body);
+    QVERIFY(html.contains(u"value=\"&quot;&gt;&lt;b&gt;x\""_s));
+}
+
+void PagesTest::registration_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("again");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("problem"); // empty: registered
+    QTest::newRow("registered") << u"new.doctor"_s << u"a-good-pass"_s << u"a-good-pass"_s << u"钱医生"_s << QString();
+    QTest::newRow("name taken") << TestClient::demoUser() << u"a-good-pass"_s << u"a-good-pass"_s << u"钱医生"_s
+                                << u"该账户名已被注册"_s;
+    QTest::newRow("blank account") << u"   "_s << u"a-good-pass"_s << u"a-good-pass"_s << u"钱医生"_s
+                                   << u"账户名须为 3 到 32 位字母、数字或 _ . @ -"_s;
+    QTest::newRow("short password") << u"short.pass"_s << u"1234567"_s << u"1234567"_s << u"钱医生"_s
+                                    << u"密码长度须为 8 到 128 位"_s;
+    QTest::newRow("passwords differ") << u"differ.pass"_s << u"a-good-pass"_s << u"a-good-pasS"_s << u"钱医生"_s
+                                      << u"两次输入的密码不一致"_s;
+    QTest::newRow("no name") << u"no.name"_s << u"a-good-pass"_s << u"a-good-pass"_s << u" "_s
+                             << u"请填写姓名（最多 32 个字）"_s;
+}
+
+void PagesTest::registration()
+{
+    QFETCH(QString, account);
+    QFETCH(QString, password);
+    QFETCH(QString, again);
+    QFETCH(QString, name);
+    QFETCH(QString, problem);
+    TestClient client(m_server);
+    const QByteArray body = FormCodec::encode({{u"account"_s, account}, {u"password"_s, password},
+                                               {u"password2"_s, again}, {u"name"_s, name}});
+    const TestClient::Reply reply = client.send("POST", u"/kovrim/infocenter/doctorindex.html"_s, body, Form);
+    QCOMPARE(reply.status, problem.isEmpty() ? 200 : 400);
+    QVERIFY(QString::fromUtf8(reply.body).contains(problem.isEmpty() ? u"注册成功"_s : problem));
+    QCOMPARE(client.login(account, password), problem.isEmpty());
+}
+
+void PagesTest::passwordChange()
+{
+    TestClient client(m_server);
+    QVERIFY(client.registerDoctor(u"changing.doctor"_s, u"first-pass-1"_s, u"孙医生"_s));
+    QVERIFY(client.login(u"changing.doctor"_s, u"first-pass-1"_s));
+    auto change = [&](const QString &old, const QString &next) {
+        const QByteArray body = FormCodec::encode({{u"account"_s, u"changing.doctor"_s}, {u"oldpassword"_s, old},
+                                                   {u"newpassword"_s, next}, {u"newpassword2"_s, next}});
+        return QString::fromUtf8(client.send("POST", u"/quorina/html/password.reset.php"_s, body, Form).body);
+    };
+    QVERIFY(change(u"not-the-password"_s, u"second-pass-2"_s).contains(u"账户名或密码错误"_s));
+    QVERIFY(change(u"first-pass-1"_s, u"short"_s).contains(u"密码长度须为 8 到 128 位"_s));
+    QVERIFY(change(u"first-pass-1"_s, u"second-pass-2"_s).contains(u"密码已修改"_s));
+
+    // The session opened with the old password has ended.
+    QCOMPARE(client.post(u"doctor_ranking.php"_s, {{u"did"_s, client.doctorId()}}).msg(), u"登录已失效，请重新登录"_s);
+    QVERIFY(!client.login(u"changing.doctor"_s, u"first-pass-1"_s));
+    QVERIFY(client.login(u"changing.doctor"_s, u"second-pass-2"_s));
+}
+
+void PagesTest::postPageCountsReadsAndPraise()
+{
+    auto blogReads = [&] {
+        return m_doctor->post(u"doctor_info.php"_s, {{u"uid"_s, {}}, {u"did"_s, Did}}).json[u"readcount_blog"_s].toInt();
+    };
+    const int reads = blogReads();
+    const int praise = article(3)[u"good"_s].toInt();
+    TestClient reader(m_server);
+    QCOMPARE(reader.get(path(article(3)[u"sharelink"_s].toString())).status, 200);
+    QCOMPARE(blogReads(), reads + 1);
+
+    const TestClient::Reply praised = reader.send("POST", u"/quorina/html/article.php?id=3"_s, {}, Form);
+    QCOMPARE(praised.status, 303);
+    QCOMPARE(praised.header("location"), QByteArray("/quorina/html/article.php?id=3"));
+    QCOMPARE(article(3)[u"good"_s].toInt(), praise + 1);
+}
+
+void PagesTest::qrCode()
+{
+    const TestClient::Reply reply = TestClient(m_server).get(path(article(1)[u"qrcode"_s].toString()));
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.header("content-type"), QByteArray("image/png"));
+    const QImage image = QImage::fromData(reply.body, "PNG");
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.width(), image.height());
+    QVERIFY(image.width() >= 21 * 8); // at least a version-1 code at 8 pixels per module
+    QCOMPARE(TestClient(m_server).get(u"/quorina/html/qrcode.php?aid=999"_s).status, 404);
+}
+
+void PagesTest::warningPageNeedsTicket()
+{
+    const QString url = m_doctor->post(u"doctor_notification.php"_s, {{u"did"_s, Did}}).json[u"warningurl"_s].toString();
+    const QString page = path(url);
+    QVERIFY(page.startsWith(u"/quorina/html/warning.php?ticket="_s));
+    TestClient anonymous(m_server);
+    QCOMPARE(anonymous.get(u"/quorina/html/warning.php"_s).status, 401);
+    QString forged = page;
+    forged.chop(1);
+    forged += page.endsWith(u'0') ? u'1' : u'0';
+    QCOMPARE(anonymous.get(forged).status, 401);
+    const TestClient::Reply shown = anonymous.get(page);
+    QCOMPARE(shown.status, 200);
+    QVERIFY(QString::fromUtf8(shown.body).contains(u"李建国"_s));
+}
+
+void PagesTest::statisticsQueries()
+{
+    const QStringList queries = {u"version=1.1.4&market=myapp&os=Android"_s, u"column=Article"_s,
+                                 u"share=wechatsession&aid=3"_s};
+    for (const QString &query : queries) {
+        const TestClient::Reply page = TestClient(m_server).get(u"/Statistics/Lumora.html?"_s + query);
+        QCOMPARE(page.status, 200);
+        QVERIFY(page.header("content-type").startsWith("text/html"));
+    }
+    const QJsonArray recorded = QJsonDocument::fromJson(TestClient(m_server).get(u"/Statistics/queries"_s).body).array();
+    QCOMPARE(recorded.toVariantList(), QVariant(queries).toList());
+}
+
+void PagesTest::journal()
+{
+    QCOMPARE(m_doctor->send("DELETE", u"/_journal"_s, {}, {}).status, 200);
+    const QByteArray picture = TestMedia::jpeg();
+    const FormFields sent{{u"did"_s, Did},      {u"type"_s, u"1"_s},  {u"title"_s, u"日志"_s},
+                          {u"content"_s, u"正文"_s}, {u"link"_s, {}},      {u"abstract"_s, {}},
+                          {u"keyword"_s, {}},   {u"picturelist[]"_s, u"9"_s}, {u"picturelist[]"_s, u"3"_s}};
+    m_doctor->post(u"add_article.php"_s, sent);
+    m_doctor->put(u"add_picture.php"_s, u"uid=1&direction=1"_s, picture);
+    m_doctor->post(u"tab_list.php"_s, {}, u"x=1"_s);
+
+    const QJsonArray entries = QJsonDocument::fromJson(m_doctor->get(u"/_journal"_s).body).array();
+    QCOMPARE(entries.size(), 3);
+    const QJsonObject form = entries[0].toObject();
+    QCOMPARE(form[u"method"_s].toString(), u"POST"_s);
+    QCOMPARE(form[u"path"_s].toString(), u"/quorina/add_article.php"_s);
+    QCOMPARE(form[u"contentType"_s].toString(), u"application/x-www-form-urlencoded"_s);
+    const QJsonArray fields = form[u"fields"_s].toArray();
+    QCOMPARE(fields.size(), 9);
+    QCOMPARE(fields[5].toArray(), (QJsonArray{u"abstract"_s, QString()}));
+    QCOMPARE(fields[7].toArray(), (QJsonArray{u"picturelist[]"_s, u"9"_s}));
+    QCOMPARE(fields[8].toArray(), (QJsonArray{u"picturelist[]"_s, u"3"_s}));
+    QCOMPARE(form[u"bodySize"_s].toInt(), int(FormCodec::encode(sent).size()));
+
+    const QJsonObject upload = entries[1].toObject();
+    QCOMPARE(upload[u"method"_s].toString(), u"PUT"_s);
+    QCOMPARE(upload[u"query"_s].toArray(), (QJsonArray{QJsonArray{u"uid"_s, u"1"_s}, QJsonArray{u"direction"_s, u"1"_s}}));
+    QCOMPARE(upload[u"fields"_s].toArray(), QJsonArray());
+    QCOMPARE(upload[u"bodySize"_s].toInt(), int(picture.size()));
+    QCOMPARE(upload[u"contentType"_s].toString(), QString());
+    QCOMPARE(entries[2][u"query"_s].toArray(), (QJsonArray{QJsonArray{u"x"_s, u"1"_s}})); // refused, still recorded
+
+    QCOMPARE(m_doctor->send("POST", u"/_journal/clear"_s, {}, {}).status, 200);
+    QCOMPARE(QJsonDocument::fromJson(m_doctor->get(u"/_journal"_s).body).array(), QJsonArray());
+}
+
+void PagesTest::mediaRanges_data()
+{
+    QTest::addColumn<QByteArray>("range");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("first"); // -1: from the end
+    QTest::addColumn<int>("length");
+    QTest::newRow("whole") << QByteArray() << 200 << 0 << -1;
+    QTest::newRow("first 100 bytes") << QByteArray("bytes=0-99") << 206 << 0 << 100;
+    QTest::newRow("from 50 on") << QByteArray("bytes=50-") << 206 << 50 << -1;
+    QTest::newRow("last 10") << QByteArray("bytes=-10") << 206 << -1 << 10;
+    QTest::newRow("past the end") << QByteArray("bytes=999999-") << 416 << 0 << 0;
+}
+
+void PagesTest::mediaRanges()
+{
+    QFETCH(QByteArray, range);
+    QFETCH(int, status);
+    QFETCH(int, first);
+    QFETCH(int, length);
+    const QString mp3 = m_doctor->post(u"doctor_article_details.php"_s, {{u"aid"_s, u"5"_s}, {u"did"_s, Did}})
+                            .json[u"link"_s].toString();
+    QVERIFY(mp3.endsWith(u".mp3"_s));
+    const QByteArray whole = m_doctor->get(path(mp3)).body;
+    QVERIFY(whole.size() > 1000);
+    const TestClient::Reply reply = range.isEmpty() ? m_doctor->get(path(mp3))
+                                                    : m_doctor->get(path(mp3), {{"Range", range}});
+    QCOMPARE(reply.status, status);
+    QCOMPARE(reply.header("accept-ranges"), QByteArray("bytes"));
+    if (status == 416)
+        return;
+    const int start = first < 0 ? int(whole.size()) - length : first;
+    QCOMPARE(reply.body, whole.mid(start, length));
+    if (status == 206)
+        QCOMPARE(reply.header("content-range"),
+                 QByteArray("bytes ") + QByteArray::number(start) + '-' + QByteArray::number(start + reply.body.size() - 1)
+                     + '/' + QByteArray::number(whole.size()));
+}
+
+void PagesTest::openingControls()
+{
+    QString output;
+    QCOMPARE(m_server.runCommand({u"opening"_s, u"--notice"_s, u"系统维护中，请稍后再试"_s}, &output), 0);
+    QVERIFY(!output.isEmpty());
+    QJsonObject reply = opening();
+    QVERIFY(reply[u"result"_s].toInt() == 1);
+    QCOMPARE(reply[u"isload"_s].toBool(), false);
+    QCOMPARE(reply[u"server_notification"_s].toString(), u"系统维护中，请稍后再试"_s);
+
+    QCOMPARE(m_server.runCommand({u"opening"_s, u"--allow"_s, u"--version-android"_s, u"1.2.0"_s,
+                                  u"--version-ios"_s, u"1.1.4.1"_s}),
+             0);
+    reply = opening();
+    QCOMPARE(reply[u"isload"_s].toBool(), true);
+    QCOMPARE(reply[u"server_notification"_s].toString(), QString());
+    QCOMPARE(reply[u"version_android"_s].toString(), u"1.2.0"_s);
+    QCOMPARE(reply[u"version_ios"_s].toString(), u"1.1.4.1"_s);
+}
+
+void PagesTest::badControlCommands_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("unknown simulation") << QStringList{u"simulate"_s, u"dance"_s, u"--patient"_s, u"1"_s} << 2;
+    QTest::newRow("message without text") << QStringList{u"simulate"_s, u"message"_s, u"--patient"_s, u"1"_s} << 2;
+    QTest::newRow("patient not a number") << QStringList{u"simulate"_s, u"warning"_s, u"--patient"_s, u"x"_s} << 2;
+    QTest::newRow("notice and allow") << QStringList{u"opening"_s, u"--notice"_s, u"a"_s, u"--allow"_s} << 2;
+    QTest::newRow("no such patient") << QStringList{u"simulate"_s, u"booking"_s, u"--patient"_s, u"404"_s} << 1;
+    QTest::newRow("no such doctor") << QStringList{u"simulate"_s, u"message"_s, u"--patient"_s, u"1"_s, u"--text"_s,
+                                                   u"hi"_s, u"--doctor"_s, u"404"_s}
+                                    << 1;
+}
+
+void PagesTest::badControlCommands()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QCOMPARE(m_server.runCommand(arguments), exitCode);
+}
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    PagesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_pages.moc"
