@@ -35,13 +35,17 @@ private slots:
     void lenientServer_data();
     void lenientServer();
     void unknownPath();
+    void publicAddress();
+    void journalOnlyWhenAsked();
 
 private:
     void checkAddresses(const QJsonObject &object);
 
     TestServer m_server;
     std::unique_ptr<TestClient> m_client;
-    TestServer m_lenient{{u"--seed"_s, u"--now"_s, QString::fromLatin1(TestServer::Now)}};
+    // Without --strict and --journal, and behind a public address of its own.
+    TestServer m_lenient{{u"--seed"_s, u"--now"_s, QString::fromLatin1(TestServer::Now), u"--public-url"_s,
+                          u"https://clinic.example:8443/"_s}};
     std::unique_ptr<TestClient> m_lenientClient;
     QSet<QString> m_covered;
 };
@@ -320,6 +324,21 @@ void ContractTest::unknownPath()
         QCOMPARE(reply.json.value(u"result"_s).toInt(-1), 0);
         QVERIFY(!reply.msg().isEmpty());
     }
+}
+
+void ContractTest::publicAddress()
+{
+    const QJsonObject profile = m_lenientClient->post(u"doctor_info.php"_s, {{u"uid"_s, {}}, {u"did"_s, Did}}).json;
+    QVERIFY2(profile[u"photo"_s].toString().startsWith(u"https://clinic.example:8443/quorina/media/"_s),
+             qPrintable(profile[u"photo"_s].toString()));
+    const QJsonObject upload = m_lenientClient->put(u"upload_voice.php"_s, u"did=1"_s, TestMedia::mp3(0.3)).json;
+    QVERIFY(upload[u"url"_s].toString().startsWith(u"https://clinic.example:8443/quorina/media/"_s));
+}
+
+void ContractTest::journalOnlyWhenAsked()
+{
+    QCOMPARE(m_client->get(u"/_journal"_s).status, 200);
+    QCOMPARE(m_lenientClient->get(u"/_journal"_s).status, 404);
 }
 
 int main(int argc, char *argv[])

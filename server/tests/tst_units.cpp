@@ -2,6 +2,7 @@
 // strict form decoder, upload checks, signed page tickets and HTML escaping.
 #include "TestMedia.h"
 #include "core/Clock.h"
+#include "core/DataDirectory.h"
 #include "core/PageTickets.h"
 #include "core/PasswordHasher.h"
 #include "core/Database.h"
@@ -12,6 +13,8 @@
 #include "pages/HtmlPage.h"
 
 #include <QGuiApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +38,7 @@ private slots:
     void mp3Check();
     void pageTickets();
     void htmlEscape();
+    void resetRemovesDatabaseAndMedia();
 };
 
 void UnitsTest::pbkdf2_data()
@@ -202,6 +206,30 @@ void UnitsTest::htmlEscape()
 {
     QCOMPARE(HtmlPage::escape(u"<a href=\"x\">'&'</a>"_s), u"&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;"_s);
     QVERIFY(!HtmlPage::row(u"<b>"_s, u"</td>"_s).contains(u"<b>"_s));
+}
+
+void UnitsTest::resetRemovesDatabaseAndMedia()
+{
+    QTemporaryDir dir;
+    const DataDirectory data(dir.path());
+    QString error;
+    QVERIFY(data.prepare(&error));
+    {
+        const std::unique_ptr<Database> db = Database::open(data.databaseFile(), &error);
+        QVERIFY2(db, qPrintable(error));
+        Migrations::apply(*db);
+    }
+    QFile media(QDir(data.mediaDirectory()).filePath(u"0123.jpg"_s));
+    QVERIFY(media.open(QIODevice::WriteOnly));
+    media.close();
+    QFile unrelated(dir.filePath(u"notes.txt"_s));
+    QVERIFY(unrelated.open(QIODevice::WriteOnly));
+    unrelated.close();
+
+    QVERIFY2(data.reset(&error), qPrintable(error));
+    QVERIFY(!QFile::exists(data.databaseFile()));
+    QVERIFY(!QFile::exists(media.fileName()));
+    QVERIFY(QFile::exists(unrelated.fileName())); // only what the server owns goes
 }
 
 int main(int argc, char *argv[])
