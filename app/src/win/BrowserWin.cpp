@@ -7,6 +7,7 @@
 #include "login/LoginFields.h"
 #include "static/GlobalConstant.h"
 #include "static/Theme.h"
+#include "system/SystemBrowser.h"
 #include "web/WebView.h"
 
 #include <QUrl>
@@ -27,17 +28,10 @@ BrowserWin* BrowserWin::open(Node* m, const QString& url, bool control)
     win->offerNavigation(control);
     m->addChild(win);
     win->setPos(0, 0);
-    if (isWebAddress(url))
+    if (SystemBrowser::isWebAddress(QUrl(url)))
         win->openWebView();
     GlobalConstant::myBrowserWin = win;
     return win;
-}
-
-bool BrowserWin::isWebAddress(const QString& url)
-{
-    const QUrl address(url);
-    const QString scheme = address.scheme();
-    return address.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 BrowserWin::BrowserWin(const QString& url, bool control) : myURL(url), myControl(control)

@@ -39,8 +39,6 @@ public:
     TouchArea* bnHistoryForward = nullptr;
     Label* txtLoading = nullptr;
 
-    static bool isWebAddress(const QString& url);
-
 protected:
     void onRemoved() override;
 

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "login/LoginFields.h"
+#include "display/Node.h"
+
+#include <QJsonObject>
+#include <QString>
+
+class FlipNode;
+class NativeTextField;
+class Timer;
+class TouchArea;
+
+// The login screen: a panel that flips into place, two native fields for the
+// account name and password, and the remembered sign-in, which is sent at
+// once when both of its texts are there. It lies above the backdrop and the
+// main frame, which each attempt slides in behind the panel.
+class LoginWin : public Node, public LoginFields {
+    Q_OBJECT
+public:
+    static constexpr int INTRO_FRAMES = 52;
+    static constexpr int INTRO_FPS = 30;
+    static constexpr int FLIP_FIRST_FRAME = 22;
+    static constexpr int FLIP_LAST_FRAME = 36;
+    static constexpr qint64 READY_CHECK_MS = 2000;
+    static constexpr qint64 SLIDE_MS = 200;
+    // The panel's layout box, centred on the screen.
+    static constexpr double PANEL_WIDTH = 500;
+    static constexpr double PANEL_HEIGHT = 99.25;
+    // Where the native fields sit, in the panel's design units.
+    static constexpr double FIELD_X = 110;
+    static constexpr double UID_FIELD_Y = 27;
+    static constexpr double PWD_FIELD_Y = 130;
+    static constexpr double FIELD_WIDTH = 300;
+    static constexpr double KEYBOARD_LIFT = 200;
+
+    static inline const QString KEY_USER = QStringLiteral("uname");
+    static inline const QString KEY_OLD_PASSWORD = QStringLiteral("password");
+
+    // Puts itself on the stage, into GlobalConstant::myLoginWin, and decides
+    // between automatic and manual sign-in.
+    LoginWin();
+
+    void initNativeText() override;
+    void clearNativeText() override;
+
+    // Rotation of the panel about the horizontal axis in a frame of the intro.
+    static double introFlip(int frame);
+    int introFrame() const { return m_frame; }
+    bool introEnded() const { return m_frame >= INTRO_FRAMES; }
+    // The toast for missing input, or an empty text when both are given.
+    static QString missingInput(const QString& user, const QString& password);
+
+    TouchArea* loginbn = nullptr;
+    TouchArea* regbn = nullptr;
+    TouchArea* fwbn = nullptr;
+    TouchArea* mLoginService = nullptr;
+    FlipNode* mPanel = nullptr;
+    NativeTextField* txtUID = nullptr;
+    NativeTextField* txtPWD = nullptr;
+    QString myUserName;
+    QString myPassword;
+    bool isNeedLogin = true;
+    double saveY = 0;
+    double uidY = 0;
+    double pwdY = 0;
+    Timer* timer = nullptr;
+
+protected:
+    void onRemoved() override;
+
+private:
+    void buildPanel();
+    void buildInputRow(double fieldY, const QString& icon);
+    void buildLoginButton();
+    void buildLinks();
+    TouchArea* makeLink(const QString& text, double y, Qt::Alignment side);
+    void buildAgreement(double y);
+
+    void playIntro();
+    void stepIntro();
+    void showIntroFrame(int frame);
+    void onReadyCheck();
+
+    void readRememberedSignIn();
+    void decideSignIn(const QString& user, const QString& password);
+    void tryMakeReady();
+    void makeFormReady();
+    void setButtonsActive(bool on);
+
+    NativeTextField* makeField(double panelY, bool masked, const QString& text, Node* mover);
+    void releaseFields();
+    void slideForKeyboard(bool open);
+
+    void onLoginPressed();
+    void openPage(const QString& url);
+    void sendLogin();
+    void onLoginReply(const QJsonObject& reply);
+    void onLoginFailed();
+    void rememberSignIn();
+    void slideMainFormIn();
+    void slideMainFormOut();
+
+    Node* m_links = nullptr;
+    // Stand-ins whose y the keyboard slide tweens; the native fields follow them.
+    Node* m_uidMover = nullptr;
+    Node* m_pwdMover = nullptr;
+    qint64 m_introStart = 0;
+    int m_introListener = 0;
+    int m_frame = 0;
+    bool m_formReady = false;
+    bool m_deciding = false;
+    bool m_attemptRunning = false;
+    bool m_lifted = false;
+};
