@@ -9,10 +9,19 @@
 
 AppFixture::AppFixture(QSize screen)
     : m_clock(std::make_unique<ManualScheduler>()), m_window(std::make_unique<QQuickWindow>()),
-      m_http(std::make_unique<QtHttp>())
+      m_http(std::make_unique<QtHttp>()), m_app(std::make_unique<FakeApplication>()),
+      m_browser(std::make_unique<RecordingSystemBrowser>()), m_webViews(std::make_unique<RecordingWebViewFactory>()),
+      m_credentials(std::make_unique<MemoryCredentialStore>()),
+      m_textFields(std::make_unique<QtNativeTextFieldFactory>())
 {
     Scheduler::setInstance(m_clock.get());
     Http::setInstance(m_http.get());
+    m_app->setScreenResolution(screen);
+    Application::setInstance(m_app.get());
+    SystemBrowser::setInstance(m_browser.get());
+    WebViewFactory::setInstance(m_webViews.get());
+    CredentialStore::setInstance(m_credentials.get());
+    NativeTextFieldFactory::setInstance(m_textFields.get());
     m_window->resize(screen);
     m_window->show();
     m_stage = new Stage(m_window.get());
@@ -29,6 +38,11 @@ AppFixture::~AppFixture()
     delete m_stage;
     flushDeletes();
     GlobalConstant::resetState();
+    NativeTextFieldFactory::setInstance(nullptr);
+    CredentialStore::setInstance(nullptr);
+    WebViewFactory::setInstance(nullptr);
+    SystemBrowser::setInstance(nullptr);
+    Application::setInstance(nullptr);
     Http::setInstance(nullptr);
     Scheduler::setInstance(nullptr);
 }

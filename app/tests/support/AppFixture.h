@@ -1,7 +1,12 @@
 #pragma once
 
+#include "FakeApplication.h"
+#include "MemoryCredentialStore.h"
+#include "RecordingSystemBrowser.h"
+#include "RecordingWebViewFactory.h"
 #include "display/Stage.h"
 #include "net/QtHttp.h"
+#include "text/QtNativeTextFieldFactory.h"
 #include "time/ManualScheduler.h"
 
 #include <QQuickWindow>
@@ -11,7 +16,9 @@
 // An offscreen window with the display tree, manual time and the real
 // transport, wired into GlobalConstant as the app wires them at start.
 // Tests advance time with clock().advance(ms) and pump network events with
-// waitFor(...).
+// waitFor(...). The platform doubles stand in for the application object,
+// the system browser, web views and the protected storage; text fields are
+// the real Qt Quick ones.
 class AppFixture {
 public:
     explicit AppFixture(QSize screen = QSize(720, 1280));
@@ -20,6 +27,10 @@ public:
     ManualScheduler& clock() { return *m_clock; }
     Stage* stage() { return m_stage; }
     QQuickWindow& window() { return *m_window; }
+    FakeApplication& app() { return *m_app; }
+    RecordingSystemBrowser& browser() { return *m_browser; }
+    RecordingWebViewFactory& webViews() { return *m_webViews; }
+    MemoryCredentialStore& credentials() { return *m_credentials; }
 
     // Clicks at a point in screen pixels.
     void click(QPointF screen);
@@ -38,5 +49,10 @@ private:
     std::unique_ptr<ManualScheduler> m_clock;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QtHttp> m_http;
+    std::unique_ptr<FakeApplication> m_app;
+    std::unique_ptr<RecordingSystemBrowser> m_browser;
+    std::unique_ptr<RecordingWebViewFactory> m_webViews;
+    std::unique_ptr<MemoryCredentialStore> m_credentials;
+    std::unique_ptr<QtNativeTextFieldFactory> m_textFields;
     Stage* m_stage = nullptr;
 };

@@ -1,0 +1,142 @@
+#include "QtNativeTextField.h"
+
+#include "system/NativeOverlay.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QQuickItem>
+
+#include <cmath>
+
+namespace {
+
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+constexpr bool HasSoftKeyboard = true;
+#else
+constexpr bool HasSoftKeyboard = false;
+#endif
+
+constexpr int DefaultFontSize = 24;
+
+// TextInput.EchoMode
+constexpr int EchoNormal = 0;
+constexpr int EchoPassword = 2;
+
+const Qt::InputMethodHints PasswordHints =
+    Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase | Qt::ImhHiddenText;
+
+} // namespace
+
+QtNativeTextField::QtNativeTextField(QQuickItem* box, QQuickItem* input, QObject* owner)
+    : NativeTextField(owner), m_box(box), m_input(input)
+{
+    NativeOverlay::attach(m_box);
+    connect(m_input, &QQuickItem::activeFocusChanged, this, &QtNativeTextField::updateKeyboardState);
+    connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
+            &QtNativeTextField::updateKeyboardState);
+    setFontSize(DefaultFontSize);
+}
+
+QtNativeTextField::~QtNativeTextField()
+{
+    // Losing focus while the items go must not reach the owner being torn down.
+    if (m_input)
+        disconnect(m_input, nullptr, this, nullptr);
+    delete m_box;
+}
+
+void QtNativeTextField::setGeometry(double x, double y, double width)
+{
+    m_box->setPosition(QPointF(x, y));
+    m_box->setWidth(width);
+}
+
+double QtNativeTextField::x() const
+{
+    return m_box->x();
+}
+
+double QtNativeTextField::y() const
+{
+    return m_box->y();
+}
+
+double QtNativeTextField::width() const
+{
+    return m_box->width();
+}
+
+double QtNativeTextField::height() const
+{
+    return m_box->height();
+}
+
+void QtNativeTextField::setY(double y)
+{
+    m_box->setY(y);
+}
+
+void QtNativeTextField::setFontSize(int px)
+{
+    m_fontSize = px;
+    QFont font = m_input->property("font").value<QFont>();
+    font.setPixelSize(px);
+    m_input->setProperty("font", font);
+    fitHeightToFont();
+}
+
+void QtNativeTextField::fitHeightToFont()
+{
+    // As tall as two lines of the field's font less one font size.
+    const QFontMetricsF metrics(m_input->property("font").value<QFont>());
+    m_box->setHeight(std::round(2 * (metrics.ascent() + metrics.descent()) - m_fontSize));
+}
+
+void QtNativeTextField::setPassword(bool on)
+{
+    m_input->setProperty("echoMode", on ? EchoPassword : EchoNormal);
+    m_input->setProperty("inputMethodHints", int(on ? PasswordHints : Qt::ImhNone));
+}
+
+bool QtNativeTextField::isPassword() const
+{
+    return m_input->property("echoMode").toInt() == EchoPassword;
+}
+
+QString QtNativeTextField::text() const
+{
+    return m_input->property("text").toString();
+}
+
+void QtNativeTextField::setText(const QString& text)
+{
+    m_input->setProperty("text", text);
+}
+
+void QtNativeTextField::setVisible(bool on)
+{
+    // A hidden field gives up the keyboard.
+    if (!on)
+        m_input->setFocus(false);
+    m_box->setVisible(on);
+}
+
+bool QtNativeTextField::isVisible() const
+{
+    return m_box->isVisible();
+}
+
+int QtNativeTextField::keyboardHeight() const
+{
+    return int(std::lround(QGuiApplication::inputMethod()->keyboardRectangle().height()));
+}
+
+void QtNativeTextField::updateKeyboardState()
+{
+    const bool open = m_input->hasActiveFocus() && (!HasSoftKeyboard || QGuiApplication::inputMethod()->isVisible());
+    if (open == m_keyboardOpen)
+        return;
+    m_keyboardOpen = open;
+    emit open ? keyboardOpened() : keyboardClosed();
+}

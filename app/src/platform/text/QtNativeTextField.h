@@ -1,0 +1,48 @@
+#pragma once
+
+#include "NativeTextField.h"
+
+#include <QPointer>
+
+class QQuickItem;
+
+// A Qt Quick TextInput in a white rounded box, floating over the drawn scene.
+// On the phones the soft keyboard opening for the focused field is reported;
+// on the desktop focus in and out stand in for it. Deleting the field
+// releases its items.
+class QtNativeTextField : public NativeTextField {
+    Q_OBJECT
+public:
+    // `box` is the container, `input` the TextInput inside it.
+    QtNativeTextField(QQuickItem* box, QQuickItem* input, QObject* owner);
+    ~QtNativeTextField() override;
+
+    void setGeometry(double x, double y, double width) override;
+    double x() const override;
+    double y() const override;
+    double width() const override;
+    double height() const override;
+    void setY(double y) override;
+    void setFontSize(int px) override;
+    int fontSize() const override { return m_fontSize; }
+    void setPassword(bool on) override;
+    bool isPassword() const override;
+    QString text() const override;
+    void setText(const QString& text) override;
+    void setVisible(bool on) override;
+    bool isVisible() const override;
+    int keyboardHeight() const override;
+
+    // The native items, for inspection.
+    QQuickItem* box() const { return m_box; }
+    QQuickItem* input() const { return m_input; }
+
+private:
+    void fitHeightToFont();
+    void updateKeyboardState();
+
+    QPointer<QQuickItem> m_box;
+    QPointer<QQuickItem> m_input;
+    int m_fontSize = 0;
+    bool m_keyboardOpen = false;
+};

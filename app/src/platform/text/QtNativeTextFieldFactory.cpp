@@ -1,0 +1,49 @@
+#include "QtNativeTextFieldFactory.h"
+
+#include "QtNativeTextField.h"
+#include "display/QuickPrimitives.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace {
+const char* const FieldSource = R"(
+import QtQuick
+Rectangle {
+    property alias input: input
+    color: "white"
+    radius: height / 6
+    TextInput {
+        id: input
+        anchors.fill: parent
+        leftPadding: font.pixelSize / 3
+        rightPadding: font.pixelSize / 3
+        verticalAlignment: TextInput.AlignVCenter
+        clip: true
+        selectByMouse: true
+        color: "#333333"
+        font.family: "Noto Sans CJK SC"
+    }
+}
+)";
+} // namespace
+
+QQmlComponent* QtNativeTextFieldFactory::component()
+{
+    if (!m_component) {
+        m_component = new QQmlComponent(QuickPrimitives::engine(), this);
+        m_component->setData(FieldSource, QUrl());
+        if (m_component->isError())
+            qFatal("text field: %s", qPrintable(m_component->errorString()));
+    }
+    return m_component;
+}
+
+NativeTextField* QtNativeTextFieldFactory::create(QObject* owner)
+{
+    auto* box = qobject_cast<QQuickItem*>(component()->create());
+    QQmlEngine::setObjectOwnership(box, QQmlEngine::CppOwnership);
+    auto* input = box->property("input").value<QQuickItem*>();
+    return new QtNativeTextField(box, input, owner);
+}

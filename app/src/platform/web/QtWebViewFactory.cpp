@@ -1,0 +1,65 @@
+#include "QtWebViewFactory.h"
+
+#include "QtWebViewItem.h"
+#include "display/QuickPrimitives.h"
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QtWebView>
+
+#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+#include <unistd.h>
+#endif
+
+namespace {
+
+void allowWebContentAsRoot()
+{
+#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+    // The web engine refuses to start as root with its sandbox on; containers
+    // and CI machines run as root.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qWarning("web view: running as root, the web content sandbox is off");
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+#endif
+}
+
+} // namespace
+
+void QtWebViewFactory::initializeBackend()
+{
+    Q_ASSERT_X(!QCoreApplication::instance(), "QtWebViewFactory", "initializeBackend() after the application");
+    allowWebContentAsRoot();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebView::initialize();
+}
+
+bool QtWebViewFactory::hasBackend()
+{
+    if (!m_component) {
+        m_component = new QQmlComponent(QuickPrimitives::engine(), this);
+        m_component->setData("import QtWebView\nWebView {}", QUrl());
+        if (m_component->isError())
+            qWarning("web view: the WebView module is missing, pages will not load: %s",
+                     qPrintable(m_component->errorString()));
+    }
+    return m_component->isReady();
+}
+
+WebView* QtWebViewFactory::create(QObject* owner)
+{
+    return new QtWebViewItem(createItem(), owner);
+}
+
+QQuickItem* QtWebViewFactory::createItem()
+{
+    if (!hasBackend())
+        return nullptr;
+    auto* item = qobject_cast<QQuickItem*>(m_component->create());
+    if (item)
+        QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    return item;
+}

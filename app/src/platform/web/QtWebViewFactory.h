@@ -1,0 +1,24 @@
+#pragma once
+
+#include "WebView.h"
+
+class QQmlComponent;
+class QQuickItem;
+
+// Makes Qt WebView items (Qt WebEngine on the desktop, the system's web view on
+// the phones) through the display primitives' QML engine.
+class QtWebViewFactory : public WebViewFactory {
+    Q_OBJECT
+public:
+    // Must run before the QGuiApplication is constructed.
+    static void initializeBackend();
+
+    WebView* create(QObject* owner) override;
+    // False when the WebView QML module could not be loaded on this machine.
+    bool hasBackend();
+
+private:
+    QQuickItem* createItem();
+
+    QQmlComponent* m_component = nullptr;
+};

@@ -1,0 +1,545 @@
+#include "AppFixture.h"
+#include "ScriptedHttpServer.h"
+
+#include "display/TouchArea.h"
+#include "store/KeychainCredentialStore.h"
+#include "system/DesktopSystemBrowser.h"
+#include "system/QtApplication.h"
+#include "text/QtNativeTextField.h"
+#include "web/QtWebViewFactory.h"
+#include "web/QtWebViewItem.h"
+
+#include <QDesktopServices>
+#include <QFontMetricsF>
+#include <QProcess>
+#include <QQuickItem>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#ifdef TSR_HAVE_DBUS
+#include <QDBusConnection>
+#endif
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const Qt::InputMethodHints PasswordHints =
+    Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase | Qt::ImhHiddenText;
+// TextInput.EchoMode
+constexpr int EchoNormal = 0;
+constexpr int EchoPassword = 2;
+
+// The child run of keychainWithoutSecretService sets this.
+const char* const NoSecretServiceChild = "TSR_TEST_NO_SECRET_SERVICE_CHILD";
+
+// A focused item that records the keys delivered to the scene.
+class KeyRecorder : public QQuickItem {
+public:
+    int presses = 0;
+    int releases = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        ++presses;
+        e->accept();
+    }
+    void keyReleaseEvent(QKeyEvent* e) override
+    {
+        ++releases;
+        e->accept();
+    }
+};
+
+// Stands in for every scheme the address table uses, so no real program starts.
+class UrlHandler : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+struct ReadResult {
+    bool answered = false;
+    bool available = false;
+    QString password;
+};
+
+ReadResult readPassword(CredentialStore& store, const QString& account)
+{
+    ReadResult r;
+    store.readPassword(account, [&r](bool available, const QString& password) { r = {true, available, password}; });
+    AppFixture::waitFor([&] { return r.answered; }, 20000);
+    return r;
+}
+
+bool writePassword(CredentialStore& store, const QString& account, const QString& password)
+{
+    std::optional<bool> ok;
+    store.writePassword(account, password, [&ok](bool done) { ok = done; });
+    AppFixture::waitFor([&] { return ok.has_value(); }, 20000);
+    return ok.value_or(false);
+}
+
+bool removePassword(CredentialStore& store, const QString& account)
+{
+    std::optional<bool> ok;
+    store.removePassword(account, [&ok](bool done) { ok = done; });
+    AppFixture::waitFor([&] { return ok.has_value(); }, 20000);
+    return ok.value_or(false);
+}
+
+QString uniqueAccount()
+{
+    return QStringLiteral("tst-platform-%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+}
+
+ScriptedHttpServer::Answer page(const QByteArray& title)
+{
+    ScriptedHttpServer::Answer a;
+    a.contentType = "text/html; charset=utf-8";
+    a.body = "<html><head><title>" + title + "</title></head><body>" + title + "</body></html>";
+    return a;
+}
+
+int requestsFor(const ScriptedHttpServer& server, const QString& path)
+{
+    const auto& received = server.received();
+    return int(std::count_if(received.cbegin(), received.cend(),
+                             [&](const ScriptedHttpServer::Request& r) { return r.path() == path; }));
+}
+
+#ifdef TSR_HAVE_DBUS
+// The desktop's screen saver as the session bus offers it.
+class ScreenSaverService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    QStringList inhibitedBy;
+    QList<uint> released;
+    uint nextCookie = 41;
+public slots:
+    uint Inhibit(const QString& application, const QString&)
+    {
+        inhibitedBy.append(application);
+        return ++nextCookie;
+    }
+    void UnInhibit(uint cookie) { released.append(cookie); }
+};
+#endif
+
+} // namespace
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsSet(NoSecretServiceChild))
+            return;
+        m_fixture = std::make_unique<AppFixture>();
+        m_fixture->window().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&m_fixture->window()));
+    }
+    void cleanupTestCase() { m_fixture.reset(); }
+
+    // Back key ---------------------------------------------------------------
+
+    void backKeyReachesHandlersAndSuppressedOnesAreConsumed_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("suppress");
+        QTest::addColumn<bool>("signalled");
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("escape suppressed") << int(Qt::Key_Escape) << true << true << false;
+        QTest::newRow("escape left to the system") << int(Qt::Key_Escape) << false << true << true;
+        QTest::newRow("android back suppressed") << int(Qt::Key_Back) << true << true << false;
+        QTest::newRow("android back left to the system") << int(Qt::Key_Back) << false << true << true;
+        QTest::newRow("other key") << int(Qt::Key_A) << true << false << true;
+    }
+    void backKeyReachesHandlersAndSuppressedOnesAreConsumed()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, suppress);
+        QFETCH(bool, signalled);
+        QFETCH(bool, delivered);
+        KeyRecorder recorder;
+        recorder.setParentItem(m_fixture->window().contentItem());
+        recorder.forceActiveFocus();
+        QtApplication app;
+        int backKeys = 0;
+        connect(&app, &Application::backKey, this, [&](BackKeyEvent* e) {
+            ++backKeys;
+            if (suppress)
+                e->suppressDefault();
+        });
+        QTest::keyClick(&m_fixture->window(), Qt::Key(key));
+        QCOMPARE(backKeys, signalled ? 1 : 0);
+        QCOMPARE(recorder.presses, delivered ? 1 : 0);
+        QCOMPARE(recorder.releases, delivered ? 1 : 0);
+    }
+
+    void heldBackKeyIsOnePress()
+    {
+        KeyRecorder recorder;
+        recorder.setParentItem(m_fixture->window().contentItem());
+        recorder.forceActiveFocus();
+        QtApplication app;
+        int backKeys = 0;
+        connect(&app, &Application::backKey, this, [&](BackKeyEvent* e) {
+            ++backKeys;
+            e->suppressDefault();
+        });
+        QWindow* window = &m_fixture->window();
+        QTest::sendKeyEvent(QTest::Press, window, Qt::Key_Back, QString(), Qt::NoModifier);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier, QString(), true);
+            QCoreApplication::sendEvent(window, &repeat);
+        }
+        QTest::sendKeyEvent(QTest::Release, window, Qt::Key_Back, QString(), Qt::NoModifier);
+        QCOMPARE(backKeys, 1);
+        QCOMPARE(recorder.presses + recorder.releases, 0);
+    }
+
+    // Keep-awake on the desktop -----------------------------------------------
+
+    void keepAwakeInhibitsTheDesktopScreenSaverOnce()
+    {
+#ifndef TSR_HAVE_DBUS
+        QSKIP("built without Qt D-Bus");
+#else
+        ScreenSaverService service;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            QSKIP("no session bus: run inside scripts/with-keyring.sh");
+        if (!bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")))
+            QSKIP("the session already has a screen saver");
+        bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &service, QDBusConnection::ExportAllSlots);
+        auto unregister = qScopeGuard([&] {
+            bus.unregisterObject(QStringLiteral("/org/freedesktop/ScreenSaver"));
+            bus.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
+        });
+
+        QtApplication app;
+        // Every activation asks again; the session sees one inhibition.
+        app.keepScreenAwake(true);
+        app.keepScreenAwake(true);
+        QTRY_COMPARE(service.inhibitedBy.size(), 1);
+        app.keepScreenAwake(true);
+        app.keepScreenAwake(false);
+        QTRY_COMPARE(service.released, QList<uint>{service.nextCookie});
+        QCOMPARE(service.inhibitedBy.size(), 1);
+
+        // Switched off before the session answered: the late cookie is given back.
+        app.keepScreenAwake(true);
+        app.keepScreenAwake(false);
+        QTRY_COMPARE(service.released.size(), 2);
+        QCOMPARE(service.released.last(), service.nextCookie);
+#endif
+    }
+
+    // Only web addresses leave the app ------------------------------------------
+
+    void systemBrowserOpensOnlyWebAddresses_data()
+    {
+        addressRows();
+    }
+    void systemBrowserOpensOnlyWebAddresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, web);
+        UrlHandler handler;
+        const QStringList schemes{"http", "https", "file", "javascript", "ftp"};
+        for (const QString& scheme : schemes)
+            QDesktopServices::setUrlHandler(scheme, &handler, "open");
+        auto unset = qScopeGuard([&] {
+            for (const QString& scheme : schemes)
+                QDesktopServices::unsetUrlHandler(scheme);
+        });
+        DesktopSystemBrowser browser;
+        const QUrl url(address);
+        QCOMPARE(browser.open(url), web);
+        QCOMPARE(handler.opened, web ? QList<QUrl>{url} : QList<QUrl>{});
+    }
+
+    void webViewLoadsOnlyWebAddresses_data()
+    {
+        addressRows();
+    }
+    void webViewLoadsOnlyWebAddresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, web);
+        std::unique_ptr<WebView> view(m_webViews.create(nullptr));
+        const QUrl url(address);
+        QCOMPARE(view->load(url), web);
+        QCOMPARE(view->url(), web ? url : QUrl());
+    }
+
+    // The real web view ----------------------------------------------------------
+
+    void webViewKeepsHistoryAndReloads()
+    {
+        requireWebBackend();
+        ScriptedHttpServer server;
+        server.script("/a", page("A"));
+        server.script("/b", page("B"));
+        std::unique_ptr<WebView> view(m_webViews.create(nullptr));
+        view->setViewport(QRect(0, 100, 720, 1180));
+        const QUrl a(server.url("/a")), b(server.url("/b"));
+
+        QVERIFY(view->load(a));
+        QVERIFY(waitForPage(*view, a, "A"));
+        QVERIFY(!view->canGoBack());
+        QVERIFY(view->load(b));
+        QVERIFY(waitForPage(*view, b, "B"));
+        QVERIFY(view->canGoBack());
+        QVERIFY(!view->canGoForward());
+
+        view->goBack();
+        QVERIFY(waitForPage(*view, a, "A"));
+        QVERIFY(view->canGoForward());
+        view->goForward();
+        QVERIFY(waitForPage(*view, b, "B"));
+
+        const int before = requestsFor(server, "/b");
+        view->reload();
+        QVERIFY(AppFixture::waitFor([&] { return requestsFor(server, "/b") > before; }, 15000));
+    }
+
+    void hiddenViewStillLoadsEveryTime()
+    {
+        requireWebBackend();
+        ScriptedHttpServer server;
+        server.script("/stat", page("stat"));
+        std::unique_ptr<WebView> view(m_webViews.create(nullptr));
+        view->setViewport(QRect(0, 0, 0, 0));
+        auto* item = static_cast<QtWebViewItem*>(view.get())->item();
+        QVERIFY(!item->isVisible());
+
+        // The same query twice is two reports.
+        const QUrl stat(server.url("/stat?column=Remind"));
+        QVERIFY(view->load(stat));
+        QVERIFY(AppFixture::waitFor([&] { return requestsFor(server, "/stat") == 1; }, 15000));
+        QVERIFY(waitForPage(*view, stat, "stat"));
+        QVERIFY(view->load(stat));
+        QVERIFY(AppFixture::waitFor([&] { return requestsFor(server, "/stat") == 2; }, 15000));
+        QVERIFY(!item->isVisible());
+    }
+
+    void webViewTakesItsViewportAndIsReleased()
+    {
+        std::unique_ptr<WebView> view(m_webViews.create(nullptr));
+        QPointer<QQuickItem> item = static_cast<QtWebViewItem*>(view.get())->item();
+        QVERIFY(item);
+        QCOMPARE(item->parentItem(), m_fixture->window().contentItem());
+        view->setViewport(QRect(0, 100, 720, 600));
+        QVERIFY(item->isVisible());
+        QCOMPARE(QRectF(item->position(), item->size()), QRectF(0, 100, 720, 600));
+        view.reset();
+        QVERIFY(item.isNull());
+    }
+
+    // Text fields ---------------------------------------------------------------
+
+    void textFieldHeightFollowsItsFont_data()
+    {
+        QTest::addColumn<int>("px");
+        QTest::newRow("small") << 12;
+        QTest::newRow("login at scale 1") << 36;
+        QTest::newRow("login at scale 1.5") << 51;
+        QTest::newRow("large") << 80;
+    }
+    void textFieldHeightFollowsItsFont()
+    {
+        QFETCH(int, px);
+        std::unique_ptr<QtNativeTextField> field(makeField());
+        field->setGeometry(110, 130, 300);
+        field->setFontSize(px);
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(px);
+        const QFontMetricsF metrics(font);
+        const double expected = std::round(2 * (metrics.ascent() + metrics.descent()) - px);
+        QCOMPARE(field->height(), expected);
+        QCOMPARE(QRectF(field->box()->position(), field->box()->size()), QRectF(110, 130, 300, expected));
+        QCOMPARE(field->input()->property("font").value<QFont>().pixelSize(), px);
+    }
+
+    void passwordFieldIsMaskedAndKeptFromTheKeyboardsMemory()
+    {
+        std::unique_ptr<QtNativeTextField> field(makeField());
+        QQuickItem* input = field->input();
+        field->setText(QStringLiteral("秘密 pw"));
+
+        field->setPassword(true);
+        QVERIFY(field->isPassword());
+        QCOMPARE(input->property("echoMode").toInt(), EchoPassword);
+        QCOMPARE(Qt::InputMethodHints(input->property("inputMethodHints").toInt()), PasswordHints);
+        QCOMPARE(field->text(), QStringLiteral("秘密 pw"));
+        QVERIFY(!input->property("displayText").toString().contains(QStringLiteral("pw")));
+
+        field->setPassword(false);
+        QCOMPARE(input->property("echoMode").toInt(), EchoNormal);
+        QCOMPARE(Qt::InputMethodHints(input->property("inputMethodHints").toInt()), Qt::ImhNone);
+        QCOMPARE(input->property("displayText").toString(), QStringLiteral("秘密 pw"));
+    }
+
+    void typedTextIsReadBackAndFocusStandsInForTheKeyboard()
+    {
+        std::unique_ptr<QtNativeTextField> field(makeField());
+        field->setGeometry(100, 300, 400);
+        field->setFontSize(36);
+        field->setText(QStringLiteral("doc"));
+        QSignalSpy opened(field.get(), &NativeTextField::keyboardOpened);
+        QSignalSpy closed(field.get(), &NativeTextField::keyboardClosed);
+
+        m_fixture->click(QPointF(480, 300 + field->height() / 2));
+        QCOMPARE(opened.size(), 1);
+        typeText(" 01");
+        QCOMPARE(field->text(), QStringLiteral("doc 01"));
+        QCOMPARE(field->keyboardHeight(), 0);
+
+        field->setVisible(false);
+        QVERIFY(!field->isVisible());
+        QCOMPARE(closed.size(), 1);
+        typeText("x");
+        QCOMPARE(field->text(), QStringLiteral("doc 01"));
+
+        field->setText(QStringLiteral("账户"));
+        QCOMPARE(field->text(), QStringLiteral("账户"));
+    }
+
+    void textFieldFloatsAboveTheSceneAndIsReleased()
+    {
+        std::unique_ptr<QtNativeTextField> field(makeField());
+        field->setGeometry(100, 500, 300);
+        QSignalSpy opened(field.get(), &NativeTextField::keyboardOpened);
+        QPointer<QQuickItem> box = field->box();
+        QVERIFY(!sceneGetsClickAt(QPointF(200, 510)));
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(sceneGetsClickAt(QPointF(200, 490)));
+        field.reset();
+        QVERIFY(box.isNull());
+    }
+
+    // Protected storage -----------------------------------------------------------
+
+    void keychainRemembersPasswords()
+    {
+        KeychainCredentialStore store;
+        const QString account = uniqueAccount();
+        const ReadResult missing = readPassword(store, account);
+        QVERIFY(missing.answered);
+        if (!missing.available) {
+            if (qEnvironmentVariableIsSet("TSR_SECRET_SERVICE"))
+                QFAIL("a secret service was set up, yet the keychain reports none");
+            QSKIP("no secret service reachable: run the tests inside scripts/with-keyring.sh");
+        }
+        QCOMPARE(missing.password, QString());
+
+        QVERIFY(writePassword(store, account, QStringLiteral("第一 pass")));
+        QCOMPARE(readPassword(store, account).password, QStringLiteral("第一 pass"));
+        QVERIFY(writePassword(store, account, QStringLiteral("second")));
+        QCOMPARE(readPassword(store, account).password, QStringLiteral("second"));
+        QCOMPARE(readPassword(store, uniqueAccount()).password, QString());
+
+        QVERIFY(removePassword(store, account));
+        const ReadResult gone = readPassword(store, account);
+        QVERIFY(gone.available);
+        QCOMPARE(gone.password, QString());
+    }
+
+    void keychainWithoutSecretServiceIsUnavailable()
+    {
+        if (qEnvironmentVariableIsSet(NoSecretServiceChild)) {
+            KeychainCredentialStore store;
+            const ReadResult r = readPassword(store, uniqueAccount());
+            QVERIFY(r.answered);
+            QVERIFY(!r.available);
+            QVERIFY(!writePassword(store, uniqueAccount(), QStringLiteral("pw")));
+            return;
+        }
+        // The secret service is found once per process: look without one in a child.
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(NoSecretServiceChild, "1");
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tsr-test-bus");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"keychainWithoutSecretServiceIsUnavailable"});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, child.readAll().constData());
+    }
+
+private:
+    static void addressRows()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("web");
+        QTest::newRow("http") << "http://127.0.0.1:9/page?x=1" << true;
+        QTest::newRow("https") << "https://127.0.0.1:9/page" << true;
+        QTest::newRow("upper-case scheme") << "HTTP://127.0.0.1:9/page" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("ftp") << "ftp://127.0.0.1:9/file" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("relative") << "page.html?x=1" << false;
+        QTest::newRow("http without host") << "http:page.html" << false;
+    }
+
+    void requireWebBackend()
+    {
+        if (!m_webViews.hasBackend())
+            QSKIP("the WebView QML module is not installed");
+    }
+
+    // Whether a touch area drawn on top of the whole scene gets a click at `p`.
+    bool sceneGetsClickAt(QPointF p)
+    {
+        auto* cover = new TouchArea(720, 1280, m_fixture->stage());
+        bool pressed = false;
+        cover->onPress = [&](QPointF) { pressed = true; };
+        m_fixture->click(p);
+        m_fixture->stage()->removeChild(cover);
+        return pressed;
+    }
+
+    // Until the page has loaded: the address alone changes before the page arrives.
+    static bool waitForPage(const WebView& view, const QUrl& url, const QString& title)
+    {
+        const auto& web = static_cast<const QtWebViewItem&>(view);
+        return AppFixture::waitFor(
+            [&] { return web.url() == url && !web.isLoading() && web.item()->property("title").toString() == title; },
+            15000);
+    }
+
+    void typeText(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(&m_fixture->window(), *c);
+    }
+
+    QtNativeTextField* makeField()
+    {
+        return static_cast<QtNativeTextField*>(m_textFields.create(nullptr));
+    }
+
+    std::unique_ptr<AppFixture> m_fixture;
+    QtWebViewFactory m_webViews;
+    QtNativeTextFieldFactory m_textFields;
+};
+
+int main(int argc, char** argv)
+{
+    QtWebViewFactory::initializeBackend();
+    QGuiApplication app(argc, argv);
+    TestPlatform test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_platform.moc"
