@@ -120,7 +120,7 @@ void ScriptRouter::checkMethod(const ScriptSpec &spec, const IncomingRequest &re
                       405);
 }
 
-FormFields ScriptRouter::decodeBody(const ScriptSpec &spec, const IncomingRequest &request) const
+FormFields ScriptRouter::decodeBody(const ScriptSpec &spec, const IncomingRequest &request)
 {
     if (spec.method == ScriptSpec::Method::Put || request.body.isEmpty())
         return {};

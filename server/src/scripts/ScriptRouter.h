@@ -24,7 +24,7 @@ public:
 
 private:
     OutgoingResponse call(const ScriptSpec &spec, const IncomingRequest &request) const;
-    FormFields decodeBody(const ScriptSpec &spec, const IncomingRequest &request) const;
+    static FormFields decodeBody(const ScriptSpec &spec, const IncomingRequest &request);
     qint64 authorize(const ScriptSpec &spec, const IncomingRequest &request, const FormFields &values) const;
 
     static void checkSize(const ScriptSpec &spec, const IncomingRequest &request);
