@@ -222,8 +222,8 @@ void ContractTest::script()
 void ContractTest::everyScriptIsCovered()
 {
     QSet<QString> all;
-    for (const ScriptSpec &spec : ScriptTable::all())
-        all.insert(spec.script);
+    for (const ScriptContract &contract : ScriptTable::all())
+        all.insert(contract.script);
     QCOMPARE(m_covered, all);
 }
 

@@ -104,8 +104,8 @@ OutgoingResponse RequestDispatcher::route(const IncomingRequest &request)
     }
     const QString base = QString::fromLatin1(ScriptTable::BasePath);
     if (request.path.startsWith(base)) {
-        if (const ScriptSpec *spec = ScriptTable::find(request.path.mid(base.size())))
-            return m_scripts.handle(*spec, request);
+        if (const ScriptContract *contract = ScriptTable::find(request.path.mid(base.size())))
+            return m_scripts.handle(*contract, request);
     }
     return OutgoingResponse::refusal(u"没有这个接口：%1"_s.arg(request.path), 404);
 }

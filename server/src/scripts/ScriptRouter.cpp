@@ -1,6 +1,6 @@
 #include "ScriptRouter.h"
 #include "ScriptCall.h"
-#include "ScriptSpec.h"
+#include "ScriptContract.h"
 #include "StrictCheck.h"
 #include "core/DatabaseError.h"
 #include "core/Refusal.h"
@@ -25,20 +25,20 @@ bool isInteger(const QString &text, bool positiveOnly)
     return (positiveOnly ? positive : integer).match(text).hasMatch();
 }
 
-void checkValue(const FieldSpec &spec, const QString &value)
+void checkValue(const FieldRule &rule, const QString &value)
 {
-    switch (spec.kind) {
-    case FieldSpec::Kind::Id:
+    switch (rule.kind) {
+    case FieldRule::Kind::Id:
         if (!isInteger(value, true))
-            throw Refusal(u"参数 %1 必须是正整数"_s.arg(spec.name));
+            throw Refusal(u"参数 %1 必须是正整数"_s.arg(rule.name));
         break;
-    case FieldSpec::Kind::Integer:
+    case FieldRule::Kind::Integer:
         if (!isInteger(value, false))
-            throw Refusal(u"参数 %1 必须是整数"_s.arg(spec.name));
+            throw Refusal(u"参数 %1 必须是整数"_s.arg(rule.name));
         break;
-    case FieldSpec::Kind::Text:
-        if (value.size() > spec.maxLength)
-            throw Refusal(u"参数 %1 过长（最多 %2 个字符）"_s.arg(spec.name).arg(spec.maxLength));
+    case FieldRule::Kind::Text:
+        if (value.size() > rule.maxLength)
+            throw Refusal(u"参数 %1 过长（最多 %2 个字符）"_s.arg(rule.name).arg(rule.maxLength));
         break;
     }
 }
@@ -59,45 +59,45 @@ ScriptRouter::ScriptRouter(const ServerContext &context)
 {
 }
 
-OutgoingResponse ScriptRouter::handle(const ScriptSpec &spec, const IncomingRequest &request) const
+OutgoingResponse ScriptRouter::handle(const ScriptContract &contract, const IncomingRequest &request) const
 {
     try {
-        return call(spec, request);
+        return call(contract, request);
     } catch (const Refusal &refusal) {
         return OutgoingResponse::refusal(refusal.message(), refusal.httpStatus());
     } catch (const DatabaseError &error) {
-        qWarning("tessara-data-server: %s failed: %s", qPrintable(spec.script), error.what());
+        qWarning("tessara-data-server: %s failed: %s", qPrintable(contract.script), error.what());
         return OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 500);
     } catch (const std::exception &error) {
-        qWarning("tessara-data-server: %s failed: %s", qPrintable(spec.script), error.what());
+        qWarning("tessara-data-server: %s failed: %s", qPrintable(contract.script), error.what());
         return OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 500);
     }
 }
 
-OutgoingResponse ScriptRouter::call(const ScriptSpec &spec, const IncomingRequest &request) const
+OutgoingResponse ScriptRouter::call(const ScriptContract &contract, const IncomingRequest &request) const
 {
-    checkSize(spec, request);
+    checkSize(contract, request);
     QString problem;
     const std::optional<FormFields> query = request.query(&problem);
     if (!query)
         throw Refusal(u"查询参数错误：%1"_s.arg(problem));
-    const FormFields fields = decodeBody(spec, request);
+    const FormFields fields = decodeBody(contract, request);
 
     if (m_context.strict) {
-        if (std::optional<QString> difference = StrictCheck::difference(spec, request, *query, fields))
+        if (std::optional<QString> difference = StrictCheck::difference(contract, request, *query, fields))
             throw Refusal(*difference);
     } else {
-        checkMethod(spec, request);
+        checkMethod(contract, request);
     }
 
     // Uploads carry their ids in the query; form scripts in the body.
-    const bool upload = spec.method == ScriptSpec::Method::Put;
+    const bool upload = contract.method == ScriptContract::Method::Put;
     const FormFields values = upload ? *query : fields;
-    validate(upload ? FieldShape{spec.query, {}} : spec.closestShape(values), values);
+    validate(upload ? FieldShape{contract.query, {}} : contract.closestShape(values), values);
 
-    ScriptCall scriptCall(m_context, request, values, authorize(spec, request, values));
+    ScriptCall scriptCall(m_context, request, values, authorize(contract, request, values));
     QJsonObject reply{{u"result"_s, 1}, {u"msg"_s, u"ok"_s}};
-    const QJsonObject members = spec.handler(scriptCall);
+    const QJsonObject members = contract.handler(scriptCall);
     for (auto it = members.begin(); it != members.end(); ++it)
         reply.insert(it.key(), it.value());
     OutgoingResponse response = OutgoingResponse::json(reply);
@@ -106,23 +106,23 @@ OutgoingResponse ScriptRouter::call(const ScriptSpec &spec, const IncomingReques
     return response;
 }
 
-void ScriptRouter::checkSize(const ScriptSpec &spec, const IncomingRequest &request)
+void ScriptRouter::checkSize(const ScriptContract &contract, const IncomingRequest &request)
 {
-    const qint64 limit = spec.method == ScriptSpec::Method::Put ? MaxUploadBytes : MaxFormBytes;
+    const qint64 limit = contract.method == ScriptContract::Method::Put ? MaxUploadBytes : MaxFormBytes;
     if (request.body.size() > limit)
         throw Refusal(u"请求内容过大（最多 %1 字节）"_s.arg(limit), 413);
 }
 
-void ScriptRouter::checkMethod(const ScriptSpec &spec, const IncomingRequest &request)
+void ScriptRouter::checkMethod(const ScriptContract &contract, const IncomingRequest &request)
 {
-    if (request.method != spec.methodName())
-        throw Refusal(u"请求方式错误：%1 应使用 %2（收到 %3）"_s.arg(spec.script, spec.methodName(), request.method),
+    if (request.method != contract.methodName())
+        throw Refusal(u"请求方式错误：%1 应使用 %2（收到 %3）"_s.arg(contract.script, contract.methodName(), request.method),
                       405);
 }
 
-FormFields ScriptRouter::decodeBody(const ScriptSpec &spec, const IncomingRequest &request)
+FormFields ScriptRouter::decodeBody(const ScriptContract &contract, const IncomingRequest &request)
 {
-    if (spec.method == ScriptSpec::Method::Put || request.body.isEmpty())
+    if (contract.method == ScriptContract::Method::Put || request.body.isEmpty())
         return {};
     QString problem;
     std::optional<FormFields> fields = FormCodec::decode(request.body, &problem);
@@ -136,31 +136,31 @@ void ScriptRouter::validate(const FieldShape &shape, const FormFields &values)
     QHash<QString, int> counts;
     for (const FormField &field : values)
         ++counts[field.name];
-    for (const FieldSpec &spec : shape.required) {
-        if (!counts.contains(spec.name))
-            throw Refusal(u"缺少参数 %1"_s.arg(spec.name));
+    for (const FieldRule &rule : shape.required) {
+        if (!counts.contains(rule.name))
+            throw Refusal(u"缺少参数 %1"_s.arg(rule.name));
     }
     for (const FormField &field : values) {
-        const FieldSpec *spec = shape.find(field.name);
-        if (!spec)
+        const FieldRule *rule = shape.find(field.name);
+        if (!rule)
             continue; // only --strict refuses fields outside the contract
-        if (counts.value(field.name) > spec->maxRepeat) {
-            throw Refusal(spec->maxRepeat == 1 ? u"参数 %1 重复出现"_s.arg(field.name)
-                                               : u"参数 %1 最多 %2 个"_s.arg(field.name).arg(spec->maxRepeat));
+        if (counts.value(field.name) > rule->maxRepeat) {
+            throw Refusal(rule->maxRepeat == 1 ? u"参数 %1 重复出现"_s.arg(field.name)
+                                               : u"参数 %1 最多 %2 个"_s.arg(field.name).arg(rule->maxRepeat));
         }
-        checkValue(*spec, field.value);
+        checkValue(*rule, field.value);
     }
 }
 
-qint64 ScriptRouter::authorize(const ScriptSpec &spec, const IncomingRequest &request, const FormFields &values) const
+qint64 ScriptRouter::authorize(const ScriptContract &contract, const IncomingRequest &request, const FormFields &values) const
 {
-    if (spec.access == ScriptSpec::Access::Public)
+    if (contract.access == ScriptContract::Access::Public)
         return 0;
     const std::optional<qint64> doctorId = m_context.sessions.doctorFor(request.cookie(Sessions::CookieName));
     if (!doctorId)
         throw Refusal(SessionExpired);
-    if (spec.doctorIdIn != ScriptSpec::DoctorIdIn::Nowhere
-        && valueOf(values, spec.doctorIdName).toLongLong() != *doctorId)
+    if (contract.doctorIdIn != ScriptContract::DoctorIdIn::Nowhere
+        && valueOf(values, contract.doctorIdName).toLongLong() != *doctorId)
         throw Refusal(u"登录信息与请求的医生不符，请重新登录"_s);
     return *doctorId;
 }

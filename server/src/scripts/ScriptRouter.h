@@ -4,7 +4,7 @@
 #include "http/OutgoingResponse.h"
 
 struct FieldShape;
-struct ScriptSpec;
+struct ScriptContract;
 struct ServerContext;
 class IncomingRequest;
 
@@ -17,18 +17,18 @@ class ScriptRouter
 public:
     explicit ScriptRouter(const ServerContext &context);
 
-    OutgoingResponse handle(const ScriptSpec &spec, const IncomingRequest &request) const;
+    OutgoingResponse handle(const ScriptContract &contract, const IncomingRequest &request) const;
 
     static constexpr qint64 MaxFormBytes = 1024 * 1024;
     static constexpr qint64 MaxUploadBytes = 8 * 1024 * 1024;
 
 private:
-    OutgoingResponse call(const ScriptSpec &spec, const IncomingRequest &request) const;
-    static FormFields decodeBody(const ScriptSpec &spec, const IncomingRequest &request);
-    qint64 authorize(const ScriptSpec &spec, const IncomingRequest &request, const FormFields &values) const;
+    OutgoingResponse call(const ScriptContract &contract, const IncomingRequest &request) const;
+    static FormFields decodeBody(const ScriptContract &contract, const IncomingRequest &request);
+    qint64 authorize(const ScriptContract &contract, const IncomingRequest &request, const FormFields &values) const;
 
-    static void checkSize(const ScriptSpec &spec, const IncomingRequest &request);
-    static void checkMethod(const ScriptSpec &spec, const IncomingRequest &request);
+    static void checkSize(const ScriptContract &contract, const IncomingRequest &request);
+    static void checkMethod(const ScriptContract &contract, const IncomingRequest &request);
     static void validate(const FieldShape &shape, const FormFields &values);
 
     const ServerContext &m_context;

@@ -11,76 +11,76 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using Kind = FieldSpec::Kind;
-using Method = ScriptSpec::Method;
-using Access = ScriptSpec::Access;
-using In = ScriptSpec::DoctorIdIn;
+using Kind = FieldRule::Kind;
+using Method = ScriptContract::Method;
+using Access = ScriptContract::Access;
+using In = ScriptContract::DoctorIdIn;
 
 constexpr int Short = 200;
 constexpr int Long = 20000;
 
-FieldSpec text(const QString &name, int maxLength = Short)
+FieldRule text(const QString &name, int maxLength = Short)
 {
     return {name, Kind::Text, maxLength};
 }
 
-FieldSpec id(const QString &name)
+FieldRule id(const QString &name)
 {
     return {name, Kind::Id};
 }
 
-FieldSpec integer(const QString &name)
+FieldRule integer(const QString &name)
 {
     return {name, Kind::Integer};
 }
 
-const FieldSpec Did = id(u"did"_s);
-const FieldSpec Page = integer(u"page"_s);
-const FieldSpec Amount = integer(u"amount"_s);
-const FieldSpec Direction = integer(u"direction"_s);
-const FieldSpec Rand = text(u"rand"_s, 64);
-const FieldSpec PictureList{u"picturelist[]"_s, Kind::Id, Short, 9};
+const FieldRule Did = id(u"did"_s);
+const FieldRule Page = integer(u"page"_s);
+const FieldRule Amount = integer(u"amount"_s);
+const FieldRule Direction = integer(u"direction"_s);
+const FieldRule Rand = text(u"rand"_s, 64);
+const FieldRule PictureList{u"picturelist[]"_s, Kind::Id, Short, 9};
 
 // A form script whose `did` must be the session's doctor.
-ScriptSpec doctorForm(const QString &script, QList<FieldSpec> required, ScriptHandler handler,
-                      QList<FieldSpec> optional = {})
+ScriptContract doctorForm(const QString &script, QList<FieldRule> required, ScriptHandler handler,
+                      QList<FieldRule> optional = {})
 {
     return {script, Method::Post, {{required, optional}}, {}, Access::Session, In::Field, u"did"_s, handler};
 }
 
 // A form script about an id (oid, sid) that the handler checks against the session.
-ScriptSpec sessionForm(const QString &script, QList<FieldSpec> required, ScriptHandler handler)
+ScriptContract sessionForm(const QString &script, QList<FieldRule> required, ScriptHandler handler)
 {
     return {script, Method::Post, {{required, {}}}, {}, Access::Session, In::Nowhere, {}, handler};
 }
 
-ScriptSpec publicForm(const QString &script, QList<FieldSpec> required, ScriptHandler handler,
-                      QList<FieldSpec> optional = {}, QList<FieldSpec> query = {})
+ScriptContract publicForm(const QString &script, QList<FieldRule> required, ScriptHandler handler,
+                      QList<FieldRule> optional = {}, QList<FieldRule> query = {})
 {
     return {script, Method::Post, {{required, optional}}, query, Access::Public, In::Nowhere, {}, handler};
 }
 
 // A raw upload; the ids travel in the query and `doctorKey` names the doctor.
-ScriptSpec upload(const QString &script, QList<FieldSpec> query, const QString &doctorKey, ScriptHandler handler)
+ScriptContract upload(const QString &script, QList<FieldRule> query, const QString &doctorKey, ScriptHandler handler)
 {
     return {script, Method::Put, {{}}, query, Access::Session, In::Query, doctorKey, handler};
 }
 
-QList<FieldSpec> slotFields()
+QList<FieldRule> slotFields()
 {
     return {text(u"date"_s, 32), text(u"begintime"_s, 16), text(u"duration"_s, 16), text(u"price"_s, 16),
             text(u"remark"_s, 500)};
 }
 
-QList<FieldSpec> postFields()
+QList<FieldRule> postFields()
 {
     return {text(u"title"_s, 100), text(u"content"_s, Long), text(u"link"_s, 1000), text(u"abstract"_s, 500),
             text(u"keyword"_s)};
 }
 
-QList<ScriptSpec> buildTable()
+QList<ScriptContract> buildTable()
 {
-    ScriptSpec history = doctorForm(
+    ScriptContract history = doctorForm(
         u"message_history.php"_s,
         {id(u"uid"_s), Did, text(u"before"_s, 32), Page, Direction, Amount}, &MessageScripts::history);
     history.shapes.append({{id(u"uid"_s), Did, text(u"after"_s, 32), Direction, Page, Amount}, {}});
@@ -107,9 +107,9 @@ QList<ScriptSpec> buildTable()
         doctorForm(u"doctor_booking_backup.php"_s, {Did, id(u"oid"_s)}, &BookingScripts::memo),
         doctorForm(u"save_booking_backup.php"_s, {Did, id(u"oid"_s), text(u"content"_s, 5000)},
                    &BookingScripts::saveMemo),
-        doctorForm(u"add_booking_schedule.php"_s, QList<FieldSpec>{Did} + slotFields(), &ScheduleScripts::add),
+        doctorForm(u"add_booking_schedule.php"_s, QList<FieldRule>{Did} + slotFields(), &ScheduleScripts::add),
         sessionForm(u"doctor_schedule_detail.php"_s, {id(u"sid"_s)}, &ScheduleScripts::detail),
-        doctorForm(u"modify_booking_schedule.php"_s, QList<FieldSpec>{Did, id(u"sid"_s)} + slotFields(),
+        doctorForm(u"modify_booking_schedule.php"_s, QList<FieldRule>{Did, id(u"sid"_s)} + slotFields(),
                    &ScheduleScripts::modify),
         doctorForm(u"delete_booking_schedule.php"_s, {id(u"sid"_s), Did}, &ScheduleScripts::remove),
 
@@ -135,9 +135,9 @@ QList<ScriptSpec> buildTable()
         // Column posts
         doctorForm(u"doctor_article_list.php"_s, {Did, integer(u"cid"_s), Page, Amount}, &ArticleScripts::list),
         doctorForm(u"doctor_article_details.php"_s, {id(u"aid"_s), Did}, &ArticleScripts::details),
-        doctorForm(u"add_article.php"_s, QList<FieldSpec>{Did, integer(u"type"_s)} + postFields(),
+        doctorForm(u"add_article.php"_s, QList<FieldRule>{Did, integer(u"type"_s)} + postFields(),
                    &ArticleScripts::add, {integer(u"thumb"_s), PictureList}),
-        doctorForm(u"modify_article.php"_s, QList<FieldSpec>{Did, id(u"aid"_s)} + postFields(),
+        doctorForm(u"modify_article.php"_s, QList<FieldRule>{Did, id(u"aid"_s)} + postFields(),
                    &ArticleScripts::modify, {integer(u"type"_s), integer(u"thumb"_s), PictureList}),
         doctorForm(u"delete_article.php"_s, {id(u"aid"_s), Did}, &ArticleScripts::remove),
         upload(u"add_picture.php"_s, {id(u"uid"_s), Direction}, u"uid"_s, &ArticleScripts::addPicture),
@@ -147,17 +147,17 @@ QList<ScriptSpec> buildTable()
 
 } // namespace
 
-const QList<ScriptSpec> &ScriptTable::all()
+const QList<ScriptContract> &ScriptTable::all()
 {
-    static const QList<ScriptSpec> table = buildTable();
+    static const QList<ScriptContract> table = buildTable();
     return table;
 }
 
-const ScriptSpec *ScriptTable::find(const QString &script)
+const ScriptContract *ScriptTable::find(const QString &script)
 {
-    for (const ScriptSpec &spec : all()) {
-        if (spec.script == script)
-            return &spec;
+    for (const ScriptContract &contract : all()) {
+        if (contract.script == script)
+            return &contract;
     }
     return nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScriptSpec.h"
+#include "ScriptContract.h"
 
 #include <QList>
 
@@ -10,8 +10,8 @@
 class ScriptTable
 {
 public:
-    static const QList<ScriptSpec> &all();
-    static const ScriptSpec *find(const QString &script);
+    static const QList<ScriptContract> &all();
+    static const ScriptContract *find(const QString &script);
 
     static constexpr const char *BasePath = "/quorina/";
 };

@@ -11,7 +11,7 @@ class ScriptCall;
 // The protocol contract of one server script: how it is sent, which fields and query
 // keys it carries, who may call it and which handler answers it. The router and the
 // strict mode both read these, so the contract exists exactly once (ScriptTable).
-struct FieldSpec
+struct FieldRule
 {
     enum class Kind {
         Text,    // any text up to maxLength characters
@@ -27,17 +27,17 @@ struct FieldSpec
 
 struct FieldShape
 {
-    QList<FieldSpec> required;
-    QList<FieldSpec> optional;
+    QList<FieldRule> required;
+    QList<FieldRule> optional;
 
-    const FieldSpec *find(const QString &name) const;
+    const FieldRule *find(const QString &name) const;
     // How far a received set of field names is from this shape (missing + unexpected).
     int distance(const FormFields &fields) const;
 };
 
 using ScriptHandler = QJsonObject (*)(ScriptCall &call);
 
-struct ScriptSpec
+struct ScriptContract
 {
     enum class Method { Post, Put };
     enum class Access {
@@ -49,7 +49,7 @@ struct ScriptSpec
     QString script; // path below /quorina/
     Method method = Method::Post;
     QList<FieldShape> shapes; // alternatives; almost always one
-    QList<FieldSpec> query;   // query keys the client always sends
+    QList<FieldRule> query;   // query keys the client always sends
     Access access = Access::Session;
     DoctorIdIn doctorIdIn = DoctorIdIn::Nowhere;
     QString doctorIdName; // field or query key that must name the session's doctor

@@ -1,15 +1,15 @@
-#include "ScriptSpec.h"
+#include "ScriptContract.h"
 
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
-const FieldSpec *FieldShape::find(const QString &name) const
+const FieldRule *FieldShape::find(const QString &name) const
 {
-    for (const QList<FieldSpec> *list : {&required, &optional}) {
-        for (const FieldSpec &spec : *list) {
-            if (spec.name == name)
-                return &spec;
+    for (const QList<FieldRule> *list : {&required, &optional}) {
+        for (const FieldRule &rule : *list) {
+            if (rule.name == name)
+                return &rule;
         }
     }
     return nullptr;
@@ -21,14 +21,14 @@ int FieldShape::distance(const FormFields &fields) const
     for (const FormField &field : fields)
         names.insert(field.name);
     int result = 0;
-    for (const FieldSpec &spec : required)
-        result += names.contains(spec.name) ? 0 : 1;
+    for (const FieldRule &rule : required)
+        result += names.contains(rule.name) ? 0 : 1;
     for (const QString &name : names)
         result += find(name) ? 0 : 1;
     return result;
 }
 
-const FieldShape &ScriptSpec::closestShape(const FormFields &fields) const
+const FieldShape &ScriptContract::closestShape(const FormFields &fields) const
 {
     const FieldShape *best = &shapes.first();
     for (const FieldShape &shape : shapes) {
@@ -38,7 +38,7 @@ const FieldShape &ScriptSpec::closestShape(const FormFields &fields) const
     return *best;
 }
 
-QString ScriptSpec::methodName() const
+QString ScriptContract::methodName() const
 {
     return method == Method::Post ? u"POST"_s : u"PUT"_s;
 }
