@@ -382,7 +382,8 @@ void LoginWin::sendLogin()
     QPointer<LoginWin> self(this);
     const auto alive = [self] { return self && !self->isReleased(); };
     Endpoints::doctorLogin(
-        myUserName, myPassword, [self, alive](const QJsonObject& reply) {
+        myUserName, myPassword,
+        [self, alive](const QJsonObject& reply) {
             if (alive())
                 self->onLoginReply(reply);
         },

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "login/LoginFields.h"
 #include "display/Node.h"
+#include "login/LoginFields.h"
 
 #include <QJsonObject>
 #include <QString>

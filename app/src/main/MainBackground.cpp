@@ -58,8 +58,8 @@ Node* MainBackground::buildLogo()
 Node* MainBackground::buildCaption()
 {
     auto* caption = new Node(this);
-    txtCaption = new Label(QString::fromUtf8(BuildSettings::Caption), Theme::FontSmall, QColor(255, 255, 255, 190),
-                           caption);
+    txtCaption =
+        new Label(QString::fromUtf8(BuildSettings::Caption), Theme::FontSmall, QColor(255, 255, 255, 190), caption);
     new Rect(txtCaption->textWidth(), txtCaption->textHeight() + CAPTION_MARGIN, Qt::transparent, caption);
     return caption;
 }

@@ -1,0 +1,581 @@
+#include "AppFixture.h"
+#include "DataServerProcess.h"
+#include "ScriptedHttpServer.h"
+
+#include "display/FlipNode.h"
+#include "display/Label.h"
+#include "display/TouchArea.h"
+#include "login/LoginWin.h"
+#include "main/MainBackground.h"
+#include "main/MainForm.h"
+#include "static/CommonInfoBall.h"
+#include "static/GetNetData.h"
+#include "static/GlobalConstant.h"
+#include "store/LocalStore.h"
+#include "text/NativeTextField.h"
+#include "win/BrowserWin.h"
+#include "win/topmostWin/TopmostMc.h"
+
+#include <QSettings>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+const QSize Screen(540, 960); // scale 0.75
+constexpr double Scale = 0.75;
+constexpr double Lift = 200 * Scale;
+const QString TimeoutText = QStringLiteral("网络超时，请稍后重试");
+const QString RefusedText = QStringLiteral("账户名或密码错误");
+const QStringList LoginFieldNames{"user", "password", "version", "os", "channel"};
+
+// What is remembered before the login screen opens.
+struct Remembered {
+    QString name;           // "uname" in the local store; empty: absent
+    QString storedPassword; // in the protected storage; empty: absent
+    QString oldPassword;    // "password" in the local store; empty: absent
+};
+
+enum class Opener { Register, ForgotPassword, Agreement };
+
+// Protected storage that answers a read only when told, like a keychain that takes its time.
+class SlowCredentialStore : public MemoryCredentialStore {
+public:
+    void readPassword(const QString& account, ReadDone done) override
+    {
+        m_pending = [this, account, done = std::move(done)] { MemoryCredentialStore::readPassword(account, done); };
+    }
+    void answer() { std::exchange(m_pending, {})(); }
+
+private:
+    std::function<void()> m_pending;
+};
+
+// Saves the window when TSR_SCREENSHOT_DIR is set (used to make the README's pictures).
+void maybeSave(AppFixture& f, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("TSR_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    f.clock().advance(100);
+    f.window().grabWindow().save(dir + QLatin1Char('/') + name);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Remembered)
+Q_DECLARE_METATYPE(Opener)
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_server = std::make_unique<DataServerProcess>();
+        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+    }
+
+    void init()
+    {
+        m_dataDir = std::make_unique<QTemporaryDir>();
+        LocalStore::setDataDirectory(m_dataDir->path());
+        m_f = std::make_unique<AppFixture>(Screen);
+        m_server->configureApp();
+        m_server->clearJournal();
+    }
+
+    void cleanup()
+    {
+        // A request still waiting must not outlive the scheduler it runs on.
+        AppFixture::waitFor([] { return GetNetData::liveCount() == 0; }, 3000);
+        if (GetNetData::liveCount() != 0)
+            m_f->clock().advance(GetNetData::TIMEOUT_MS);
+        m_f.reset();
+        GlobalConstant::myShareObject.reset();
+        m_dataDir.reset();
+    }
+
+    void screenSitsCentredAndFormIsReadyAtTheFirstTickAfterTheIntro()
+    {
+        LoginWin* login = openSignIn();
+        QCOMPARE(login->scale(), Scale);
+        QCOMPARE(login->x(), 270 - 250 * Scale);
+        QCOMPARE(login->y(), 480 - 49.625 * Scale);
+        QCOMPARE(login->saveY, login->y());
+        QCOMPARE(GlobalConstant::myLoginWin.data(), login);
+        QCOMPARE(GlobalConstant::myShareObject->filePath(), storePath());
+
+        m_f->clock().advance(LoginWin::READY_CHECK_MS - 1);
+        QVERIFY(login->introEnded());
+        QVERIFY(!login->txtUID && !login->txtPWD);
+        for (TouchArea* button : {login->loginbn, login->regbn, login->fwbn, login->mLoginService})
+            QVERIFY(!button->isActive());
+
+        m_f->clock().advance(1);
+        QVERIFY(login->txtUID && login->txtPWD);
+        for (TouchArea* button : {login->loginbn, login->regbn, login->fwbn, login->mLoginService})
+            QVERIFY(button->isActive());
+        const int fontSize = int(std::ceil(30 * Scale)) + 6;
+        for (NativeTextField* field : {login->txtUID, login->txtPWD}) {
+            QVERIFY(field->isVisible());
+            QCOMPARE(field->x(), login->x() + 110 * Scale);
+            QCOMPARE(field->width(), 300 * Scale);
+            QCOMPARE(field->fontSize(), fontSize);
+            QCOMPARE(field->text(), QString());
+        }
+        QCOMPARE(login->txtUID->y(), login->saveY + 27 * Scale);
+        QCOMPARE(login->txtPWD->y(), login->saveY + 130 * Scale);
+        QCOMPARE(login->uidY, login->txtUID->y());
+        QCOMPARE(login->pwdY, login->txtPWD->y());
+        QVERIFY(login->txtPWD->isPassword());
+        QVERIFY(!login->txtUID->isPassword());
+        checkKeyboardSlide(login);
+        type(login, QStringLiteral("doctor"), QStringLiteral("secret"));
+        maybeSave(*m_f, QStringLiteral("login.png"));
+    }
+
+    void panelFlipsIntoPlace_data()
+    {
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<double>("degrees");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("before the flip") << 21 << 88.0 << false;
+        QTest::newRow("first flip frame") << 22 << 88.0 << true;
+        QTest::newRow("frame 25") << 25 << 54.33 << true;
+        QTest::newRow("frame 29") << 29 << 22.0 << true;
+        QTest::newRow("frame 34") << 34 << 1.80 << true;
+        QTest::newRow("frame 35") << 35 << 0.45 << true;
+        QTest::newRow("landed") << 36 << 0.0 << true;
+        QTest::newRow("last frame") << 52 << 0.0 << true;
+    }
+
+    void panelFlipsIntoPlace()
+    {
+        QFETCH(int, frame);
+        QFETCH(double, degrees);
+        QFETCH(bool, shown);
+        LoginWin* login = openSignIn();
+        // The first frame tick at or after the frame's start (30 frames a second).
+        const qint64 start = (qint64(frame - 1) * 1000 + LoginWin::INTRO_FPS - 1) / LoginWin::INTRO_FPS;
+        const qint64 tick =
+            (start + ManualScheduler::FRAME_MS - 1) / ManualScheduler::FRAME_MS * ManualScheduler::FRAME_MS;
+        m_f->clock().advance(tick);
+        QCOMPARE(login->introFrame(), frame);
+        QCOMPARE(login->mPanel->flip(), degrees);
+        QCOMPARE(login->mPanel->alpha() > 0, shown);
+        QCOMPARE(login->introEnded(), frame == LoginWin::INTRO_FRAMES);
+    }
+
+    void missingInputIsToastedAndNothingIsSent_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("both empty") << QString() << QString() << QStringLiteral("请输入账户名和密码");
+        QTest::newRow("no account name") << QString() << QStringLiteral("secret") << QStringLiteral("请输入账户名");
+        QTest::newRow("no password") << QStringLiteral("doctor") << QString() << QStringLiteral("请输入密码");
+    }
+
+    void missingInputIsToastedAndNothingIsSent()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, toast);
+        LoginWin* login = openReadyForm();
+        type(login, user, password);
+        m_f->click(login->loginbn);
+        QCOMPARE(toastText(), toast);
+        QCOMPARE(GetNetData::liveCount(), 0);
+        QVERIFY(login->txtUID->isVisible() && login->txtPWD->isVisible());
+        QCOMPARE(GlobalConstant::myMainForm->x(), double(Screen.width()));
+    }
+
+    void typedSignInSucceeds_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("before the opening reply set a source") << QString();
+        QTest::newRow("with an install source") << QStringLiteral("store-7");
+    }
+
+    void typedSignInSucceeds()
+    {
+        QFETCH(QString, source);
+        GlobalConstant::mySource = source;
+        LoginWin* login = openReadyForm();
+        QPointer<NativeTextField> uid = login->txtUID;
+        type(login, DataServerProcess::demoUser(), DataServerProcess::demoPassword());
+        m_f->click(login->loginbn);
+        QVERIFY(!uid->isVisible() && !login->txtPWD->isVisible());
+        settle();
+        QCOMPARE(GlobalConstant::myMainForm->x(), 0.0);
+        QCOMPARE(GlobalConstant::myMainForm->alpha(), 1.0);
+
+        QVERIFY(waitForAnswer());
+        checkSignedIn(DataServerProcess::demoUser(), DataServerProcess::demoPassword());
+        QVERIFY(!uid);
+        const DataServerProcess::Request sent = m_server->lastRequest(QStringLiteral("doctor_login.php"));
+        QCOMPARE(sent.fieldNames(), source.isEmpty() ? LoginFieldNames : LoginFieldNames + QStringList{"source"});
+        QCOMPARE(sent.field("user"), DataServerProcess::demoUser());
+        QCOMPARE(sent.field("password"), DataServerProcess::demoPassword());
+        QCOMPARE(sent.field("version"), GlobalConstant::VERSION);
+        QCOMPARE(sent.field("os"), GlobalConstant::myOS);
+        QCOMPARE(sent.field("channel"), GlobalConstant::myMarket);
+        QCOMPARE(sent.field("source"), source);
+    }
+
+    void failedTypedSignInGivesTheFormBack_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << QStringLiteral("nobody") << true << RefusedText;
+        QTest::newRow("account name of blanks, sent unchanged") << QStringLiteral("   ") << true << RefusedText;
+        QTest::newRow("no answer") << QStringLiteral("nobody") << false << TimeoutText;
+    }
+
+    void failedTypedSignInGivesTheFormBack()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, answers);
+        QFETCH(QString, toast);
+        QTcpServer silent;
+        if (!answers) {
+            QVERIFY(silent.listen(QHostAddress::LocalHost));
+            const QString address = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
+            GlobalConstant::configure(address, address, address);
+        }
+        const QString password = QStringLiteral("not the password");
+        LoginWin* login = openReadyForm();
+        type(login, user, password);
+        m_f->click(login->loginbn);
+        if (answers) {
+            QVERIFY(waitForAnswer());
+            QCOMPARE(m_server->lastRequest(QStringLiteral("doctor_login.php")).field("user"), user);
+        } else {
+            QVERIFY(AppFixture::waitFor([&] { return silent.hasPendingConnections(); }));
+            m_f->clock().advance(GetNetData::TIMEOUT_MS - 1);
+            QVERIFY(!login->txtUID->isVisible());
+            m_f->clock().advance(1);
+        }
+        QCOMPARE(toastText(), toast);
+        QVERIFY(login->isNeedLogin);
+        QVERIFY(!GlobalConstant::myMainForm->isVisible());
+        settle();
+        QCOMPARE(GlobalConstant::myMainForm->x(), double(Screen.width()));
+        QCOMPARE(GlobalConstant::myMainForm->alpha(), 0.0);
+        checkFormReady(login, user, password);
+        checkKeyboardSlide(login);
+        QVERIFY(!QFile::exists(storePath()) || !storedSettings()->contains("uname"));
+        QVERIFY(m_f->credentials().passwords().isEmpty());
+        QCOMPARE(GlobalConstant::myLoginWin.data(), login);
+    }
+
+    void rememberedSignInIsSentAtOnce_data()
+    {
+        QTest::addColumn<Remembered>("remembered");
+        QTest::addColumn<bool>("protectedStorage");
+        QTest::addColumn<bool>("passwordKept");
+        const QString user = DataServerProcess::demoUser();
+        const QString password = DataServerProcess::demoPassword();
+        QTest::newRow("password in protected storage") << Remembered{user, password, {}} << true << true;
+        QTest::newRow("password left in the store, moved to protected storage")
+            << Remembered{user, {}, password} << true << true;
+        QTest::newRow("protected storage preferred to the store")
+            << Remembered{user, password, QStringLiteral("stale")} << true << true;
+        QTest::newRow("no protected storage: password read once, then forgotten")
+            << Remembered{user, {}, password} << false << false;
+    }
+
+    void rememberedSignInIsSentAtOnce()
+    {
+        QFETCH(Remembered, remembered);
+        QFETCH(bool, protectedStorage);
+        QFETCH(bool, passwordKept);
+        remember(remembered);
+        m_f->credentials().setAvailable(protectedStorage);
+        LoginWin* login = openSignIn();
+        QVERIFY(!login->isNeedLogin);
+        QCOMPARE(GetNetData::liveCount(), 1);
+        for (TouchArea* button : {login->loginbn, login->regbn, login->fwbn})
+            QVERIFY(!button->isActive());
+        m_f->clock().advance(LoginWin::READY_CHECK_MS);
+        QVERIFY(!login->txtUID && !login->txtPWD);
+        QVERIFY(!login->loginbn->isActive());
+
+        QVERIFY(waitForAnswer());
+        QCOMPARE(m_server->lastRequest(QStringLiteral("doctor_login.php")).field("password"),
+                 DataServerProcess::demoPassword());
+        checkSignedIn(remembered.name, passwordKept ? DataServerProcess::demoPassword() : QString());
+    }
+
+    void refusedRememberedSignInGivesTheFormBack_data()
+    {
+        QTest::addColumn<bool>("answerAfterIntro");
+        QTest::newRow("answer before the intro has ended") << false;
+        QTest::newRow("answer after the intro has ended") << true;
+    }
+
+    void refusedRememberedSignInGivesTheFormBack()
+    {
+        QFETCH(bool, answerAfterIntro);
+        const Remembered remembered{QStringLiteral("nobody"), QStringLiteral("old secret"), {}};
+        remember(remembered);
+        LoginWin* login = openSignIn();
+        if (answerAfterIntro) {
+            m_f->clock().advance(LoginWin::READY_CHECK_MS);
+            QVERIFY(login->mLoginService->isActive());
+            QVERIFY(!login->txtUID);
+        }
+        QVERIFY(waitForAnswer());
+        QCOMPARE(toastText(), RefusedText);
+        QVERIFY(login->isNeedLogin);
+        if (!answerAfterIntro) {
+            QVERIFY(!login->txtUID);
+            m_f->clock().advance(LoginWin::READY_CHECK_MS);
+        }
+        checkFormReady(login, remembered.name, remembered.storedPassword);
+        // The remembered sign-in stays for the next start.
+        QCOMPARE(storedSettings()->value("uname").toString(), remembered.name);
+        QCOMPARE(m_f->credentials().passwords().value(remembered.name), remembered.storedPassword);
+    }
+
+    void incompleteRememberedSignInMeansSigningInByHand_data()
+    {
+        QTest::addColumn<Remembered>("remembered");
+        QTest::newRow("account name only") << Remembered{DataServerProcess::demoUser(), {}, {}};
+        QTest::newRow("password without account name") << Remembered{{}, {}, DataServerProcess::demoPassword()};
+    }
+
+    void incompleteRememberedSignInMeansSigningInByHand()
+    {
+        QFETCH(Remembered, remembered);
+        remember(remembered);
+        LoginWin* login = openSignIn();
+        QVERIFY(login->isNeedLogin);
+        QCOMPARE(GetNetData::liveCount(), 0);
+        m_f->clock().advance(LoginWin::READY_CHECK_MS);
+        checkFormReady(login, QString(), QString());
+        QVERIFY(m_server->journal().isEmpty());
+    }
+
+    void slowCredentialReadDecidesWhenItAnswers_data()
+    {
+        QTest::addColumn<QString>("storedPassword");
+        QTest::addColumn<bool>("automatic");
+        QTest::newRow("password found") << DataServerProcess::demoPassword() << true;
+        QTest::newRow("nothing stored") << QString() << false;
+    }
+
+    void slowCredentialReadDecidesWhenItAnswers()
+    {
+        QFETCH(QString, storedPassword);
+        QFETCH(bool, automatic);
+        SlowCredentialStore slow;
+        CredentialStore::setInstance(&slow);
+        remember({DataServerProcess::demoUser(), {}, {}});
+        if (!storedPassword.isEmpty())
+            slow.setStoredPassword(DataServerProcess::demoUser(), storedPassword);
+        LoginWin* login = openSignIn();
+        m_f->clock().advance(LoginWin::READY_CHECK_MS);
+        // Undecided at the readiness check: neither form nor request yet.
+        QVERIFY(!login->txtUID);
+        QCOMPARE(GetNetData::liveCount(), 0);
+
+        slow.answer();
+        QCOMPARE(GetNetData::liveCount(), automatic ? 1 : 0);
+        QCOMPARE(login->isNeedLogin, !automatic);
+        if (automatic) {
+            QVERIFY(!login->txtUID);
+            QVERIFY(waitForAnswer());
+            QVERIFY(!GlobalConstant::myLoginWin);
+        } else {
+            checkFormReady(login, QString(), QString());
+        }
+        CredentialStore::setInstance(&m_f->credentials());
+    }
+
+    void pressesDuringAnAttemptAreIgnored()
+    {
+        LoginWin* login = openReadyForm();
+        type(login, DataServerProcess::demoUser(), DataServerProcess::demoPassword());
+        m_f->click(login->loginbn);
+        QCOMPARE(GetNetData::liveCount(), 1);
+        // The overlay covers the buttons; the screen ignores them by itself as well.
+        for (TouchArea* button : {login->loginbn, login->regbn, login->fwbn, login->mLoginService})
+            button->onClick();
+        QCOMPARE(GetNetData::liveCount(), 1);
+        QVERIFY(!GlobalConstant::myBrowserWin);
+        QVERIFY(waitForAnswer());
+        QCOMPARE(loginRequests(), 1);
+    }
+
+    void successReplyWithoutIdChangesNothing()
+    {
+        ScriptedHttpServer scripted;
+        scripted.json(QStringLiteral("/quorina/doctor_login.php"), R"({"result": 1, "msg": ""})");
+        GlobalConstant::configure(scripted.baseUrl(), scripted.baseUrl(), scripted.baseUrl());
+        LoginWin* login = openReadyForm();
+        type(login, QStringLiteral("doctor"), QStringLiteral("secret"));
+        m_f->click(login->loginbn);
+        QVERIFY(waitForAnswer());
+        settle();
+        QCOMPARE(GlobalConstant::myLoginWin.data(), login);
+        QVERIFY(GlobalConstant::myMainBg);
+        QVERIFY(GlobalConstant::myDoctorID.isEmpty());
+        QVERIFY(!login->txtUID->isVisible());
+        QCOMPARE(GlobalConstant::myMainForm->x(), 0.0);
+        QVERIFY(!QFile::exists(storePath()) || !storedSettings()->contains("uname"));
+        QVERIFY(m_f->credentials().passwords().isEmpty());
+    }
+
+    void pagesTakeTheFieldsAndGiveThemBack_data()
+    {
+        QTest::addColumn<Opener>("opener");
+        QTest::newRow("register") << Opener::Register;
+        QTest::newRow("forgot password") << Opener::ForgotPassword;
+        QTest::newRow("agreement") << Opener::Agreement;
+    }
+
+    void pagesTakeTheFieldsAndGiveThemBack()
+    {
+        QFETCH(Opener, opener);
+        GlobalConstant::nAgreementURL = m_server->baseUrl() + QStringLiteral("/quorina/html/agreement.php");
+        LoginWin* login = openReadyForm();
+        type(login, QStringLiteral("李医生"), QStringLiteral("pass word"));
+        TouchArea* button = opener == Opener::Register         ? login->regbn
+                            : opener == Opener::ForgotPassword ? login->fwbn
+                                                               : login->mLoginService;
+        const QString url = opener == Opener::Register         ? GlobalConstant::nRegisterURL
+                            : opener == Opener::ForgotPassword ? GlobalConstant::nForgetPasswordURL
+                                                               : GlobalConstant::nAgreementURL;
+        m_f->click(button);
+        BrowserWin* browser = GlobalConstant::myBrowserWin;
+        QVERIFY(browser);
+        QVERIFY(!login->txtUID && !login->txtPWD);
+        QCOMPARE(browser->parentNode(), static_cast<Node*>(GlobalConstant::myTopmostMc.data()));
+        QVERIFY(browser->bnReFresh->isActive());
+        QCOMPARE(m_f->webViews().last()->loads(), QList<QUrl>{QUrl(url)});
+
+        m_f->click(browser->mBack);
+        QVERIFY(!GlobalConstant::myBrowserWin);
+        checkFormReady(login, QStringLiteral("李医生"), QStringLiteral("pass word"));
+        checkKeyboardSlide(login);
+    }
+
+private:
+    // initLogin's order from the bottom up: backdrop, main frame, login screen, top-most layer.
+    LoginWin* openSignIn()
+    {
+        new MainBackground();
+        new MainForm();
+        auto* login = new LoginWin();
+        new TopmostMc();
+        return login;
+    }
+
+    LoginWin* openReadyForm()
+    {
+        LoginWin* login = openSignIn();
+        m_f->clock().advance(LoginWin::READY_CHECK_MS);
+        return login;
+    }
+
+    // Lets a 0.2 s slide finish on the next frame tick after its end.
+    void settle() { m_f->clock().advance(LoginWin::SLIDE_MS + ManualScheduler::FRAME_MS); }
+
+    static void type(LoginWin* login, const QString& user, const QString& password)
+    {
+        login->txtUID->setText(user);
+        login->txtPWD->setText(password);
+    }
+
+    void checkFormReady(LoginWin* login, const QString& user, const QString& password)
+    {
+        QVERIFY(login->txtUID && login->txtPWD);
+        QVERIFY(login->txtUID->isVisible() && login->txtPWD->isVisible());
+        QCOMPARE(login->txtUID->text(), user);
+        QCOMPARE(login->txtPWD->text(), password);
+        for (TouchArea* button : {login->loginbn, login->regbn, login->fwbn, login->mLoginService})
+            QVERIFY(button->isActive());
+    }
+
+    // The soft keyboard lifts backdrop, panel and fields by 200 units and lets them down again.
+    void checkKeyboardSlide(LoginWin* login)
+    {
+        const double uidY = login->uidY;
+        const double pwdY = login->pwdY;
+        emit login->txtPWD->keyboardOpened();
+        settle();
+        QCOMPARE(GlobalConstant::myMainBg->y(), -Lift);
+        QCOMPARE(login->y(), login->saveY - Lift);
+        QCOMPARE(login->txtUID->y(), uidY - Lift);
+        QCOMPARE(login->txtPWD->y(), pwdY - Lift);
+        emit login->txtPWD->keyboardClosed();
+        settle();
+        QCOMPARE(GlobalConstant::myMainBg->y(), 0.0);
+        QCOMPARE(login->y(), login->saveY);
+        QCOMPARE(login->txtUID->y(), uidY);
+        QCOMPARE(login->txtPWD->y(), pwdY);
+    }
+
+    void checkSignedIn(const QString& user, const QString& keptPassword)
+    {
+        QVERIFY(!GlobalConstant::myLoginWin);
+        QVERIFY(!GlobalConstant::myMainBg);
+        QVERIFY(!GlobalConstant::myDoctorID.isEmpty());
+        QVERIFY(GlobalConstant::myMainForm->isVisible());
+        QVERIFY(AppFixture::waitFor(
+            [this] { return !m_server->lastRequest(QStringLiteral("doctor_info.php")).method.isEmpty(); }));
+        const std::unique_ptr<QSettings> stored = storedSettings();
+        QCOMPARE(stored->value("uname").toString(), user);
+        QVERIFY(!stored->contains("password"));
+        QCOMPARE(m_f->credentials().passwords().value(user), keptPassword);
+    }
+
+    void remember(const Remembered& r)
+    {
+        QSettings stored(storePath(), QSettings::IniFormat);
+        if (!r.name.isEmpty())
+            stored.setValue("uname", r.name);
+        if (!r.oldPassword.isEmpty())
+            stored.setValue("password", r.oldPassword);
+        stored.sync();
+        if (!r.storedPassword.isEmpty())
+            m_f->credentials().setStoredPassword(r.name, r.storedPassword);
+    }
+
+    QString storePath() const { return m_dataDir->filePath(GlobalConstant::myShareObjectName + ".ini"); }
+    std::unique_ptr<QSettings> storedSettings() const
+    {
+        return std::make_unique<QSettings>(storePath(), QSettings::IniFormat);
+    }
+
+    int loginRequests()
+    {
+        int n = 0;
+        for (const DataServerProcess::Request& r : m_server->journal())
+            n += r.script() == QLatin1String("doctor_login.php");
+        return n;
+    }
+
+    static bool waitForAnswer()
+    {
+        return AppFixture::waitFor([] { return GetNetData::liveCount() == 0; });
+    }
+
+    static QString toastText()
+    {
+        return GlobalConstant::myComInfoBall ? GlobalConstant::myComInfoBall->infoTxt->text() : QString();
+    }
+
+    std::unique_ptr<DataServerProcess> m_server;
+    std::unique_ptr<QTemporaryDir> m_dataDir;
+    std::unique_ptr<AppFixture> m_f;
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"
