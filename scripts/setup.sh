@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-declarative-dev qt6-httpserver-dev qt6-websockets-dev
-  qt6-webview-dev qml6-module-qtwebview qml6-module-qtwebengine
+  qt6-webview-dev qml6-module-qtwebview qml6-module-qtwebengine qt6-webview-plugins
   qt6-multimedia-dev qml6-module-qtmultimedia
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtqml-workerscript

@@ -5,6 +5,7 @@
 #include "store/KeychainCredentialStore.h"
 #include "system/DesktopSystemBrowser.h"
 #include "system/QtApplication.h"
+#include "system/ScreenSaverInhibitor.h"
 #include "text/QtNativeTextField.h"
 #include "web/QtWebViewFactory.h"
 #include "web/QtWebViewItem.h"
@@ -223,20 +224,22 @@ private slots:
             bus.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
         });
 
-        QtApplication app;
+        ScreenSaverInhibitor inhibitor;
         // Every activation asks again; the session sees one inhibition.
-        app.keepScreenAwake(true);
-        app.keepScreenAwake(true);
-        QTRY_COMPARE(service.inhibitedBy.size(), 1);
-        app.keepScreenAwake(true);
-        app.keepScreenAwake(false);
-        QTRY_COMPARE(service.released, QList<uint>{service.nextCookie});
+        inhibitor.setInhibited(true);
+        inhibitor.setInhibited(true);
+        QTRY_VERIFY(inhibitor.isInhibited());
+        inhibitor.setInhibited(true);
         QCOMPARE(service.inhibitedBy.size(), 1);
+        inhibitor.setInhibited(false);
+        QVERIFY(!inhibitor.isInhibited());
+        QTRY_COMPARE(service.released, QList<uint>{service.nextCookie});
 
         // Switched off before the session answered: the late cookie is given back.
-        app.keepScreenAwake(true);
-        app.keepScreenAwake(false);
+        inhibitor.setInhibited(true);
+        inhibitor.setInhibited(false);
         QTRY_COMPARE(service.released.size(), 2);
+        QVERIFY(!inhibitor.isInhibited());
         QCOMPARE(service.released.last(), service.nextCookie);
 #endif
     }

@@ -18,6 +18,8 @@ public:
     void setViewport(const QRect& pixels) override;
     QRect viewport() const override { return m_viewport; }
     bool load(const QUrl& url) override;
+    // As the backend reports it. Qt 6.4's desktop backend keeps the previous
+    // address when a load starts while the previous page is still finishing.
     QUrl url() const override;
     bool canGoBack() const override;
     bool canGoForward() const override;
