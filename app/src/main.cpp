@@ -1,7 +1,135 @@
+#include "BuildSettings.h"
+#include "Main.h"
+#include "display/Stage.h"
+#include "net/QtHttp.h"
+#include "static/GlobalConstant.h"
+#include "store/KeychainCredentialStore.h"
+#include "store/LocalStore.h"
+#include "system/DesktopSystemBrowser.h"
+#include "system/QtApplication.h"
+#include "text/QtNativeTextFieldFactory.h"
+#include "time/RealScheduler.h"
+#include "web/QtWebViewFactory.h"
+
+#include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+struct Options {
+    QString server = QString::fromUtf8(BuildSettings::DataHost);
+    QString statHost = QString::fromUtf8(BuildSettings::StatHost);
+    QString registerHost = QString::fromUtf8(BuildSettings::RegisterHost);
+    QString dataDir;
+    QSize size = QSize(450, 800);
+    QString screenshot;
+    int screenshotAfter = 4000;
+};
+
+Options parseOptions(const QGuiApplication& app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tessara诊所 — the doctor's app"));
+    parser.addHelpOption();
+    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Data server host, e.g. http://127.0.0.1:8642"),
+                                    QStringLiteral("BASE_URL"));
+    const QCommandLineOption stat(QStringLiteral("stat-url"), QStringLiteral("Statistics page host"),
+                                  QStringLiteral("URL"));
+    const QCommandLineOption reg(QStringLiteral("register-url"), QStringLiteral("Registration page host"),
+                                 QStringLiteral("URL"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Local store and caches"),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Portrait window in pixels (default 450x800)"),
+                                  QStringLiteral("WxH"));
+    const QCommandLineOption shot(QStringLiteral("screenshot"), QStringLiteral("Save the window's picture, then quit"),
+                                  QStringLiteral("FILE"));
+    const QCommandLineOption after(QStringLiteral("screenshot-after"),
+                                   QStringLiteral("Milliseconds before the screenshot (default 4000)"),
+                                   QStringLiteral("MS"));
+    parser.addOptions({server, stat, reg, dataDir, size, shot, after});
+    parser.process(app);
+
+    Options o;
+    if (parser.isSet(server))
+        o.server = parser.value(server);
+    // The statistics and registration pages follow the data server unless given.
+    o.statHost = parser.isSet(stat) ? parser.value(stat) : parser.isSet(server) ? o.server : o.statHost;
+    o.registerHost = parser.isSet(reg) ? parser.value(reg) : parser.isSet(server) ? o.server : o.registerHost;
+    o.dataDir = parser.value(dataDir);
+    const QStringList wh = parser.value(size).split(QLatin1Char('x'));
+    if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0)
+        o.size = QSize(wh[0].toInt(), wh[1].toInt());
+    o.screenshot = parser.value(shot);
+    if (parser.isSet(after))
+        o.screenshotAfter = std::max(0, parser.value(after).toInt());
+    return o;
+}
+
+void scheduleScreenshot(QQuickWindow* window, const Options& o)
+{
+    if (o.screenshot.isEmpty())
+        return;
+    QTimer::singleShot(o.screenshotAfter, window, [window, file = o.screenshot] {
+        const bool saved = window->grabWindow().save(file);
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+}
+
+// For the start-up benchmark: report the first frame and quit.
+void exitOnFirstFrameWhenAsked(QQuickWindow* window)
+{
+    if (qEnvironmentVariableIsEmpty("TSR_EXIT_ON_FIRST_FRAME"))
+        return;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+        std::puts("first-frame");
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    }, Qt::SingleShotConnection);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    QtWebViewFactory::initializeBackend();
     QGuiApplication app(argc, argv);
-    return 0;
+    QGuiApplication::setApplicationName(QStringLiteral("tessara-doctor"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Tessara"));
+    const Options options = parseOptions(app);
+
+    LocalStore::setDataDirectory(options.dataDir);
+    GlobalConstant::configure(options.server, options.statHost, options.registerHost);
+
+    RealScheduler scheduler;
+    Scheduler::setInstance(&scheduler);
+    QtHttp http;
+    Http::setInstance(&http);
+
+    QQuickWindow window;
+    window.setTitle(GlobalConstant::APP_NAME);
+    window.setColor(Qt::white);
+    window.resize(options.size);
+    window.show();
+    Stage stage(&window);
+
+    QtApplication application;
+    Application::setInstance(&application);
+    DesktopSystemBrowser browser;
+    SystemBrowser::setInstance(&browser);
+    QtWebViewFactory webViews;
+    WebViewFactory::setInstance(&webViews);
+    QtNativeTextFieldFactory textFields;
+    NativeTextFieldFactory::setInstance(&textFields);
+    KeychainCredentialStore credentials;
+    CredentialStore::setInstance(&credentials);
+
+    GlobalConstant::myStatWebView = webViews.create(&stage);
+    Main entry;
+    scheduleScreenshot(&window, options);
+    exitOnFirstFrameWhenAsked(&window);
+    return app.exec();
 }

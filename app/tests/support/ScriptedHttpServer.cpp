@@ -62,6 +62,17 @@ void ScriptedHttpServer::releaseHeld(const QString& path)
         write(h.socket, h.answer);
 }
 
+ScriptedHttpServer::~ScriptedHttpServer()
+{
+    // Open sockets belong to the listening server, which goes after our own
+    // members: let them go first, while the tables they report to still exist.
+    const QList<QTcpSocket*> sockets = m_server.findChildren<QTcpSocket*>();
+    for (QTcpSocket* socket : sockets) {
+        socket->disconnect(this);
+        delete socket;
+    }
+}
+
 void ScriptedHttpServer::accept()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {

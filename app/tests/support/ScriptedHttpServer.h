@@ -37,6 +37,7 @@ public:
     };
 
     explicit ScriptedHttpServer(QObject* parent = nullptr);
+    ~ScriptedHttpServer() override;
 
     // The base address, e.g. http://127.0.0.1:41234
     QString baseUrl() const;

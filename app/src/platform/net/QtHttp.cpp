@@ -4,6 +4,7 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 
 namespace {
 
@@ -46,7 +47,8 @@ private:
         }
         emit finished(reply->readAll(), status);
     }
-    QNetworkReply* m_reply;
+    // The manager owns its replies and may delete them first at shut-down.
+    QPointer<QNetworkReply> m_reply;
 };
 
 QNetworkRequest makeRequest(const QUrl& url)

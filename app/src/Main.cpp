@@ -1,0 +1,180 @@
+#include "Main.h"
+
+#include "display/Stage.h"
+#include "login/LoginWin.h"
+#include "main/ActionOpenning.h"
+#include "main/BackKeyRules.h"
+#include "main/MainBackground.h"
+#include "main/MainForm.h"
+#include "static/Endpoints.h"
+#include "static/GetNetData.h"
+#include "static/GlobalConstant.h"
+#include "system/Application.h"
+#include "system/SystemBrowser.h"
+#include "time/Timer.h"
+#include "win/ConfirmWin.h"
+#include "win/NotificationConfirmWin.h"
+#include "win/topmostWin/TopmostMc.h"
+
+#include <QJsonValue>
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+const QString UPDATE_QUESTION = QStringLiteral("发现新版本可以升级，请点击确认下载新版本，或点击取消继续使用");
+const QString OPENING_FAILED = QStringLiteral("初始化失败，请点击确定重新启动");
+
+QString textOf(const QJsonValue& v)
+{
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 15);
+    return {};
+}
+
+} // namespace
+
+Main::Main()
+{
+    GlobalConstant::myMain = this;
+    Application* app = Application::instance();
+    GlobalConstant::myOS = detectSystem(app->osDescription(), GlobalConstant::myOS);
+    // The app's window fills the phone's screen, so its size is the resolution.
+    GlobalConstant::myStage = Stage::instance();
+    GlobalConstant::myStageWidth = Stage::instance()->stageWidth();
+    GlobalConstant::myStageHeight = Stage::instance()->stageHeight();
+    GlobalConstant::myScale = double(GlobalConstant::myStageWidth) / GlobalConstant::MAIN_WIDTH;
+    new TopmostMc();
+    m_startTimer = new Timer(OPENING_DELAY_MS, 1, this);
+    m_startTimer->onTick = [this] { sendOpeningRequest(); };
+    m_startTimer->start();
+    m_opening = new ActionOpenning(GlobalConstant::myStage);
+    connect(app, &Application::backKey, this, &Main::handleKeys);
+    connect(app, &Application::activated, this, &Main::handleActivate);
+    GlobalConstant::statWeb(QStringLiteral("?version=") + GlobalConstant::VERSION + QStringLiteral("&market=") +
+                            GlobalConstant::myMarket + QStringLiteral("&os=") + GlobalConstant::myOS);
+}
+
+Main::~Main()
+{
+    if (GlobalConstant::myMain == this)
+        GlobalConstant::myMain = nullptr;
+}
+
+void Main::sendOpeningRequest()
+{
+    Endpoints::opening([this](const QJsonObject& reply) { onOpeningReply(reply); },
+                            [this] { onOpeningFailed(); });
+}
+
+void Main::onOpeningReply(const QJsonObject& reply)
+{
+    if (!GetNetData::isTrue(reply.value(QStringLiteral("isload")))) {
+        NotificationConfirmWin::show(GlobalConstant::myStage, textOf(reply.value(QStringLiteral("server_notification"))),
+                                     [] { Application::instance()->exit(); });
+        return;
+    }
+    GlobalConstant::nAgreementURL = textOf(reply.value(QStringLiteral("agreementurl")));
+    GlobalConstant::nContactUrl = textOf(reply.value(QStringLiteral("contacturl")));
+    storeSystemValues(reply);
+    if (isNewerVersion(GlobalConstant::newVersion, GlobalConstant::VERSION))
+        askForUpdate();
+    else
+        initLogin();
+    if (m_opening) {
+        m_opening->OpenningClose();
+        m_opening = nullptr;
+    }
+}
+
+void Main::storeSystemValues(const QJsonObject& reply)
+{
+    const bool ios = GlobalConstant::myOS == GlobalConstant::OS_IOS;
+    const QJsonValue source = reply.value(ios ? QStringLiteral("iossource") : QStringLiteral("androidsource"));
+    const QJsonValue version = reply.value(ios ? QStringLiteral("version_ios") : QStringLiteral("version_android"));
+    const QJsonValue link = reply.value(ios ? QStringLiteral("ipa") : QStringLiteral("apk"));
+    // A member the reply leaves out keeps its default: no source, no update.
+    if (!source.isUndefined() && !source.isNull())
+        GlobalConstant::mySource = textOf(source);
+    if (!version.isUndefined() && !version.isNull())
+        GlobalConstant::newVersion = textOf(version);
+    GlobalConstant::downloadVersion = textOf(link);
+}
+
+void Main::askForUpdate()
+{
+    ConfirmWin::show(
+        GlobalConstant::myStage, UPDATE_QUESTION,
+        [this] {
+            SystemBrowser::instance()->open(QUrl(GlobalConstant::downloadVersion));
+            initLogin();
+        },
+        [this] { initLogin(); });
+}
+
+void Main::onOpeningFailed()
+{
+    ConfirmWin::show(
+        GlobalConstant::myStage, OPENING_FAILED, [this] { sendOpeningRequest(); },
+        [] { Application::instance()->exit(); });
+}
+
+void Main::initLogin()
+{
+    GlobalConstant::myMainBg = new MainBackground();
+    GlobalConstant::myMainForm = new MainForm();
+    new LoginWin();
+    new TopmostMc();
+}
+
+void Main::handleKeys(BackKeyEvent* event)
+{
+    event->suppressDefault();
+    BackKeyRules::apply();
+}
+
+void Main::handleActivate()
+{
+    Application::instance()->keepScreenAwake(true);
+}
+
+quint32 Main::versionValue(const QString& version)
+{
+    constexpr double WRAP = 4294967296.0;
+    const QStringList parts = version.split(QLatin1Char('.'));
+    const int n = int(parts.size());
+    quint32 sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const QString part = parts[i].trimmed();
+        bool isNumber = true;
+        const double p = part.isEmpty() ? 0.0 : part.toDouble(&isNumber);
+        if (!isNumber || !std::isfinite(p)) {
+            sum = 0;
+            continue;
+        }
+        double v = std::trunc(double(sum) + p * std::pow(10.0, n - i));
+        v = std::fmod(v, WRAP);
+        if (v < 0)
+            v += WRAP;
+        sum = quint32(v);
+    }
+    return sum;
+}
+
+bool Main::isNewerVersion(const QString& candidate, const QString& current)
+{
+    return versionValue(candidate) > versionValue(current);
+}
+
+QString Main::detectSystem(const QString& description, const QString& current)
+{
+    const QString upper = description.toUpper();
+    if (upper.contains(QLatin1String("IPHONE")))
+        return GlobalConstant::OS_IOS;
+    if (upper.contains(QLatin1String("ANDROID")))
+        return GlobalConstant::OS_ANDROID;
+    return current;
+}

@@ -1,0 +1,286 @@
+#include "AppFixture.h"
+#include "FakeApplication.h"
+#include "RecordingSystemBrowser.h"
+#include "RecordingWebView.h"
+#include "RecordingWebViewFactory.h"
+#include "ScriptedHttpServer.h"
+
+#include "Main.h"
+#include "loading/LoadingInfoMC.h"
+#include "static/GetNetData.h"
+#include "display/TouchArea.h"
+#include "main/MainBackground.h"
+#include "main/MainForm.h"
+#include "main/ActionOpenning.h"
+#include "static/GlobalConstant.h"
+#include "win/ConfirmWin.h"
+#include "win/NotificationConfirmWin.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+
+const QString OPENING = QStringLiteral("/quorina/loadopenning_doctor.php");
+
+QByteArray openingReply(const QString& androidVersion, bool isload = true)
+{
+    const QJsonObject reply{
+        {"result", 1},
+        {"msg", ""},
+        {"isload", isload ? 1 : 0},
+        {"server_notification", QStringLiteral("系统维护中，暂停服务")},
+        {"agreementurl", "http://127.0.0.1:9/agreement.html"},
+        {"contacturl", "http://127.0.0.1:9/contact.html"},
+        {"androidsource", "a7"},
+        {"iossource", "i9"},
+        {"version_android", androidVersion},
+        {"version_ios", "1.1.4"},
+        {"apk", "http://127.0.0.1:9/tessara.apk"},
+        {"ipa", "http://127.0.0.1:9/tessara.ipa"},
+    };
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
+template <typename T>
+T* topmostOf(Node* root)
+{
+    for (int i = root->numChildren() - 1; i >= 0; --i)
+        if (auto* found = qobject_cast<T*>(root->childAt(i)))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void versionValue_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<quint32>("value");
+        QTest::newRow("1.1.4") << "1.1.4" << 1140u;
+        QTest::newRow("1.1.5") << "1.1.5" << 1150u;
+        QTest::newRow("2.0.0") << "2.0.0" << 2000u;
+        QTest::newRow("1.2") << "1.2" << 120u;
+        QTest::newRow("1.1.10") << "1.1.10" << 1200u;
+        QTest::newRow("1.2.0") << "1.2.0" << 1200u;
+        QTest::newRow("1.1.4.1") << "1.1.4.1" << 11410u;
+        QTest::newRow("not a number resets the sum") << "1.1.4b" << 0u;
+        QTest::newRow("later parts still add") << "1.x.4" << 40u;
+        QTest::newRow("empty part counts 0") << "1..4" << 1040u;
+        QTest::newRow("wraps at 2^32") << "5000000" << quint32((50000000ull) % 4294967296ull);
+        QTest::newRow("wraps when adding") << "429497" << quint32(4294970ull % 4294967296ull);
+        QTest::newRow("huge part wraps") << "4294967.0" << quint32(429496700ull % 4294967296ull);
+    }
+
+    void versionValue()
+    {
+        QFETCH(QString, version);
+        QFETCH(quint32, value);
+        QCOMPARE(Main::versionValue(version), value);
+    }
+
+    void updateOffered_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("1.2 is not newer than 1.1.4") << "1.2" << false;
+        QTest::newRow("1.1.4.1 is newer") << "1.1.4.1" << true;
+        QTest::newRow("1.1.5 is newer") << "1.1.5" << true;
+        QTest::newRow("same version") << "1.1.4" << false;
+        QTest::newRow("1.1.4b is not newer") << "1.1.4b" << false;
+    }
+
+    void updateOffered()
+    {
+        QFETCH(QString, server);
+        QFETCH(bool, newer);
+        QCOMPARE(Main::isNewerVersion(server, QStringLiteral("1.1.4")), newer);
+        QVERIFY(!Main::isNewerVersion(QStringLiteral("1.1.10"), QStringLiteral("1.2.0")));
+    }
+
+    void systemDetection_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("iPhone") << "iPhone OS 17.2" << "IOS";
+        QTest::newRow("Android") << "Android 14 (linux)" << "Android";
+        QTest::newRow("lower case") << "android 9" << "Android";
+        QTest::newRow("neither keeps the default") << "Debian GNU/Linux 12 (bookworm) linux" << "Android";
+        QTest::newRow("iPhone wins over Android") << "IPHONE ANDROID" << "IOS";
+    }
+
+    void systemDetection()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, expected);
+        QCOMPARE(Main::detectSystem(description, GlobalConstant::OS_ANDROID), expected);
+    }
+
+    void init()
+    {
+        m_f = std::make_unique<AppFixture>(QSize(720, 1280));
+        m_server = std::make_unique<ScriptedHttpServer>();
+        GlobalConstant::configure(m_server->baseUrl(), m_server->baseUrl(), m_server->baseUrl());
+        GlobalConstant::myStatWebView = m_f->webViews().create(m_f->stage());
+    }
+
+    void cleanup()
+    {
+        m_main.reset();
+        m_server.reset();
+        m_f.reset();
+    }
+
+    void nothingIsSentBeforeThreeSecondsThenAnEmptyPost()
+    {
+        m_server->json(OPENING, openingReply("1.1.4"));
+        startMain();
+        m_f->clock().advance(2999);
+        QVERIFY(!AppFixture::waitFor([&] { return !m_server->received().isEmpty(); }, 300));
+        m_f->clock().advance(1);
+        QVERIFY(AppFixture::waitFor([&] { return !m_server->received().isEmpty(); }));
+        const ScriptedHttpServer::Request& r = m_server->received().first();
+        QCOMPARE(r.method, QByteArray("POST"));
+        QVERIFY(r.body.isEmpty());
+        const QUrlQuery query(QUrl(QString::fromLatin1(r.target)));
+        const double rand = query.queryItemValue(QStringLiteral("rand")).toDouble();
+        QVERIFY(query.hasQueryItem(QStringLiteral("rand")) && rand >= 0 && rand < 1);
+    }
+
+    void startReportsVersionMarketAndSystem()
+    {
+        m_f->app().setOsDescription(QStringLiteral("Debian GNU/Linux 12"));
+        startMain();
+        auto* stat = qobject_cast<RecordingWebView*>(GlobalConstant::myStatWebView.data());
+        QVERIFY(stat);
+        QCOMPARE(stat->loads().last().toString(),
+                 m_server->baseUrl() + QStringLiteral("/Statistics/Lumora.html?version=1.1.4&market=myapp&os=Android"));
+        QCOMPARE(stat->viewport(), QRect(0, 0, 0, 0));
+        QCOMPARE(GlobalConstant::myScale, 1.0);
+    }
+
+    void repliedValuesFollowTheSystem_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("Android phone") << "Android 14" << "a7";
+        QTest::newRow("iPhone") << "iPhone OS 17" << "i9";
+        QTest::newRow("other system uses Android values") << "Linux" << "a7";
+    }
+
+    void repliedValuesFollowTheSystem()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, source);
+        m_f->app().setOsDescription(description);
+        m_server->json(OPENING, openingReply("1.1.4"));
+        startMain();
+        m_f->clock().advance(3000);
+        QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myMainBg != nullptr; }));
+        QCOMPARE(GlobalConstant::mySource, source);
+        QCOMPARE(GlobalConstant::nAgreementURL, QStringLiteral("http://127.0.0.1:9/agreement.html"));
+        QCOMPARE(GlobalConstant::nContactUrl, QStringLiteral("http://127.0.0.1:9/contact.html"));
+        // The opening screen fades out and goes.
+        m_f->clock().advance(600);
+        QVERIFY(!topmostOf<ActionOpenning>(m_f->stage()));
+    }
+
+    void noticeStopsTheAppOnOk()
+    {
+        m_server->json(OPENING, openingReply("1.1.4", false));
+        startMain();
+        m_f->clock().advance(3000);
+        QVERIFY(AppFixture::waitFor([&] { return topmostOf<NotificationConfirmWin>(m_f->stage()) != nullptr; }));
+        NotificationConfirmWin* notice = topmostOf<NotificationConfirmWin>(m_f->stage());
+        QCOMPARE(notice->message(), QStringLiteral("系统维护中，暂停服务"));
+        QVERIFY(topmostOf<ActionOpenning>(m_f->stage()));
+        m_f->click(notice->mConfirmOK());
+        QCOMPARE(m_f->app().exitCalls(), 1);
+        QVERIFY(!GlobalConstant::myMainBg);
+    }
+
+    void updateOkOpensTheLinkAndContinues()
+    {
+        m_server->json(OPENING, openingReply("1.1.5"));
+        startMain();
+        m_f->clock().advance(3000);
+        QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myConfirmWin != nullptr; }));
+        ConfirmWin* question = GlobalConstant::myConfirmWin;
+        QCOMPARE(question->message(),
+                 QStringLiteral("发现新版本可以升级，请点击确认下载新版本，或点击取消继续使用"));
+        QVERIFY(!GlobalConstant::myMainBg);
+        m_f->click(question->mConfirmOK());
+        QCOMPARE(m_f->browser().opened(), QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9/tessara.apk"))});
+        QVERIFY(GlobalConstant::myMainBg);
+        QVERIFY(GlobalConstant::myMainForm);
+        QVERIFY(GlobalConstant::myLoginWin);
+    }
+
+    void updateCancelContinuesWithoutTheLink()
+    {
+        m_server->json(OPENING, openingReply("2.0.0"));
+        startMain();
+        m_f->clock().advance(3000);
+        QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myConfirmWin != nullptr; }));
+        m_f->click(GlobalConstant::myConfirmWin->mConfirmCancel());
+        QVERIFY(m_f->browser().opened().isEmpty());
+        QVERIFY(GlobalConstant::myMainBg);
+    }
+
+    void failureAsksAndOkResendsWithTheOverlay()
+    {
+        m_server->script(OPENING, {ScriptedHttpServer::Kind::Reply, "<html>502</html>", "text/html", 502});
+        startMain();
+        m_f->clock().advance(3000);
+        QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myConfirmWin != nullptr; }));
+        QCOMPARE(GlobalConstant::myConfirmWin->message(), QStringLiteral("初始化失败，请点击确定重新启动"));
+        QVERIFY(topmostOf<ActionOpenning>(m_f->stage()));
+        m_server->json(OPENING, openingReply("1.1.4"), -1);
+        m_f->click(GlobalConstant::myConfirmWin->mConfirmOK());
+        QVERIFY(AppFixture::waitFor([&] { return m_server->received().size() == 2; }));
+        QVERIFY(topmostOf<LoadingInfoMC>(m_f->stage()));
+        m_server->releaseHeld();
+        QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myMainBg != nullptr; }));
+    }
+
+    void failureCancelQuits()
+    {
+        // The connection closes without a reply: the time-out reports it.
+        m_server->script(OPENING, {ScriptedHttpServer::Kind::Close, {}, {}, 200});
+        startMain();
+        m_f->clock().advance(3000);
+        m_f->clock().advance(GetNetData::TIMEOUT_MS);
+        QVERIFY(GlobalConstant::myConfirmWin);
+        m_f->click(GlobalConstant::myConfirmWin->mConfirmCancel());
+        QCOMPARE(m_f->app().exitCalls(), 1);
+    }
+
+    void backKeyDoesNothingWhileOpening()
+    {
+        startMain();
+        QVERIFY(m_f->app().pressBack());
+        QVERIFY(!GlobalConstant::myConfirmWin);
+        QCOMPARE(m_f->app().exitCalls(), 0);
+    }
+
+    void activationKeepsTheScreenAwake()
+    {
+        startMain();
+        m_f->app().activate();
+        QCOMPARE(m_f->app().keepAwakeCalls(), QList<bool>{true});
+    }
+
+private:
+    void startMain() { m_main = std::make_unique<Main>(); }
+
+    std::unique_ptr<AppFixture> m_f;
+    std::unique_ptr<ScriptedHttpServer> m_server;
+    std::unique_ptr<Main> m_main;
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
