@@ -88,7 +88,7 @@ LoginWin::LoginWin()
 void LoginWin::buildPanel()
 {
     mPanel = new FlipNode(this);
-    mPanel->setFlipOriginY(CARD_TOP);
+    mPanel->setFlipOrigin(PANEL_WIDTH / 2, CARD_TOP);
     auto* card = new Rect(PANEL_WIDTH, CARD_HEIGHT, Theme::Card, mPanel);
     card->setRadius(CARD_RADIUS);
     card->setY(CARD_TOP);

@@ -114,11 +114,6 @@ void BrowserWin::goForward()
         m_webView->goForward();
 }
 
-void BrowserWin::Dispose()
-{
-    removeFromParent();
-}
-
 void BrowserWin::onRemoved()
 {
     if (GlobalConstant::myWebView == m_webView)

@@ -12,7 +12,8 @@ class WebView;
 
 // One web page inside the app: a header with a back button and, when offered,
 // history back, reload and history forward; below the header a native web
-// view fills the rest of the screen. At most one browser is open at a time.
+// view fills the rest of the screen. At most one browser is open at a time;
+// Dispose() closes it (the header's back button and the back key).
 class BrowserWin : public Node {
     Q_OBJECT
 public:
@@ -24,9 +25,6 @@ public:
     // leaves only the header and background. Returns nullptr and opens
     // nothing while another browser is open.
     static BrowserWin* open(Node* m, const QString& url, bool control = true);
-
-    // Closes the window; the header's back button and the back key use it.
-    void Dispose();
 
     QString myURL;
     bool myControl = true;

@@ -12,8 +12,10 @@ void FlipNode::setFlip(double degrees)
     item()->setProperty("flip", degrees);
 }
 
-void FlipNode::setFlipOriginY(double y)
+void FlipNode::setFlipOrigin(double x, double y)
 {
+    m_originX = x;
     m_originY = y;
+    item()->setProperty("flipOriginX", x);
     item()->setProperty("flipOriginY", y);
 }

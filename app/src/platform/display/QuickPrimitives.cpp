@@ -97,9 +97,9 @@ QQuickItem* QuickPrimitives::image()
 
 QQuickItem* QuickPrimitives::flipItem()
 {
-    return build("Item { id: root; property real flip: 0; property real flipOriginY: 0; "
+    return build("Item { id: root; property real flip: 0; property real flipOriginX: 0; property real flipOriginY: 0; "
                  "transform: Rotation { axis { x: 1; y: 0; z: 0 } angle: root.flip; "
-                 "origin.y: root.flipOriginY } }");
+                 "origin.x: root.flipOriginX; origin.y: root.flipOriginY } }");
 }
 
 QString QuickPrimitives::registerImage(const QImage& image)
