@@ -127,8 +127,13 @@ int main(int argc, char** argv)
     KeychainCredentialStore credentials;
     CredentialStore::setInstance(&credentials);
 
-    GlobalConstant::myStatWebView = webViews.create(&stage);
     Main entry;
+    // Making a web view takes longer than the first frame; the start report waits for it.
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&webViews, &stage] {
+        QTimer::singleShot(0, &stage, [&webViews, &stage] {
+            GlobalConstant::attachStatWebView(webViews.create(&stage));
+        });
+    }, Qt::SingleShotConnection);
     scheduleScreenshot(&window, options);
     exitOnFirstFrameWhenAsked(&window);
     return app.exec();

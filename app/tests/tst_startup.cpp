@@ -163,6 +163,20 @@ private slots:
         QCOMPARE(GlobalConstant::myScale, 1.0);
     }
 
+    void startReportWaitsForALateView()
+    {
+        GlobalConstant::myStatWebView = nullptr;
+        startMain();
+        WebView* view = m_f->webViews().create(m_f->stage());
+        GlobalConstant::attachStatWebView(view);
+        auto* stat = qobject_cast<RecordingWebView*>(view);
+        QCOMPARE(stat->loads().size(), 1);
+        QVERIFY(stat->loads().first().toString().endsWith(QStringLiteral("?version=1.1.4&market=myapp&os=Android")));
+        // Later queries go straight to the view.
+        GlobalConstant::statWeb(QStringLiteral("?column=Remind"));
+        QCOMPARE(stat->loads().size(), 2);
+    }
+
     void repliedValuesFollowTheSystem_data()
     {
         QTest::addColumn<QString>("description");

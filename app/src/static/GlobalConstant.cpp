@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <utility>
+
 QString GlobalConstant::myMarket = QString::fromUtf8(BuildSettings::Market);
 QString GlobalConstant::nStatURL;
 QString GlobalConstant::nDataServerURL;
@@ -99,10 +101,27 @@ void GlobalConstant::configure(const QString& dataHost, const QString& statHost,
     nUserHistory = b + "html/version.php";
 }
 
+namespace {
+QString g_pendingStatQuery;
+bool g_statQueryPending = false;
+} // namespace
+
+void GlobalConstant::attachStatWebView(WebView* view)
+{
+    myStatWebView = view;
+    if (view && g_statQueryPending) {
+        g_statQueryPending = false;
+        statWeb(std::exchange(g_pendingStatQuery, QString()));
+    }
+}
+
 void GlobalConstant::statWeb(const QString& n)
 {
-    if (!myStatWebView)
+    if (!myStatWebView) {
+        g_pendingStatQuery = n;
+        g_statQueryPending = true;
         return;
+    }
     myStatWebView->setViewport(QRect(0, 0, 0, 0));
     // The query is sent as it stands; every caller builds it from known words and ids.
     myStatWebView->load(QUrl(nStatURL + n, QUrl::TolerantMode));
@@ -139,6 +158,8 @@ QImage GlobalConstant::getZoomDraw(QImage&& target, int tarW, int tarH, bool ful
 
 void GlobalConstant::resetState()
 {
+    g_pendingStatQuery.clear();
+    g_statQueryPending = false;
     myDoctorID.clear();
     myDoctorInfo = QJsonObject();
     mySource.clear();

@@ -115,6 +115,10 @@ public:
 
     // Loads the hidden statistics page with the query text `n`.
     static void statWeb(const QString& n);
+    // Installs the hidden statistics view. A query asked for before the view
+    // exists (the start report: the view is made after the first frame, as
+    // it is slow to make) is loaded then.
+    static void attachStatWebView(WebView* view);
     // A new picture of exactly tarW x tarH pixels holding `target` scaled to
     // fit (full) or to fill (not full), centred, on transparency.
     static QImage getZoomDraw(const QImage& target, int tarW, int tarH, bool full = true);
