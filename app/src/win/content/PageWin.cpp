@@ -4,6 +4,8 @@ PageWin::PageWin(Node* parent) : Node(parent) {}
 
 void PageWin::setDoctorInfo() {}
 
+void PageWin::selectSubList(int, int) {}
+
 bool PageWin::closeMoreSettings()
 {
     return false;

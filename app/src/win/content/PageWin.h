@@ -13,6 +13,10 @@ public:
     // (GlobalConstant::myDoctorInfo); pages without such content ignore it.
     virtual void setDoctorInfo();
 
+    // Chooses one of the page's lists the way the home page's shortcuts do:
+    // `marker` in the page's top bar, list `list` shown. Pages without lists ignore it.
+    virtual void selectSubList(int marker, int list);
+
     // Closes the page's further-settings window if one is open (its clearWin,
     // member emptied) and tells whether it did.
     virtual bool closeMoreSettings();

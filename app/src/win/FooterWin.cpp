@@ -1,0 +1,233 @@
+#include "FooterWin.h"
+
+#include "display/Frames.h"
+#include "display/Label.h"
+#include "display/Picture.h"
+#include "display/Rect.h"
+#include "display/TouchArea.h"
+#include "static/Endpoints.h"
+#include "static/GlobalConstant.h"
+#include "static/Theme.h"
+#include "win/ContentWin.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int COLUMN = 0, REPLY = 1, REMIND = 2, VIDEO = 3, PERSONAL = 4;
+constexpr double ICON_Y = 16;
+constexpr double CAPTION_Y = 70;
+constexpr double BADGE_Y = 6;
+constexpr double BADGE_PADDING = 9;
+
+// What each tab does when pressed and how it looks; indexed by page id.
+struct TabSpec {
+    const char* icon;
+    const char* caption;
+    int selectedFrame; // the home tab is drawn the other way round
+    bool asksCounts;
+    bool hidesMessage;
+    bool hidesBooking;
+    const char* statQuery;
+};
+
+constexpr std::array<TabSpec, FooterWin::TAB_COUNT> TABS{{
+    {"column", "专栏", 2, true, false, false, "?column=Article"},
+    {"reply", "咨询", 2, false, true, false, "?column=Consult"},
+    {"remind", "诊所", 1, true, false, false, "?column=Remind"},
+    {"video", "预约", 2, true, false, true, "?column=Booking"},
+    {"personal", "我的", 2, false, false, false, "?column=Personal"},
+}};
+
+int selectedFrame(int page)
+{
+    return TABS[page].selectedFrame;
+}
+
+int unselectedFrame(int page)
+{
+    return 3 - selectedFrame(page);
+}
+
+int clampToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double lo = std::numeric_limits<int>::min();
+    constexpr double hi = std::numeric_limits<int>::max();
+    return int(std::trunc(std::clamp(value, lo, hi)));
+}
+
+} // namespace
+
+FooterWin::FooterWin()
+{
+    GlobalConstant::myFooterWin = this;
+    setPos(0, 0);
+    buildBar();
+    for (int page = 0; page < TAB_COUNT; ++page)
+        m_tabs[page] = buildTab(page);
+    columnBn = m_tabs[COLUMN];
+    replyBn = m_tabs[REPLY];
+    remindBn = m_tabs[REMIND];
+    videoBn = m_tabs[VIDEO];
+    personalBn = m_tabs[PERSONAL];
+
+    m_message = buildBadge(REPLY);
+    message = m_message.node;
+    messageNumTxt = m_message.number;
+    m_video = buildBadge(VIDEO);
+    video = m_video.node;
+    bookingNum = m_video.number;
+
+    setTabsActive(true);
+    showBadge(m_message, messageNum);
+    showBadge(m_video, newBookingNum);
+}
+
+int FooterWin::countFrom(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return clampToInt(value.toDouble());
+    if (value.isString()) {
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        return ok ? clampToInt(number) : 0;
+    }
+    return 0;
+}
+
+void FooterWin::clickColumnBn()
+{
+    press(COLUMN);
+}
+
+void FooterWin::clickReplyBn()
+{
+    press(REPLY);
+}
+
+void FooterWin::clickRemindBn()
+{
+    press(REMIND);
+}
+
+void FooterWin::clickVideoBn()
+{
+    press(VIDEO);
+}
+
+void FooterWin::clickPersonalBn()
+{
+    press(PERSONAL);
+}
+
+void FooterWin::setFrameJump(int frameId)
+{
+    if (frameId < 0 || frameId >= TAB_COUNT)
+        return;
+    for (int page = 0; page < TAB_COUNT; ++page)
+        m_tabs[page]->gotoFrame(page == frameId ? selectedFrame(page) : unselectedFrame(page));
+}
+
+void FooterWin::press(int page)
+{
+    // Shortcuts of other pages may still call in while the frame is being taken down.
+    if (isReleased())
+        return;
+    const TabSpec& tab = TABS[page];
+    setFrameJump(page);
+    if (ContentWin* content = GlobalConstant::myContentWin)
+        content->initContentWin(page);
+    if (tab.asksCounts)
+        requestCounts();
+    // The badges show what was stored before this press; its own request only
+    // updates the counts for the next one.
+    showBadge(m_message, tab.hidesMessage ? 0 : messageNum);
+    showBadge(m_video, tab.hidesBooking ? 0 : newBookingNum);
+    GlobalConstant::statWeb(QString::fromLatin1(tab.statQuery));
+}
+
+void FooterWin::requestCounts()
+{
+    Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, [self = QPointer<FooterWin>(this)](
+                                                                            const QJsonObject& reply) {
+        if (!self)
+            return;
+        self->messageNum = countFrom(reply.value(QStringLiteral("newmessage")));
+        self->newBookingNum = countFrom(reply.value(QStringLiteral("newbooking")));
+    });
+}
+
+void FooterWin::showBadge(const Badge& badge, int count)
+{
+    const bool shown = count > 0;
+    badge.number->setText(shown ? QString::number(count) : QString());
+    badge.node->setVisible(shown);
+    if (!shown)
+        return;
+    const double width = std::max(BADGE_HEIGHT, badge.number->textWidth() + 2 * BADGE_PADDING);
+    badge.pill->setSize(width, BADGE_HEIGHT);
+    badge.number->setPos((width - badge.number->textWidth()) / 2, (BADGE_HEIGHT - badge.number->textHeight()) / 2);
+}
+
+void FooterWin::buildBar()
+{
+    new Rect(GlobalConstant::MAIN_WIDTH, Theme::FooterHeight, Theme::Card, this);
+    new Rect(GlobalConstant::MAIN_WIDTH, 1, Theme::Line, this);
+}
+
+Frames* FooterWin::buildTab(int page)
+{
+    auto* tab = new Frames(this);
+    tab->setPos(page * TAB_WIDTH, 0);
+    for (int frame = 1; frame <= 2; ++frame)
+        tab->addFrame(buildLook(page, frame == selectedFrame(page)));
+    auto* area = new TouchArea(TAB_WIDTH, Theme::FooterHeight, tab);
+    area->onClick = [this, page] { press(page); };
+    m_areas[page] = area;
+    return tab;
+}
+
+Node* FooterWin::buildLook(int page, bool selected)
+{
+    const TabSpec& tab = TABS[page];
+    auto* look = new Node();
+    const QString icon = QStringLiteral("qrc:/icons/footer-%1%2.svg")
+                             .arg(QLatin1String(tab.icon), selected ? QStringLiteral("-on") : QString());
+    auto* picture = new Picture(QUrl(icon), ICON_SIZE, ICON_SIZE, look);
+    picture->setPos((TAB_WIDTH - ICON_SIZE) / 2, ICON_Y);
+    auto* caption = new Label(QString::fromUtf8(tab.caption), Theme::FontTiny,
+                              selected ? Theme::Brand : Theme::TextMuted, look);
+    caption->setPos((TAB_WIDTH - caption->textWidth()) / 2, CAPTION_Y);
+    return look;
+}
+
+FooterWin::Badge FooterWin::buildBadge(int page)
+{
+    auto* node = new Node(this);
+    // At the icon's top-right corner, overlapping it a little.
+    node->setPos(page * TAB_WIDTH + (TAB_WIDTH + ICON_SIZE) / 2 - BADGE_HEIGHT / 2, BADGE_Y);
+    auto* pill = new Rect(BADGE_HEIGHT, BADGE_HEIGHT, Theme::Accent, node);
+    pill->setRadius(BADGE_HEIGHT / 2);
+    auto* number = new Label(QString(), Theme::FontTiny, Theme::TextOnBrand, node);
+    number->setBold(true);
+    return {node, pill, number};
+}
+
+void FooterWin::setTabsActive(bool active)
+{
+    for (TouchArea* area : m_areas)
+        area->setActive(active);
+}
+
+void FooterWin::onRemoved()
+{
+    setTabsActive(false);
+    setAlpha(0);
+    removeChildren();
+}

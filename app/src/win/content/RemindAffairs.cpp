@@ -1,0 +1,166 @@
+#include "RemindAffairs.h"
+
+#include "display/Label.h"
+#include "display/Picture.h"
+#include "display/Rect.h"
+#include "display/TouchArea.h"
+#include "static/Endpoints.h"
+#include "static/GlobalConstant.h"
+#include "static/TapTest.h"
+#include "static/Theme.h"
+#include "time/Timer.h"
+#include "win/BrowserWin.h"
+#include "win/ContentWin.h"
+#include "win/FooterWin.h"
+#include "win/content/PageWin.h"
+#include "win/topmostWin/TopmostMc.h"
+
+#include <QJsonObject>
+
+namespace {
+
+constexpr int MESSAGE = 0, NEW_BOOKING = 1, QUEUED_BOOKING = 2, BLOOD_PRESSURE = 3;
+constexpr int REPLY_PAGE = 1, VIDEO_PAGE = 3;
+// The consultation and booking tabs open on their first list, marked first in their top bar.
+constexpr int FIRST_MARKER = 1, FIRST_LIST = 0;
+
+constexpr double CARD_TOP = 11;
+constexpr double CARD_WIDTH = GlobalConstant::MAIN_WIDTH - 2 * Theme::Margin;
+constexpr double BADGE_SIZE = 72;
+constexpr double ICON_SIZE = 44;
+constexpr double CHEVRON_SIZE = 32;
+constexpr double TEXT_X = 120;
+
+// One reminder: its look and how the reply's count becomes its text.
+struct ReminderSpec {
+    const char* icon;
+    const char* title;
+    const char* field;
+    const char* before;
+    const char* after;
+};
+
+constexpr std::array<ReminderSpec, 4> REMINDERS{{
+    {"remind-message", "未读咨询", "newmessage", "您有 ", " 个咨询未查看"},
+    {"remind-booking", "新增预约", "newbooking", "今天内您有 ", " 个新增预约单"},
+    {"remind-video", "待执行视频问诊", "queuedbooking", "今天内您有 ", " 个待执行视频问诊"},
+    {"remind-pressure", "血压预警", "newwarning", "您有 ", " 条血压预警提示，请点击查看"},
+}};
+
+QUrl icon(const char* name)
+{
+    return QUrl(QStringLiteral("qrc:/icons/%1.svg").arg(QLatin1String(name)));
+}
+
+} // namespace
+
+RemindAffairs::RemindAffairs(double maskHeight, Node* parent) : ListContent(maskHeight, parent)
+{
+    for (int index = 0; index < int(m_cards.size()); ++index)
+        m_cards[index] = buildCard(index);
+    messageTxt = m_cards[MESSAGE].text;
+    newBookingTxt = m_cards[NEW_BOOKING].text;
+    queuedBookingTxt = m_cards[QUEUED_BOOKING].text;
+    bloodPressTxt = m_cards[BLOOD_PRESSURE].text;
+    messageBn = m_cards[MESSAGE].button;
+    newBookingBn = m_cards[NEW_BOOKING].button;
+    queuedBookingBn = m_cards[QUEUED_BOOKING].button;
+    bloodpressBn = m_cards[BLOOD_PRESSURE].button;
+
+    // The cards move with the finger: only a tap opens, not the end of a drag.
+    const auto openBookings = [] { openTab(VIDEO_PAGE, GlobalConstant::myVideoWin, &FooterWin::clickVideoBn); };
+    new TapTest(messageBn, [] { openTab(REPLY_PAGE, GlobalConstant::myReplyWin, &FooterWin::clickReplyBn); });
+    new TapTest(newBookingBn, openBookings);
+    new TapTest(queuedBookingBn, openBookings);
+    new TapTest(bloodpressBn, [this] { openWarningPage(); });
+
+    m_timer = new Timer(POLL_MS, 0, this);
+    m_timer->onTick = [this] { requestReminders(); };
+    requestReminders();
+}
+
+void RemindAffairs::requestReminders()
+{
+    // Restarted on every send, so the next request goes POLL_MS after this one.
+    if (m_timer->isRunning())
+        m_timer->reset();
+    Endpoints::doctorNotification(Endpoints::NotificationFrom::Home,
+                                  [self = QPointer<RemindAffairs>(this)](const QJsonObject& reply) {
+                                      if (self && !self->isReleased())
+                                          self->showReminders(reply);
+                                  });
+    m_timer->start();
+}
+
+void RemindAffairs::showReminders(const QJsonObject& reply)
+{
+    if (FooterWin* footer = GlobalConstant::myFooterWin) {
+        footer->messageNum = FooterWin::countFrom(reply.value(QStringLiteral("newmessage")));
+        footer->newBookingNum = FooterWin::countFrom(reply.value(QStringLiteral("newbooking")));
+    }
+    for (int index = 0; index < int(m_cards.size()); ++index) {
+        const ReminderSpec& spec = REMINDERS[index];
+        const QString count = reply.value(QLatin1String(spec.field)).toVariant().toString();
+        m_cards[index].text->setText(QString::fromUtf8(spec.before) + count + QString::fromUtf8(spec.after));
+    }
+    warningURL = reply.value(QStringLiteral("warningurl")).toString();
+}
+
+void RemindAffairs::openWarningPage() const
+{
+    if (warningURL.isEmpty())
+        return;
+    BrowserWin::open(GlobalConstant::myTopmostMc, warningURL, true);
+}
+
+void RemindAffairs::openTab(int page, const QPointer<PageWin>& pageWin, void (FooterWin::*press)())
+{
+    if (ContentWin* content = GlobalConstant::myContentWin)
+        content->setContentPage(page);
+    if (PageWin* shown = pageWin)
+        shown->selectSubList(FIRST_MARKER, FIRST_LIST);
+    if (FooterWin* footer = GlobalConstant::myFooterWin)
+        (footer->*press)();
+}
+
+RemindAffairs::Card RemindAffairs::buildCard(int index)
+{
+    const ReminderSpec& spec = REMINDERS[index];
+    auto* card = new Rect(CARD_WIDTH, CARD_HEIGHT, Theme::Card, this);
+    card->setRadius(Theme::Radius);
+    card->setBorder(1, Theme::Line);
+    card->setPos(Theme::Margin, CARD_TOP + index * (CARD_HEIGHT + CARD_GAP));
+
+    const double badgeY = (CARD_HEIGHT - BADGE_SIZE) / 2;
+    auto* badge = new Rect(BADGE_SIZE, BADGE_SIZE, Theme::BrandLight, card);
+    badge->setRadius(BADGE_SIZE / 2);
+    badge->setPos(24, badgeY);
+    auto* picture = new Picture(icon(spec.icon), ICON_SIZE, ICON_SIZE, card);
+    picture->setPos(24 + (BADGE_SIZE - ICON_SIZE) / 2, badgeY + (BADGE_SIZE - ICON_SIZE) / 2);
+
+    auto* title = new Label(QString::fromUtf8(spec.title), Theme::FontBody, Theme::Text, card);
+    title->setBold(true);
+    title->setPos(TEXT_X, 20);
+    // The reply's count replaces this once the first reply is in.
+    auto* text = new Label(QStringLiteral("正在获取提醒…"), Theme::FontSmall, Theme::TextMuted, card);
+    text->setElideWidth(CARD_WIDTH - TEXT_X - CHEVRON_SIZE - 40);
+    text->setPos(TEXT_X, 68);
+
+    auto* chevron = new Picture(icon("remind-chevron"), CHEVRON_SIZE, CHEVRON_SIZE, card);
+    chevron->setPos(CARD_WIDTH - CHEVRON_SIZE - 24, (CARD_HEIGHT - CHEVRON_SIZE) / 2);
+
+    auto* button = new TouchArea(CARD_WIDTH, CARD_HEIGHT, card);
+    return {text, button};
+}
+
+void RemindAffairs::onRemoved()
+{
+    delete m_timer;
+    m_timer = nullptr;
+    for (const Card& card : m_cards) {
+        card.button->onPress = {};
+        card.button->setActive(false);
+    }
+    setAlpha(0);
+    removeChildren();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "static/ListContent.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+
+class FooterWin;
+class Label;
+class PageWin;
+class QJsonObject;
+class Timer;
+class TouchArea;
+
+// The reminder block of the home page: unread consultations, today's new
+// bookings, video consultations still due today and blood-pressure warnings,
+// asked for at once and then every 20 s, also while another tab shows. The
+// counts also feed the footer's badges. It is the content of a scrolled list.
+class RemindAffairs : public ListContent {
+    Q_OBJECT
+public:
+    static constexpr int POLL_MS = 20000;
+    static constexpr double CARD_HEIGHT = 120;
+    static constexpr double CARD_GAP = 20;
+
+    // Adds itself to `parent`, builds the four reminders and sends the first
+    // request; `maskHeight` is the height of the list's mask.
+    RemindAffairs(double maskHeight, Node* parent);
+
+    Label* messageTxt = nullptr;
+    Label* newBookingTxt = nullptr;
+    Label* queuedBookingTxt = nullptr;
+    Label* bloodPressTxt = nullptr;
+
+    TouchArea* messageBn = nullptr;
+    TouchArea* newBookingBn = nullptr;
+    TouchArea* queuedBookingBn = nullptr;
+    TouchArea* bloodpressBn = nullptr;
+
+    // The blood-pressure warning page of the last reply; empty until one came.
+    QString warningURL;
+
+protected:
+    void onRemoved() override;
+
+private:
+    struct Card {
+        Label* text;
+        TouchArea* button;
+    };
+
+    Card buildCard(int index);
+    void requestReminders();
+    void showReminders(const QJsonObject& reply);
+    void openWarningPage() const;
+    // Shows tab `page`, chooses its first list in the page registered in
+    // `pageWin` (made by the showing), then runs the footer's press of that tab.
+    static void openTab(int page, const QPointer<PageWin>& pageWin, void (FooterWin::*press)());
+
+    Timer* m_timer = nullptr;
+    std::array<Card, 4> m_cards{};
+};

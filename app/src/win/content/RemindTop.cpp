@@ -1,0 +1,213 @@
+#include "RemindTop.h"
+
+#include "display/Label.h"
+#include "display/Picture.h"
+#include "display/Rect.h"
+#include "display/TouchArea.h"
+#include "static/Endpoints.h"
+#include "static/GlobalConstant.h"
+#include "static/Theme.h"
+#include "win/ContentWin.h"
+#include "win/FooterWin.h"
+#include "win/content/PageWin.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+namespace {
+
+constexpr int COLUMN_PAGE = 0;
+constexpr double PHOTO_X = 34;
+constexpr double PHOTO_Y = 26;
+constexpr double RING = 4;
+constexpr double TEXT_X = 166;
+constexpr double STATS_WIDTH = GlobalConstant::MAIN_WIDTH - 2 * Theme::Margin;
+constexpr double SCORE_ROW_HEIGHT = 100;
+constexpr double TILE_COUNT = 3;
+constexpr double TILE_WIDTH = STATS_WIDTH / TILE_COUNT;
+constexpr double TILE_HEIGHT = RemindTop::STATS_HEIGHT - SCORE_ROW_HEIGHT;
+constexpr double COLUMN_BN_WIDTH = 150;
+constexpr double COLUMN_BN_HEIGHT = 44;
+constexpr double COLUMN_BN_Y = 102;
+
+// Column tab lists: the marker of its top bar and the list shown.
+constexpr int BLOG_MARKER = 1, BLOG_LIST = 0;
+constexpr int SOUND_MARKER = 2, SOUND_LIST = 1;
+constexpr int VIDEO_MARKER = 3, VIDEO_LIST = 2;
+
+// Server values are shown as they came, numbers and texts alike.
+QString textOf(const QJsonValue& value)
+{
+    return value.toVariant().toString();
+}
+
+// A one-line label centred in a box of `width` starting at x.
+Label* centredLabel(Node* parent, double x, double y, double width, double size, const QColor& color)
+{
+    auto* label = new Label(QString(), size, color, parent);
+    label->setWrapWidth(width);
+    label->setAlign(Label::Align::Center);
+    label->setPos(x, y);
+    return label;
+}
+
+} // namespace
+
+RemindTop::RemindTop(Node* parent) : Node(parent)
+{
+    buildProfileCard();
+    buildStatsCard();
+    columnBn->onClick = [] { openColumnList(BLOG_MARKER, BLOG_LIST); };
+    blogBn->onClick = [] { openColumnList(BLOG_MARKER, BLOG_LIST); };
+    soundBn->onClick = [] { openColumnList(SOUND_MARKER, SOUND_LIST); };
+    videoBn->onClick = [] { openColumnList(VIDEO_MARKER, VIDEO_LIST); };
+    setButtonsActive(false);
+}
+
+void RemindTop::setRemindTopInfo()
+{
+    requestRanking();
+    const QJsonObject& info = GlobalConstant::myDoctorInfo;
+    if (info.isEmpty())
+        return;
+    showProfile(info);
+    setButtonsActive(true);
+}
+
+void RemindTop::requestRanking()
+{
+    Endpoints::doctorRanking([self = QPointer<RemindTop>(this)](const QJsonObject& reply) {
+        if (!self || self->isReleased())
+            return;
+        self->txtScore->setText(textOf(reply.value(QStringLiteral("strscore"))));
+        self->txtRank->setText(textOf(reply.value(QStringLiteral("rank"))));
+    });
+}
+
+void RemindTop::showProfile(const QJsonObject& info)
+{
+    showPhoto(info.value(QStringLiteral("photo")).toString());
+    txtName->setText(textOf(info.value(QStringLiteral("name"))));
+    txtTitle->setText(textOf(info.value(QStringLiteral("title"))));
+    txtTitle->setX(txtName->x() + txtName->textWidth() + TITLE_GAP);
+    txtHospital->setText(textOf(info.value(QStringLiteral("hospital"))) + QLatin1Char(' ')
+                         + textOf(info.value(QStringLiteral("department"))));
+    fansTxt->setText(textOf(info.value(QStringLiteral("focuscount"))) + QStringLiteral("位粉丝"));
+    blogCount->setText(textOf(info.value(QStringLiteral("readcount_blog"))));
+    audioCount->setText(textOf(info.value(QStringLiteral("readcount_voice"))));
+    videoCount->setText(textOf(info.value(QStringLiteral("readcount_video"))));
+}
+
+void RemindTop::showPhoto(const QString& address)
+{
+    if (address.isEmpty())
+        return;
+    if (m_picture)
+        m_picture->removeFromParent();
+    // Shown only once it has loaded, over the placeholder; a failed one is dropped.
+    m_picture = new Picture(QUrl(address), PHOTO_SIZE, PHOTO_SIZE, mPhoto);
+    m_picture->setFill(Picture::Fill::Crop);
+    m_picture->setVisible(m_picture->isReady());
+    Picture* picture = m_picture;
+    connect(picture, &Picture::loaded, picture, [picture] { picture->setVisible(true); });
+    connect(picture, &Picture::failed, picture, [picture] { picture->removeFromParent(); });
+}
+
+void RemindTop::openColumnList(int marker, int list)
+{
+    if (ContentWin* content = GlobalConstant::myContentWin)
+        content->initContentWin(COLUMN_PAGE);
+    if (FooterWin* footer = GlobalConstant::myFooterWin)
+        footer->setFrameJump(COLUMN_PAGE);
+    if (PageWin* column = GlobalConstant::myColumnWin)
+        column->selectSubList(marker, list);
+}
+
+void RemindTop::buildProfileCard()
+{
+    new Rect(GlobalConstant::MAIN_WIDTH, CARD_HEIGHT, Theme::Brand, this);
+
+    auto* ring = new Rect(PHOTO_SIZE + 2 * RING, PHOTO_SIZE + 2 * RING, Theme::Card, this);
+    ring->setRadius(Theme::Radius + RING);
+    ring->setPos(PHOTO_X - RING, PHOTO_Y - RING);
+    mPhoto = new Node(this);
+    mPhoto->setPos(PHOTO_X, PHOTO_Y);
+    auto* placeholder = new Rect(PHOTO_SIZE, PHOTO_SIZE, Theme::BrandLight, mPhoto);
+    placeholder->setRadius(Theme::Radius);
+    new Picture(QUrl(QStringLiteral("qrc:/icons/remind-photo.svg")), PHOTO_SIZE, PHOTO_SIZE, mPhoto);
+
+    txtName = new Label(QString(), Theme::FontTitle, Theme::TextOnBrand, this);
+    txtName->setBold(true);
+    txtName->setPos(TEXT_X, 24);
+    txtTitle = new Label(QString(), Theme::FontSmall, Theme::BrandLight, this);
+    txtTitle->setPos(TEXT_X, 34);
+    txtHospital = new Label(QString(), Theme::FontSmall, Theme::TextOnBrand, this);
+    txtHospital->setElideWidth(GlobalConstant::MAIN_WIDTH - TEXT_X - Theme::Margin);
+    txtHospital->setPos(TEXT_X, 72);
+    fansTxt = new Label(QString(), Theme::FontSmall, Theme::BrandLight, this);
+    fansTxt->setPos(TEXT_X, 110);
+
+    const double bnX = GlobalConstant::MAIN_WIDTH - Theme::Margin - COLUMN_BN_WIDTH;
+    auto* face = new Rect(COLUMN_BN_WIDTH, COLUMN_BN_HEIGHT, Qt::transparent, this);
+    face->setRadius(COLUMN_BN_HEIGHT / 2);
+    face->setBorder(2, Theme::TextOnBrand);
+    face->setPos(bnX, COLUMN_BN_Y);
+    centredLabel(face, 0, 6, COLUMN_BN_WIDTH, Theme::FontSmall, Theme::TextOnBrand)->setText(
+        QStringLiteral("我的专栏"));
+    columnBn = new TouchArea(COLUMN_BN_WIDTH, COLUMN_BN_HEIGHT, this);
+    columnBn->setPos(bnX, COLUMN_BN_Y);
+}
+
+void RemindTop::buildStatsCard()
+{
+    auto* card = new Rect(STATS_WIDTH, STATS_HEIGHT, Theme::Card, this);
+    card->setRadius(Theme::Radius);
+    card->setBorder(1, Theme::Line);
+    card->setPos(Theme::Margin, STATS_Y);
+
+    txtScore = buildStat(card, QStringLiteral("综合评分"), 0, STATS_WIDTH / 2);
+    txtRank = buildStat(card, QStringLiteral("医生排名"), STATS_WIDTH / 2, STATS_WIDTH / 2);
+    auto* rule = new Rect(STATS_WIDTH - 2 * Theme::Margin, 1, Theme::Line, card);
+    rule->setPos(Theme::Margin, SCORE_ROW_HEIGHT);
+
+    blogCount = buildReadTile(card, 0, QStringLiteral("博文阅读"), blogBn);
+    audioCount = buildReadTile(card, 1, QStringLiteral("音频收听"), soundBn);
+    videoCount = buildReadTile(card, 2, QStringLiteral("视频观看"), videoBn);
+}
+
+Label* RemindTop::buildStat(Node* card, const QString& caption, double x, double width)
+{
+    centredLabel(card, x, 62, width, Theme::FontTiny, Theme::TextMuted)->setText(caption);
+    Label* value = centredLabel(card, x, 14, width, Theme::FontTitle, Theme::Brand);
+    value->setBold(true);
+    value->setText(QStringLiteral("-"));
+    return value;
+}
+
+Label* RemindTop::buildReadTile(Node* card, int index, const QString& caption, TouchArea*& button)
+{
+    const double x = index * TILE_WIDTH;
+    if (index > 0) {
+        auto* divider = new Rect(1, TILE_HEIGHT - 60, Theme::Line, card);
+        divider->setPos(x, SCORE_ROW_HEIGHT + 30);
+    }
+    Label* count = centredLabel(card, x, SCORE_ROW_HEIGHT + 28, TILE_WIDTH, Theme::FontTitle, Theme::Text);
+    count->setBold(true);
+    centredLabel(card, x, SCORE_ROW_HEIGHT + 84, TILE_WIDTH, Theme::FontSmall, Theme::TextMuted)->setText(caption);
+    button = new TouchArea(TILE_WIDTH, TILE_HEIGHT, card);
+    button->setPos(x, SCORE_ROW_HEIGHT);
+    return count;
+}
+
+void RemindTop::setButtonsActive(bool active)
+{
+    for (TouchArea* button : {columnBn, blogBn, soundBn, videoBn})
+        button->setActive(active);
+}
+
+void RemindTop::onRemoved()
+{
+    setButtonsActive(false);
+    setAlpha(0);
+    removeChildren();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "display/Node.h"
+
+#include <QPointer>
+
+class Label;
+class Picture;
+class QJsonObject;
+class TouchArea;
+
+// The upper block of the home page: who the doctor is (photo, name, title,
+// hospital, followers), how the doctor stands (score, rank) and how often the
+// doctor's posts were read, with buttons into the column tab's lists.
+class RemindTop : public Node {
+    Q_OBJECT
+public:
+    static constexpr double PHOTO_SIZE = 100;
+    static constexpr double TITLE_GAP = 10;
+    static constexpr double CARD_HEIGHT = 200;
+    static constexpr double STATS_Y = 150;
+    static constexpr double STATS_HEIGHT = 250;
+
+    // Adds itself to `parent`; the buttons stay inactive until the profile is shown.
+    explicit RemindTop(Node* parent);
+
+    // Fills the block from GlobalConstant::myDoctorInfo and asks for the ranking.
+    void setRemindTopInfo();
+
+    Node* mPhoto = nullptr;
+    Label* txtName = nullptr;
+    Label* txtTitle = nullptr;
+    Label* txtHospital = nullptr;
+    Label* fansTxt = nullptr;
+    Label* txtScore = nullptr;
+    Label* txtRank = nullptr;
+    Label* blogCount = nullptr;
+    Label* audioCount = nullptr;
+    Label* videoCount = nullptr;
+
+    TouchArea* columnBn = nullptr;
+    TouchArea* blogBn = nullptr;
+    TouchArea* soundBn = nullptr;
+    TouchArea* videoBn = nullptr;
+
+protected:
+    void onRemoved() override;
+
+private:
+    void buildProfileCard();
+    void buildStatsCard();
+    Label* buildStat(Node* card, const QString& caption, double x, double width);
+    Label* buildReadTile(Node* card, int index, const QString& caption, TouchArea*& button);
+    void requestRanking();
+    void showProfile(const QJsonObject& info);
+    void showPhoto(const QString& address);
+    void setButtonsActive(bool active);
+    // Shows the column tab with one of its lists: `marker` in its top bar, `list` in the page.
+    static void openColumnList(int marker, int list);
+
+    QPointer<Picture> m_picture;
+};
