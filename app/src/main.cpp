@@ -10,6 +10,7 @@
 #include "text/QtNativeTextFieldFactory.h"
 #include "time/RealScheduler.h"
 #include "web/QtWebViewFactory.h"
+#include "win/content/Pages.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -127,6 +128,7 @@ int main(int argc, char** argv)
     KeychainCredentialStore credentials;
     CredentialStore::setInstance(&credentials);
 
+    Pages::registerAll();
     Main entry;
     // Making a web view takes longer than the first frame; the start report waits for it.
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&webViews, &stage] {
