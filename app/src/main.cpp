@@ -3,6 +3,7 @@
 #include "display/Stage.h"
 #include "net/QtHttp.h"
 #include "static/GlobalConstant.h"
+#include "static/Theme.h"
 #include "store/KeychainCredentialStore.h"
 #include "store/LocalStore.h"
 #include "system/DesktopSystemBrowser.h"
@@ -15,6 +16,8 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <cstdio>
@@ -29,6 +32,7 @@ struct Options {
     QSize size = QSize(450, 800);
     QString screenshot;
     int screenshotAfter = 4000;
+    QStringList taps;
 };
 
 Options parseOptions(const QGuiApplication& app)
@@ -51,7 +55,11 @@ Options parseOptions(const QGuiApplication& app)
     const QCommandLineOption after(QStringLiteral("screenshot-after"),
                                    QStringLiteral("Milliseconds before the screenshot (default 4000)"),
                                    QStringLiteral("MS"));
-    parser.addOptions({server, stat, reg, dataDir, size, shot, after});
+    const QCommandLineOption tap(QStringLiteral("tap"),
+                                 QStringLiteral("Tap the window at X,Y pixels MS after start (repeatable; for "
+                                                "screenshots of deeper screens)"),
+                                 QStringLiteral("X,Y@MS"));
+    parser.addOptions({server, stat, reg, dataDir, size, shot, after, tap});
     parser.process(app);
 
     Options o;
@@ -65,6 +73,7 @@ Options parseOptions(const QGuiApplication& app)
     if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0)
         o.size = QSize(wh[0].toInt(), wh[1].toInt());
     o.screenshot = parser.value(shot);
+    o.taps = parser.values(tap);
     if (parser.isSet(after))
         o.screenshotAfter = std::max(0, parser.value(after).toInt());
     return o;
@@ -78,6 +87,30 @@ void scheduleScreenshot(QQuickWindow* window, const Options& o)
         const bool saved = window->grabWindow().save(file);
         QCoreApplication::exit(saved ? 0 : 1);
     });
+}
+
+void sendMouse(QQuickWindow* window, QEvent::Type type, QPointF p)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, p, p, window->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+void scheduleTaps(QQuickWindow* window, const Options& o)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d+),(\\d+)@(\\d+)$"));
+    for (const QString& tap : o.taps) {
+        const QRegularExpressionMatch m = form.match(tap);
+        if (!m.hasMatch()) {
+            qWarning("--tap %s: expected X,Y@MS", qPrintable(tap));
+            continue;
+        }
+        const QPointF p(m.captured(1).toInt(), m.captured(2).toInt());
+        QTimer::singleShot(m.captured(3).toInt(), window, [window, p] {
+            sendMouse(window, QEvent::MouseButtonPress, p);
+            sendMouse(window, QEvent::MouseButtonRelease, p);
+        });
+    }
 }
 
 // For the start-up benchmark: report the first frame and quit.
@@ -112,7 +145,7 @@ int main(int argc, char** argv)
 
     QQuickWindow window;
     window.setTitle(GlobalConstant::APP_NAME);
-    window.setColor(Qt::white);
+    window.setColor(Theme::BrandDark);
     window.resize(options.size);
     window.show();
     Stage stage(&window);
@@ -137,6 +170,10 @@ int main(int argc, char** argv)
         });
     }, Qt::SingleShotConnection);
     scheduleScreenshot(&window, options);
+    scheduleTaps(&window, options);
     exitOnFirstFrameWhenAsked(&window);
-    return app.exec();
+    const int code = app.exec();
+    // Windows release themselves through the adapters: let them go while those still exist.
+    stage.removeChildren();
+    return code;
 }
