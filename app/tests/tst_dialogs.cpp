@@ -30,15 +30,6 @@ Label* messageLabel(Node* box)
     return nullptr;
 }
 
-// Saves the window when TSR_SCREENSHOT_DIR is set (used to make the README's pictures).
-void maybeSave(AppFixture& f, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TSR_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    f.clock().advance(100);
-    f.window().grabWindow().save(dir + QLatin1Char('/') + name);
-}
 
 } // namespace
 
@@ -113,7 +104,7 @@ private slots:
         QCOMPARE(label->y(), -std::ceil(h / 2) - 50);
         if (fromLeft)
             QVERIFY(h > 40); // wrapped onto more than one line
-        maybeSave(*m_f, fromLeft ? QStringLiteral("dialog-confirm.png") : QStringLiteral("dialog-confirm-short.png"));
+        m_f->saveScreenshot(fromLeft ? QStringLiteral("dialog-confirm.png") : QStringLiteral("dialog-confirm-short.png"));
     }
 
     void dialogSitsScaledAtScreenCentre()
@@ -133,7 +124,7 @@ private slots:
         AlertWin* a = AlertWin::show(QStringLiteral("加载图片出错！"), [&] { ++oks; });
         AlertWin* b = AlertWin::show(QStringLiteral("打开摄像头出错"));
         QVERIFY(a && b);
-        maybeSave(*m_f, QStringLiteral("dialog-alert.png"));
+        m_f->saveScreenshot(QStringLiteral("dialog-alert.png"));
         QSignalSpy aRemoved(a, &Node::removed), bRemoved(b, &Node::removed);
         m_f->click(b->mConfirmCancel());
         QCOMPARE(bRemoved.count(), 1);
@@ -148,7 +139,7 @@ private slots:
         bool okRan = false;
         NotificationConfirmWin* n = NotificationConfirmWin::show(
             m_f->stage(), QStringLiteral("系统维护中，请稍后再试"), [&] { okRan = true; });
-        maybeSave(*m_f, QStringLiteral("dialog-notice.png"));
+        m_f->saveScreenshot(QStringLiteral("dialog-notice.png"));
         QSignalSpy removed(n, &Node::removed);
         m_f->click(n->mConfirmOK());
         QVERIFY(okRan);
@@ -159,7 +150,7 @@ private slots:
     {
         auto* opening = new ActionOpenning(m_f->stage());
         QCOMPARE(opening->txtVersion()->text(), QStringLiteral("Version 1.1.4"));
-        maybeSave(*m_f, QStringLiteral("opening.png"));
+        m_f->saveScreenshot(QStringLiteral("opening.png"));
         opening->OpenningClose();
         m_f->clock().advance(250);
         QVERIFY(opening->alpha() > 0 && opening->alpha() < 1);

@@ -49,20 +49,7 @@ QString badgeState(const Node* badge, const Label* number)
     return number->text().isEmpty() ? HIDDEN : QStringLiteral("hidden with text ") + number->text();
 }
 
-// Sends one request and waits for its answer; an empty object when it failed.
-QJsonObject ask(const std::function<void(GetNetData::Ok, GetNetData::Fail)>& send)
-{
-    QJsonObject answer;
-    bool done = false;
-    send([&](const QJsonObject& reply) { answer = reply, done = true; }, [&] { done = true; });
-    AppFixture::waitFor([&] { return done; });
-    return answer;
-}
 
-bool settled()
-{
-    return AppFixture::waitFor([] { return GetNetData::liveCount() == 0; });
-}
 
 } // namespace
 
@@ -88,7 +75,7 @@ private slots:
     void cleanup()
     {
         // The transport must not go while a request is still on its way.
-        QVERIFY(settled());
+        QVERIFY(AppFixture::settled());
         MainForm::footerFactory = {};
         for (int id = 0; id < ContentWin::PAGE_COUNT; ++id)
             ContentWin::registerPage(id, {});
@@ -140,7 +127,7 @@ private slots:
         footer->newBookingNum = bookings;
         for (int page : presses) {
             pressTab(footer, page);
-            QVERIFY(settled());
+            QVERIFY(AppFixture::settled());
         }
         QTEST(badgeState(footer->message, footer->messageNumTxt), "messageBadge");
         QTEST(badgeState(footer->video, footer->bookingNum), "bookingBadge");
@@ -159,7 +146,7 @@ private slots:
 
         FooterWin* footer = buildFrame();
         pressTab(footer, 0);
-        QVERIFY(settled());
+        QVERIFY(AppFixture::settled());
         QCOMPARE(footer->messageNum, messages);
         QCOMPARE(footer->newBookingNum, bookings);
         QCOMPARE(badgeState(footer->message, footer->messageNumTxt), HIDDEN);
@@ -200,7 +187,7 @@ private slots:
             pressTab(footer, page);
             // A request starts at once or not at all.
             QCOMPARE(GetNetData::liveCount() > 0, asksCounts);
-            QVERIFY(settled());
+            QVERIFY(AppFixture::settled());
         }
 
         QCOMPARE(GlobalConstant::myContentWin->myShowPageId, page);
@@ -304,7 +291,7 @@ private:
     void signIn()
     {
         GlobalConstant::mySource = QString();
-        const QJsonObject reply = ask([](GetNetData::Ok ok, GetNetData::Fail fail) {
+        const QJsonObject reply = AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) {
             Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), ok, fail);
         });
         GlobalConstant::myDoctorID = reply.value(QStringLiteral("uuid")).toVariant().toString();
@@ -313,7 +300,7 @@ private:
 
     static QJsonObject serverCounts()
     {
-        return ask([](GetNetData::Ok ok, GetNetData::Fail fail) {
+        return AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) {
             Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, ok, fail);
         });
     }

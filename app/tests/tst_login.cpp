@@ -55,15 +55,6 @@ private:
     std::function<void()> m_pending;
 };
 
-// Saves the window when TSR_SCREENSHOT_DIR is set (used to make the README's pictures).
-void maybeSave(AppFixture& f, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TSR_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    f.clock().advance(100);
-    f.window().grabWindow().save(dir + QLatin1Char('/') + name);
-}
 
 } // namespace
 
@@ -91,7 +82,7 @@ private slots:
     void cleanup()
     {
         // A request still waiting must not outlive the scheduler it runs on.
-        AppFixture::waitFor([] { return GetNetData::liveCount() == 0; }, 3000);
+        AppFixture::settled(3000);
         if (GetNetData::liveCount() != 0)
             m_f->clock().advance(GetNetData::TIMEOUT_MS);
         m_f.reset();
@@ -135,7 +126,7 @@ private slots:
         QVERIFY(!login->txtUID->isPassword());
         checkKeyboardSlide(login);
         type(login, QStringLiteral("doctor"), QStringLiteral("secret"));
-        maybeSave(*m_f, QStringLiteral("login.png"));
+        m_f->saveScreenshot(QStringLiteral("login.png"));
     }
 
     void panelFlipsIntoPlace_data()
@@ -214,7 +205,7 @@ private slots:
         QCOMPARE(GlobalConstant::myMainForm->x(), 0.0);
         QCOMPARE(GlobalConstant::myMainForm->alpha(), 1.0);
 
-        QVERIFY(waitForAnswer());
+        QVERIFY(AppFixture::settled());
         checkSignedIn(DataServerProcess::demoUser(), DataServerProcess::demoPassword());
         QVERIFY(!uid);
         const DataServerProcess::Request sent = m_server->lastRequest(QStringLiteral("doctor_login.php"));
@@ -253,7 +244,7 @@ private slots:
         type(login, user, password);
         m_f->click(login->loginbn);
         if (answers) {
-            QVERIFY(waitForAnswer());
+            QVERIFY(AppFixture::settled());
             QCOMPARE(m_server->lastRequest(QStringLiteral("doctor_login.php")).field("user"), user);
         } else {
             QVERIFY(AppFixture::waitFor([&] { return silent.hasPendingConnections(); }));
@@ -306,7 +297,7 @@ private slots:
         QVERIFY(!login->txtUID && !login->txtPWD);
         QVERIFY(!login->loginbn->isActive());
 
-        QVERIFY(waitForAnswer());
+        QVERIFY(AppFixture::settled());
         QCOMPARE(m_server->lastRequest(QStringLiteral("doctor_login.php")).field("password"),
                  DataServerProcess::demoPassword());
         checkSignedIn(remembered.name, passwordKept ? DataServerProcess::demoPassword() : QString());
@@ -330,7 +321,7 @@ private slots:
             QVERIFY(login->mLoginService->isActive());
             QVERIFY(!login->txtUID);
         }
-        QVERIFY(waitForAnswer());
+        QVERIFY(AppFixture::settled());
         QCOMPARE(toastText(), RefusedText);
         QVERIFY(login->isNeedLogin);
         if (!answerAfterIntro) {
@@ -390,7 +381,7 @@ private slots:
         QCOMPARE(login->isNeedLogin, !automatic);
         if (automatic) {
             QVERIFY(!login->txtUID);
-            QVERIFY(waitForAnswer());
+            QVERIFY(AppFixture::settled());
             QVERIFY(!GlobalConstant::myLoginWin);
         } else {
             checkFormReady(login, QString(), QString());
@@ -409,7 +400,7 @@ private slots:
             button->onClick();
         QCOMPARE(GetNetData::liveCount(), 1);
         QVERIFY(!GlobalConstant::myBrowserWin);
-        QVERIFY(waitForAnswer());
+        QVERIFY(AppFixture::settled());
         QCOMPARE(loginRequests(), 1);
     }
 
@@ -421,7 +412,7 @@ private slots:
         LoginWin* login = openReadyForm();
         type(login, QStringLiteral("doctor"), QStringLiteral("secret"));
         m_f->click(login->loginbn);
-        QVERIFY(waitForAnswer());
+        QVERIFY(AppFixture::settled());
         settle();
         QCOMPARE(GlobalConstant::myLoginWin.data(), login);
         QVERIFY(GlobalConstant::myMainBg);
@@ -560,11 +551,6 @@ private:
         for (const DataServerProcess::Request& r : m_server->journal())
             n += r.script() == QLatin1String("doctor_login.php");
         return n;
-    }
-
-    static bool waitForAnswer()
-    {
-        return AppFixture::waitFor([] { return GetNetData::liveCount() == 0; });
     }
 
     static QString toastText()

@@ -69,19 +69,7 @@ Looks looksOf(const FooterWin* footer)
     return looks;
 }
 
-QJsonObject ask(const std::function<void(GetNetData::Ok, GetNetData::Fail)>& send)
-{
-    QJsonObject answer;
-    bool done = false;
-    send([&](const QJsonObject& reply) { answer = reply, done = true; }, [&] { done = true; });
-    AppFixture::waitFor([&] { return done; });
-    return answer;
-}
 
-bool settled()
-{
-    return AppFixture::waitFor([] { return GetNetData::liveCount() == 0; });
-}
 
 QString text(const QJsonObject& reply, const char* member)
 {
@@ -107,7 +95,7 @@ private slots:
     void cleanup()
     {
         // The transport must not go while a request is still on its way.
-        QVERIFY(settled());
+        QVERIFY(AppFixture::settled());
         MainForm::footerFactory = {};
         for (int id = 0; id < ContentWin::PAGE_COUNT; ++id)
             ContentWin::registerPage(id, {});
@@ -123,7 +111,7 @@ private slots:
         for (const Label* label : texts)
             QCOMPARE(label->text(), Placeholder);
 
-        QVERIFY(settled());
+        QVERIFY(AppFixture::settled());
         const DataServerProcess::Request sent = m_server->lastRequest(NotificationScript);
         QCOMPARE(sent.fieldNames(), QStringList({"did", "source"}));
         QCOMPARE(sent.field(QStringLiteral("did")), GlobalConstant::myDoctorID);
@@ -145,9 +133,9 @@ private slots:
     {
         const QJsonObject info = profile();
         RemindWin* home = buildHome(info);
-        QVERIFY(settled());
+        QVERIFY(AppFixture::settled());
         const RemindTop* top = home->remindTop();
-        const QJsonObject ranking = ask([](GetNetData::Ok ok, GetNetData::Fail fail) {
+        const QJsonObject ranking = AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) {
             Endpoints::doctorRanking(ok, fail);
         });
         QCOMPARE(top->txtScore->text(), text(ranking, "strscore"));
@@ -226,10 +214,10 @@ private slots:
     void pollsEvery20Seconds()
     {
         buildHome(profile());
-        QVERIFY(settled());
+        QVERIFY(AppFixture::settled());
         GlobalConstant::myFooterWin->clickReplyBn();
         QVERIFY(!GlobalConstant::myRemindWin->isVisible());
-        QVERIFY(settled());
+        QVERIFY(AppFixture::settled());
         m_server->clearJournal();
 
         for (int round = 0; round < 3; ++round) {
@@ -237,7 +225,7 @@ private slots:
             QCOMPARE(GetNetData::liveCount(), 0);
             m_app->clock().advance(1);
             QCOMPARE(GetNetData::liveCount(), 1);
-            QVERIFY(settled());
+            QVERIFY(AppFixture::settled());
         }
         const QList<DataServerProcess::Request> journal = m_server->journal();
         QCOMPARE(journal.size(), 3);
@@ -251,7 +239,7 @@ private slots:
     void pollKeepsTheFooterCounts()
     {
         RemindAffairs* affairs = buildHome(profile())->remindAffairs();
-        QVERIFY(settled());
+        QVERIFY(AppFixture::settled());
         FooterWin* footer = GlobalConstant::myFooterWin;
         const int bookingsBefore = footer->newBookingNum;
         const QJsonObject before = reminders();
@@ -259,7 +247,7 @@ private slots:
         QVERIFY(m_server->runCommand({"simulate", "booking", "--patient", "3"}));
         QVERIFY(m_server->runCommand({"simulate", "warning", "--patient", "3"}));
         m_app->clock().advance(RemindAffairs::POLL_MS);
-        QVERIFY(settled());
+        QVERIFY(AppFixture::settled());
 
         QCOMPARE(footer->newBookingNum, bookingsBefore + 1);
         const int warnings = FooterWin::countFrom(before.value(QStringLiteral("newwarning"))) + 1;
@@ -282,7 +270,7 @@ private slots:
         QVERIFY(!GlobalConstant::myBrowserWin);
         QCOMPARE(m_app->webViews().created().size(), views);
 
-        QVERIFY(settled());
+        QVERIFY(AppFixture::settled());
         QVERIFY(!affairs->warningURL.isEmpty());
         m_app->click(affairs->bloodpressBn);
         BrowserWin* browser = GlobalConstant::myBrowserWin;
@@ -308,7 +296,7 @@ private slots:
     {
         QFETCH(QString, button);
         const RemindTop* top = buildHome(profile())->remindTop();
-        QVERIFY(settled());
+        QVERIFY(AppFixture::settled());
         const std::map<QString, TouchArea*> buttons{
             {"columnBn", top->columnBn}, {"blogBn", top->blogBn}, {"soundBn", top->soundBn}, {"videoBn", top->videoBn}};
         const int statLoads = m_stat->loads().size();
@@ -358,7 +346,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, page);
         RemindAffairs* affairs = buildHome(profile())->remindAffairs();
-        QVERIFY(settled());
+        QVERIFY(AppFixture::settled());
         FooterWin* footer = GlobalConstant::myFooterWin;
         footer->messageNum = 4;
         footer->newBookingNum = 5;
@@ -388,7 +376,7 @@ private slots:
         // A screen short enough for the reminders to overflow their mask.
         startApp(QSize(720, 1000));
         RemindAffairs* affairs = buildHome(profile())->remindAffairs();
-        QVERIFY(settled());
+        QVERIFY(AppFixture::settled());
         const double home = affairs->y();
         const QPointF start = affairs->messageBn->mapToScreen(affairs->messageBn->localBounds().center());
 
@@ -411,7 +399,7 @@ private slots:
     {
         RemindWin* home = buildHome(profile());
         QPointer<RemindAffairs> affairs = home->remindAffairs();
-        QVERIFY(settled());
+        QVERIFY(AppFixture::settled());
         m_server->clearJournal();
 
         GlobalConstant::myMainForm->removeFromParent();
@@ -440,7 +428,7 @@ private:
 
     void signIn()
     {
-        const QJsonObject reply = ask([](GetNetData::Ok ok, GetNetData::Fail fail) {
+        const QJsonObject reply = AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) {
             Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), ok, fail);
         });
         GlobalConstant::myDoctorID = text(reply, "uuid");
@@ -449,12 +437,12 @@ private:
 
     static QJsonObject profile()
     {
-        return ask([](GetNetData::Ok ok, GetNetData::Fail fail) { Endpoints::doctorInfo(ok, fail); });
+        return AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) { Endpoints::doctorInfo(ok, fail); });
     }
 
     static QJsonObject reminders()
     {
-        return ask([](GetNetData::Ok ok, GetNetData::Fail fail) {
+        return AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) {
             Endpoints::doctorNotification(Endpoints::NotificationFrom::Home, ok, fail);
         });
     }

@@ -89,3 +89,26 @@ void AppFixture::flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+bool AppFixture::settled(int ms)
+{
+    return waitFor([] { return GetNetData::liveCount() == 0; }, ms);
+}
+
+QJsonObject AppFixture::ask(const std::function<void(GetNetData::Ok, GetNetData::Fail)>& send)
+{
+    QJsonObject answer;
+    bool done = false;
+    send([&](const QJsonObject& reply) { answer = reply, done = true; }, [&] { done = true; });
+    waitFor([&] { return done; });
+    return answer;
+}
+
+void AppFixture::saveScreenshot(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("TSR_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    m_clock->advance(100);
+    m_window->grabWindow().save(dir + QLatin1Char('/') + name);
+}

@@ -9,6 +9,9 @@
 #include "text/QtNativeTextFieldFactory.h"
 #include "time/ManualScheduler.h"
 
+#include "static/GetNetData.h"
+
+#include <QJsonObject>
 #include <QQuickWindow>
 
 #include <memory>
@@ -44,6 +47,12 @@ public:
     static bool waitFor(const std::function<bool()>& done, int ms = 5000);
     // Delivers pending deletions.
     static void flushDeletes();
+    // Waits until no request to the data server is in flight.
+    static bool settled(int ms = 5000);
+    // Sends one request through `send` and waits for its answer; an empty object when it failed.
+    static QJsonObject ask(const std::function<void(GetNetData::Ok, GetNetData::Fail)>& send);
+    // Saves the window as DIR/name when TSR_SCREENSHOT_DIR is set (pictures for the README).
+    void saveScreenshot(const QString& name);
 
 private:
     std::unique_ptr<ManualScheduler> m_clock;
