@@ -16,9 +16,7 @@ void ManualScheduler::cancel(int id)
 
 int ManualScheduler::addFrameListener(QObject* owner, Callback fn)
 {
-    const int id = m_nextId++;
-    m_frameListeners.insert(id, {owner, std::move(fn)});
-    return id;
+    return m_frameListeners.add(m_nextId++, owner, std::move(fn));
 }
 
 void ManualScheduler::removeFrameListener(int id)
@@ -39,7 +37,7 @@ void ManualScheduler::advance(qint64 ms)
         m_now = next;
         if (m_nextFrame <= nextDue) {
             m_nextFrame += FRAME_MS;
-            frame();
+            m_frameListeners.tick();
         } else {
             runNextDue(m_now);
         }
@@ -60,20 +58,4 @@ bool ManualScheduler::runNextDue(qint64 until)
     if (!d.owned || d.owner)
         d.fn();
     return true;
-}
-
-void ManualScheduler::frame()
-{
-    const QList<int> ids = m_frameListeners.keys();
-    for (int id : ids) {
-        auto it = m_frameListeners.find(id);
-        if (it == m_frameListeners.end())
-            continue;
-        if (!it->owner) {
-            m_frameListeners.erase(it);
-            continue;
-        }
-        const Callback fn = it->fn;
-        fn();
-    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameListeners.h"
 #include "Scheduler.h"
 
 #include <QMap>
@@ -31,17 +32,12 @@ private:
         bool owned;
         Callback fn;
     };
-    struct FrameListener {
-        QPointer<QObject> owner;
-        Callback fn;
-    };
     bool runNextDue(qint64 until);
-    void frame();
 
     QDateTime m_start;
     qint64 m_now = 0;
     qint64 m_nextFrame = FRAME_MS;
     QList<Due> m_due;
-    QMap<int, FrameListener> m_frameListeners;
+    FrameListeners m_frameListeners;
     int m_nextId = 1;
 };

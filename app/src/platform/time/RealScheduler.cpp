@@ -46,8 +46,7 @@ void RealScheduler::cancel(int id)
 
 int RealScheduler::addFrameListener(QObject* owner, Callback fn)
 {
-    const int id = m_nextId++;
-    m_frameListeners.insert(id, {owner, std::move(fn)});
+    const int id = m_frameListeners.add(m_nextId++, owner, std::move(fn));
     if (!m_frameTimer.isActive())
         m_frameTimer.start();
     return id;
@@ -62,16 +61,7 @@ void RealScheduler::removeFrameListener(int id)
 
 void RealScheduler::tick()
 {
-    const QList<int> ids = m_frameListeners.keys();
-    for (int id : ids) {
-        auto it = m_frameListeners.find(id);
-        if (it == m_frameListeners.end())
-            continue;
-        if (!it->owner) {
-            removeFrameListener(id);
-            continue;
-        }
-        const Callback fn = it->fn;
-        fn();
-    }
+    m_frameListeners.tick();
+    if (m_frameListeners.isEmpty())
+        m_frameTimer.stop();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameListeners.h"
 #include "Scheduler.h"
 
 #include <QElapsedTimer>
@@ -20,13 +21,9 @@ public:
 
 private:
     void tick();
-    struct FrameListener {
-        QPointer<QObject> owner;
-        Callback fn;
-    };
     QElapsedTimer m_clock;
     QHash<int, QTimer*> m_timers;
-    QMap<int, FrameListener> m_frameListeners;
+    FrameListeners m_frameListeners;
     QTimer m_frameTimer;
     int m_nextId = 1;
 };
