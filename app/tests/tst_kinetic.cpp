@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "display/Label.h"
 #include "display/PinchRecognizer.h"
 #include "display/Rect.h"
 #include "display/TouchArea.h"
@@ -105,7 +106,23 @@ QList<int> steps(int from, int to, int step)
     return out;
 }
 
+// Changes a list's content and returns the content height it now has.
+using ContentChange = std::function<double(ListScene&)>;
+// Changes a list of rows in some way, with the fixture at hand.
+using ListChange = std::function<void(AppFixture&, ListScene&)>;
+
+const QColor ROW_COLOR(0x33, 0x66, 0xcc);
+
+void addRows(ListContent* content, int count, double height)
+{
+    for (int i = 0; i < count; ++i)
+        (new Rect(GlobalConstant::MAIN_WIDTH, height - 2, ROW_COLOR, content))->setY(i * height);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ContentChange)
+Q_DECLARE_METATYPE(ListChange)
 
 class TestKinetic : public QObject {
     Q_OBJECT
@@ -113,6 +130,8 @@ private slots:
     void dragAndRelease_data();
     void dragAndRelease();
     void bounceIsCircularEaseInOutOver200ms();
+    void rangeFollowsContentChanges_data();
+    void rangeFollowsContentChanges();
     void flickStartsCoast_data();
     void flickStartsCoast();
     void coastPath_data();
@@ -128,6 +147,8 @@ private slots:
     void stripDrag_data();
     void stripDrag();
     void listContentClearKeepsTouchBackground();
+    void listDrawsEveryRowInTheMask_data();
+    void listDrawsEveryRowInTheMask();
     void pinchByTwoFingers();
     void pinchByCtrlWheel();
 };
@@ -213,6 +234,63 @@ void TestKinetic::bounceIsCircularEaseInOutOver200ms()
     QVERIFY(list->y() > 100.0);
     app.clock().advance(FRAME);
     QCOMPARE(list->y(), 100.0);
+}
+
+void TestKinetic::rangeFollowsContentChanges_data()
+{
+    QTest::addColumn<ContentChange>("change");
+
+    // The list starts with the background and one 1600-high row.
+    auto tallRow = [](ListScene& s) { return s.content->childAt(1); };
+    QTest::newRow("rows appended") << ContentChange([](ListScene& s) {
+        new Rect(720, 400, Qt::white, s.content);
+        s.content->childAt(2)->setY(1600);
+        return 2000.0;
+    });
+    QTest::newRow("a row moved") << ContentChange([=](ListScene& s) {
+        tallRow(s)->setY(300);
+        return 1900.0;
+    });
+    QTest::newRow("a row hidden") << ContentChange([=](ListScene& s) {
+        tallRow(s)->setVisible(false);
+        return MASK_H;
+    });
+    QTest::newRow("a row inside a group grew") << ContentChange([](ListScene& s) {
+        auto* group = new Node(s.content);
+        auto* inner = new Rect(720, 100, Qt::white, group);
+        s.content->height();
+        inner->setSize(720, 2500);
+        return 2500.0;
+    });
+    QTest::newRow("a label grew with its font") << ContentChange([](ListScene& s) {
+        auto* label = new Label(QStringLiteral("末行"), 28, Qt::black, s.content);
+        label->setY(1590);
+        s.content->height();
+        label->setFontSize(300);
+        return 1590 + label->height();
+    });
+    QTest::newRow("rows cleared") << ContentChange([](ListScene& s) {
+        s.content->clear();
+        return MASK_H;
+    });
+}
+
+void TestKinetic::rangeFollowsContentChanges()
+{
+    QFETCH(ContentChange, change);
+
+    AppFixture app(PHONE);
+    auto list = buildList(app);
+    // A touch that does not move has the controller read the content's height first.
+    dragAlong(app, overList(), {});
+    app.release(overList());
+    const double height = change(*list);
+    QCOMPARE(list->content->height(), height);
+
+    dragAlong(app, overList(), steps(-100, -4000, -100));
+    app.release(overList(-4000));
+    app.clock().advance(216);
+    QCOMPARE(list->y(), 100.0 - std::max(0.0, std::ceil(height - MASK_H)));
 }
 
 void TestKinetic::flickStartsCoast_data()
@@ -514,6 +592,62 @@ void TestKinetic::listContentClearKeepsTouchBackground()
     // swipe low in the mask switches the sub-list.
     stroke(app, QPointF(600, MASK_Y + MASK_H - 10), QPointF(-300, 0), 150);
     QCOMPARE(list->rights, 1);
+}
+
+void TestKinetic::listDrawsEveryRowInTheMask_data()
+{
+    QTest::addColumn<ListChange>("change");
+
+    // 30 rows of 100 under a 600-high mask: rows 0 to 5 show at first.
+    QTest::newRow("as built") << ListChange([](AppFixture&, ListScene&) {});
+    QTest::newRow("scrolled") << ListChange([](AppFixture& app, ListScene&) {
+        dragAlong(app, overList(), {-250});
+        app.release(overList(-250));
+        app.clock().advance(3000);
+    });
+    QTest::newRow("a row moved into view") << ListChange([](AppFixture&, ListScene& s) {
+        s.content->childAt(21)->setY(150);
+    });
+    QTest::newRow("a row above grew into view") << ListChange([](AppFixture& app, ListScene& s) {
+        s.content->setY(-400);
+        app.window().grabWindow();
+        static_cast<Rect*>(s.content->childAt(1))->setSize(720, 700);
+    });
+    QTest::newRow("cleared and built again") << ListChange([](AppFixture& app, ListScene& s) {
+        s.content->setY(-1000);
+        app.window().grabWindow();
+        s.content->clear();
+        addRows(s.content, 30, 60);
+        s.content->setY(MASK_Y);
+    });
+    QTest::newRow("the mask moved") << ListChange([](AppFixture&, ListScene& s) { s.mask->setY(500); });
+}
+
+void TestKinetic::listDrawsEveryRowInTheMask()
+{
+    QFETCH(ListChange, change);
+
+    AppFixture app(PHONE);
+    auto list = buildList(app, {.contentHeight = MASK_H});
+    addRows(list->content, 30, 100);
+    app.window().grabWindow();
+    change(app, *list);
+    const QImage frame = app.window().grabWindow();
+
+    const QRectF shown(list->mask->mapToScreen(QPointF()), QSizeF(list->mask->width(), list->mask->height()));
+    int drawn = 0;
+    for (int i = 1; i < list->content->numChildren(); ++i) {
+        Node* row = list->content->childAt(i);
+        const QRectF placed(row->mapToScreen(QPointF()), QSizeF(row->width(), row->height()));
+        const QRectF part = placed & shown;
+        if (part.isEmpty()) {
+            QVERIFY2(row->isCulled(), qPrintable(QStringLiteral("row %1 outside the mask is drawn").arg(i)));
+            continue;
+        }
+        QCOMPARE(frame.pixelColor(part.center().toPoint()), ROW_COLOR);
+        ++drawn;
+    }
+    QVERIFY(drawn > 0);
 }
 
 void TestKinetic::pinchByTwoFingers()

@@ -2,13 +2,76 @@
 
 #include "GlobalConstant.h"
 #include "display/Rect.h"
+#include "display/Stage.h"
 
 ListContent::ListContent(double maskHeight, Node* parent)
     : Node(parent), m_background(new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this))
 {
+    if (Stage* stage = Stage::instance())
+        stage->addBeforeFrameListener(this, [this] { updateCulling(); });
 }
 
 void ListContent::clear()
 {
     removeChildren(1);
+}
+
+void ListContent::updateCulling()
+{
+    if (isReleased())
+        return;
+    if (!mask()) {
+        uncullAll();
+        return;
+    }
+    const Extent band = visibleBand();
+    if (isMeasured() && band == m_culledFor)
+        return;
+    if (!isMeasured())
+        measureChildren();
+    m_culledFor = band;
+    for (int i = 0; i < m_extents.size(); ++i) {
+        const bool outside = m_extents[i].bottom <= band.top || m_extents[i].top >= band.bottom;
+        if (outside != m_culled[i]) {
+            m_culled[i] = outside;
+            childAt(i)->setCulled(outside);
+        }
+    }
+}
+
+bool ListContent::isMeasured() const
+{
+    return m_extents.size() == numChildren() && m_measuredRevision == boundsRevision();
+}
+
+void ListContent::measureChildren()
+{
+    m_extents.clear();
+    m_culled.clear();
+    for (const Node* child : children()) {
+        const QRectF b = child->localBounds();
+        const double top = child->y() + b.y() * child->scale();
+        m_extents.append({top, top + b.height() * child->scale()});
+        m_culled.append(child->isCulled());
+    }
+    m_measuredRevision = boundsRevision();
+}
+
+void ListContent::uncullAll()
+{
+    if (m_extents.isEmpty())
+        return;
+    for (Node* child : children())
+        child->setCulled(false);
+    m_extents.clear();
+    m_culled.clear();
+}
+
+ListContent::Extent ListContent::visibleBand() const
+{
+    const Node* m = mask();
+    const QRectF b = m->localBounds();
+    const double top = m->y() + b.y() * m->scale();
+    const double bottom = top + b.height() * m->scale();
+    return {(top - y()) / scale(), (bottom - y()) / scale()};
 }

@@ -8,6 +8,11 @@ class Rect;
 // rectangle MAIN_WIDTH wide and as high as the mask: the whole visible area
 // takes touches and the content is never shorter than its mask. Rows are
 // added after it; clear() removes every row and keeps the rectangle.
+//
+// Under a mask, children that lie wholly outside it are culled: left undrawn,
+// still counted in the bounds. Before each frame is drawn the culling is
+// brought up to date if the content moved or anything in it changed, so a
+// long list draws only what shows.
 class ListContent : public Node {
     Q_OBJECT
 public:
@@ -16,6 +21,25 @@ public:
     Rect* touchBackground() const { return m_background; }
     void clear();
 
+    void updateCulling();
+
 private:
+    struct Extent {
+        double top;
+        double bottom;
+        bool operator==(const Extent&) const = default;
+    };
+    // The children's vertical extents, measured again only after the subtree changed.
+    bool isMeasured() const;
+    void measureChildren();
+    // Without a mask everything is drawn; the measurements are dropped.
+    void uncullAll();
+    // The mask's vertical extent in this node's coordinates.
+    Extent visibleBand() const;
+
     Rect* m_background;
+    QList<Extent> m_extents;
+    QList<bool> m_culled;
+    quint64 m_measuredRevision = 0;
+    Extent m_culledFor{0, 0};
 };

@@ -19,6 +19,11 @@ Node::Node(QQuickItem* item, Node* parent) : m_item(item)
 void Node::init(Node* parent)
 {
     m_item->setTransformOrigin(QQuickItem::TopLeft);
+    // Text and pictures size themselves; their extent is part of every ancestor's cached bounds.
+    if (!qobject_cast<NodeItem*>(m_item)) {
+        connect(m_item, &QQuickItem::widthChanged, this, &Node::invalidateBounds);
+        connect(m_item, &QQuickItem::heightChanged, this, &Node::invalidateBounds);
+    }
     if (parent)
         parent->addChild(this);
 }
@@ -27,8 +32,10 @@ Node::~Node()
 {
     for (Node* child : std::as_const(m_children))
         child->m_parent = nullptr;
-    if (m_parent)
+    if (m_parent) {
         m_parent->m_children.removeOne(this);
+        m_parent->invalidateBounds();
+    }
     delete m_clipper;
     if (m_ownsItem)
         delete m_item;
@@ -73,8 +80,16 @@ void Node::setAlpha(double a)
 void Node::setVisible(bool v)
 {
     m_visible = v;
-    m_item->setVisible(v);
+    m_item->setVisible(v && !m_culled);
     notifyBoundsChanged();
+}
+
+void Node::setCulled(bool culled)
+{
+    if (m_culled == culled)
+        return;
+    m_culled = culled;
+    m_item->setVisible(m_visible && !culled);
 }
 
 void Node::setRotation(double degrees)
@@ -84,6 +99,15 @@ void Node::setRotation(double degrees)
 }
 
 QRectF Node::localBounds() const
+{
+    if (!m_childBoundsValid) {
+        m_childBounds = childBounds();
+        m_childBoundsValid = true;
+    }
+    return m_childBounds;
+}
+
+QRectF Node::childBounds() const
 {
     QRectF bounds;
     for (const Node* child : m_children) {
@@ -226,8 +250,17 @@ void Node::applyPosition()
     emit geometryChanged();
 }
 
+void Node::invalidateBounds()
+{
+    for (Node* n = this; n; n = n->m_parent) {
+        n->m_childBoundsValid = false;
+        ++n->m_boundsRevision;
+    }
+}
+
 void Node::notifyBoundsChanged()
 {
+    invalidateBounds();
     for (const QPointer<Node>& masked : std::as_const(m_maskedBy))
         if (masked)
             masked->applyPosition();

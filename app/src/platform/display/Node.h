@@ -31,10 +31,15 @@ public:
     void setAlpha(double a);
     bool isVisible() const { return m_visible; }
     void setVisible(bool v);
+    // Leaves the node undrawn while it still reads as visible and counts in
+    // its parent's bounds: lists cull rows that lie outside their mask.
+    void setCulled(bool culled);
+    bool isCulled() const { return m_culled; }
     double rotation() const { return m_rotation; }
     void setRotation(double degrees);
 
-    // Extent of the node's content in its own coordinates.
+    // Extent of the node's content in its own coordinates. The union of the
+    // children is cached until a descendant moves, resizes, hides or leaves.
     virtual QRectF localBounds() const;
     // Extent in the parent's coordinates (scale applied), like a width/height
     // read from the outside.
@@ -81,7 +86,11 @@ protected:
     // For subclasses that are drawn by a Qt Quick item of their own.
     Node(QQuickItem* item, Node* parent);
     virtual void onRemoved() {}
+    // Subclasses call it when their own extent changes.
     void notifyBoundsChanged();
+    // Changes whenever this node's extent or a descendant's position, size,
+    // visibility or presence changes; lets subclasses keep figures derived from it.
+    quint64 boundsRevision() const { return m_boundsRevision; }
 
     // The stage borrows the window's root item.
     void borrowItem() { m_ownsItem = false; }
@@ -91,6 +100,8 @@ private:
     void release();
     void attachItem(int index);
     void applyPosition();
+    QRectF childBounds() const;
+    void invalidateBounds();
     void updateClip();
     QQuickItem* outerItem() const;
 
@@ -102,6 +113,10 @@ private:
     QList<QPointer<Node>> m_maskedBy;
     double m_x = 0, m_y = 0, m_scale = 1, m_alpha = 1, m_rotation = 0;
     bool m_visible = true;
+    bool m_culled = false;
+    mutable bool m_childBoundsValid = false;
+    mutable QRectF m_childBounds;
+    quint64 m_boundsRevision = 0;
     bool m_released = false;
     bool m_ownsItem = true;
     std::function<void(QPointF)> m_pressHandler;

@@ -51,6 +51,11 @@ int Stage::addMoveListener(QObject* owner, PointerListener fn)
     return m_nextId++;
 }
 
+void Stage::addBeforeFrameListener(QObject* owner, std::function<void()> fn)
+{
+    connect(m_window, &QQuickWindow::afterAnimating, owner, std::move(fn));
+}
+
 void Stage::removeListener(int id)
 {
     m_listeners.removeIf([id](const Listener& l) { return l.id == id; });

@@ -34,6 +34,9 @@ public:
     int addReleaseListener(QObject* owner, PointerListener fn);
     int addMoveListener(QObject* owner, PointerListener fn);
     void removeListener(int id);
+    // Calls `fn` before each frame is drawn (after animations, before layout)
+    // for as long as `owner` lives.
+    void addBeforeFrameListener(QObject* owner, std::function<void()> fn);
 
     // The engine that builds the Qt Quick primitives of the facade.
     static QQmlEngine* engine();
