@@ -45,11 +45,6 @@ void EasingAction::Dispose()
         m_swipe->cancel();
 }
 
-bool EasingAction::isCoasting() const
-{
-    return m_moveTimer->isRunning();
-}
-
 double EasingAction::range() const
 {
     if (!m_content || !m_mask)

@@ -46,10 +46,6 @@ public:
     // Stops listening for touch-down, swipes, frame ticks and coast ticks.
     void Dispose();
 
-    // floor(myStageHeight / 6) at construction, used as design units.
-    double overscrollLimit() const { return m_limit; }
-    bool isCoasting() const;
-
 private:
     void touchDown(QPointF stagePos);
     void followFinger();
@@ -68,7 +64,7 @@ private:
     bool m_autoLoad;
     Callback m_top, m_left, m_bottom, m_right;
     bool m_isRoll;
-    double m_limit;
+    double m_limit; // floor(myStageHeight / 6) at construction, used as design units
 
     QPointF m_downFinger;
     double m_downY = 0;
