@@ -113,6 +113,23 @@ private slots:
         m_stage->removeChild(list);
     }
 
+    void stageFollowsAFingerOnATouchScreen()
+    {
+        QList<QPointF> moves, releases;
+        QObject owner;
+        m_stage->addMoveListener(&owner, [&](QPointF p) { moves << p; });
+        m_stage->addReleaseListener(&owner, [&](QPointF p) { releases << p; });
+        QPointingDevice* screen = QTest::createTouchDevice();
+        QTest::touchEvent(&m_window, screen).press(0, QPoint(100, 400));
+        QTest::touchEvent(&m_window, screen).move(0, QPoint(100, 300));
+        QTest::touchEvent(&m_window, screen).release(0, QPoint(100, 250));
+        // Qt's test touch screen places points a pixel or two off; the travel is exact.
+        QCOMPARE(moves.size(), 1);
+        QCOMPARE(releases.size(), 1);
+        QCOMPARE(releases.first().y() - moves.first().y(), -50.0);
+        QCOMPARE(m_stage->pointer(), releases.first());
+    }
+
     void maskClipsToSiblingRect()
     {
         auto* holder = new Node(m_stage);

@@ -3,6 +3,7 @@
 #include "QuickPrimitives.h"
 
 #include <QMouseEvent>
+#include <QTouchEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -66,21 +67,42 @@ bool Stage::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_window)
         return false;
     switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        onTouch(static_cast<QTouchEvent*>(event));
+        break;
     case QEvent::MouseButtonPress:
-        m_pointer = static_cast<QMouseEvent*>(event)->scenePosition();
-        break;
     case QEvent::MouseMove:
-        m_pointer = static_cast<QMouseEvent*>(event)->scenePosition();
-        dispatch(false, m_pointer);
-        break;
     case QEvent::MouseButtonRelease:
-        m_pointer = static_cast<QMouseEvent*>(event)->scenePosition();
-        dispatch(true, m_pointer);
+        onMouse(static_cast<QMouseEvent*>(event));
         break;
     default:
         break;
     }
     return false;
+}
+
+void Stage::onTouch(QTouchEvent* event)
+{
+    // On a phone the window gets touches; Qt Quick makes mouse events of them
+    // for the items only, so the stage follows the first finger itself.
+    if (event->points().isEmpty())
+        return;
+    m_pointer = event->points().first().scenePosition();
+    m_touchSeen = true;
+    if (event->type() != QEvent::TouchBegin)
+        dispatch(event->type() == QEvent::TouchEnd, m_pointer);
+}
+
+void Stage::onMouse(QMouseEvent* event)
+{
+    // A mouse event made from a touch repeats what onTouch() has reported.
+    if (event->source() != Qt::MouseEventNotSynthesized && m_touchSeen)
+        return;
+    m_pointer = event->scenePosition();
+    if (event->type() != QEvent::MouseButtonPress)
+        dispatch(event->type() == QEvent::MouseButtonRelease, m_pointer);
 }
 
 void Stage::dispatch(bool release, QPointF p)

@@ -7,7 +7,9 @@
 
 #include <functional>
 
+class QMouseEvent;
 class QQuickWindow;
+class QTouchEvent;
 class QQmlEngine;
 
 // The root of the display tree: the window's content, its size in pixels and
@@ -52,9 +54,12 @@ private:
         bool release;
     };
     void dispatch(bool release, QPointF p);
+    void onTouch(QTouchEvent* event);
+    void onMouse(QMouseEvent* event);
 
     QQuickWindow* m_window;
     QPointF m_pointer;
+    bool m_touchSeen = false;
     QList<Listener> m_listeners;
     int m_nextId = 1;
 };
