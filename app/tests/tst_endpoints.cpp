@@ -62,18 +62,18 @@ struct Outcome {
 
 // "name": the reply has the member. "list[].name": `list` is a non-empty array whose
 // every element has the member.
-QString missingMember(const QJsonObject& reply, const QString& spec)
+QString missingMember(const QJsonObject& reply, const QString& wanted)
 {
-    const qsizetype split = spec.indexOf(QStringLiteral("[]."));
+    const qsizetype split = wanted.indexOf(QStringLiteral("[]."));
     if (split < 0)
-        return reply.contains(spec) ? QString() : spec;
-    const QJsonArray rows = reply.value(spec.left(split)).toArray();
+        return reply.contains(wanted) ? QString() : wanted;
+    const QJsonArray rows = reply.value(wanted.left(split)).toArray();
     if (rows.isEmpty())
-        return spec.left(split) + QStringLiteral(" (empty)");
-    const QString member = spec.mid(split + 3);
+        return wanted.left(split) + QStringLiteral(" (empty)");
+    const QString member = wanted.mid(split + 3);
     for (const QJsonValue& row : rows)
         if (!row.toObject().contains(member))
-            return spec;
+            return wanted;
     return {};
 }
 

@@ -32,7 +32,7 @@ constexpr double CHEVRON_SIZE = 32;
 constexpr double TEXT_X = 120;
 
 // One reminder: its look and how the reply's count becomes its text.
-struct ReminderSpec {
+struct ReminderKind {
     const char* icon;
     const char* title;
     const char* field;
@@ -40,7 +40,7 @@ struct ReminderSpec {
     const char* after;
 };
 
-constexpr std::array<ReminderSpec, 4> REMINDERS{{
+constexpr std::array<ReminderKind, 4> REMINDERS{{
     {"remind-message", "未读咨询", "newmessage", "您有 ", " 个咨询未查看"},
     {"remind-booking", "新增预约", "newbooking", "今天内您有 ", " 个新增预约单"},
     {"remind-video", "待执行视频问诊", "queuedbooking", "今天内您有 ", " 个待执行视频问诊"},
@@ -99,9 +99,9 @@ void RemindAffairs::showReminders(const QJsonObject& reply)
         footer->newBookingNum = FooterWin::countFrom(reply.value(QStringLiteral("newbooking")));
     }
     for (int index = 0; index < int(m_cards.size()); ++index) {
-        const ReminderSpec& spec = REMINDERS[index];
-        const QString count = reply.value(QLatin1String(spec.field)).toVariant().toString();
-        m_cards[index].text->setText(QString::fromUtf8(spec.before) + count + QString::fromUtf8(spec.after));
+        const ReminderKind& kind = REMINDERS[index];
+        const QString count = reply.value(QLatin1String(kind.field)).toVariant().toString();
+        m_cards[index].text->setText(QString::fromUtf8(kind.before) + count + QString::fromUtf8(kind.after));
     }
     warningURL = reply.value(QStringLiteral("warningurl")).toString();
 }
@@ -125,7 +125,7 @@ void RemindAffairs::openTab(int page, const QPointer<PageWin>& pageWin, void (Fo
 
 RemindAffairs::Card RemindAffairs::buildCard(int index)
 {
-    const ReminderSpec& spec = REMINDERS[index];
+    const ReminderKind& kind = REMINDERS[index];
     auto* card = new Rect(CARD_WIDTH, CARD_HEIGHT, Theme::Card, this);
     card->setRadius(Theme::Radius);
     card->setBorder(1, Theme::Line);
@@ -135,10 +135,10 @@ RemindAffairs::Card RemindAffairs::buildCard(int index)
     auto* badge = new Rect(BADGE_SIZE, BADGE_SIZE, Theme::BrandLight, card);
     badge->setRadius(BADGE_SIZE / 2);
     badge->setPos(24, badgeY);
-    auto* picture = new Picture(icon(spec.icon), ICON_SIZE, ICON_SIZE, card);
+    auto* picture = new Picture(icon(kind.icon), ICON_SIZE, ICON_SIZE, card);
     picture->setPos(24 + (BADGE_SIZE - ICON_SIZE) / 2, badgeY + (BADGE_SIZE - ICON_SIZE) / 2);
 
-    auto* title = new Label(QString::fromUtf8(spec.title), Theme::FontBody, Theme::Text, card);
+    auto* title = new Label(QString::fromUtf8(kind.title), Theme::FontBody, Theme::Text, card);
     title->setBold(true);
     title->setPos(TEXT_X, 20);
     // The reply's count replaces this once the first reply is in.
