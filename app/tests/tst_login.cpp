@@ -389,6 +389,22 @@ private slots:
         CredentialStore::setInstance(&m_f->credentials());
     }
 
+    void credentialReadThatNeverAnswersStillGivesTheForm()
+    {
+        SlowCredentialStore silent;
+        CredentialStore::setInstance(&silent);
+        remember({DataServerProcess::demoUser(), {}, {}});
+        LoginWin* login = openSignIn();
+        m_f->clock().advance(LoginWin::READY_CHECK_MS);
+        QVERIFY(!login->txtUID);
+        // The read is given up after three seconds; the next readiness check makes the form.
+        m_f->clock().advance(LoginWin::READY_CHECK_MS);
+        checkFormReady(login, QString(), QString());
+        silent.answer();
+        QCOMPARE(GetNetData::liveCount(), 0);
+        CredentialStore::setInstance(&m_f->credentials());
+    }
+
     void pressesDuringAnAttemptAreIgnored()
     {
         LoginWin* login = openReadyForm();
@@ -404,7 +420,7 @@ private slots:
         QCOMPARE(loginRequests(), 1);
     }
 
-    void successReplyWithoutIdChangesNothing()
+    void successReplyWithoutIdGivesTheFormBack()
     {
         ScriptedHttpServer scripted;
         scripted.json(QStringLiteral("/quorina/doctor_login.php"), R"({"result": 1, "msg": ""})");
@@ -414,11 +430,12 @@ private slots:
         m_f->click(login->loginbn);
         QVERIFY(AppFixture::settled());
         settle();
+        // Nobody is signed in: the screen stays, the frame goes back out, the typed texts come back.
         QCOMPARE(GlobalConstant::myLoginWin.data(), login);
         QVERIFY(GlobalConstant::myMainBg);
         QVERIFY(GlobalConstant::myDoctorID.isEmpty());
-        QVERIFY(!login->txtUID->isVisible());
-        QCOMPARE(GlobalConstant::myMainForm->x(), 0.0);
+        checkFormReady(login, QStringLiteral("doctor"), QStringLiteral("secret"));
+        QCOMPARE(GlobalConstant::myMainForm->x(), double(GlobalConstant::myStageWidth));
         QVERIFY(!QFile::exists(storePath()) || !storedSettings()->contains("uname"));
         QVERIFY(m_f->credentials().passwords().isEmpty());
     }

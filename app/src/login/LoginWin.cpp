@@ -247,10 +247,17 @@ void LoginWin::readRememberedSignIn()
     m_deciding = true;
     QPointer<LoginWin> self(this);
     credentials->readPassword(user, [self, user, oldPassword](bool, const QString& password) {
-        if (!self || self->isReleased())
+        if (!self || self->isReleased() || !self->m_deciding)
             return;
         self->m_deciding = false;
         self->decideSignIn(user, password.isEmpty() ? oldPassword : password);
+    });
+    // A protected storage that never answers (an unlock prompt left open) must not keep the form away.
+    Scheduler::instance()->callLater(CREDENTIAL_READ_TIMEOUT_MS, this, [self, user, oldPassword] {
+        if (!self || self->isReleased() || !self->m_deciding)
+            return;
+        self->m_deciding = false;
+        self->decideSignIn(user, oldPassword);
     });
 }
 
@@ -397,8 +404,11 @@ void LoginWin::onLoginReply(const QJsonObject& reply)
 {
     m_attemptRunning = false;
     const QJsonValue uuid = reply.value(QStringLiteral("uuid"));
-    if (!GetNetData::isTrue(uuid))
+    // Without the doctor's id nobody is signed in: the form comes back as after a refusal.
+    if (!GetNetData::isTrue(uuid)) {
+        onLoginFailed();
         return;
+    }
     GlobalConstant::myDoctorID = uuid.toVariant().toString();
     rememberSignIn();
     removeFromParent();

@@ -110,6 +110,7 @@ private:
     int m_frame = 0;
     bool m_formReady = false;
     bool m_deciding = false;
+    static constexpr int CREDENTIAL_READ_TIMEOUT_MS = 3000;
     bool m_attemptRunning = false;
     bool m_lifted = false;
 };

@@ -54,5 +54,6 @@ void MainForm::getDoctorInfo()
 
 void MainForm::onRemoved()
 {
+    GlobalConstant::forget(GlobalConstant::myMainForm, this);
     setAlpha(0);
 }

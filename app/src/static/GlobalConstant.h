@@ -124,6 +124,15 @@ public:
     static QImage getZoomDraw(const QImage& target, int tarW, int tarH, bool full = true);
     static QImage getZoomDraw(QImage&& target, int tarW, int tarH, bool full = true);
 
+    // Clears a registry member when it still names `window` (a removed window
+    // must not read as live until its deletion comes round).
+    template <typename T, typename W>
+    static void forget(QPointer<T>& member, const W* window)
+    {
+        if (static_cast<const QObject*>(member.data()) == static_cast<const QObject*>(window))
+            member = nullptr;
+    }
+
     // Puts the running state back to its defaults (sign-in, share fields, addresses from the opening reply).
     static void resetState();
 };

@@ -68,5 +68,6 @@ PageWin* ContentWin::page(int id) const
 
 void ContentWin::onRemoved()
 {
+    GlobalConstant::forget(GlobalConstant::myContentWin, this);
     setAlpha(0);
 }

@@ -1,6 +1,8 @@
 #include "LayerWin.h"
 
 #include "static/GlobalConstant.h"
+#include "win/secondWin/SecondLayerWin.h"
+#include "win/thirdWin/ThirdLayerWin.h"
 #include "time/Tween.h"
 
 void LayerWin::clearWin(Node* mc)
@@ -20,5 +22,7 @@ void LayerWin::clearWin(Node* mc)
 
 void LayerWin::onRemoved()
 {
+    GlobalConstant::forget(GlobalConstant::mySecondWin, this);
+    GlobalConstant::forget(GlobalConstant::myThirdWin, this);
     setAlpha(0);
 }
