@@ -100,6 +100,7 @@ private slots:
         const double h = std::ceil(label->textHeight());
         QVERIFY(w <= 480);
         QCOMPARE(w > 450, fromLeft);
+        QCOMPARE(label->align(), fromLeft ? Label::Align::Left : Label::Align::Center);
         QCOMPARE(label->x(), -std::ceil(w / 2));
         QCOMPARE(label->y(), -std::ceil(h / 2) - 50);
         if (fromLeft)
@@ -151,9 +152,13 @@ private slots:
         auto* opening = new ActionOpenning(m_f->stage());
         QCOMPARE(opening->txtVersion()->text(), QStringLiteral("Version 1.1.4"));
         m_f->saveScreenshot(QStringLiteral("opening.png"));
+        // The logo's art sits just above the centre, the caption's on the bottom edge.
+        QCOMPARE(opening->mLoadingLogo()->y(), -opening->mLoadingLogo()->height() / 2);
+        QCOMPARE(opening->mLoadingText()->y(), (960 / 2.0) / 0.75 - opening->mLoadingText()->height() / 2);
         opening->OpenningClose();
         m_f->clock().advance(250);
-        QVERIFY(opening->alpha() > 0 && opening->alpha() < 1);
+        // A circular ease-in has barely started half way through (a linear fade would be at 0.5).
+        QVERIFY(opening->alpha() > 0.8 && opening->alpha() < 1);
         m_f->clock().advance(300);
         QVERIFY(opening->isReleased());
     }

@@ -141,6 +141,11 @@ private slots:
         content->setY(-20);
         QCOMPARE(content->y(), -20.0);
         QCOMPARE(content->mapToScreen(QPointF(0, 0)).y(), -20.0);
+        // Only the mask's rectangle (y 50 to 150) shows the content.
+        const QImage shot = m_window.grabWindow();
+        QCOMPARE(shot.pixelColor(50, 100), QColor(Qt::blue));
+        QVERIFY(shot.pixelColor(50, 20) != QColor(Qt::blue));
+        QVERIFY(shot.pixelColor(50, 300) != QColor(Qt::blue));
         m_stage->removeChild(holder);
     }
 

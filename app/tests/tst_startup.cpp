@@ -8,6 +8,10 @@
 #include "Main.h"
 #include "loading/LoadingInfoMC.h"
 #include "static/GetNetData.h"
+#include "static/CommonInfoBall.h"
+#include "display/Label.h"
+#include "login/LoginWin.h"
+#include "win/topmostWin/TopmostMc.h"
 #include "display/TouchArea.h"
 #include "main/MainBackground.h"
 #include "main/MainForm.h"
@@ -36,7 +40,7 @@ QByteArray openingReply(const QString& androidVersion, bool isload = true)
         {"androidsource", "a7"},
         {"iossource", "i9"},
         {"version_android", androidVersion},
-        {"version_ios", "1.1.4"},
+        {"version_ios", "1.1.3"},
         {"apk", "http://127.0.0.1:9/tessara.apk"},
         {"ipa", "http://127.0.0.1:9/tessara.ipa"},
     };
@@ -71,9 +75,10 @@ private slots:
         QTest::newRow("not a number resets the sum") << "1.1.4b" << 0u;
         QTest::newRow("later parts still add") << "1.x.4" << 40u;
         QTest::newRow("empty part counts 0") << "1..4" << 1040u;
-        QTest::newRow("wraps at 2^32") << "5000000" << quint32((50000000ull) % 4294967296ull);
-        QTest::newRow("wraps when adding") << "429497" << quint32(4294970ull % 4294967296ull);
-        QTest::newRow("huge part wraps") << "4294967.0" << quint32(429496700ull % 4294967296ull);
+        QTest::newRow("one part wraps at 2^32") << "429496730" << 4u;            // 4294967300
+        QTest::newRow("the sum wraps when adding") << "1.429496729" << 94u;      // 100 + 4294967290
+        QTest::newRow("negative part wraps") << "-1" << 4294967286u;
+        QTest::newRow("fraction is cut") << "1.5e-2" << 100u;                  // 100 + 0.5
     }
 
     void versionValue()
@@ -141,7 +146,9 @@ private slots:
         startMain();
         m_f->clock().advance(2999);
         QVERIFY(!AppFixture::waitFor([&] { return !m_server->received().isEmpty(); }, 300));
+        QVERIFY(!topmostOf<LoadingInfoMC>(m_f->stage()));
         m_f->clock().advance(1);
+        QVERIFY(topmostOf<LoadingInfoMC>(m_f->stage()));
         QVERIFY(AppFixture::waitFor([&] { return !m_server->received().isEmpty(); }));
         const ScriptedHttpServer::Request& r = m_server->received().first();
         QCOMPARE(r.method, QByteArray("POST"));
@@ -160,7 +167,47 @@ private slots:
         QCOMPARE(stat->loads().last().toString(),
                  m_server->baseUrl() + QStringLiteral("/Statistics/Lumora.html?version=1.1.4&market=myapp&os=Android"));
         QCOMPARE(stat->viewport(), QRect(0, 0, 0, 0));
-        QCOMPARE(GlobalConstant::myScale, 1.0);
+    }
+
+    void scaleFollowsTheScreenWidth_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("1080 pixels") << QSize(1080, 1920) << 1.5;
+        QTest::newRow("480 pixels") << QSize(480, 854) << 480.0 / 720.0;
+        QTest::newRow("720 pixels") << QSize(720, 1280) << 1.0;
+    }
+
+    void scaleFollowsTheScreenWidth()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(double, scale);
+        m_f.reset(); // one fixture at a time: each installs the platform doubles
+        m_f = std::make_unique<AppFixture>(screen);
+        GlobalConstant::configure(m_server->baseUrl(), m_server->baseUrl(), m_server->baseUrl());
+        GlobalConstant::myStageWidth = GlobalConstant::myStageHeight = 0;
+        GlobalConstant::myScale = 0;
+        startMain();
+        QCOMPARE(GlobalConstant::myStageWidth, screen.width());
+        QCOMPARE(GlobalConstant::myStageHeight, screen.height());
+        QCOMPARE(GlobalConstant::myScale, scale);
+    }
+
+    void signInPhaseIsBuiltBottomUp()
+    {
+        m_server->json(OPENING, openingReply("1.1.4"));
+        startMain();
+        m_f->clock().advance(3000);
+        QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myMainBg != nullptr; }));
+        const QList<Node*>& layers = m_f->stage()->children();
+        const qsizetype backdrop = layers.indexOf(GlobalConstant::myMainBg.data());
+        const qsizetype frame = layers.indexOf(GlobalConstant::myMainForm.data());
+        const qsizetype login = layers.indexOf(GlobalConstant::myLoginWin.data());
+        const qsizetype topmost = layers.indexOf(GlobalConstant::myTopmostMc.data());
+        QVERIFY(backdrop >= 0);
+        QVERIFY(backdrop < frame && frame < login && login < topmost);
+        // The frame waits outside the screen to the right.
+        QCOMPARE(GlobalConstant::myMainForm->x(), double(GlobalConstant::myStageWidth));
     }
 
     void startReportWaitsForALateView()
@@ -181,21 +228,28 @@ private slots:
     {
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("source");
-        QTest::newRow("Android phone") << "Android 14" << "a7";
-        QTest::newRow("iPhone") << "iPhone OS 17" << "i9";
-        QTest::newRow("other system uses Android values") << "Linux" << "a7";
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("Android phone") << "Android 14" << "a7" << "1.1.4" << "http://127.0.0.1:9/tessara.apk";
+        QTest::newRow("iPhone") << "iPhone OS 17" << "i9" << "1.1.3" << "http://127.0.0.1:9/tessara.ipa";
+        QTest::newRow("other system uses Android values") << "Linux" << "a7" << "1.1.4"
+                                                          << "http://127.0.0.1:9/tessara.apk";
     }
 
     void repliedValuesFollowTheSystem()
     {
         QFETCH(QString, description);
         QFETCH(QString, source);
+        QFETCH(QString, version);
+        QFETCH(QString, link);
         m_f->app().setOsDescription(description);
         m_server->json(OPENING, openingReply("1.1.4"));
         startMain();
         m_f->clock().advance(3000);
         QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myMainBg != nullptr; }));
         QCOMPARE(GlobalConstant::mySource, source);
+        QCOMPARE(GlobalConstant::newVersion, version);
+        QCOMPARE(GlobalConstant::downloadVersion, link);
         QCOMPARE(GlobalConstant::nAgreementURL, QStringLiteral("http://127.0.0.1:9/agreement.html"));
         QCOMPARE(GlobalConstant::nContactUrl, QStringLiteral("http://127.0.0.1:9/contact.html"));
         // The opening screen fades out and goes.
@@ -268,6 +322,8 @@ private slots:
         startMain();
         m_f->clock().advance(3000);
         m_f->clock().advance(GetNetData::TIMEOUT_MS);
+        QVERIFY(GlobalConstant::myComInfoBall);
+        QCOMPARE(GlobalConstant::myComInfoBall->infoTxt->text(), QStringLiteral("网络超时，请稍后重试"));
         QVERIFY(GlobalConstant::myConfirmWin);
         m_f->click(GlobalConstant::myConfirmWin->mConfirmCancel());
         QCOMPARE(m_f->app().exitCalls(), 1);

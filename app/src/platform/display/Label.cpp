@@ -59,6 +59,7 @@ void Label::setElideWidth(double w)
 
 void Label::setAlign(Align a)
 {
+    m_align = a;
     const int flag = a == Align::Left ? Qt::AlignLeft : a == Align::Center ? Qt::AlignHCenter : Qt::AlignRight;
     item()->setProperty("horizontalAlignment", flag);
 }

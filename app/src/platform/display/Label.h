@@ -24,6 +24,7 @@ public:
     // Cuts one-line text that is longer than w with an ellipsis.
     void setElideWidth(double w);
     void setAlign(Align a);
+    Align align() const { return m_align; }
     void setLineSpacing(double px);
 
     // The laid-out text's own size (no box around it).
@@ -34,4 +35,5 @@ public:
 private:
     QString m_text;
     double m_fontSize;
+    Align m_align = Align::Left;
 };
