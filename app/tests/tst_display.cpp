@@ -130,6 +130,19 @@ private slots:
         QCOMPARE(m_stage->pointer(), releases.first());
     }
 
+    void cancelledTouchEndsLikeARelease()
+    {
+        int releases = 0;
+        QObject owner;
+        m_stage->addReleaseListener(&owner, [&](QPointF) { ++releases; });
+        QPointingDevice* screen = QTest::createTouchDevice();
+        QTest::touchEvent(&m_window, screen).press(0, QPoint(100, 400));
+        QTest::touchEvent(&m_window, screen).move(0, QPoint(100, 300));
+        QTouchEvent cancel(QEvent::TouchCancel, screen);
+        QCoreApplication::sendEvent(&m_window, &cancel);
+        QCOMPARE(releases, 1);
+    }
+
     void maskClipsToSiblingRect()
     {
         auto* holder = new Node(m_stage);

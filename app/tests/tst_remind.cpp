@@ -235,6 +235,23 @@ private slots:
         }
     }
 
+    void nextPollCountsFromTheSendingNotTheReply()
+    {
+        buildHome(profile());
+        QVERIFY(AppFixture::settled());
+        m_server->clearJournal();
+        m_app->clock().advance(RemindAffairs::POLL_MS);
+        QCOMPARE(GetNetData::liveCount(), 1);
+        // The reply is read only 5 s (of app time) after the request went out.
+        m_app->clock().advance(5000);
+        QVERIFY(AppFixture::settled());
+        m_app->clock().advance(RemindAffairs::POLL_MS - 5000 - 1);
+        QCOMPARE(GetNetData::liveCount(), 0);
+        m_app->clock().advance(1);
+        QCOMPARE(GetNetData::liveCount(), 1);
+        QVERIFY(AppFixture::settled());
+    }
+
     // New data reaches the texts and the footer's counts at the next poll, the badges at the next press.
     void pollKeepsTheFooterCounts()
     {

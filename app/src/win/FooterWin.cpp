@@ -25,7 +25,7 @@ constexpr double BADGE_Y = 6;
 constexpr double BADGE_PADDING = 9;
 
 // What each tab does when pressed and how it looks; indexed by page id.
-struct TabSpec {
+struct TabKind {
     const char* icon;
     const char* caption;
     int selectedFrame; // the home tab is drawn the other way round
@@ -35,7 +35,7 @@ struct TabSpec {
     const char* statQuery;
 };
 
-constexpr std::array<TabSpec, FooterWin::TAB_COUNT> TABS{{
+constexpr std::array<TabKind, FooterWin::TAB_COUNT> TABS{{
     {"column", "专栏", 2, true, false, false, "?column=Article"},
     {"reply", "咨询", 2, false, true, false, "?column=Consult"},
     {"remind", "诊所", 1, true, false, false, "?column=Remind"},
@@ -139,7 +139,7 @@ void FooterWin::press(int page)
     // Shortcuts of other pages may still call in while the frame is being taken down.
     if (isReleased())
         return;
-    const TabSpec& tab = TABS[page];
+    const TabKind& tab = TABS[page];
     setFrameJump(page);
     if (ContentWin* content = GlobalConstant::myContentWin)
         content->initContentWin(page);
@@ -195,7 +195,7 @@ Frames* FooterWin::buildTab(int page)
 
 Node* FooterWin::buildLook(int page, bool selected)
 {
-    const TabSpec& tab = TABS[page];
+    const TabKind& tab = TABS[page];
     auto* look = new Node();
     const QString icon = QStringLiteral("qrc:/icons/footer-%1%2.svg")
                              .arg(QLatin1String(tab.icon), selected ? QStringLiteral("-on") : QString());

@@ -137,6 +137,9 @@ void Node::addChildAt(Node* child, int index)
         old->notifyBoundsChanged();
         if (old == this)
             index = std::min(index, numChildren());
+        // Culling belongs to the list a node leaves; elsewhere it would just be missing.
+        else if (child->m_culled)
+            child->setCulled(false);
     }
     index = std::clamp(index, 0, numChildren());
     child->m_parent = this;

@@ -72,6 +72,11 @@ bool Stage::eventFilter(QObject* watched, QEvent* event)
     case QEvent::TouchEnd:
         onTouch(static_cast<QTouchEvent*>(event));
         break;
+    case QEvent::TouchCancel:
+        // The system took the touch away (a call, the notification shade):
+        // whoever follows the finger must finish as on a release.
+        dispatch(true, m_pointer);
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
