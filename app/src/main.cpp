@@ -146,8 +146,14 @@ int main(int argc, char** argv)
     QQuickWindow window;
     window.setTitle(GlobalConstant::APP_NAME);
     window.setColor(Theme::BrandDark);
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    // On the phones the window is the screen; its size is known once it is shown full screen.
+    window.showFullScreen();
+    QCoreApplication::processEvents();
+#else
     window.resize(options.size);
     window.show();
+#endif
     Stage stage(&window);
 
     QtApplication application;
