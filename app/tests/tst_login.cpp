@@ -13,7 +13,9 @@
 #include "static/GlobalConstant.h"
 #include "store/LocalStore.h"
 #include "text/NativeTextField.h"
+#include "main/BackKeyRules.h"
 #include "win/BrowserWin.h"
+#include "win/ConfirmWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
 #include <QSettings>
@@ -403,6 +405,20 @@ private slots:
         silent.answer();
         QCOMPARE(GetNetData::liveCount(), 0);
         CredentialStore::setInstance(&m_f->credentials());
+    }
+
+    void cancelledQuitQuestionGivesTheFieldsBackWithTheirTexts()
+    {
+        LoginWin* login = openReadyForm();
+        type(login, QStringLiteral("li.wei"), QStringLiteral("pw 123"));
+        BackKeyRules::apply();
+        ConfirmWin* question = GlobalConstant::myConfirmWin;
+        QVERIFY(question);
+        QCOMPARE(question->message(), QStringLiteral("您确定要退出Tessara诊所吗?"));
+        QVERIFY(!login->txtUID);
+        m_f->click(question->mConfirmCancel());
+        checkFormReady(login, QStringLiteral("li.wei"), QStringLiteral("pw 123"));
+        QCOMPARE(m_f->app().exitCalls(), 0);
     }
 
     void pressesDuringAnAttemptAreIgnored()
