@@ -12,6 +12,9 @@
 
 #include <QDesktopServices>
 #include <QFontMetricsF>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QProcess>
 #include <QQuickItem>
 #include <QRandomGenerator>
@@ -331,6 +334,35 @@ private slots:
         QVERIFY(view->load(stat));
         QVERIFY(AppFixture::waitFor([&] { return requestsFor(server, "/stat") == 2; }, 15000));
         QVERIFY(!item->isVisible());
+    }
+
+    void webViewCarriesTheAppsSessionCookie()
+    {
+        requireWebBackend();
+        ScriptedHttpServer server;
+        server.script("/me", page("me"));
+        std::unique_ptr<WebView> view(m_webViews.create(nullptr));
+        view->setViewport(QRect(0, 100, 720, 1180));
+        const QUrl me(server.url("/me"));
+        QNetworkCookieJar* jar = Http::instance()->manager()->cookieJar();
+        auto signIn = [&](const QByteArray& token) {
+            // As the sign-in reply sets it: HttpOnly, so no page script could copy it.
+            QVERIFY(jar->setCookiesFromUrl(QNetworkCookie::parseCookies("TSR_SESSION=" + token + "; HttpOnly; Path=/"),
+                                           me));
+        };
+        auto lastCookie = [&] { return server.received().last().headers.value("cookie"); };
+
+        signIn("first-token");
+        QVERIFY(view->load(me));
+        QVERIFY(waitForPage(*view, me, "me"));
+        QVERIFY2(lastCookie().contains("TSR_SESSION=first-token"), lastCookie().constData());
+
+        // A new sign-in replaces the session: the next load carries the new one.
+        signIn("second-token");
+        QVERIFY(view->load(QUrl(server.url("/me?again=1"))));
+        QVERIFY(AppFixture::waitFor([&] { return requestsFor(server, "/me") == 2; }, 15000));
+        QVERIFY2(lastCookie().contains("TSR_SESSION=second-token"), lastCookie().constData());
+        QVERIFY(!lastCookie().contains("first-token"));
     }
 
     void webViewTakesItsViewportAndIsReleased()

@@ -30,6 +30,8 @@ private slots:
     void script_data();
     void script();
     void everyScriptIsCovered();
+    void dialogPatient_data();
+    void dialogPatient();
     void strictDrift_data();
     void strictDrift();
     void lenientServer_data();
@@ -225,6 +227,60 @@ void ContractTest::everyScriptIsCovered()
     for (const ScriptContract &contract : ScriptTable::all())
         all.insert(contract.script);
     QCOMPARE(m_covered, all);
+}
+
+void ContractTest::dialogPatient_data()
+{
+    // `uid` is the chosen patient or an empty text; the strict server accepts both forms.
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<FormFields>("fields");
+    QTest::addColumn<QByteArray>("upload"); // non-empty: a raw PUT
+    QTest::addColumn<QString>("msg");        // "ok": accepted with an empty resultlist
+    const QString rand = u"rand=0.5318"_s;
+    auto history = [](const QString &uid, const QString &anchor) {
+        return FormFields{{u"uid"_s, uid}, {u"did"_s, Did}, {anchor, QString::fromLatin1(TestServer::Now)},
+                          {u"page"_s, u"1"_s}, {u"direction"_s, u"1"_s}, {u"amount"_s, u"20"_s}};
+    };
+    auto text = [](const QString &uid) {
+        return FormFields{{u"uid"_s, uid}, {u"did"_s, Did}, {u"direction"_s, u"1"_s}, {u"text"_s, u"您好"_s}};
+    };
+    QTest::newRow("older, none chosen") << u"message_history.php"_s << rand << history({}, u"before"_s)
+                                        << QByteArray() << u"ok"_s;
+    QTest::newRow("newer, none chosen") << u"message_history.php"_s << rand << history({}, u"after"_s)
+                                        << QByteArray() << u"ok"_s;
+    QTest::newRow("history, unknown") << u"message_history.php"_s << rand << history(u"999"_s, u"before"_s)
+                                      << QByteArray() << u"没有找到该患者"_s;
+    QTest::newRow("history, not a number") << u"message_history.php"_s << rand << history(u"1 OR 1=1"_s, u"before"_s)
+                                           << QByteArray() << u"没有找到该患者"_s;
+    QTest::newRow("text, none chosen") << u"add_message_text.php"_s << QString() << text({}) << QByteArray()
+                                       << u"请选择患者"_s;
+    QTest::newRow("text, unknown") << u"add_message_text.php"_s << QString() << text(u"999"_s) << QByteArray()
+                                   << u"没有找到该患者"_s;
+    QTest::newRow("voice, none chosen") << u"add_message_voice.php"_s << u"uid=&did=1&direction=1"_s << FormFields{}
+                                        << TestMedia::mp3() << u"请选择患者"_s;
+    QTest::newRow("picture, none chosen") << u"add_message_picture.php"_s << u"uid=&did=1&direction=1"_s
+                                          << FormFields{} << TestMedia::jpeg() << u"请选择患者"_s;
+    QTest::newRow("picture, unknown") << u"add_message_picture.php"_s << u"uid=0&did=1&direction=1"_s << FormFields{}
+                                      << TestMedia::jpeg() << u"没有找到该患者"_s;
+}
+
+void ContractTest::dialogPatient()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, query);
+    QFETCH(FormFields, fields);
+    QFETCH(QByteArray, upload);
+    QFETCH(QString, msg);
+    const TestClient::Reply reply = upload.isEmpty() ? m_client->post(script, fields, query)
+                                                     : m_client->put(script, query, upload);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.msg(), msg);
+    QCOMPARE(reply.ok(), msg == u"ok"_s);
+    if (reply.ok()) {
+        QVERIFY(reply.json.value(u"resultlist"_s).isArray());
+        QCOMPARE(reply.json.value(u"resultlist"_s).toArray(), QJsonArray());
+    }
 }
 
 void ContractTest::strictDrift_data()

@@ -36,6 +36,8 @@ private slots:
     void warningPageNeedsTicket();
     void statisticsQueries();
     void journal();
+    void journalHidesPasswords_data();
+    void journalHidesPasswords();
     void mediaRanges_data();
     void mediaRanges();
     void openingControls();
@@ -78,26 +80,36 @@ void PagesTest::page_data()
     QTest::addColumn<bool>("signedIn");
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("absent");
     QTest::newRow("registration") << u"/kovrim/infocenter/doctorindex.html"_s << false << 200
-                                  << QStringList{u"医生注册"_s, u"name=\"account\""_s};
+                                  << QStringList{u"医生注册"_s, u"name=\"account\""_s} << QStringList{};
     QTest::newRow("password reset") << u"/quorina/html/password.reset.php"_s << false << 200
-                                    << QStringList{u"修改密码"_s, u"name=\"oldpassword\""_s};
-    QTest::newRow("agreement") << u"@agreementurl"_s << false << 200 << QStringList{u"用户服务协议"_s, u"患者隐私"_s};
-    QTest::newRow("contact") << u"@contacturl"_s << false << 200 << QStringList{u"联系我们"_s, u"400-820-2026"_s};
-    QTest::newRow("download") << u"@apk"_s << false << 200 << QStringList{u"Android 版"_s, u"1.1.4"_s};
+                                    << QStringList{u"修改密码"_s, u"name=\"oldpassword\""_s} << QStringList{};
+    QTest::newRow("agreement") << u"@agreementurl"_s << false << 200 << QStringList{u"用户服务协议"_s, u"患者隐私"_s}
+                               << QStringList{};
+    QTest::newRow("contact") << u"@contacturl"_s << false << 200 << QStringList{u"联系我们"_s, u"400-820-2026"_s}
+                             << QStringList{};
+    QTest::newRow("download") << u"@apk"_s << false << 200 << QStringList{u"Android 版"_s, u"1.1.4"_s} << QStringList{};
     QTest::newRow("own profile") << u"/quorina/html/myInfo.php"_s << true << 200
-                                 << QStringList{u"林思远"_s, u"青禾市第一人民医院"_s, u"8 位"_s};
-    QTest::newRow("profile, no session") << u"/quorina/html/myInfo.php"_s << false << 401 << QStringList{u"请先在应用中登录"_s};
+                                 << QStringList{u"林思远"_s, u"青禾市第一人民医院"_s, u"8 位"_s, u"账户名"_s}
+                                 << QStringList{};
+    QTest::newRow("profile, no session") << u"/quorina/html/myInfo.php"_s << false << 401
+                                         << QStringList{u"请先在应用中登录"_s} << QStringList{};
+    QTest::newRow("profile by id, no session")
+        << u"/quorina/html/myInfo.php?uuid=1"_s << false << 401 << QStringList{u"请先在应用中登录"_s}
+        << QStringList{u"林思远"_s, u"账户名"_s};
     QTest::newRow("statistics") << u"/quorina/panel/statistics_app.php?uuid=1"_s << false << 200
-                                << QStringList{u"林思远"_s, u"第 1 名"_s, u"博客文章"_s};
+                                << QStringList{u"林思远"_s, u"第 1 名"_s, u"博客文章"_s} << QStringList{u"账户名"_s};
     QTest::newRow("statistics, no doctor") << u"/quorina/panel/statistics_app.php?uuid=77"_s << false << 404
-                                           << QStringList{u"没有找到该医生"_s};
+                                           << QStringList{u"没有找到该医生"_s} << QStringList{};
     QTest::newRow("patient history") << u"/quorina/html/version.php"_s << true << 200
-                                     << QStringList{u"王小梅"_s, u"已执行"_s, u"待执行"_s};
-    QTest::newRow("patient history, no session") << u"/quorina/html/version.php"_s << false << 401
-                                                 << QStringList{u"登录已失效"_s};
-    QTest::newRow("post") << u"/quorina/html/article.php?id=2"_s << false << 200 << QStringList{u"读懂你的血脂化验单"_s};
-    QTest::newRow("no such post") << u"/quorina/html/article.php?id=999"_s << false << 404 << QStringList{u"文章不存在"_s};
+                                     << QStringList{u"王小梅"_s, u"已执行"_s, u"待执行"_s} << QStringList{};
+    QTest::newRow("patient history, no session")
+        << u"/quorina/html/version.php"_s << false << 401 << QStringList{u"登录已失效"_s} << QStringList{};
+    QTest::newRow("post") << u"/quorina/html/article.php?id=2"_s << false << 200 << QStringList{u"读懂你的血脂化验单"_s}
+                          << QStringList{};
+    QTest::newRow("no such post") << u"/quorina/html/article.php?id=999"_s << false << 404
+                                  << QStringList{u"文章不存在"_s} << QStringList{};
 }
 
 void PagesTest::page()
@@ -106,6 +118,7 @@ void PagesTest::page()
     QFETCH(bool, signedIn);
     QFETCH(int, status);
     QFETCH(QStringList, texts);
+    QFETCH(QStringList, absent);
     if (path.startsWith(u'@'))
         path = this->path(opening()[path.mid(1)].toString());
     TestClient anonymous(m_server);
@@ -119,6 +132,8 @@ void PagesTest::page()
     QVERIFY(html.contains(u"name=\"viewport\""_s));
     for (const QString &text : texts)
         QVERIFY2(html.contains(text), qPrintable(text));
+    for (const QString &text : absent)
+        QVERIFY2(!html.contains(text), qPrintable(text));
 }
 
 void PagesTest::textsAreEscaped()
@@ -296,6 +311,50 @@ void PagesTest::journal()
 
     QCOMPARE(m_doctor->send("POST", u"/_journal/clear"_s, {}, {}).status, 200);
     QCOMPARE(QJsonDocument::fromJson(m_doctor->get(u"/_journal"_s).body).array(), QJsonArray());
+}
+
+void PagesTest::journalHidesPasswords_data()
+{
+    QTest::addColumn<QByteArray>("verb");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QJsonArray>("query");
+    QTest::addColumn<QJsonArray>("fields");
+    // Wrong or unusable credentials throughout: nothing changes on the server.
+    QTest::newRow("sign-in") << QByteArray("POST") << u"/quorina/doctor_login.php"_s
+                             << QByteArray("user=nobody&password=secret-1&version=1.1.4&os=Android&channel=myapp")
+                             << QJsonArray()
+                             << QJsonArray{QJsonArray{u"user"_s, u"nobody"_s}, QJsonArray{u"password"_s, u"***"_s},
+                                           QJsonArray{u"version"_s, u"1.1.4"_s}, QJsonArray{u"os"_s, u"Android"_s},
+                                           QJsonArray{u"channel"_s, u"myapp"_s}};
+    QTest::newRow("password change")
+        << QByteArray("POST") << u"/quorina/html/password.reset.php"_s
+        << QByteArray("account=nobody&oldpassword=old-1&newpassword=new-2&newpassword2=new-2") << QJsonArray()
+        << QJsonArray{QJsonArray{u"account"_s, u"nobody"_s}, QJsonArray{u"oldpassword"_s, u"***"_s},
+                      QJsonArray{u"newpassword"_s, u"***"_s}, QJsonArray{u"newpassword2"_s, u"***"_s}};
+    QTest::newRow("registration") << QByteArray("POST") << u"/kovrim/infocenter/doctorindex.html"_s
+                                  << QByteArray("account=x&password=p-1&password2=p-2&name=n") << QJsonArray()
+                                  << QJsonArray{QJsonArray{u"account"_s, u"x"_s}, QJsonArray{u"password"_s, u"***"_s},
+                                                QJsonArray{u"password2"_s, u"***"_s}, QJsonArray{u"name"_s, u"n"_s}};
+    QTest::newRow("in the query, any case")
+        << QByteArray("GET") << u"/quorina/html/password.reset.php?account=a&NewPassword=q-1"_s << QByteArray()
+        << QJsonArray{QJsonArray{u"account"_s, u"a"_s}, QJsonArray{u"NewPassword"_s, u"***"_s}} << QJsonArray();
+}
+
+void PagesTest::journalHidesPasswords()
+{
+    QFETCH(QByteArray, verb);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(QJsonArray, query);
+    QFETCH(QJsonArray, fields);
+    QCOMPARE(m_doctor->send("DELETE", u"/_journal"_s, {}, {}).status, 200);
+    TestClient(m_server).send(verb, path, body, body.isEmpty() ? QByteArray() : Form);
+    const QJsonArray entries = QJsonDocument::fromJson(TestClient(m_server).get(u"/_journal"_s).body).array();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0][u"query"_s].toArray(), query);
+    QCOMPARE(entries[0][u"fields"_s].toArray(), fields);
+    QCOMPARE(entries[0][u"bodySize"_s].toInt(), int(body.size()));
 }
 
 void PagesTest::mediaRanges_data()

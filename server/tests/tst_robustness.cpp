@@ -295,8 +295,9 @@ void RobustnessTest::badUploads_data()
                                         << u"语音文件过大，不能上传（须小于 2 MB）"_s;
     QTest::newRow("direction 0") << u"add_picture.php"_s << u"uid=1&direction=0"_s << TestMedia::jpeg()
                                  << u"参数 direction 只能为 1（医生发送）"_s;
+    // The dialog's `uid` is text (empty while no patient is chosen); no patient has this one.
     QTest::newRow("patient id as text") << u"add_message_voice.php"_s << u"uid=x&did=1&direction=1"_s
-                                        << TestMedia::mp3(0.3) << u"参数 uid 必须是正整数"_s;
+                                        << TestMedia::mp3(0.3) << u"没有找到该患者"_s;
 }
 
 void RobustnessTest::badUploads()

@@ -8,6 +8,9 @@
 #include <QJsonArray>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -46,6 +49,7 @@ private slots:
     void messagePaging_data();
     void messagePaging();
     void sentMessagesAppear();
+    void crowdedSecondIsNotCut();
     void questionPaging_data();
     void questionPaging();
     void answerAppears();
@@ -219,6 +223,29 @@ void SemanticsTest::sentMessagesAppear()
         QCOMPARE(served.header("content-type"), index == 0 ? QByteArray("image/jpeg") : QByteArray("audio/mpeg"));
     }
     QCOMPARE(history(u"4"_s, u"before"_s, Now, 1, 20).size(), 2); // only the two seeded earlier
+}
+
+void SemanticsTest::crowdedSecondIsNotCut()
+{
+    // On the fixed server clock every message is sent in the same second.
+    const QString patient = u"7"_s;
+    QList<int> sent = ids(history(patient, u"after"_s, Now, 1, -1), u"id"_s);
+    for (int i = 0; i < 25; ++i) {
+        const TestClient::Reply reply = m_doctor->post(
+            u"add_message_text.php"_s,
+            {{u"uid"_s, patient}, {u"did"_s, Did}, {u"direction"_s, u"1"_s}, {u"text"_s, QString::number(i)}});
+        QVERIFY2(reply.ok(), qPrintable(reply.msg()));
+        sent.append(reply.json[u"id"_s].toString().toInt());
+    }
+    std::sort(sent.begin(), sent.end(), std::greater<>());
+    QVERIFY(sent.size() >= 25);
+
+    // Whatever the page size, the page holds the whole second, so the client's next
+    // cursor, one second on, neither skips nor sees them again.
+    for (int amount : {1, 20, 25}) {
+        QCOMPARE(ids(history(patient, u"after"_s, Now, 1, amount), u"id"_s), sent);
+        QCOMPARE(history(patient, u"after"_s, u"2026-03-10 10:00:01"_s, 1, amount), QJsonArray());
+    }
 }
 
 void SemanticsTest::questionPaging_data()

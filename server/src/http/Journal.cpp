@@ -6,11 +6,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// GET /_journal answers without a session, so secrets never enter the journal.
+bool isSecret(const QString &name)
+{
+    return name.contains(u"password"_s, Qt::CaseInsensitive);
+}
+
 QJsonArray pairs(const FormFields &fields)
 {
     QJsonArray array;
     for (const FormField &field : fields)
-        array.append(QJsonArray{field.name, field.value});
+        array.append(QJsonArray{field.name, isSecret(field.name) ? u"***"_s : field.value});
     return array;
 }
 

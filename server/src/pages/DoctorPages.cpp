@@ -37,10 +37,8 @@ std::optional<qint64> DoctorPages::queryDoctor(const IncomingRequest &request)
 
 OutgoingResponse DoctorPages::profile(const ServerContext &context, const IncomingRequest &request)
 {
-    // The app opens this page without parameters; the web view may carry the session.
-    std::optional<qint64> doctor = sessionDoctor(context, request);
-    if (!doctor)
-        doctor = queryDoctor(request);
+    // Session only: a query id would show any doctor's account name to anyone.
+    const std::optional<qint64> doctor = sessionDoctor(context, request);
     if (!doctor)
         return HtmlPage::notice(u"我的资料"_s, u"请先在应用中登录，再打开此页面。"_s, 401);
     QSqlQuery row = context.db.run(

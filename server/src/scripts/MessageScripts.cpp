@@ -9,6 +9,8 @@
 #include "core/ServerContext.h"
 #include "media/MediaStore.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -51,7 +53,14 @@ QString anchor(const ScriptCall &call, const QString &name)
 
 qint64 MessageScripts::ownPatient(const ScriptCall &call)
 {
-    const qint64 patient = call.integer(u"uid"_s);
+    // `uid` is text: the app sends an empty one while no patient is chosen.
+    static const QRegularExpression number(u"^[1-9][0-9]{0,17}$"_s);
+    const QString uid = call.text(u"uid"_s);
+    if (uid.isEmpty())
+        throw Refusal(u"请选择患者"_s);
+    if (!number.match(uid).hasMatch())
+        throw Refusal(u"没有找到该患者"_s);
+    const qint64 patient = uid.toLongLong();
     const qint64 doctor = call.doctorId();
     const bool inCare = call.db().exists(
         u"SELECT 1 FROM patients WHERE id = ? AND ("
@@ -89,11 +98,14 @@ QJsonObject MessageScripts::patients(ScriptCall &call)
 QJsonObject MessageScripts::history(ScriptCall &call)
 {
     call.requireDoctorDirection();
-    const qint64 patient = ownPatient(call);
-    const qint64 doctor = call.doctorId();
     const Paging paging = Paging::from(call);
     const bool older = call.has(u"before"_s);
     const QString at = anchor(call, older ? u"before"_s : u"after"_s);
+    // No patient chosen: no dialog, and nothing to mark read.
+    if (call.text(u"uid"_s).isEmpty())
+        return {{u"resultlist"_s, QJsonArray()}};
+    const qint64 patient = ownPatient(call);
+    const qint64 doctor = call.doctorId();
 
     // Older pages count back from the fixed anchor, so messages arriving meanwhile do not
     // shift them. Newer pages take the oldest messages at or after the cursor first: the
@@ -105,6 +117,16 @@ QJsonObject MessageScripts::history(ScriptCall &call)
                      : u" AND m.sent_at >= ? ORDER BY m.sent_at, m.id LIMIT ? OFFSET ?"_s),
         {doctor, patient, at, paging.limit(), paging.offset()});
     QJsonArray list = messageRows(call, rows);
+    if (!older && paging.limit() > 0 && list.size() == paging.limit()) {
+        // The cursor moves past the page's last second, so a full page takes the rest of
+        // that second too, however many: a page cut inside a second would skip its rest.
+        const QJsonObject last = list.last().toObject();
+        QSqlQuery rest = call.db().run(MessageColumns + u" AND m.sent_at = ? AND m.id > ? ORDER BY m.id"_s,
+                                       {doctor, patient, last.value(u"datetime"_s).toString(),
+                                        last.value(u"id"_s).toString().toLongLong()});
+        for (const QJsonValue &row : messageRows(call, rest))
+            list.append(row);
+    }
     if (!older) {
         QJsonArray newestFirst;
         for (qsizetype i = list.size() - 1; i >= 0; --i)

@@ -39,6 +39,8 @@ const FieldRule Page = integer(u"page"_s);
 const FieldRule Amount = integer(u"amount"_s);
 const FieldRule Direction = integer(u"direction"_s);
 const FieldRule Rand = text(u"rand"_s, 64);
+// The dialog's patient: the app sends an empty text when none is chosen.
+const FieldRule Patient = text(u"uid"_s, 64);
 const FieldRule PictureList{u"picturelist[]"_s, Kind::Id, Short, 9};
 
 // A form script whose `did` must be the session's doctor.
@@ -82,8 +84,8 @@ QList<ScriptContract> buildTable()
 {
     ScriptContract history = doctorForm(
         u"message_history.php"_s,
-        {id(u"uid"_s), Did, text(u"before"_s, 32), Page, Direction, Amount}, &MessageScripts::history);
-    history.shapes.append({{id(u"uid"_s), Did, text(u"after"_s, 32), Direction, Page, Amount}, {}});
+        {Patient, Did, text(u"before"_s, 32), Page, Direction, Amount}, &MessageScripts::history);
+    history.shapes.append({{Patient, Did, text(u"after"_s, 32), Direction, Page, Amount}, {}});
     history.query = {Rand};
 
     return {
@@ -127,10 +129,10 @@ QList<ScriptContract> buildTable()
 
         // Patient dialog
         history,
-        doctorForm(u"add_message_text.php"_s, {id(u"uid"_s), Did, Direction, text(u"text"_s, 5000)},
+        doctorForm(u"add_message_text.php"_s, {Patient, Did, Direction, text(u"text"_s, 5000)},
                    &MessageScripts::addText),
-        upload(u"add_message_voice.php"_s, {id(u"uid"_s), Did, Direction}, u"did"_s, &MessageScripts::addVoice),
-        upload(u"add_message_picture.php"_s, {id(u"uid"_s), Did, Direction}, u"did"_s, &MessageScripts::addPicture),
+        upload(u"add_message_voice.php"_s, {Patient, Did, Direction}, u"did"_s, &MessageScripts::addVoice),
+        upload(u"add_message_picture.php"_s, {Patient, Did, Direction}, u"did"_s, &MessageScripts::addPicture),
 
         // Column posts
         doctorForm(u"doctor_article_list.php"_s, {Did, integer(u"cid"_s), Page, Amount}, &ArticleScripts::list),

@@ -1,8 +1,12 @@
 #include "QtWebViewItem.h"
 
+#include "net/Http.h"
 #include "system/NativeOverlay.h"
 #include "system/SystemBrowser.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QQuickItem>
 
 QtWebViewItem::QtWebViewItem(QQuickItem* item, QObject* owner) : WebView(owner), m_item(item)
@@ -32,8 +36,25 @@ bool QtWebViewItem::load(const QUrl& url)
 {
     if (!m_item || !SystemBrowser::isWebAddress(url))
         return false;
+    shareCookies(url);
     m_item->setProperty("url", url);
     return true;
+}
+
+void QtWebViewItem::shareCookies(const QUrl& url)
+{
+    // The web view has a cookie store of its own; pages such as the profile know the
+    // doctor only by the session cookie the app's sign-in put into the app's jar.
+    // WebView.setCookie takes no flags, so HttpOnly is not carried over.
+    QNetworkCookieJar* jar = Http::instance()->manager()->cookieJar();
+    if (!jar)
+        return;
+    for (const QNetworkCookie& cookie : jar->cookiesForUrl(url)) {
+        const QString domain = cookie.domain().isEmpty() ? url.host() : cookie.domain();
+        QMetaObject::invokeMethod(m_item, "setCookie", Q_ARG(QString, domain),
+                                  Q_ARG(QString, QString::fromUtf8(cookie.name())),
+                                  Q_ARG(QString, QString::fromUtf8(cookie.value())));
+    }
 }
 
 QUrl QtWebViewItem::url() const

@@ -32,6 +32,8 @@ public:
     bool isLoading() const;
 
 private:
+    // Copies the app's cookies for `url` into the web view's own store.
+    void shareCookies(const QUrl& url);
     void invoke(const char* method);
 
     QPointer<QQuickItem> m_item;
