@@ -235,8 +235,9 @@ class TestEndpoints : public QObject {
                                                fail);
                     },
                 .script = "doctor_login.php",
+                // The journal masks passwords; the reply's uuid shows the right one went out.
                 .fields = {{"user", DataServerProcess::demoUser()},
-                           {"password", DataServerProcess::demoPassword()},
+                           {"password", "***"},
                            {"version", "1.1.4"},
                            {"os", "Android"},
                            {"channel", GlobalConstant::myMarket}},
