@@ -23,14 +23,20 @@
 
 namespace {
 
-int runMinimalWindow(int argc, char** argv)
+// The bare window, or (withText) the same window showing one line of Chinese
+// text: the first text laid out pays for the font database, which any screen
+// with words pays too.
+int runMinimalWindow(int argc, char** argv, bool withText)
 {
     QGuiApplication app(argc, argv);
     QQuickWindow window;
     window.resize(450, 800);
     QQmlEngine engine;
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nRectangle { width: 450; height: 800; color: \"#1f8f8a\" }", QUrl());
+    component.setData(withText ? "import QtQuick\nRectangle { width: 450; height: 800; color: \"#1f8f8a\"; "
+                                 "Text { text: \"Tessara诊所 Version 1.1.4\"; font.pixelSize: 30 } }"
+                               : "import QtQuick\nRectangle { width: 450; height: 800; color: \"#1f8f8a\" }",
+                      QUrl());
     auto* item = qobject_cast<QQuickItem*>(component.create());
     item->setParentItem(window.contentItem());
     QObject::connect(&window, &QQuickWindow::frameSwapped, &app, [] {
@@ -75,19 +81,22 @@ double percentile(QList<double> v, double p)
 int main(int argc, char** argv)
 {
     if (argc > 1 && QByteArray(argv[1]) == "--minimal")
-        return runMinimalWindow(argc, argv);
+        return runMinimalWindow(argc, argv, false);
+    if (argc > 1 && QByteArray(argv[1]) == "--minimal-text")
+        return runMinimalWindow(argc, argv, true);
 
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10;
-    QList<double> appTimes, minimalTimes;
+    QList<double> appTimes, minimalTimes, textTimes;
     for (int i = 0; i < runs; ++i) {
         QTemporaryDir dataDir;
         appTimes << timeToFirstFrame(QStringLiteral(TSR_APP_BIN),
                                      {QStringLiteral("--data-dir"), dataDir.path(), QStringLiteral("--server"),
                                       QStringLiteral("http://127.0.0.1:9")});
         minimalTimes << timeToFirstFrame(QCoreApplication::applicationFilePath(), {QStringLiteral("--minimal")});
+        textTimes << timeToFirstFrame(QCoreApplication::applicationFilePath(), {QStringLiteral("--minimal-text")});
     }
-    if (appTimes.contains(-1) || minimalTimes.contains(-1)) {
+    if (appTimes.contains(-1) || minimalTimes.contains(-1) || textTimes.contains(-1)) {
         std::fprintf(stderr, "a process did not show its first frame\n");
         return 1;
     }
@@ -97,6 +106,9 @@ int main(int argc, char** argv)
     std::printf("tessara-doctor  first frame: median %.1f ms  (p90 %.1f ms)\n", appMedian, percentile(appTimes, 0.9));
     std::printf("minimal window  first frame: median %.1f ms  (p90 %.1f ms)\n", minimalMedian,
                 percentile(minimalTimes, 0.9));
+    const double textMedian = percentile(textTimes, 0.5);
+    std::printf("minimal + one text line: median %.1f ms  (p90 %.1f ms)\n", textMedian, percentile(textTimes, 0.9));
     std::printf("ratio (app / minimal, medians): %.2f  (goal: at most 1.5)\n", appMedian / minimalMedian);
+    std::printf("ratio (app / minimal with text, medians): %.2f\n", appMedian / textMedian);
     return 0;
 }
