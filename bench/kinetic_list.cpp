@@ -77,13 +77,13 @@ QString clockTime(int minutes)
 // Three bookings a day, half-hour slots from 08:00.
 QList<Booking> makeBookings()
 {
-    static const QStringList names = {QStringLiteral("王晓明"), QStringLiteral("李静"), QStringLiteral("张伟"),
-                                      QStringLiteral("刘芳"), QStringLiteral("陈建国"), QStringLiteral("赵丽娟")};
+    static const QStringList names = {QStringLiteral("王晓明"), QStringLiteral("李静"),   QStringLiteral("张伟"),
+                                      QStringLiteral("刘芳"),   QStringLiteral("陈建国"), QStringLiteral("赵丽娟")};
     QList<Booking> rows;
     for (int i = 0; i < ROWS; ++i) {
         const int slot = 8 * 60 + (i % 20) * 30;
-        const QString date = QStringLiteral("2026-") + twoDigits(1 + i / 84 % 12) + QLatin1Char('-')
-                             + twoDigits(1 + i / 3 % 28);
+        const QString date =
+            QStringLiteral("2026-") + twoDigits(1 + i / 84 % 12) + QLatin1Char('-') + twoDigits(1 + i / 3 % 28);
         rows.append({date, clockTime(slot) + QLatin1Char('-') + clockTime(slot + 30),
                      names[i % names.size()] + QStringLiteral("（预约%1）").arg(i + 1),
                      QStringLiteral("¥%1.00").arg(20 + i % 7 * 10)});

@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
+bash scripts/check-format.sh
 
 export QT_QPA_PLATFORM=offscreen
 export QT_QUICK_BACKEND=software

@@ -66,14 +66,14 @@ Main::~Main()
 
 void Main::sendOpeningRequest()
 {
-    Endpoints::opening([this](const QJsonObject& reply) { onOpeningReply(reply); },
-                            [this] { onOpeningFailed(); });
+    Endpoints::opening([this](const QJsonObject& reply) { onOpeningReply(reply); }, [this] { onOpeningFailed(); });
 }
 
 void Main::onOpeningReply(const QJsonObject& reply)
 {
     if (!GetNetData::isTrue(reply.value(QStringLiteral("isload")))) {
-        NotificationConfirmWin::show(GlobalConstant::myStage, textOf(reply.value(QStringLiteral("server_notification"))),
+        NotificationConfirmWin::show(GlobalConstant::myStage,
+                                     textOf(reply.value(QStringLiteral("server_notification"))),
                                      [] { Application::instance()->exit(); });
         return;
     }

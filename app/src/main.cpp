@@ -1,5 +1,5 @@
-#include "BuildSettings.h"
 #include "Main.h"
+#include "BuildSettings.h"
 #include "display/Stage.h"
 #include "net/QtHttp.h"
 #include "static/GlobalConstant.h"
@@ -15,8 +15,8 @@
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
-#include <QQuickWindow>
 #include <QMouseEvent>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -40,7 +40,8 @@ Options parseOptions(const QGuiApplication& app)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tessara诊所 — the doctor's app"));
     parser.addHelpOption();
-    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Data server host, e.g. http://127.0.0.1:8642"),
+    const QCommandLineOption server(QStringLiteral("server"),
+                                    QStringLiteral("Data server host, e.g. http://127.0.0.1:8642"),
                                     QStringLiteral("BASE_URL"));
     const QCommandLineOption stat(QStringLiteral("stat-url"), QStringLiteral("Statistics page host"),
                                   QStringLiteral("URL"));
@@ -118,11 +119,14 @@ void exitOnFirstFrameWhenAsked(QQuickWindow* window)
 {
     if (qEnvironmentVariableIsEmpty("TSR_EXIT_ON_FIRST_FRAME"))
         return;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
-        std::puts("first-frame");
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+            std::puts("first-frame");
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        },
+        Qt::SingleShotConnection);
 }
 
 } // namespace
@@ -170,11 +174,13 @@ int main(int argc, char** argv)
     Pages::registerAll();
     Main entry;
     // Making a web view takes longer than the first frame; the start report waits for it.
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&webViews, &stage] {
-        QTimer::singleShot(0, &stage, [&webViews, &stage] {
-            GlobalConstant::attachStatWebView(webViews.create(&stage));
-        });
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [&webViews, &stage] {
+            QTimer::singleShot(0, &stage,
+                               [&webViews, &stage] { GlobalConstant::attachStatWebView(webViews.create(&stage)); });
+        },
+        Qt::SingleShotConnection);
     scheduleScreenshot(&window, options);
     scheduleTaps(&window, options);
     exitOnFirstFrameWhenAsked(&window);

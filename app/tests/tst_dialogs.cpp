@@ -30,7 +30,6 @@ Label* messageLabel(Node* box)
     return nullptr;
 }
 
-
 } // namespace
 
 class TestDialogs : public QObject {
@@ -44,7 +43,8 @@ private slots:
         int firstOk = 0, secondOk = 0, secondCancel = 0;
         ConfirmWin* first = ConfirmWin::show(QStringLiteral("第一个问题"), [&] { ++firstOk; });
         QVERIFY(first);
-        QVERIFY(!ConfirmWin::show(QStringLiteral("第二个问题"), [&] { ++secondOk; }, [&] { ++secondCancel; }));
+        QVERIFY(!ConfirmWin::show(
+            QStringLiteral("第二个问题"), [&] { ++secondOk; }, [&] { ++secondCancel; }));
         QCOMPARE(GlobalConstant::myConfirmWin.data(), first);
         QSignalSpy removed(first, &Node::removed);
         m_f->click(first->mConfirmOK());
@@ -105,7 +105,8 @@ private slots:
         QCOMPARE(label->y(), -std::ceil(h / 2) - 50);
         if (fromLeft)
             QVERIFY(h > 40); // wrapped onto more than one line
-        m_f->saveScreenshot(fromLeft ? QStringLiteral("dialog-confirm.png") : QStringLiteral("dialog-confirm-short.png"));
+        m_f->saveScreenshot(fromLeft ? QStringLiteral("dialog-confirm.png")
+                                     : QStringLiteral("dialog-confirm-short.png"));
     }
 
     void dialogSitsScaledAtScreenCentre()
@@ -138,8 +139,8 @@ private slots:
     void noticeOkCallsBackThenCloses()
     {
         bool okRan = false;
-        NotificationConfirmWin* n = NotificationConfirmWin::show(
-            m_f->stage(), QStringLiteral("系统维护中，请稍后再试"), [&] { okRan = true; });
+        NotificationConfirmWin* n =
+            NotificationConfirmWin::show(m_f->stage(), QStringLiteral("系统维护中，请稍后再试"), [&] { okRan = true; });
         m_f->saveScreenshot(QStringLiteral("dialog-notice.png"));
         QSignalSpy removed(n, &Node::removed);
         m_f->click(n->mConfirmOK());

@@ -49,8 +49,6 @@ QString badgeState(const Node* badge, const Label* number)
     return number->text().isEmpty() ? HIDDEN : QStringLiteral("hidden with text ") + number->text();
 }
 
-
-
 } // namespace
 
 class TestFooter : public QObject {
@@ -104,15 +102,20 @@ private slots:
         QTest::addColumn<QString>("messageBadge");
         QTest::addColumn<QString>("bookingBadge");
 
-        QTest::newRow("column shows both counts") << QList<int>{0} << 3 << 2 << "3" << "2";
+        QTest::newRow("column shows both counts") << QList<int>{0} << 3 << 2 << "3"
+                                                  << "2";
         QTest::newRow("a zero count hides its badge") << QList<int>{0} << 3 << 0 << "3" << HIDDEN;
-        QTest::newRow("home shows both counts") << QList<int>{2} << 12 << 105 << "12" << "105";
-        QTest::newRow("personal shows both counts") << QList<int>{4} << 1 << 4 << "1" << "4";
+        QTest::newRow("home shows both counts") << QList<int>{2} << 12 << 105 << "12"
+                                                << "105";
+        QTest::newRow("personal shows both counts") << QList<int>{4} << 1 << 4 << "1"
+                                                    << "4";
         QTest::newRow("booking badge counts new bookings") << QList<int>{4} << 0 << 7 << HIDDEN << "7";
         QTest::newRow("consultation tab hides its badge") << QList<int>{1} << 3 << 2 << HIDDEN << "2";
-        QTest::newRow("message badge back on the next tab") << QList<int>{1, 2} << 3 << 2 << "3" << "2";
+        QTest::newRow("message badge back on the next tab") << QList<int>{1, 2} << 3 << 2 << "3"
+                                                            << "2";
         QTest::newRow("booking tab hides its badge") << QList<int>{3} << 3 << 2 << "3" << HIDDEN;
-        QTest::newRow("booking badge back on the next tab") << QList<int>{3, 4} << 3 << 2 << "3" << "2";
+        QTest::newRow("booking badge back on the next tab") << QList<int>{3, 4} << 3 << 2 << "3"
+                                                            << "2";
         QTest::newRow("a negative count hides") << QList<int>{0} << -1 << 2 << HIDDEN << "2";
     }
 

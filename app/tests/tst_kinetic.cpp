@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr QSize PHONE(720, 1280);     // myScale 1, overscroll limit 213
+constexpr QSize PHONE(720, 1280);       // myScale 1, overscroll limit 213
 constexpr QSize WIDE_PHONE(1080, 1920); // myScale 1.5
 constexpr double MASK_Y = 100;
 constexpr double MASK_H = 600;
@@ -62,10 +62,10 @@ std::unique_ptr<ListScene> buildList(AppFixture& app, const ListOptions& o = {})
     if (o.contentHeight > MASK_H)
         new Rect(GlobalConstant::MAIN_WIDTH, o.contentHeight, Qt::white, s->content);
     auto counter = [](int* n) { return [n] { ++*n; }; };
-    s->easing = new EasingAction(s->content, s->mask, o.autoLoad, o.horizontal, counter(&scene->tops),
-                                 o.withLeft ? counter(&scene->lefts) : EasingAction::Callback{},
-                                 counter(&scene->bottoms),
-                                 o.withRight ? counter(&scene->rights) : EasingAction::Callback{}, o.isRoll);
+    s->easing =
+        new EasingAction(s->content, s->mask, o.autoLoad, o.horizontal, counter(&scene->tops),
+                         o.withLeft ? counter(&scene->lefts) : EasingAction::Callback{}, counter(&scene->bottoms),
+                         o.withRight ? counter(&scene->rights) : EasingAction::Callback{}, o.isRoll);
     return s;
 }
 
@@ -341,8 +341,7 @@ void TestKinetic::coastPath_data()
     // Upward the rounding toward +infinity stalls the steps at 0 far from the target.
     QTest::newRow("up: target -550") << 100.0 << -150 << QList<double>{-100, -137, -165} << -267.0;
     // Downward every step is at least 1: it creeps until the 80th tick.
-    QTest::newRow("down: target clamped to 100, 80 ticks") << -400.0 << 150 << QList<double>{-215, -188, -167}
-                                                        << -22.0;
+    QTest::newRow("down: target clamped to 100, 80 ticks") << -400.0 << 150 << QList<double>{-215, -188, -167} << -22.0;
     // Near the start it gets within 10 units of the target and stops.
     QTest::newRow("down near the start: stops within 10") << -90.0 << 150 << QList<double>{64, 67, 70} << 90.0;
 }
@@ -492,10 +491,8 @@ void TestKinetic::tapTest_data()
     QTest::newRow("19 px down, 19 across, fixed row") << PHONE << false << false << 100 << QPointF(19, 19) << true;
     QTest::newRow("20 px down, fixed row") << PHONE << false << false << 100 << QPointF(0, 20) << false;
     QTest::newRow("40 px down, carried by the list") << PHONE << true << false << 200 << QPointF(0, 40) << true;
-    QTest::newRow("myScale 1.5: 29 px is 19.3 units") << WIDE_PHONE << true << false << 100 << QPointF(29, 0)
-                                                     << true;
-    QTest::newRow("myScale 1.5: 30 px is 20 units") << WIDE_PHONE << true << false << 100 << QPointF(30, 0)
-                                                    << false;
+    QTest::newRow("myScale 1.5: 29 px is 19.3 units") << WIDE_PHONE << true << false << 100 << QPointF(29, 0) << true;
+    QTest::newRow("myScale 1.5: 30 px is 20 units") << WIDE_PHONE << true << false << 100 << QPointF(30, 0) << false;
     QTest::newRow("time only: far, 249 ms") << PHONE << false << true << 249 << QPointF(100, 100) << true;
     QTest::newRow("time only: still, 250 ms") << PHONE << false << true << 250 << QPointF() << false;
 }
@@ -522,7 +519,8 @@ void TestKinetic::tapTest()
     auto* row = new TouchArea(GlobalConstant::MAIN_WIDTH, 120, holder);
     row->setY(240);
     int taps = 0;
-    new TapTest(row, [&] { ++taps; }, timeOnly ? TapTest::Rule::TimeOnly : TapTest::Rule::TimeAndMovement);
+    new TapTest(
+        row, [&] { ++taps; }, timeOnly ? TapTest::Rule::TimeOnly : TapTest::Rule::TimeAndMovement);
 
     const QPointF onRow = row->mapToScreen(QPointF(360, 60));
     stroke(app, onRow, travel, ms);
@@ -605,9 +603,8 @@ void TestKinetic::listDrawsEveryRowInTheMask_data()
         app.release(overList(-250));
         app.clock().advance(3000);
     });
-    QTest::newRow("a row moved into view") << ListChange([](AppFixture&, ListScene& s) {
-        s.content->childAt(21)->setY(150);
-    });
+    QTest::newRow("a row moved into view")
+        << ListChange([](AppFixture&, ListScene& s) { s.content->childAt(21)->setY(150); });
     QTest::newRow("a row above grew into view") << ListChange([](AppFixture& app, ListScene& s) {
         s.content->setY(-400);
         app.window().grabWindow();

@@ -6,6 +6,7 @@
 #include "display/Label.h"
 #include "display/TouchArea.h"
 #include "login/LoginWin.h"
+#include "main/BackKeyRules.h"
 #include "main/MainBackground.h"
 #include "main/MainForm.h"
 #include "static/CommonInfoBall.h"
@@ -13,7 +14,6 @@
 #include "static/GlobalConstant.h"
 #include "store/LocalStore.h"
 #include "text/NativeTextField.h"
-#include "main/BackKeyRules.h"
 #include "win/BrowserWin.h"
 #include "win/ConfirmWin.h"
 #include "win/topmostWin/TopmostMc.h"
@@ -56,7 +56,6 @@ public:
 private:
     std::function<void()> m_pending;
 };
-
 
 } // namespace
 

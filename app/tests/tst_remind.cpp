@@ -7,8 +7,8 @@
 #include "display/Rect.h"
 #include "display/TouchArea.h"
 #include "main/MainForm.h"
-#include "static/Endpoints.h"
 #include "static/EasingAction.h"
+#include "static/Endpoints.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "static/Theme.h"
@@ -55,8 +55,7 @@ public:
     QString titleWhenSelected;
 };
 
-template <QPointer<PageWin>* Registry>
-void registerListPage(int id)
+template <QPointer<PageWin>* Registry> void registerListPage(int id)
 {
     ContentWin::registerPage(id, [](ContentWin* content) { return new ListPage(*Registry, content); });
 }
@@ -68,8 +67,6 @@ Looks looksOf(const FooterWin* footer)
         looks.append(tab->currentFrame());
     return looks;
 }
-
-
 
 QString text(const QJsonObject& reply, const char* member)
 {
@@ -135,9 +132,8 @@ private slots:
         RemindWin* home = buildHome(info);
         QVERIFY(AppFixture::settled());
         const RemindTop* top = home->remindTop();
-        const QJsonObject ranking = AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) {
-            Endpoints::doctorRanking(ok, fail);
-        });
+        const QJsonObject ranking =
+            AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) { Endpoints::doctorRanking(ok, fail); });
         QCOMPARE(top->txtScore->text(), text(ranking, "strscore"));
         QCOMPARE(top->txtRank->text(), text(ranking, "rank"));
         QCOMPARE(top->txtName->text(), text(info, "name"));
@@ -177,8 +173,7 @@ private slots:
         QTest::newRow("fractions as they came") << QByteArray(R"({"focuscount": 2.5, "readcount_blog": 0.5,
                                                                    "readcount_voice": 10.25, "readcount_video": 1})")
                                                 << "2.5位粉丝" << QStringList{"0.5", "10.25", "1"};
-        QTest::newRow("missing counts") << QByteArray(R"({"name": "周医生"})") << "位粉丝"
-                                        << QStringList{"", "", ""};
+        QTest::newRow("missing counts") << QByteArray(R"({"name": "周医生"})") << "位粉丝" << QStringList{"", "", ""};
     }
 
     void profileTexts()
@@ -269,8 +264,7 @@ private slots:
         QCOMPARE(footer->newBookingNum, bookingsBefore + 1);
         const int warnings = FooterWin::countFrom(before.value(QStringLiteral("newwarning"))) + 1;
         QCOMPARE(affairs->bloodPressTxt->text(), "您有 " + QString::number(warnings) + " 条血压预警提示，请点击查看");
-        QCOMPARE(affairs->newBookingTxt->text(),
-                 "今天内您有 " + QString::number(bookingsBefore + 1) + " 个新增预约单");
+        QCOMPARE(affairs->newBookingTxt->text(), "今天内您有 " + QString::number(bookingsBefore + 1) + " 个新增预约单");
         QVERIFY(!footer->video->isVisible());
 
         footer->clickPersonalBn();
@@ -353,8 +347,8 @@ private slots:
                                        << "?column=Consult";
         QTest::newRow("new bookings") << "newBookingBn" << 3 << Looks{1, 1, 2, 2, 1} << true << false
                                       << "?column=Booking";
-        QTest::newRow("bookings due today") << "queuedBookingBn" << 3 << Looks{1, 1, 2, 2, 1} << true << false
-                                            << "?column=Booking";
+        QTest::newRow("bookings due today")
+            << "queuedBookingBn" << 3 << Looks{1, 1, 2, 2, 1} << true << false << "?column=Booking";
     }
 
     // A reminder shows its tab with the first list chosen, then presses that tab in the footer.

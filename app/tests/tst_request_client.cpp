@@ -404,8 +404,11 @@ private slots:
         GetNetData::Body loadData;
         QByteArray expectedBody;
         switch (body) {
-        case BodyKind::None: break;
-        case BodyKind::EmptyFields: loadData = FormFields(); break;
+        case BodyKind::None:
+            break;
+        case BodyKind::EmptyFields:
+            loadData = FormFields();
+            break;
         case BodyKind::Fields:
             loadData = FormFields().add("did", "7");
             expectedBody = "did=7";
@@ -442,7 +445,8 @@ private slots:
         QCOMPARE(body, QByteArray("did=7&title=%E9%AB%98%E8%A1%80%E5%8E%8B%20%E9%A5%AE%E9%A3%9F"
                                   "&picturelist%5B%5D=a.jpg&picturelist%5B%5D=b%2Bc.jpg&picturelist%5B%5D=d%26e%3Df.jpg"
                                   "&note=1%2B1%3D2%26x"));
-        const QList<QPair<QString, QString>> decoded = QUrlQuery(QString::fromUtf8(body)).queryItems(QUrl::FullyDecoded);
+        const QList<QPair<QString, QString>> decoded =
+            QUrlQuery(QString::fromUtf8(body)).queryItems(QUrl::FullyDecoded);
         const QList<QPair<QString, QString>> expected{{"did", "7"},
                                                       {"title", "高血压 饮食"},
                                                       {"picturelist[]", pictures[0]},
@@ -468,13 +472,15 @@ private:
     {
         GetNetData::send(m_server->url(path), std::move(body), okCallback(), failCallback(), need, method);
     }
-    bool waitDone() { return AppFixture::waitFor([this] { return m_okCount + m_failCount > 0; }); }
+    bool waitDone()
+    {
+        return AppFixture::waitFor([this] { return m_okCount + m_failCount > 0; });
+    }
     static void pump(int ms)
     {
         AppFixture::waitFor([] { return false; }, ms);
     }
-    template <class T>
-    QList<T*> childrenOfType() const
+    template <class T> QList<T*> childrenOfType() const
     {
         QList<T*> out;
         for (Node* n : m_app->stage()->children())

@@ -6,19 +6,19 @@
 #include "ScriptedHttpServer.h"
 
 #include "Main.h"
-#include "loading/LoadingInfoMC.h"
-#include "static/GetNetData.h"
-#include "static/CommonInfoBall.h"
 #include "display/Label.h"
-#include "login/LoginWin.h"
-#include "win/topmostWin/TopmostMc.h"
 #include "display/TouchArea.h"
+#include "loading/LoadingInfoMC.h"
+#include "login/LoginWin.h"
+#include "main/ActionOpenning.h"
 #include "main/MainBackground.h"
 #include "main/MainForm.h"
-#include "main/ActionOpenning.h"
+#include "static/CommonInfoBall.h"
+#include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "win/ConfirmWin.h"
 #include "win/NotificationConfirmWin.h"
+#include "win/topmostWin/TopmostMc.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,8 +47,7 @@ QByteArray openingReply(const QString& androidVersion, bool isload = true)
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
-template <typename T>
-T* topmostOf(Node* root)
+template <typename T> T* topmostOf(Node* root)
 {
     for (int i = root->numChildren() - 1; i >= 0; --i)
         if (auto* found = qobject_cast<T*>(root->childAt(i)))
@@ -75,10 +74,10 @@ private slots:
         QTest::newRow("not a number resets the sum") << "1.1.4b" << 0u;
         QTest::newRow("later parts still add") << "1.x.4" << 40u;
         QTest::newRow("empty part counts 0") << "1..4" << 1040u;
-        QTest::newRow("one part wraps at 2^32") << "429496730" << 4u;            // 4294967300
-        QTest::newRow("the sum wraps when adding") << "1.429496729" << 94u;      // 100 + 4294967290
+        QTest::newRow("one part wraps at 2^32") << "429496730" << 4u;       // 4294967300
+        QTest::newRow("the sum wraps when adding") << "1.429496729" << 94u; // 100 + 4294967290
         QTest::newRow("negative part wraps") << "-1" << 4294967286u;
-        QTest::newRow("fraction is cut") << "1.5e-2" << 100u;                  // 100 + 0.5
+        QTest::newRow("fraction is cut") << "1.5e-2" << 100u; // 100 + 0.5
     }
 
     void versionValue()
@@ -111,11 +110,16 @@ private slots:
     {
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("iPhone") << "iPhone OS 17.2" << "IOS";
-        QTest::newRow("Android") << "Android 14 (linux)" << "Android";
-        QTest::newRow("lower case") << "android 9" << "Android";
-        QTest::newRow("neither keeps the default") << "Debian GNU/Linux 12 (bookworm) linux" << "Android";
-        QTest::newRow("iPhone wins over Android") << "IPHONE ANDROID" << "IOS";
+        QTest::newRow("iPhone") << "iPhone OS 17.2"
+                                << "IOS";
+        QTest::newRow("Android") << "Android 14 (linux)"
+                                 << "Android";
+        QTest::newRow("lower case") << "android 9"
+                                    << "Android";
+        QTest::newRow("neither keeps the default") << "Debian GNU/Linux 12 (bookworm) linux"
+                                                   << "Android";
+        QTest::newRow("iPhone wins over Android") << "IPHONE ANDROID"
+                                                  << "IOS";
     }
 
     void systemDetection()
@@ -230,9 +234,17 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("link");
-        QTest::newRow("Android phone") << "Android 14" << "a7" << "1.1.4" << "http://127.0.0.1:9/tessara.apk";
-        QTest::newRow("iPhone") << "iPhone OS 17" << "i9" << "1.1.3" << "http://127.0.0.1:9/tessara.ipa";
-        QTest::newRow("other system uses Android values") << "Linux" << "a7" << "1.1.4"
+        QTest::newRow("Android phone") << "Android 14"
+                                       << "a7"
+                                       << "1.1.4"
+                                       << "http://127.0.0.1:9/tessara.apk";
+        QTest::newRow("iPhone") << "iPhone OS 17"
+                                << "i9"
+                                << "1.1.3"
+                                << "http://127.0.0.1:9/tessara.ipa";
+        QTest::newRow("other system uses Android values") << "Linux"
+                                                          << "a7"
+                                                          << "1.1.4"
                                                           << "http://127.0.0.1:9/tessara.apk";
     }
 
@@ -278,8 +290,7 @@ private slots:
         m_f->clock().advance(3000);
         QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myConfirmWin != nullptr; }));
         ConfirmWin* question = GlobalConstant::myConfirmWin;
-        QCOMPARE(question->message(),
-                 QStringLiteral("发现新版本可以升级，请点击确认下载新版本，或点击取消继续使用"));
+        QCOMPARE(question->message(), QStringLiteral("发现新版本可以升级，请点击确认下载新版本，或点击取消继续使用"));
         QVERIFY(!GlobalConstant::myMainBg);
         m_f->click(question->mConfirmOK());
         QCOMPARE(m_f->browser().opened(), QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9/tessara.apk"))});

@@ -38,8 +38,8 @@ private slots:
         QFETCH(QSize, target);
         QFETCH(bool, full);
         QFETCH(QRect, covered);
-        const QImage out = GlobalConstant::getZoomDraw(halves(source.width(), source.height()), target.width(),
-                                                       target.height(), full);
+        const QImage out =
+            GlobalConstant::getZoomDraw(halves(source.width(), source.height()), target.width(), target.height(), full);
         QCOMPARE(out.size(), target);
         QVERIFY(out.hasAlphaChannel());
         const QPoint inside = covered.center();

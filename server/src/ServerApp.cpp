@@ -29,7 +29,7 @@ ServerApp::ServerApp(ServerOptions options)
 
 ServerApp::~ServerApp() = default;
 
-bool ServerApp::start(QString *error)
+bool ServerApp::start(QString* error)
 {
     if (!openDatabase(error) || !listen(error))
         return false;
@@ -37,7 +37,7 @@ bool ServerApp::start(QString *error)
     return true;
 }
 
-bool ServerApp::openDatabase(QString *error)
+bool ServerApp::openDatabase(QString* error)
 {
     const DataDirectory directory(m_options.dataDir);
     if (m_options.reset && !directory.reset(error))
@@ -53,17 +53,17 @@ bool ServerApp::openDatabase(QString *error)
         Migrations::apply(*m_db);
         if (m_options.seed && DemoSeeder(*m_db, *m_clock, *m_media).seedIfEmpty())
             qInfo("tessara-data-server: seeded the demo clinic");
-    } catch (const DatabaseError &e) {
+    } catch (const DatabaseError& e) {
         *error = QString::fromUtf8(e.what());
         return false;
-    } catch (const Refusal &refusal) {
+    } catch (const Refusal& refusal) {
         *error = refusal.message();
         return false;
     }
     return true;
 }
 
-bool ServerApp::listen(QString *error)
+bool ServerApp::listen(QString* error)
 {
     QHostAddress address;
     if (m_options.host == u"localhost"_s)

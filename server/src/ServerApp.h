@@ -21,20 +21,19 @@ struct ServerContext;
 
 // The serving process: opens (and with --reset first deletes) the database, migrates
 // and seeds it, listens, and wires the services into the dispatcher.
-class ServerApp
-{
+class ServerApp {
 public:
     explicit ServerApp(ServerOptions options);
     ~ServerApp();
 
-    bool start(QString *error);
+    bool start(QString* error);
     quint16 port() const;
     // http://HOST:PORT/ — what the first line on stdout announces.
     QString listeningUrl() const;
 
 private:
-    bool openDatabase(QString *error);
-    bool listen(QString *error);
+    bool openDatabase(QString* error);
+    bool listen(QString* error);
     void buildServices();
 
     ServerOptions m_options;
@@ -50,5 +49,5 @@ private:
     std::unique_ptr<Journal> m_journal;
     std::unique_ptr<RequestDispatcher> m_dispatcher;
     std::unique_ptr<HttpFrontend> m_frontend;
-    QTcpServer *m_socket = nullptr; // owned by m_frontend once bound
+    QTcpServer* m_socket = nullptr; // owned by m_frontend once bound
 };

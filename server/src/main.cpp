@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     // Pictures are drawn with QPainter (demo data, QR codes); no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -14,11 +14,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("tessara-data-server"));
 
     const auto parsed = CommandLine::parse(QCoreApplication::arguments());
-    if (const QString *problem = std::get_if<QString>(&parsed)) {
+    if (const QString* problem = std::get_if<QString>(&parsed)) {
         std::fprintf(stderr, "tessara-data-server: %s\n\n%s", qPrintable(*problem), qPrintable(CommandLine::usage()));
         return 2;
     }
-    const ServerOptions &options = std::get<ServerOptions>(parsed);
+    const ServerOptions& options = std::get<ServerOptions>(parsed);
     if (options.command != ServerOptions::Command::Serve)
         return DemoControl::run(options);
 

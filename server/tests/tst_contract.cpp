@@ -15,14 +15,13 @@ namespace {
 const QString Did = u"1"_s; // the seeded demo doctor
 
 // Reply members that carry addresses: all must be absolute on this server.
-const QStringList AddressMembers = {u"photo"_s,    u"url"_s,     u"picture"_s,    u"thumb"_s,      u"sharelink"_s,
-                                    u"qrcode"_s,   u"apk"_s,     u"ipa"_s,        u"agreementurl"_s,
-                                    u"contacturl"_s, u"warningurl"_s};
+const QStringList AddressMembers = {u"photo"_s,        u"url"_s,        u"picture"_s,   u"thumb"_s,
+                                    u"sharelink"_s,    u"qrcode"_s,     u"apk"_s,       u"ipa"_s,
+                                    u"agreementurl"_s, u"contacturl"_s, u"warningurl"_s};
 
 } // namespace
 
-class ContractTest : public QObject
-{
+class ContractTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -41,7 +40,7 @@ private slots:
     void journalOnlyWhenAsked();
 
 private:
-    void checkAddresses(const QJsonObject &object);
+    void checkAddresses(const QJsonObject& object);
 
     TestServer m_server;
     std::unique_ptr<TestClient> m_client;
@@ -63,14 +62,15 @@ void ContractTest::initTestCase()
     QVERIFY(m_lenientClient->login());
 }
 
-void ContractTest::checkAddresses(const QJsonObject &object)
+void ContractTest::checkAddresses(const QJsonObject& object)
 {
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (it->isArray()) {
-            for (const QJsonValue &row : it->toArray())
+            for (const QJsonValue& row : it->toArray())
                 checkAddresses(row.toObject());
         } else if (AddressMembers.contains(it.key()) && !it->toString().isEmpty()) {
-            QVERIFY2(it->toString().startsWith(m_server.base() + u'/'), qPrintable(it.key() + u" = "_s + it->toString()));
+            QVERIFY2(it->toString().startsWith(m_server.base() + u'/'),
+                     qPrintable(it.key() + u" = "_s + it->toString()));
         }
     }
 }
@@ -82,33 +82,42 @@ void ContractTest::script_data()
     QTest::addColumn<FormFields>("fields");
     QTest::addColumn<QByteArray>("upload"); // non-empty: a raw PUT
     QTest::addColumn<QStringList>("members");
-    QTest::addColumn<QString>("list");        // member holding rows, if any
+    QTest::addColumn<QString>("list"); // member holding rows, if any
     QTest::addColumn<QStringList>("rowMembers");
 
     const QString rand = u"rand=0.5318"_s;
-    const FormFields login{{u"user"_s, TestClient::demoUser()}, {u"password"_s, TestClient::demoPassword()},
-                           {u"version"_s, u"1.1.4"_s}, {u"os"_s, u"Android"_s}, {u"channel"_s, u"myapp"_s}};
+    const FormFields login{{u"user"_s, TestClient::demoUser()},
+                           {u"password"_s, TestClient::demoPassword()},
+                           {u"version"_s, u"1.1.4"_s},
+                           {u"os"_s, u"Android"_s},
+                           {u"channel"_s, u"myapp"_s}};
     const QStringList notification{u"newmessage"_s, u"newbooking"_s, u"queuedbooking"_s, u"newwarning"_s,
                                    u"warningurl"_s};
     const QStringList message{u"from"_s, u"id"_s, u"name"_s, u"photo"_s, u"type"_s, u"content"_s, u"datetime"_s};
-    const FormFields videoPost{{u"did"_s, Did}, {u"type"_s, u"3"_s}, {u"title"_s, u"新视频"_s}, {u"content"_s, {}},
-                               {u"link"_s, u"https://video.example.org/v.mp4"_s}, {u"thumb"_s, u"0"_s},
-                               {u"abstract"_s, {}}, {u"keyword"_s, {}}};
+    const FormFields videoPost{{u"did"_s, Did},
+                               {u"type"_s, u"3"_s},
+                               {u"title"_s, u"新视频"_s},
+                               {u"content"_s, {}},
+                               {u"link"_s, u"https://video.example.org/v.mp4"_s},
+                               {u"thumb"_s, u"0"_s},
+                               {u"abstract"_s, {}},
+                               {u"keyword"_s, {}}};
 
-    auto row = [](const char *name, const QString &script, const QString &query, const FormFields &fields,
-                  const QStringList &members, const QString &list = {}, const QStringList &rowMembers = {}) {
+    auto row = [](const char* name, const QString& script, const QString& query, const FormFields& fields,
+                  const QStringList& members, const QString& list = {}, const QStringList& rowMembers = {}) {
         QTest::newRow(name) << script << query << fields << QByteArray() << members << list << rowMembers;
     };
-    auto upload = [](const char *name, const QString &script, const QString &query, const QByteArray &body,
-                     const QStringList &members) {
+    auto upload = [](const char* name, const QString& script, const QString& query, const QByteArray& body,
+                     const QStringList& members) {
         QTest::newRow(name) << script << query << FormFields{} << body << members << QString() << QStringList{};
     };
 
     row("opening", u"loadopenning_doctor.php"_s, rand, {},
-        {u"isload"_s, u"server_notification"_s, u"agreementurl"_s, u"contacturl"_s, u"androidsource"_s,
-         u"iossource"_s, u"version_android"_s, u"version_ios"_s, u"apk"_s, u"ipa"_s});
+        {u"isload"_s, u"server_notification"_s, u"agreementurl"_s, u"contacturl"_s, u"androidsource"_s, u"iossource"_s,
+         u"version_android"_s, u"version_ios"_s, u"apk"_s, u"ipa"_s});
     row("login without source", u"doctor_login.php"_s, {}, login, {u"uuid"_s});
-    row("login with source", u"doctor_login.php"_s, {}, login + FormFields{{u"source"_s, u"tsr-android"_s}}, {u"uuid"_s});
+    row("login with source", u"doctor_login.php"_s, {}, login + FormFields{{u"source"_s, u"tsr-android"_s}},
+        {u"uuid"_s});
     row("profile", u"doctor_info.php"_s, {}, {{u"uid"_s, {}}, {u"did"_s, Did}},
         {u"photo"_s, u"name"_s, u"title"_s, u"hospital"_s, u"department"_s, u"focuscount"_s, u"readcount_blog"_s,
          u"readcount_voice"_s, u"readcount_video"_s});
@@ -128,14 +137,23 @@ void ContractTest::script_data()
     row("memo", u"doctor_booking_backup.php"_s, {}, {{u"did"_s, Did}, {u"oid"_s, u"5"_s}}, {u"content"_s});
     row("save memo", u"save_booking_backup.php"_s, {}, {{u"did"_s, Did}, {u"oid"_s, u"5"_s}, {u"content"_s, {}}}, {});
     row("add slot", u"add_booking_schedule.php"_s, {},
-        {{u"did"_s, Did}, {u"date"_s, u"2026-03-12"_s}, {u"begintime"_s, u"08:00"_s}, {u"duration"_s, u"30"_s},
-         {u"price"_s, u"50"_s}, {u"remark"_s, {}}},
+        {{u"did"_s, Did},
+         {u"date"_s, u"2026-03-12"_s},
+         {u"begintime"_s, u"08:00"_s},
+         {u"duration"_s, u"30"_s},
+         {u"price"_s, u"50"_s},
+         {u"remark"_s, {}}},
         {});
     row("slot detail", u"doctor_schedule_detail.php"_s, {}, {{u"sid"_s, u"5"_s}},
         {u"date"_s, u"begintime"_s, u"duration"_s, u"price"_s, u"remark"_s, u"bid"_s});
     row("change slot", u"modify_booking_schedule.php"_s, {},
-        {{u"did"_s, Did}, {u"sid"_s, u"5"_s}, {u"date"_s, u"2026-03-10"_s}, {u"begintime"_s, u"10:30"_s},
-         {u"duration"_s, u"20"_s}, {u"price"_s, u"60"_s}, {u"remark"_s, u"改期"_s}},
+        {{u"did"_s, Did},
+         {u"sid"_s, u"5"_s},
+         {u"date"_s, u"2026-03-10"_s},
+         {u"begintime"_s, u"10:30"_s},
+         {u"duration"_s, u"20"_s},
+         {u"price"_s, u"60"_s},
+         {u"remark"_s, u"改期"_s}},
         {});
     row("delete slot", u"delete_booking_schedule.php"_s, {}, {{u"sid"_s, u"13"_s}, {u"did"_s, Did}}, {});
     row("patients with messages", u"doctor_message.php"_s, {}, {{u"did"_s, Did}, {u"amount"_s, u"-1"_s}}, {},
@@ -155,12 +173,20 @@ void ContractTest::script_data()
     row("word library", u"add_database.php"_s, {},
         {{u"did"_s, Did}, {u"title"_s, u"随访"_s}, {u"content"_s, u"一周后复诊"_s}}, {});
     row("older messages", u"message_history.php"_s, rand,
-        {{u"uid"_s, u"1"_s}, {u"did"_s, Did}, {u"before"_s, QString::fromLatin1(TestServer::Now)},
-         {u"page"_s, u"1"_s}, {u"direction"_s, u"1"_s}, {u"amount"_s, u"20"_s}},
+        {{u"uid"_s, u"1"_s},
+         {u"did"_s, Did},
+         {u"before"_s, QString::fromLatin1(TestServer::Now)},
+         {u"page"_s, u"1"_s},
+         {u"direction"_s, u"1"_s},
+         {u"amount"_s, u"20"_s}},
         {}, u"resultlist"_s, message);
     row("newer messages", u"message_history.php"_s, rand,
-        {{u"uid"_s, u"1"_s}, {u"did"_s, Did}, {u"after"_s, u"2026-03-01 00:00:00"_s}, {u"direction"_s, u"1"_s},
-         {u"page"_s, u"1"_s}, {u"amount"_s, u"20"_s}},
+        {{u"uid"_s, u"1"_s},
+         {u"did"_s, Did},
+         {u"after"_s, u"2026-03-01 00:00:00"_s},
+         {u"direction"_s, u"1"_s},
+         {u"page"_s, u"1"_s},
+         {u"amount"_s, u"20"_s}},
         {}, u"resultlist"_s, message);
     row("send text", u"add_message_text.php"_s, {},
         {{u"uid"_s, u"1"_s}, {u"did"_s, Did}, {u"direction"_s, u"1"_s}, {u"text"_s, u"您好"_s}}, {});
@@ -171,21 +197,37 @@ void ContractTest::script_data()
         {u"id"_s, u"title"_s, u"abstract"_s, u"thumb"_s, u"sharelink"_s, u"qrcode"_s, u"good"_s, u"datetime"_s});
     row("post detail", u"doctor_article_details.php"_s, {}, {{u"aid"_s, u"1"_s}, {u"did"_s, Did}},
         {u"title"_s, u"content"_s, u"link"_s, u"thumbid"_s, u"thumb"_s}, u"picturelist"_s, {u"id"_s, u"url"_s});
-    upload("upload picture", u"add_picture.php"_s, u"uid=1&direction=1"_s, TestMedia::jpeg(),
-           {u"id"_s, u"picture"_s});
+    upload("upload picture", u"add_picture.php"_s, u"uid=1&direction=1"_s, TestMedia::jpeg(), {u"id"_s, u"picture"_s});
     upload("upload recording", u"upload_voice.php"_s, u"did=1"_s, TestMedia::mp3(), {u"url"_s});
     row("new video", u"add_article.php"_s, {}, videoPost, {});
     row("new sound", u"add_article.php"_s, {},
-        {{u"did"_s, Did}, {u"type"_s, u"2"_s}, {u"title"_s, u"新录音"_s}, {u"content"_s, {}},
-         {u"link"_s, m_server.base() + u"/quorina/media/x.mp3"_s}, {u"abstract"_s, {}}, {u"keyword"_s, {}}},
+        {{u"did"_s, Did},
+         {u"type"_s, u"2"_s},
+         {u"title"_s, u"新录音"_s},
+         {u"content"_s, {}},
+         {u"link"_s, m_server.base() + u"/quorina/media/x.mp3"_s},
+         {u"abstract"_s, {}},
+         {u"keyword"_s, {}}},
         {});
     row("edit blog (no type)", u"modify_article.php"_s, {},
-        {{u"did"_s, Did}, {u"aid"_s, u"1"_s}, {u"title"_s, u"改过的标题"_s}, {u"content"_s, u"正文"_s},
-         {u"link"_s, {}}, {u"thumb"_s, u"0"_s}, {u"abstract"_s, {}}, {u"keyword"_s, {}}},
+        {{u"did"_s, Did},
+         {u"aid"_s, u"1"_s},
+         {u"title"_s, u"改过的标题"_s},
+         {u"content"_s, u"正文"_s},
+         {u"link"_s, {}},
+         {u"thumb"_s, u"0"_s},
+         {u"abstract"_s, {}},
+         {u"keyword"_s, {}}},
         {});
     row("edit video (type 3)", u"modify_article.php"_s, {},
-        {{u"did"_s, Did}, {u"type"_s, u"3"_s}, {u"aid"_s, u"8"_s}, {u"title"_s, u"改过的视频"_s}, {u"content"_s, {}},
-         {u"link"_s, u"https://video.example.org/w.mp4"_s}, {u"thumb"_s, u"0"_s}, {u"abstract"_s, {}},
+        {{u"did"_s, Did},
+         {u"type"_s, u"3"_s},
+         {u"aid"_s, u"8"_s},
+         {u"title"_s, u"改过的视频"_s},
+         {u"content"_s, {}},
+         {u"link"_s, u"https://video.example.org/w.mp4"_s},
+         {u"thumb"_s, u"0"_s},
+         {u"abstract"_s, {}},
          {u"keyword"_s, {}}},
         {});
     row("delete post", u"delete_article.php"_s, {}, {{u"aid"_s, u"9"_s}, {u"did"_s, Did}}, {});
@@ -201,19 +243,19 @@ void ContractTest::script()
     QFETCH(QString, list);
     QFETCH(QStringList, rowMembers);
 
-    const TestClient::Reply reply = upload.isEmpty() ? m_client->post(script, fields, query)
-                                                     : m_client->put(script, query, upload);
+    const TestClient::Reply reply =
+        upload.isEmpty() ? m_client->post(script, fields, query) : m_client->put(script, query, upload);
     QCOMPARE(reply.status, 200);
     QVERIFY(reply.header("content-type").startsWith("application/json"));
     QVERIFY2(reply.ok(), qPrintable(reply.msg()));
     QVERIFY(reply.json.contains(u"msg"_s));
-    for (const QString &member : members)
+    for (const QString& member : members)
         QVERIFY2(reply.json.contains(member), qPrintable(member));
     if (!list.isEmpty()) {
         const QJsonArray rows = reply.json.value(list).toArray();
         QVERIFY2(!rows.isEmpty(), qPrintable(list + u" is empty"_s));
-        for (const QJsonValue &row : rows) {
-            for (const QString &member : rowMembers)
+        for (const QJsonValue& row : rows) {
+            for (const QString& member : rowMembers)
                 QVERIFY2(row.toObject().contains(member), qPrintable(list + u'.' + member));
         }
     }
@@ -224,7 +266,7 @@ void ContractTest::script()
 void ContractTest::everyScriptIsCovered()
 {
     QSet<QString> all;
-    for (const ScriptContract &contract : ScriptTable::all())
+    for (const ScriptContract& contract : ScriptTable::all())
         all.insert(contract.script);
     QCOMPARE(m_covered, all);
 }
@@ -236,19 +278,19 @@ void ContractTest::dialogPatient_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<FormFields>("fields");
     QTest::addColumn<QByteArray>("upload"); // non-empty: a raw PUT
-    QTest::addColumn<QString>("msg");        // "ok": accepted with an empty resultlist
+    QTest::addColumn<QString>("msg");       // "ok": accepted with an empty resultlist
     const QString rand = u"rand=0.5318"_s;
-    auto history = [](const QString &uid, const QString &anchor) {
-        return FormFields{{u"uid"_s, uid}, {u"did"_s, Did}, {anchor, QString::fromLatin1(TestServer::Now)},
+    auto history = [](const QString& uid, const QString& anchor) {
+        return FormFields{{u"uid"_s, uid},     {u"did"_s, Did},          {anchor, QString::fromLatin1(TestServer::Now)},
                           {u"page"_s, u"1"_s}, {u"direction"_s, u"1"_s}, {u"amount"_s, u"20"_s}};
     };
-    auto text = [](const QString &uid) {
+    auto text = [](const QString& uid) {
         return FormFields{{u"uid"_s, uid}, {u"did"_s, Did}, {u"direction"_s, u"1"_s}, {u"text"_s, u"您好"_s}};
     };
-    QTest::newRow("older, none chosen") << u"message_history.php"_s << rand << history({}, u"before"_s)
-                                        << QByteArray() << u"ok"_s;
-    QTest::newRow("newer, none chosen") << u"message_history.php"_s << rand << history({}, u"after"_s)
-                                        << QByteArray() << u"ok"_s;
+    QTest::newRow("older, none chosen") << u"message_history.php"_s << rand << history({}, u"before"_s) << QByteArray()
+                                        << u"ok"_s;
+    QTest::newRow("newer, none chosen") << u"message_history.php"_s << rand << history({}, u"after"_s) << QByteArray()
+                                        << u"ok"_s;
     QTest::newRow("history, unknown") << u"message_history.php"_s << rand << history(u"999"_s, u"before"_s)
                                       << QByteArray() << u"没有找到该患者"_s;
     QTest::newRow("history, not a number") << u"message_history.php"_s << rand << history(u"1 OR 1=1"_s, u"before"_s)
@@ -259,8 +301,8 @@ void ContractTest::dialogPatient_data()
                                    << u"没有找到该患者"_s;
     QTest::newRow("voice, none chosen") << u"add_message_voice.php"_s << u"uid=&did=1&direction=1"_s << FormFields{}
                                         << TestMedia::mp3() << u"请选择患者"_s;
-    QTest::newRow("picture, none chosen") << u"add_message_picture.php"_s << u"uid=&did=1&direction=1"_s
-                                          << FormFields{} << TestMedia::jpeg() << u"请选择患者"_s;
+    QTest::newRow("picture, none chosen") << u"add_message_picture.php"_s << u"uid=&did=1&direction=1"_s << FormFields{}
+                                          << TestMedia::jpeg() << u"请选择患者"_s;
     QTest::newRow("picture, unknown") << u"add_message_picture.php"_s << u"uid=0&did=1&direction=1"_s << FormFields{}
                                       << TestMedia::jpeg() << u"没有找到该患者"_s;
 }
@@ -272,8 +314,8 @@ void ContractTest::dialogPatient()
     QFETCH(FormFields, fields);
     QFETCH(QByteArray, upload);
     QFETCH(QString, msg);
-    const TestClient::Reply reply = upload.isEmpty() ? m_client->post(script, fields, query)
-                                                     : m_client->put(script, query, upload);
+    const TestClient::Reply reply =
+        upload.isEmpty() ? m_client->post(script, fields, query) : m_client->put(script, query, upload);
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.msg(), msg);
     QCOMPARE(reply.ok(), msg == u"ok"_s);
@@ -292,8 +334,8 @@ void ContractTest::strictDrift_data()
     QTest::addColumn<QString>("msg");
 
     const QByteArray form = "application/x-www-form-urlencoded";
-    QTest::newRow("missing field") << QByteArray("POST") << u"/quorina/doctor_info.php"_s << QByteArray("did=1")
-                                   << form << u"strict: missing field 'uid' for doctor_info.php"_s;
+    QTest::newRow("missing field") << QByteArray("POST") << u"/quorina/doctor_info.php"_s << QByteArray("did=1") << form
+                                   << u"strict: missing field 'uid' for doctor_info.php"_s;
     QTest::newRow("unexpected field") << QByteArray("POST") << u"/quorina/doctor_info.php"_s
                                       << QByteArray("uid=&did=1&foo=bar") << form
                                       << u"strict: unexpected field 'foo' for doctor_info.php"_s;
@@ -312,9 +354,9 @@ void ContractTest::strictDrift_data()
         << QByteArray("uid=1&did=1&before=2026-03-10+10%3A00%3A00&after=2026-03-10+10%3A00%3A00&page=1&direction=1"
                       "&amount=20")
         << form << u"strict: unexpected field 'after' for message_history.php"_s;
-    QTest::newRow("opening with a field") << QByteArray("POST") << u"/quorina/loadopenning_doctor.php?rand=0.3"_s
-                                          << QByteArray("x=1") << form
-                                          << u"strict: unexpected field 'x' for loadopenning_doctor.php"_s;
+    QTest::newRow("opening with a field")
+        << QByteArray("POST") << u"/quorina/loadopenning_doctor.php?rand=0.3"_s << QByteArray("x=1") << form
+        << u"strict: unexpected field 'x' for loadopenning_doctor.php"_s;
     QTest::newRow("unexpected query key") << QByteArray("POST") << u"/quorina/tab_list.php?page=2"_s << QByteArray()
                                           << QByteArray() << u"strict: unexpected query key 'page' for tab_list.php"_s;
     QTest::newRow("form body on PUT") << QByteArray("PUT") << u"/quorina/add_picture.php?uid=1&direction=1"_s
@@ -323,12 +365,13 @@ void ContractTest::strictDrift_data()
     QTest::newRow("POST instead of PUT") << QByteArray("POST") << u"/quorina/upload_voice.php?did=1"_s
                                          << TestMedia::mp3() << QByteArray()
                                          << u"strict: POST instead of PUT for upload_voice.php"_s;
-    QTest::newRow("upload without direction") << QByteArray("PUT") << u"/quorina/add_message_picture.php?uid=1&did=1"_s
-                                              << TestMedia::jpeg() << QByteArray()
-                                              << u"strict: missing query key 'direction' for add_message_picture.php"_s;
-    QTest::newRow("form as JSON") << QByteArray("POST") << u"/quorina/doctor_ranking.php"_s
-                                  << QByteArray("{\"did\":1}") << QByteArray("application/json")
-                                  << u"strict: body of doctor_ranking.php is not form-encoded (Content-Type 'application/json')"_s;
+    QTest::newRow("upload without direction")
+        << QByteArray("PUT") << u"/quorina/add_message_picture.php?uid=1&did=1"_s << TestMedia::jpeg() << QByteArray()
+        << u"strict: missing query key 'direction' for add_message_picture.php"_s;
+    QTest::newRow("form as JSON")
+        << QByteArray("POST") << u"/quorina/doctor_ranking.php"_s << QByteArray("{\"did\":1}")
+        << QByteArray("application/json")
+        << u"strict: body of doctor_ranking.php is not form-encoded (Content-Type 'application/json')"_s;
 }
 
 void ContractTest::strictDrift()
@@ -350,12 +393,12 @@ void ContractTest::lenientServer_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("msg");
-    QTest::newRow("unexpected field ignored") << QByteArray("POST") << u"/quorina/doctor_ranking.php"_s
-                                              << QByteArray("did=1&foo=bar") << true << u"ok"_s;
+    QTest::newRow("unexpected field ignored")
+        << QByteArray("POST") << u"/quorina/doctor_ranking.php"_s << QByteArray("did=1&foo=bar") << true << u"ok"_s;
     QTest::newRow("no rand needed") << QByteArray("POST") << u"/quorina/loadopenning_doctor.php"_s << QByteArray()
                                     << true << u"ok"_s;
-    QTest::newRow("missing field still refused") << QByteArray("POST") << u"/quorina/doctor_info.php"_s
-                                                 << QByteArray("did=1") << false << u"缺少参数 uid"_s;
+    QTest::newRow("missing field still refused")
+        << QByteArray("POST") << u"/quorina/doctor_info.php"_s << QByteArray("did=1") << false << u"缺少参数 uid"_s;
     QTest::newRow("GET still refused") << QByteArray("GET") << u"/quorina/doctor_ranking.php?did=1"_s << QByteArray()
                                        << false << u"请求方式错误：doctor_ranking.php 应使用 POST（收到 GET）"_s;
 }
@@ -374,7 +417,7 @@ void ContractTest::lenientServer()
 
 void ContractTest::unknownPath()
 {
-    for (const QString &path : {u"/quorina/no_such_script.php"_s, u"/elsewhere"_s, u"/quorina/"_s}) {
+    for (const QString& path : {u"/quorina/no_such_script.php"_s, u"/elsewhere"_s, u"/quorina/"_s}) {
         const TestClient::Reply reply = m_client->send("POST", path, {}, {});
         QCOMPARE(reply.status, 404);
         QCOMPARE(reply.json.value(u"result"_s).toInt(-1), 0);
@@ -397,7 +440,7 @@ void ContractTest::journalOnlyWhenAsked()
     QCOMPARE(m_lenientClient->get(u"/_journal"_s).status, 404);
 }
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     ContractTest test;

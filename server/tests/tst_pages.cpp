@@ -19,8 +19,7 @@ const QByteArray Form = "application/x-www-form-urlencoded";
 
 } // namespace
 
-class PagesTest : public QObject
-{
+class PagesTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -45,7 +44,7 @@ private slots:
     void badControlCommands();
 
 private:
-    QString path(const QString &address) const { return address.mid(m_server.base().size()); }
+    QString path(const QString& address) const { return address.mid(m_server.base().size()); }
     QJsonObject opening();
     QJsonObject article(qint64 id);
 
@@ -67,8 +66,9 @@ QJsonObject PagesTest::opening()
 
 QJsonObject PagesTest::article(qint64 id)
 {
-    for (const QJsonValue &row : m_doctor->list(u"doctor_article_list.php"_s,
-                                                {{u"did"_s, Did}, {u"cid"_s, u"1"_s}, {u"page"_s, u"1"_s}, {u"amount"_s, u"-1"_s}}))
+    for (const QJsonValue& row :
+         m_doctor->list(u"doctor_article_list.php"_s,
+                        {{u"did"_s, Did}, {u"cid"_s, u"1"_s}, {u"page"_s, u"1"_s}, {u"amount"_s, u"-1"_s}}))
         if (row[u"id"_s].toInteger() == id)
             return row.toObject();
     return {};
@@ -130,9 +130,9 @@ void PagesTest::page()
     QVERIFY(html.startsWith(u"<!DOCTYPE html>"_s));
     QVERIFY(html.contains(u"<html lang=\"zh-CN\">"_s));
     QVERIFY(html.contains(u"name=\"viewport\""_s));
-    for (const QString &text : texts)
+    for (const QString& text : texts)
         QVERIFY2(html.contains(text), qPrintable(text));
-    for (const QString &text : absent)
+    for (const QString& text : absent)
         QVERIFY2(!html.contains(text), qPrintable(text));
 }
 
@@ -147,18 +147,25 @@ void PagesTest::textsAreEscaped()
     QVERIFY(!html.contains(name));
 
     const QString title = u"\"><script>alert('t')</script>"_s;
-    const TestClient::Reply added = client.post(
-        u"add_article.php"_s, {{u"did"_s, client.doctorId()}, {u"type"_s, u"1"_s}, {u"title"_s, title},
-                               {u"content"_s, u"<b>正文</b>"_s}, {u"link"_s, {}}, {u"abstract"_s, {}}, {u"keyword"_s, {}}});
+    const TestClient::Reply added = client.post(u"add_article.php"_s, {{u"did"_s, client.doctorId()},
+                                                                       {u"type"_s, u"1"_s},
+                                                                       {u"title"_s, title},
+                                                                       {u"content"_s, u"<b>正文</b>"_s},
+                                                                       {u"link"_s, {}},
+                                                                       {u"abstract"_s, {}},
+                                                                       {u"keyword"_s, {}}});
     QVERIFY(added.ok());
-    html = QString::fromUtf8(client.get(u"/quorina/html/article.php?id=%1"_s.arg(added.json[u"id"_s].toInteger())).body);
+    html =
+        QString::fromUtf8(client.get(u"/quorina/html/article.php?id=%1"_s.arg(added.json[u"id"_s].toInteger())).body);
     QVERIFY(html.contains(u"&quot;&gt;&lt;script&gt;alert(&#39;t&#39;)&lt;/script&gt;"_s));
     QVERIFY(html.contains(u"&lt;b&gt;正文&lt;/b&gt;"_s));
     QVERIFY(!html.contains(u"<script>"_s));
 
     // A refused registration shows the typed values again, escaped inside the attribute.
-    const QByteArray body = FormCodec::encode({{u"account"_s, u"\"><b>x"_s}, {u"password"_s, u"12345678"_s},
-                                               {u"password2"_s, u"12345678"_s}, {u"name"_s, u"a"_s}});
+    const QByteArray body = FormCodec::encode({{u"account"_s, u"\"><b>x"_s},
+                                               {u"password"_s, u"12345678"_s},
+                                               {u"password2"_s, u"12345678"_s},
+                                               {u"name"_s, u"a"_s}});
     html = QString::fromUtf8(client.send("POST", u"/kovrim/infocenter/doctorindex.html"_s, body, Form).body);
     QVERIFY(html.contains(u"value=\"&quot;&gt;&lt;b&gt;x\""_s));
 }
@@ -191,8 +198,8 @@ void PagesTest::registration()
     QFETCH(QString, name);
     QFETCH(QString, problem);
     TestClient client(m_server);
-    const QByteArray body = FormCodec::encode({{u"account"_s, account}, {u"password"_s, password},
-                                               {u"password2"_s, again}, {u"name"_s, name}});
+    const QByteArray body = FormCodec::encode(
+        {{u"account"_s, account}, {u"password"_s, password}, {u"password2"_s, again}, {u"name"_s, name}});
     const TestClient::Reply reply = client.send("POST", u"/kovrim/infocenter/doctorindex.html"_s, body, Form);
     QCOMPARE(reply.status, problem.isEmpty() ? 200 : 400);
     QVERIFY(QString::fromUtf8(reply.body).contains(problem.isEmpty() ? u"注册成功"_s : problem));
@@ -204,9 +211,11 @@ void PagesTest::passwordChange()
     TestClient client(m_server);
     QVERIFY(client.registerDoctor(u"changing.doctor"_s, u"first-pass-1"_s, u"孙医生"_s));
     QVERIFY(client.login(u"changing.doctor"_s, u"first-pass-1"_s));
-    auto change = [&](const QString &old, const QString &next) {
-        const QByteArray body = FormCodec::encode({{u"account"_s, u"changing.doctor"_s}, {u"oldpassword"_s, old},
-                                                   {u"newpassword"_s, next}, {u"newpassword2"_s, next}});
+    auto change = [&](const QString& old, const QString& next) {
+        const QByteArray body = FormCodec::encode({{u"account"_s, u"changing.doctor"_s},
+                                                   {u"oldpassword"_s, old},
+                                                   {u"newpassword"_s, next},
+                                                   {u"newpassword2"_s, next}});
         return QString::fromUtf8(client.send("POST", u"/quorina/html/password.reset.php"_s, body, Form).body);
     };
     QVERIFY(change(u"not-the-password"_s, u"second-pass-2"_s).contains(u"账户名或密码错误"_s));
@@ -222,7 +231,9 @@ void PagesTest::passwordChange()
 void PagesTest::postPageCountsReadsAndPraise()
 {
     auto blogReads = [&] {
-        return m_doctor->post(u"doctor_info.php"_s, {{u"uid"_s, {}}, {u"did"_s, Did}}).json[u"readcount_blog"_s].toInt();
+        return m_doctor->post(u"doctor_info.php"_s, {{u"uid"_s, {}}, {u"did"_s, Did}})
+            .json[u"readcount_blog"_s]
+            .toInt();
     };
     const int reads = blogReads();
     const int praise = article(3)[u"good"_s].toInt();
@@ -250,7 +261,8 @@ void PagesTest::qrCode()
 
 void PagesTest::warningPageNeedsTicket()
 {
-    const QString url = m_doctor->post(u"doctor_notification.php"_s, {{u"did"_s, Did}}).json[u"warningurl"_s].toString();
+    const QString url =
+        m_doctor->post(u"doctor_notification.php"_s, {{u"did"_s, Did}}).json[u"warningurl"_s].toString();
     const QString page = path(url);
     QVERIFY(page.startsWith(u"/quorina/html/warning.php?ticket="_s));
     TestClient anonymous(m_server);
@@ -268,12 +280,13 @@ void PagesTest::statisticsQueries()
 {
     const QStringList queries = {u"version=1.1.4&market=myapp&os=Android"_s, u"column=Article"_s,
                                  u"share=wechatsession&aid=3"_s};
-    for (const QString &query : queries) {
+    for (const QString& query : queries) {
         const TestClient::Reply page = TestClient(m_server).get(u"/Statistics/Lumora.html?"_s + query);
         QCOMPARE(page.status, 200);
         QVERIFY(page.header("content-type").startsWith("text/html"));
     }
-    const QJsonArray recorded = QJsonDocument::fromJson(TestClient(m_server).get(u"/Statistics/queries"_s).body).array();
+    const QJsonArray recorded =
+        QJsonDocument::fromJson(TestClient(m_server).get(u"/Statistics/queries"_s).body).array();
     QCOMPARE(recorded.toVariantList(), QVariant(queries).toList());
 }
 
@@ -281,9 +294,15 @@ void PagesTest::journal()
 {
     QCOMPARE(m_doctor->send("DELETE", u"/_journal"_s, {}, {}).status, 200);
     const QByteArray picture = TestMedia::jpeg();
-    const FormFields sent{{u"did"_s, Did},      {u"type"_s, u"1"_s},  {u"title"_s, u"日志"_s},
-                          {u"content"_s, u"正文"_s}, {u"link"_s, {}},      {u"abstract"_s, {}},
-                          {u"keyword"_s, {}},   {u"picturelist[]"_s, u"9"_s}, {u"picturelist[]"_s, u"3"_s}};
+    const FormFields sent{{u"did"_s, Did},
+                          {u"type"_s, u"1"_s},
+                          {u"title"_s, u"日志"_s},
+                          {u"content"_s, u"正文"_s},
+                          {u"link"_s, {}},
+                          {u"abstract"_s, {}},
+                          {u"keyword"_s, {}},
+                          {u"picturelist[]"_s, u"9"_s},
+                          {u"picturelist[]"_s, u"3"_s}};
     m_doctor->post(u"add_article.php"_s, sent);
     m_doctor->put(u"add_picture.php"_s, u"uid=1&direction=1"_s, picture);
     m_doctor->post(u"tab_list.php"_s, {}, u"x=1"_s);
@@ -303,7 +322,8 @@ void PagesTest::journal()
 
     const QJsonObject upload = entries[1].toObject();
     QCOMPARE(upload[u"method"_s].toString(), u"PUT"_s);
-    QCOMPARE(upload[u"query"_s].toArray(), (QJsonArray{QJsonArray{u"uid"_s, u"1"_s}, QJsonArray{u"direction"_s, u"1"_s}}));
+    QCOMPARE(upload[u"query"_s].toArray(),
+             (QJsonArray{QJsonArray{u"uid"_s, u"1"_s}, QJsonArray{u"direction"_s, u"1"_s}}));
     QCOMPARE(upload[u"fields"_s].toArray(), QJsonArray());
     QCOMPARE(upload[u"bodySize"_s].toInt(), int(picture.size()));
     QCOMPARE(upload[u"contentType"_s].toString(), QString());
@@ -377,12 +397,13 @@ void PagesTest::mediaRanges()
     QFETCH(int, first);
     QFETCH(int, length);
     const QString mp3 = m_doctor->post(u"doctor_article_details.php"_s, {{u"aid"_s, u"5"_s}, {u"did"_s, Did}})
-                            .json[u"link"_s].toString();
+                            .json[u"link"_s]
+                            .toString();
     QVERIFY(mp3.endsWith(u".mp3"_s));
     const QByteArray whole = m_doctor->get(path(mp3)).body;
     QVERIFY(whole.size() > 1000);
-    const TestClient::Reply reply = range.isEmpty() ? m_doctor->get(path(mp3))
-                                                    : m_doctor->get(path(mp3), {{"Range", range}});
+    const TestClient::Reply reply =
+        range.isEmpty() ? m_doctor->get(path(mp3)) : m_doctor->get(path(mp3), {{"Range", range}});
     QCOMPARE(reply.status, status);
     QCOMPARE(reply.header("accept-ranges"), QByteArray("bytes"));
     if (status == 416)
@@ -390,9 +411,9 @@ void PagesTest::mediaRanges()
     const int start = first < 0 ? int(whole.size()) - length : first;
     QCOMPARE(reply.body, whole.mid(start, length));
     if (status == 206)
-        QCOMPARE(reply.header("content-range"),
-                 QByteArray("bytes ") + QByteArray::number(start) + '-' + QByteArray::number(start + reply.body.size() - 1)
-                     + '/' + QByteArray::number(whole.size()));
+        QCOMPARE(reply.header("content-range"), QByteArray("bytes ") + QByteArray::number(start) + '-' +
+                                                    QByteArray::number(start + reply.body.size() - 1) + '/' +
+                                                    QByteArray::number(whole.size()));
 }
 
 void PagesTest::openingControls()
@@ -405,8 +426,8 @@ void PagesTest::openingControls()
     QCOMPARE(reply[u"isload"_s].toBool(), false);
     QCOMPARE(reply[u"server_notification"_s].toString(), u"系统维护中，请稍后再试"_s);
 
-    QCOMPARE(m_server.runCommand({u"opening"_s, u"--allow"_s, u"--version-android"_s, u"1.2.0"_s,
-                                  u"--version-ios"_s, u"1.1.4.1"_s}),
+    QCOMPARE(m_server.runCommand(
+                 {u"opening"_s, u"--allow"_s, u"--version-android"_s, u"1.2.0"_s, u"--version-ios"_s, u"1.1.4.1"_s}),
              0);
     reply = opening();
     QCOMPARE(reply[u"isload"_s].toBool(), true);
@@ -424,8 +445,8 @@ void PagesTest::badControlCommands_data()
     QTest::newRow("patient not a number") << QStringList{u"simulate"_s, u"warning"_s, u"--patient"_s, u"x"_s} << 2;
     QTest::newRow("notice and allow") << QStringList{u"opening"_s, u"--notice"_s, u"a"_s, u"--allow"_s} << 2;
     QTest::newRow("no such patient") << QStringList{u"simulate"_s, u"booking"_s, u"--patient"_s, u"404"_s} << 1;
-    QTest::newRow("no such doctor") << QStringList{u"simulate"_s, u"message"_s, u"--patient"_s, u"1"_s, u"--text"_s,
-                                                   u"hi"_s, u"--doctor"_s, u"404"_s}
+    QTest::newRow("no such doctor") << QStringList{u"simulate"_s, u"message"_s, u"--patient"_s, u"1"_s,
+                                                   u"--text"_s,   u"hi"_s,      u"--doctor"_s,  u"404"_s}
                                     << 1;
 }
 
@@ -436,7 +457,7 @@ void PagesTest::badControlCommands()
     QCOMPARE(m_server.runCommand(arguments), exitCode);
 }
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     PagesTest test;

@@ -17,16 +17,18 @@ const QString Did = u"1"_s;
 const QString Now = QString::fromLatin1(TestServer::Now);
 const QByteArray Form = "application/x-www-form-urlencoded";
 
-FormFields login(const QString &user, const QString &password)
+FormFields login(const QString& user, const QString& password)
 {
-    return {{u"user"_s, user}, {u"password"_s, password}, {u"version"_s, u"1.1.4"_s}, {u"os"_s, u"IOS"_s},
+    return {{u"user"_s, user},
+            {u"password"_s, password},
+            {u"version"_s, u"1.1.4"_s},
+            {u"os"_s, u"IOS"_s},
             {u"channel"_s, u"360"_s}};
 }
 
 } // namespace
 
-class RobustnessTest : public QObject
-{
+class RobustnessTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -63,7 +65,7 @@ void RobustnessTest::initTestCase()
 
 int RobustnessTest::messageCount()
 {
-    const FormFields fields{{u"uid"_s, u"2"_s}, {u"did"_s, Did}, {u"after"_s, u"2000-01-01 00:00:00"_s},
+    const FormFields fields{{u"uid"_s, u"2"_s},       {u"did"_s, Did},     {u"after"_s, u"2000-01-01 00:00:00"_s},
                             {u"direction"_s, u"1"_s}, {u"page"_s, u"1"_s}, {u"amount"_s, u"-1"_s}};
     return int(m_doctor->post(u"message_history.php"_s, fields, u"rand=0.5"_s).json[u"resultlist"_s].toArray().size());
 }
@@ -78,12 +80,12 @@ void RobustnessTest::noSession_data()
                              << QByteArray();
     QTest::newRow("booking by id") << QByteArray("POST") << u"/quorina/booking_detail.php"_s << QByteArray("oid=4")
                                    << QByteArray();
-    QTest::newRow("upload") << QByteArray("PUT") << u"/quorina/add_picture.php?uid=1&direction=1"_s
-                            << TestMedia::jpeg() << QByteArray();
+    QTest::newRow("upload") << QByteArray("PUT") << u"/quorina/add_picture.php?uid=1&direction=1"_s << TestMedia::jpeg()
+                            << QByteArray();
     QTest::newRow("made-up cookie") << QByteArray("POST") << u"/quorina/doctor_ranking.php"_s << QByteArray("did=1")
                                     << QByteArray("TSR_SESSION=") + QByteArray(64, 'a');
-    QTest::newRow("cookie that is SQL") << QByteArray("POST") << u"/quorina/doctor_ranking.php"_s
-                                        << QByteArray("did=1") << QByteArray("TSR_SESSION=' OR '1'='1");
+    QTest::newRow("cookie that is SQL") << QByteArray("POST") << u"/quorina/doctor_ranking.php"_s << QByteArray("did=1")
+                                        << QByteArray("TSR_SESSION=' OR '1'='1");
 }
 
 void RobustnessTest::noSession()
@@ -112,11 +114,13 @@ void RobustnessTest::foreignDoctor_data()
     QTest::newRow("reminders") << u"doctor_notification.php"_s << QString() << FormFields{{u"did"_s, u"2"_s}}
                                << QByteArray();
     QTest::newRow("message") << u"add_message_text.php"_s << QString()
-                             << FormFields{{u"uid"_s, u"1"_s}, {u"did"_s, u"2"_s}, {u"direction"_s, u"1"_s},
+                             << FormFields{{u"uid"_s, u"1"_s},
+                                           {u"did"_s, u"2"_s},
+                                           {u"direction"_s, u"1"_s},
                                            {u"text"_s, u"x"_s}}
                              << QByteArray();
-    QTest::newRow("post picture (uid is the doctor)") << u"add_picture.php"_s << u"uid=2&direction=1"_s << FormFields{}
-                                                      << TestMedia::jpeg();
+    QTest::newRow("post picture (uid is the doctor)")
+        << u"add_picture.php"_s << u"uid=2&direction=1"_s << FormFields{} << TestMedia::jpeg();
     QTest::newRow("dialog picture") << u"add_message_picture.php"_s << u"uid=1&did=2&direction=1"_s << FormFields{}
                                     << TestMedia::jpeg();
     QTest::newRow("recording") << u"upload_voice.php"_s << u"did=2"_s << FormFields{} << TestMedia::mp3(0.3);
@@ -128,7 +132,8 @@ void RobustnessTest::foreignDoctor()
     QFETCH(QString, query);
     QFETCH(FormFields, fields);
     QFETCH(QByteArray, upload);
-    const TestClient::Reply reply = upload.isEmpty() ? m_doctor->post(script, fields) : m_doctor->put(script, query, upload);
+    const TestClient::Reply reply =
+        upload.isEmpty() ? m_doctor->post(script, fields) : m_doctor->put(script, query, upload);
     QCOMPARE(reply.json.value(u"result"_s).toInt(-1), 0);
     QCOMPARE(reply.msg(), u"登录信息与请求的医生不符，请重新登录"_s);
 }
@@ -189,8 +194,8 @@ void RobustnessTest::malformedInput_data()
                                        << u"参数 amount 必须是整数"_s;
     QTest::newRow("amount 0") << u"/quorina/doctor_message.php"_s << QByteArray("did=1&amount=0")
                               << u"参数 amount 必须为 -1 或 1 到 200 之间的整数"_s;
-    QTest::newRow("page 0") << u"/quorina/question_list.php"_s
-                            << QByteArray("uid=&doctorid=&tabid=1&page=0&amount=20") << u"参数 page 必须是从 1 开始的页码"_s;
+    QTest::newRow("page 0") << u"/quorina/question_list.php"_s << QByteArray("uid=&doctorid=&tabid=1&page=0&amount=20")
+                            << u"参数 page 必须是从 1 开始的页码"_s;
     QTest::newRow("unknown tab") << u"/quorina/question_list.php"_s
                                  << QByteArray("uid=&doctorid=&tabid=99&page=1&amount=20") << u"没有找到该问题分类"_s;
     QTest::newRow("unknown question") << u"/quorina/question_details.php"_s << QByteArray("id=999999&uid=")
@@ -198,7 +203,8 @@ void RobustnessTest::malformedInput_data()
     QTest::newRow("anchor not a time") << history << QByteArray("uid=1&did=1&before=yesterday") + historyTail
                                        << u"参数 before 的格式应为 yyyy-MM-dd hh:mm:ss"_s;
     QTest::newRow("direction 2") << history
-                                 << QByteArray("uid=1&did=1&before=2026-03-10+10%3A00%3A00&page=1&direction=2&amount=20")
+                                 << QByteArray(
+                                        "uid=1&did=1&before=2026-03-10+10%3A00%3A00&page=1&direction=2&amount=20")
                                  << u"参数 direction 只能为 1（医生发送）"_s;
     QTest::newRow("status 7") << u"/quorina/doctor_booking_search.php"_s
                               << QByteArray("did=1&status=7&page=1&amount=-1")
@@ -245,27 +251,35 @@ void RobustnessTest::sqlStoredLiterally()
 {
     QFETCH(QString, text);
     const int before = messageCount();
-    QVERIFY(m_doctor->post(u"add_message_text.php"_s,
-                           {{u"uid"_s, u"2"_s}, {u"did"_s, Did}, {u"direction"_s, u"1"_s}, {u"text"_s, text}})
+    QVERIFY(m_doctor
+                ->post(u"add_message_text.php"_s,
+                       {{u"uid"_s, u"2"_s}, {u"did"_s, Did}, {u"direction"_s, u"1"_s}, {u"text"_s, text}})
                 .ok());
     QCOMPARE(messageCount(), before + 1);
-    const FormFields newest{{u"uid"_s, u"2"_s}, {u"did"_s, Did}, {u"before"_s, u"2026-03-10 10:00:01"_s},
+    const FormFields newest{{u"uid"_s, u"2"_s},  {u"did"_s, Did},          {u"before"_s, u"2026-03-10 10:00:01"_s},
                             {u"page"_s, u"1"_s}, {u"direction"_s, u"1"_s}, {u"amount"_s, u"1"_s}};
     QCOMPARE(m_doctor->post(u"message_history.php"_s, newest, u"rand=0.9"_s)
-                 .json[u"resultlist"_s][0][u"content"_s].toString(),
+                 .json[u"resultlist"_s][0][u"content"_s]
+                 .toString(),
              text);
 
-    const TestClient::Reply added = m_doctor->post(
-        u"add_article.php"_s, {{u"did"_s, Did}, {u"type"_s, u"1"_s}, {u"title"_s, text}, {u"content"_s, text},
-                               {u"link"_s, {}}, {u"abstract"_s, {}}, {u"keyword"_s, {}}});
+    const TestClient::Reply added = m_doctor->post(u"add_article.php"_s, {{u"did"_s, Did},
+                                                                          {u"type"_s, u"1"_s},
+                                                                          {u"title"_s, text},
+                                                                          {u"content"_s, text},
+                                                                          {u"link"_s, {}},
+                                                                          {u"abstract"_s, {}},
+                                                                          {u"keyword"_s, {}}});
     QVERIFY(added.ok());
-    const QJsonObject post = m_doctor->post(u"doctor_article_details.php"_s,
-                                            {{u"aid"_s, QString::number(added.json[u"id"_s].toInteger())}, {u"did"_s, Did}})
+    const QJsonObject post = m_doctor
+                                 ->post(u"doctor_article_details.php"_s,
+                                        {{u"aid"_s, QString::number(added.json[u"id"_s].toInteger())}, {u"did"_s, Did}})
                                  .json;
     QCOMPARE(post[u"title"_s].toString(), text.trimmed());
     QCOMPARE(post[u"content"_s].toString(), text);
     // The tables are all still there.
-    QCOMPARE(m_doctor->post(u"doctor_info.php"_s, {{u"uid"_s, {}}, {u"did"_s, Did}}).json[u"name"_s].toString(), u"林思远"_s);
+    QCOMPARE(m_doctor->post(u"doctor_info.php"_s, {{u"uid"_s, {}}, {u"did"_s, Did}}).json[u"name"_s].toString(),
+             u"林思远"_s);
 }
 
 void RobustnessTest::badUploads_data()
@@ -281,16 +295,17 @@ void RobustnessTest::badUploads_data()
     bigMp3.append(QByteArray(2097152 - bigMp3.size(), '\0'));
     QTest::newRow("PNG as picture") << u"add_picture.php"_s << u"uid=1&direction=1"_s << TestMedia::png()
                                     << u"图片格式错误，只接受 JPEG 图片"_s;
-    QTest::newRow("JPEG magic, no picture") << u"add_picture.php"_s << u"uid=1&direction=1"_s
-                                            << QByteArray("\xFF\xD8\xFF\xE0 not really", 15)
-                                            << u"图片无法解码，只接受 JPEG 图片"_s;
-    QTest::newRow("empty picture") << u"add_message_picture.php"_s << toPatient << QByteArray() << u"没有收到图片数据"_s;
+    QTest::newRow("JPEG magic, no picture")
+        << u"add_picture.php"_s << u"uid=1&direction=1"_s << QByteArray("\xFF\xD8\xFF\xE0 not really", 15)
+        << u"图片无法解码，只接受 JPEG 图片"_s;
+    QTest::newRow("empty picture") << u"add_message_picture.php"_s << toPatient << QByteArray()
+                                   << u"没有收到图片数据"_s;
     QTest::newRow("picture over 8 MiB") << u"add_message_picture.php"_s << toPatient << bigJpeg
                                         << u"请求内容过大（最多 8388608 字节）"_s;
     QTest::newRow("text as recording") << u"upload_voice.php"_s << u"did=1"_s << QByteArray("just some text")
                                        << u"录音格式错误，只接受 MP3 录音"_s;
-    QTest::newRow("picture as recording") << u"add_message_voice.php"_s << toPatient << TestMedia::jpeg()
-                                          << u"录音格式错误，只接受 MP3 录音"_s;
+    QTest::newRow("picture as recording")
+        << u"add_message_voice.php"_s << toPatient << TestMedia::jpeg() << u"录音格式错误，只接受 MP3 录音"_s;
     QTest::newRow("recording of 2 MiB") << u"add_message_voice.php"_s << toPatient << bigMp3
                                         << u"语音文件过大，不能上传（须小于 2 MB）"_s;
     QTest::newRow("direction 0") << u"add_picture.php"_s << u"uid=1&direction=0"_s << TestMedia::jpeg()
@@ -322,7 +337,7 @@ void RobustnessTest::survivesBrokenHttp()
         QByteArray(70000, 'A'),
         "GET /quorina/../../etc/passwd HTTP/1.1\r\nHost: x\r\n\r\n",
     };
-    for (const QByteArray &bytes : garbage) {
+    for (const QByteArray& bytes : garbage) {
         QTcpSocket socket;
         socket.connectToHost(base.host(), quint16(base.port()));
         QVERIFY(socket.waitForConnected(3000));
@@ -339,7 +354,7 @@ void RobustnessTest::survivesBrokenHttp()
     QVERIFY(reply.ok());
 }
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     RobustnessTest test;

@@ -18,10 +18,10 @@ namespace {
 const QString Did = u"1"_s;
 const QString Now = QString::fromLatin1(TestServer::Now);
 
-QList<int> ids(const QJsonArray &rows, const QString &member)
+QList<int> ids(const QJsonArray& rows, const QString& member)
 {
     QList<int> result;
-    for (const QJsonValue &row : rows) {
+    for (const QJsonValue& row : rows) {
         const QJsonValue value = row.toObject().value(member);
         result.append(value.isString() ? value.toString().toInt() : value.toInt());
     }
@@ -38,8 +38,7 @@ QList<int> descending(int from, int to)
 
 } // namespace
 
-class SemanticsTest : public QObject
-{
+class SemanticsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -66,9 +65,9 @@ private slots:
 
 private:
     QJsonObject notification();
-    QJsonArray history(const QString &patient, const QString &anchor, const QString &at, int page, int amount);
+    QJsonArray history(const QString& patient, const QString& anchor, const QString& at, int page, int amount);
     QString messageTime(int id);
-    qint64 uploadPicture(TestClient &client);
+    qint64 uploadPicture(TestClient& client);
 
     TestServer m_server;
     std::unique_ptr<TestClient> m_doctor;
@@ -92,12 +91,12 @@ QJsonObject SemanticsTest::notification()
     return m_doctor->post(u"doctor_notification.php"_s, {{u"did"_s, Did}}).json;
 }
 
-QJsonArray SemanticsTest::history(const QString &patient, const QString &anchor, const QString &at, int page, int amount)
+QJsonArray SemanticsTest::history(const QString& patient, const QString& anchor, const QString& at, int page,
+                                  int amount)
 {
     FormFields fields{{u"uid"_s, patient}, {u"did"_s, Did}, {anchor, at}};
-    fields += anchor == u"before"_s
-                  ? FormFields{{u"page"_s, QString::number(page)}, {u"direction"_s, u"1"_s}}
-                  : FormFields{{u"direction"_s, u"1"_s}, {u"page"_s, QString::number(page)}};
+    fields += anchor == u"before"_s ? FormFields{{u"page"_s, QString::number(page)}, {u"direction"_s, u"1"_s}}
+                                    : FormFields{{u"direction"_s, u"1"_s}, {u"page"_s, QString::number(page)}};
     fields += {{u"amount"_s, QString::number(amount)}};
     const TestClient::Reply reply = m_doctor->post(u"message_history.php"_s, fields, u"rand=0.77"_s);
     [&] { QVERIFY2(reply.ok(), qPrintable(reply.msg())); }();
@@ -107,7 +106,7 @@ QJsonArray SemanticsTest::history(const QString &patient, const QString &anchor,
 QString SemanticsTest::messageTime(int id)
 {
     if (m_messageTimes.isEmpty()) {
-        for (const QJsonValue &row : history(u"1"_s, u"before"_s, Now, 1, -1))
+        for (const QJsonValue& row : history(u"1"_s, u"before"_s, Now, 1, -1))
             m_messageTimes.insert(row[u"id"_s].toString().toInt(), row[u"datetime"_s].toString());
     }
     return m_messageTimes.value(id);
@@ -123,8 +122,8 @@ void SemanticsTest::notificationCounts()
     QCOMPARE(counts[u"queuedbooking"_s].toInt(), 2);
     QCOMPARE(counts[u"newwarning"_s].toInt(), 2);
 
-    QCOMPARE(m_server.runCommand({u"simulate"_s, u"message"_s, u"--patient"_s, u"5"_s, u"--text"_s, u"医生您好"_s,
-                                  u"--now"_s, Now}),
+    QCOMPARE(m_server.runCommand(
+                 {u"simulate"_s, u"message"_s, u"--patient"_s, u"5"_s, u"--text"_s, u"医生您好"_s, u"--now"_s, Now}),
              0);
     QCOMPARE(m_server.runCommand({u"simulate"_s, u"booking"_s, u"--patient"_s, u"2"_s, u"--now"_s, Now}), 0);
     QCOMPARE(m_server.runCommand({u"simulate"_s, u"warning"_s, u"--patient"_s, u"2"_s, u"--now"_s, Now}), 0);
@@ -147,8 +146,8 @@ void SemanticsTest::notificationCounts()
 
 void SemanticsTest::readingMarksRead()
 {
-    auto isNew = [&](const QString &uid) {
-        for (const QJsonValue &row : m_doctor->list(u"doctor_message.php"_s, {{u"did"_s, Did}, {u"amount"_s, u"-1"_s}}))
+    auto isNew = [&](const QString& uid) {
+        for (const QJsonValue& row : m_doctor->list(u"doctor_message.php"_s, {{u"did"_s, Did}, {u"amount"_s, u"-1"_s}}))
             if (row[u"uid"_s].toString() == uid)
                 return row[u"isnew"_s].toBool();
         return false;
@@ -200,8 +199,9 @@ void SemanticsTest::sentMessagesAppear()
 {
     const QByteArray voice = TestMedia::mp3(0.5);
     const QByteArray picture = TestMedia::jpeg(40, 30);
-    QVERIFY(m_doctor->post(u"add_message_text.php"_s,
-                           {{u"uid"_s, u"4"_s}, {u"did"_s, Did}, {u"direction"_s, u"1"_s}, {u"text"_s, u"按时服药"_s}})
+    QVERIFY(m_doctor
+                ->post(u"add_message_text.php"_s,
+                       {{u"uid"_s, u"4"_s}, {u"did"_s, Did}, {u"direction"_s, u"1"_s}, {u"text"_s, u"按时服药"_s}})
                 .ok());
     QVERIFY(m_doctor->put(u"add_message_voice.php"_s, u"uid=4&did=1&direction=1"_s, voice).ok());
     QVERIFY(m_doctor->put(u"add_message_picture.php"_s, u"uid=4&did=1&direction=1"_s, picture).ok());
@@ -210,14 +210,15 @@ void SemanticsTest::sentMessagesAppear()
     const QJsonArray rows = history(u"4"_s, u"after"_s, Now, 1, 20);
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[2][u"content"_s].toString(), u"按时服药"_s);
-    for (const QJsonValue &row : rows) {
+    for (const QJsonValue& row : rows) {
         QVERIFY(row[u"from"_s].toBool());
         QCOMPARE(row[u"name"_s].toString(), u"林思远"_s);
     }
     const QList<std::pair<int, QByteArray>> media = {{0, picture}, {1, voice}};
-    for (const auto &[index, bytes] : media) {
+    for (const auto& [index, bytes] : media) {
         QCOMPARE(rows[index][u"type"_s].toInt(), index == 0 ? 2 : 3);
-        const TestClient::Reply served = m_doctor->get(rows[index][u"content"_s].toString().mid(m_server.base().size()));
+        const TestClient::Reply served =
+            m_doctor->get(rows[index][u"content"_s].toString().mid(m_server.base().size()));
         QCOMPARE(served.status, 200);
         QCOMPARE(served.body, bytes);
         QCOMPARE(served.header("content-type"), index == 0 ? QByteArray("image/jpeg") : QByteArray("audio/mpeg"));
@@ -270,9 +271,11 @@ void SemanticsTest::questionPaging()
     QFETCH(int, amount);
     QFETCH(int, count);
     auto pageOf = [&](int n, int size) {
-        return ids(TestClient(m_server).list(u"question_list.php"_s,
-                                             {{u"uid"_s, {}}, {u"doctorid"_s, {}}, {u"tabid"_s, QString::number(tab)},
-                                              {u"page"_s, QString::number(n)}, {u"amount"_s, QString::number(size)}}),
+        return ids(TestClient(m_server).list(u"question_list.php"_s, {{u"uid"_s, {}},
+                                                                      {u"doctorid"_s, {}},
+                                                                      {u"tabid"_s, QString::number(tab)},
+                                                                      {u"page"_s, QString::number(n)},
+                                                                      {u"amount"_s, QString::number(size)}}),
                    u"qid"_s);
     };
     const QList<int> rows = pageOf(page, amount);
@@ -283,8 +286,9 @@ void SemanticsTest::questionPaging()
 
 void SemanticsTest::answerAppears()
 {
-    QVERIFY(m_doctor->post(u"doctor_question_answer.php"_s,
-                           {{u"did"_s, Did}, {u"qid"_s, u"3"_s}, {u"answer"_s, u"建议低盐饮食并规律服药。"_s}})
+    QVERIFY(m_doctor
+                ->post(u"doctor_question_answer.php"_s,
+                       {{u"did"_s, Did}, {u"qid"_s, u"3"_s}, {u"answer"_s, u"建议低盐饮食并规律服药。"_s}})
                 .ok());
     const QJsonArray answers = TestClient(m_server)
                                    .post(u"question_details.php"_s, {{u"id"_s, u"3"_s}, {u"uid"_s, {}}})
@@ -301,9 +305,11 @@ void SemanticsTest::answerAppears()
 void SemanticsTest::memoRoundTrip()
 {
     const QString memo = u"询问夜间症状\n复查心电图"_s;
-    QVERIFY(m_doctor->post(u"save_booking_backup.php"_s, {{u"did"_s, Did}, {u"oid"_s, u"6"_s}, {u"content"_s, memo}}).ok());
+    QVERIFY(
+        m_doctor->post(u"save_booking_backup.php"_s, {{u"did"_s, Did}, {u"oid"_s, u"6"_s}, {u"content"_s, memo}}).ok());
     QCOMPARE(m_doctor->post(u"doctor_booking_backup.php"_s, {{u"did"_s, Did}, {u"oid"_s, u"6"_s}})
-                 .json[u"content"_s].toString(),
+                 .json[u"content"_s]
+                 .toString(),
              memo);
 }
 
@@ -311,7 +317,8 @@ void SemanticsTest::scheduleRows()
 {
     int free = 0;
     int booked = 0;
-    for (const QJsonValue &value : m_doctor->list(u"doctor_schedule_list.php"_s, {{u"did"_s, Did}, {u"amount"_s, u"-1"_s}})) {
+    for (const QJsonValue& value :
+         m_doctor->list(u"doctor_schedule_list.php"_s, {{u"did"_s, Did}, {u"amount"_s, u"-1"_s}})) {
         const QJsonObject row = value.toObject();
         if (row[u"bid"_s].toInt() <= 0) {
             ++free;
@@ -330,8 +337,12 @@ void SemanticsTest::scheduleRows()
 
 void SemanticsTest::bookedSlotStays()
 {
-    const FormFields change{{u"did"_s, Did},         {u"sid"_s, u"4"_s},       {u"date"_s, u"2026-03-11"_s},
-                            {u"begintime"_s, u"11:00"_s}, {u"duration"_s, u"30"_s}, {u"price"_s, u"50"_s},
+    const FormFields change{{u"did"_s, Did},
+                            {u"sid"_s, u"4"_s},
+                            {u"date"_s, u"2026-03-11"_s},
+                            {u"begintime"_s, u"11:00"_s},
+                            {u"duration"_s, u"30"_s},
+                            {u"price"_s, u"50"_s},
                             {u"remark"_s, {}}};
     TestClient::Reply reply = m_doctor->post(u"modify_booking_schedule.php"_s, change);
     QVERIFY(!reply.ok());
@@ -362,10 +373,12 @@ void SemanticsTest::slotValidation_data()
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("msg"); // empty: accepted
     QTest::newRow("slashes") << u"2026/03/20"_s << u"09:00"_s << u"30"_s << u"50"_s << u"坐诊日期格式应为 yyyy-mm-dd"_s;
-    QTest::newRow("no such day") << u"2026-02-30"_s << u"09:00"_s << u"30"_s << u"50"_s << u"坐诊日期格式应为 yyyy-mm-dd"_s;
-    QTest::newRow("hour 25") << u"2026-03-20"_s << u"25:00"_s << u"30"_s << u"50"_s << u"开始时间格式应为 hh:mm（24小时制）"_s;
-    QTest::newRow("minutes not two digits") << u"2026-03-20"_s << u"9:5"_s << u"30"_s << u"50"_s
-                                            << u"开始时间格式应为 hh:mm（24小时制）"_s;
+    QTest::newRow("no such day") << u"2026-02-30"_s << u"09:00"_s << u"30"_s << u"50"_s
+                                 << u"坐诊日期格式应为 yyyy-mm-dd"_s;
+    QTest::newRow("hour 25") << u"2026-03-20"_s << u"25:00"_s << u"30"_s << u"50"_s
+                             << u"开始时间格式应为 hh:mm（24小时制）"_s;
+    QTest::newRow("minutes not two digits")
+        << u"2026-03-20"_s << u"9:5"_s << u"30"_s << u"50"_s << u"开始时间格式应为 hh:mm（24小时制）"_s;
     QTest::newRow("duration text") << u"2026-03-20"_s << u"09:00"_s << u"半小时"_s << u"50"_s
                                    << u"坐诊持续时间应为 1 到 720 之间的分钟数"_s;
     QTest::newRow("duration 0") << u"2026-03-20"_s << u"09:00"_s << u"0"_s << u"50"_s
@@ -375,9 +388,10 @@ void SemanticsTest::slotValidation_data()
                                   << u"坐诊收费应为不小于 0 的金额（元），最多两位小数"_s;
     QTest::newRow("fee with 3 decimals") << u"2026-03-20"_s << u"09:00"_s << u"30"_s << u"12.345"_s
                                          << u"坐诊收费应为不小于 0 的金额（元），最多两位小数"_s;
-    QTest::newRow("already over") << u"2026-03-10"_s << u"08:00"_s << u"30"_s << u"50"_s << u"不能安排已经过去的坐诊时段"_s;
-    QTest::newRow("overlaps a booked slot") << u"2026-03-10"_s << u"14:10"_s << u"30"_s << u"50"_s
-                                            << u"该时段与已有的坐诊时段 14:00 重叠"_s;
+    QTest::newRow("already over") << u"2026-03-10"_s << u"08:00"_s << u"30"_s << u"50"_s
+                                  << u"不能安排已经过去的坐诊时段"_s;
+    QTest::newRow("overlaps a booked slot")
+        << u"2026-03-10"_s << u"14:10"_s << u"30"_s << u"50"_s << u"该时段与已有的坐诊时段 14:00 重叠"_s;
     QTest::newRow("typed without zeros") << u"2026-3-20"_s << u"9:30"_s << u"45"_s << u"88.5"_s << QString();
 }
 
@@ -388,25 +402,29 @@ void SemanticsTest::slotValidation()
     QFETCH(QString, duration);
     QFETCH(QString, price);
     QFETCH(QString, msg);
-    const TestClient::Reply reply = m_doctor->post(
-        u"add_booking_schedule.php"_s, {{u"did"_s, Did}, {u"date"_s, date}, {u"begintime"_s, begin},
-                                        {u"duration"_s, duration}, {u"price"_s, price}, {u"remark"_s, {}}});
+    const TestClient::Reply reply = m_doctor->post(u"add_booking_schedule.php"_s, {{u"did"_s, Did},
+                                                                                   {u"date"_s, date},
+                                                                                   {u"begintime"_s, begin},
+                                                                                   {u"duration"_s, duration},
+                                                                                   {u"price"_s, price},
+                                                                                   {u"remark"_s, {}}});
     QCOMPARE(reply.ok(), msg.isEmpty());
     if (!msg.isEmpty()) {
         QCOMPARE(reply.msg(), msg);
         return;
     }
-    const QJsonObject detail = m_doctor->post(u"doctor_schedule_detail.php"_s,
-                                              {{u"sid"_s, QString::number(reply.json[u"sid"_s].toInt())}}).json;
+    const QJsonObject detail =
+        m_doctor->post(u"doctor_schedule_detail.php"_s, {{u"sid"_s, QString::number(reply.json[u"sid"_s].toInt())}})
+            .json;
     QCOMPARE(detail[u"date"_s].toString(), u"2026-03-20"_s);
     QCOMPARE(detail[u"begintime"_s].toString(), u"09:30"_s);
     QCOMPARE(detail[u"price"_s].toDouble(), 88.5);
 }
 
-qint64 SemanticsTest::uploadPicture(TestClient &client)
+qint64 SemanticsTest::uploadPicture(TestClient& client)
 {
-    const TestClient::Reply reply = client.put(u"add_picture.php"_s, u"uid="_s + client.doctorId() + u"&direction=1"_s,
-                                               TestMedia::jpeg());
+    const TestClient::Reply reply =
+        client.put(u"add_picture.php"_s, u"uid="_s + client.doctorId() + u"&direction=1"_s, TestMedia::jpeg());
     return reply.json[u"id"_s].toInteger();
 }
 
@@ -416,10 +434,13 @@ void SemanticsTest::postWithPictures()
     const qint64 b = uploadPicture(*m_doctor);
     const qint64 c = uploadPicture(*m_doctor);
     QVERIFY(a > 0 && b > 0 && c > 0);
-    auto post = [&](const QString &script, QList<qint64> pictures, qint64 thumb, const FormFields &head) {
-        FormFields fields = head + FormFields{{u"title"_s, u"降压药的正确服用"_s}, {u"content"_s, u"每天固定时间服药。"_s},
-                                              {u"link"_s, {}}, {u"thumb"_s, QString::number(thumb)},
-                                              {u"abstract"_s, {}}, {u"keyword"_s, {}}};
+    auto post = [&](const QString& script, QList<qint64> pictures, qint64 thumb, const FormFields& head) {
+        FormFields fields = head + FormFields{{u"title"_s, u"降压药的正确服用"_s},
+                                              {u"content"_s, u"每天固定时间服药。"_s},
+                                              {u"link"_s, {}},
+                                              {u"thumb"_s, QString::number(thumb)},
+                                              {u"abstract"_s, {}},
+                                              {u"keyword"_s, {}}};
         for (qint64 id : pictures)
             fields.append({u"picturelist[]"_s, QString::number(id)});
         return m_doctor->post(script, fields);
@@ -428,12 +449,15 @@ void SemanticsTest::postWithPictures()
     QVERIFY2(added.ok(), qPrintable(added.msg()));
     const QString aid = QString::number(added.json[u"id"_s].toInteger());
 
-    const QJsonArray blogs = m_doctor->list(u"doctor_article_list.php"_s,
-                                            {{u"did"_s, Did}, {u"cid"_s, u"1"_s}, {u"page"_s, u"1"_s}, {u"amount"_s, u"-1"_s}});
+    const QJsonArray blogs =
+        m_doctor->list(u"doctor_article_list.php"_s,
+                       {{u"did"_s, Did}, {u"cid"_s, u"1"_s}, {u"page"_s, u"1"_s}, {u"amount"_s, u"-1"_s}});
     QCOMPARE(QString::number(blogs.first()[u"id"_s].toInt()), aid); // newest first
     QCOMPARE(blogs.first()[u"good"_s].toInt(), 0);
 
-    auto details = [&] { return m_doctor->post(u"doctor_article_details.php"_s, {{u"aid"_s, aid}, {u"did"_s, Did}}).json; };
+    auto details = [&] {
+        return m_doctor->post(u"doctor_article_details.php"_s, {{u"aid"_s, aid}, {u"did"_s, Did}}).json;
+    };
     QJsonObject shown = details();
     QCOMPARE(ids(shown[u"picturelist"_s].toArray(), u"id"_s), (QList<int>{int(c), int(a), int(b)}));
     QCOMPARE(shown[u"thumbid"_s].toInteger(), b);
@@ -444,12 +468,13 @@ void SemanticsTest::postWithPictures()
     QCOMPARE(shown[u"thumbid"_s].toInt(), 0);
     QCOMPARE(shown[u"thumb"_s].toString(), QString());
 
-    const TestClient::Reply retyped = post(u"modify_article.php"_s, {}, 0,
-                                           {{u"did"_s, Did}, {u"type"_s, u"3"_s}, {u"aid"_s, aid}});
+    const TestClient::Reply retyped =
+        post(u"modify_article.php"_s, {}, 0, {{u"did"_s, Did}, {u"type"_s, u"3"_s}, {u"aid"_s, aid}});
     QCOMPARE(retyped.msg(), u"不能修改文章的类型"_s);
 
     QVERIFY(m_doctor->post(u"delete_article.php"_s, {{u"aid"_s, aid}, {u"did"_s, Did}}).ok());
-    QCOMPARE(m_doctor->post(u"doctor_article_details.php"_s, {{u"aid"_s, aid}, {u"did"_s, Did}}).msg(), u"没有找到该文章"_s);
+    QCOMPARE(m_doctor->post(u"doctor_article_details.php"_s, {{u"aid"_s, aid}, {u"did"_s, Did}}).msg(),
+             u"没有找到该文章"_s);
 }
 
 void SemanticsTest::postRefusals_data()
@@ -461,14 +486,15 @@ void SemanticsTest::postRefusals_data()
     QTest::addColumn<int>("pictures");
     QTest::addColumn<QString>("msg");
     QTest::newRow("blank title") << u"1"_s << u"   "_s << u"正文"_s << QString() << 0 << u"请填写文章标题"_s;
-    QTest::newRow("blog without body or link") << u"1"_s << u"标题"_s << QString() << QString() << 0
-                                               << u"请填写文章内容或跳转链接"_s;
+    QTest::newRow("blog without body or link")
+        << u"1"_s << u"标题"_s << QString() << QString() << 0 << u"请填写文章内容或跳转链接"_s;
     QTest::newRow("video without address") << u"3"_s << u"标题"_s << QString() << QString() << 0 << u"请填写视频地址"_s;
     QTest::newRow("script address") << u"3"_s << u"标题"_s << QString() << u"javascript:alert(1)"_s << 0
                                     << u"链接地址须以 http:// 或 https:// 开头"_s;
-    QTest::newRow("pictures on a sound post") << u"2"_s << u"标题"_s << QString() << u"https://a.example/x.mp3"_s << 1
-                                              << u"只有博客文章可以附带图片"_s;
-    QTest::newRow("ten pictures") << u"1"_s << u"标题"_s << u"正文"_s << QString() << 10 << u"参数 picturelist[] 最多 9 个"_s;
+    QTest::newRow("pictures on a sound post")
+        << u"2"_s << u"标题"_s << QString() << u"https://a.example/x.mp3"_s << 1 << u"只有博客文章可以附带图片"_s;
+    QTest::newRow("ten pictures") << u"1"_s << u"标题"_s << u"正文"_s << QString() << 10
+                                  << u"参数 picturelist[] 最多 9 个"_s;
     QTest::newRow("unknown kind") << u"4"_s << u"标题"_s << u"正文"_s << QString() << 0
                                   << u"参数 type 必须是 1（博客）、2（录音）或 3（视频）"_s;
 }
@@ -481,8 +507,8 @@ void SemanticsTest::postRefusals()
     QFETCH(QString, link);
     QFETCH(int, pictures);
     QFETCH(QString, msg);
-    FormFields fields{{u"did"_s, Did},   {u"type"_s, type},      {u"title"_s, title}, {u"content"_s, content},
-                      {u"link"_s, link}, {u"abstract"_s, {}},     {u"keyword"_s, {}}};
+    FormFields fields{{u"did"_s, Did},   {u"type"_s, type},   {u"title"_s, title}, {u"content"_s, content},
+                      {u"link"_s, link}, {u"abstract"_s, {}}, {u"keyword"_s, {}}};
     const qint64 picture = pictures > 0 ? uploadPicture(*m_doctor) : 0;
     for (int i = 0; i < pictures; ++i)
         fields.append({u"picturelist[]"_s, QString::number(picture)});
@@ -499,10 +525,15 @@ void SemanticsTest::foreignIds_data()
     QTest::addColumn<FormFields>("fields");
     QTest::addColumn<QString>("msg");
     const QString other = u"2"_s;
-    const FormFields slot{{u"did"_s, other}, {u"sid"_s, u"8"_s}, {u"date"_s, u"2026-03-21"_s}, {u"begintime"_s, u"09:00"_s},
-                          {u"duration"_s, u"30"_s}, {u"price"_s, u"1"_s}, {u"remark"_s, {}}};
-    const FormFields post{{u"did"_s, other}, {u"aid"_s, u"1"_s}, {u"title"_s, u"t"_s}, {u"content"_s, u"c"_s},
-                          {u"link"_s, {}}, {u"abstract"_s, {}}, {u"keyword"_s, {}}};
+    const FormFields slot{{u"did"_s, other},
+                          {u"sid"_s, u"8"_s},
+                          {u"date"_s, u"2026-03-21"_s},
+                          {u"begintime"_s, u"09:00"_s},
+                          {u"duration"_s, u"30"_s},
+                          {u"price"_s, u"1"_s},
+                          {u"remark"_s, {}}};
+    const FormFields post{{u"did"_s, other}, {u"aid"_s, u"1"_s},  {u"title"_s, u"t"_s}, {u"content"_s, u"c"_s},
+                          {u"link"_s, {}},   {u"abstract"_s, {}}, {u"keyword"_s, {}}};
     QTest::newRow("booking") << u"booking_detail.php"_s << FormFields{{u"oid"_s, u"4"_s}} << u"没有找到该预约"_s;
     QTest::newRow("symptoms") << u"booking_description.php"_s << FormFields{{u"oid"_s, u"4"_s}} << u"没有找到该预约"_s;
     QTest::newRow("memo") << u"doctor_booking_backup.php"_s << FormFields{{u"did"_s, other}, {u"oid"_s, u"4"_s}}
@@ -510,29 +541,36 @@ void SemanticsTest::foreignIds_data()
     QTest::newRow("save memo") << u"save_booking_backup.php"_s
                                << FormFields{{u"did"_s, other}, {u"oid"_s, u"4"_s}, {u"content"_s, u"x"_s}}
                                << u"没有找到该预约"_s;
-    QTest::newRow("slot") << u"doctor_schedule_detail.php"_s << FormFields{{u"sid"_s, u"8"_s}} << u"没有找到该坐诊时段"_s;
+    QTest::newRow("slot") << u"doctor_schedule_detail.php"_s << FormFields{{u"sid"_s, u"8"_s}}
+                          << u"没有找到该坐诊时段"_s;
     QTest::newRow("change slot") << u"modify_booking_schedule.php"_s << slot << u"没有找到该坐诊时段"_s;
-    QTest::newRow("delete slot") << u"delete_booking_schedule.php"_s << FormFields{{u"sid"_s, u"8"_s}, {u"did"_s, other}}
-                                 << u"没有找到该坐诊时段"_s;
+    QTest::newRow("delete slot") << u"delete_booking_schedule.php"_s
+                                 << FormFields{{u"sid"_s, u"8"_s}, {u"did"_s, other}} << u"没有找到该坐诊时段"_s;
     QTest::newRow("post") << u"doctor_article_details.php"_s << FormFields{{u"aid"_s, u"1"_s}, {u"did"_s, other}}
                           << u"没有找到该文章"_s;
     QTest::newRow("edit post") << u"modify_article.php"_s << post << u"没有找到该文章"_s;
     QTest::newRow("delete post") << u"delete_article.php"_s << FormFields{{u"aid"_s, u"1"_s}, {u"did"_s, other}}
                                  << u"没有找到该文章"_s;
     QTest::newRow("dialog") << u"message_history.php"_s
-                            << FormFields{{u"uid"_s, u"1"_s}, {u"did"_s, other}, {u"before"_s, Now}, {u"page"_s, u"1"_s},
-                                          {u"direction"_s, u"1"_s}, {u"amount"_s, u"20"_s}}
+                            << FormFields{{u"uid"_s, u"1"_s},  {u"did"_s, other},        {u"before"_s, Now},
+                                          {u"page"_s, u"1"_s}, {u"direction"_s, u"1"_s}, {u"amount"_s, u"20"_s}}
                             << u"没有找到该患者"_s;
-    QTest::newRow("write to a stranger")
-        << u"add_message_text.php"_s
-        << FormFields{{u"uid"_s, u"1"_s}, {u"did"_s, other}, {u"direction"_s, u"1"_s}, {u"text"_s, u"hi"_s}}
-        << u"没有找到该患者"_s;
-    QTest::newRow("another doctor's thumbnail")
-        << u"add_article.php"_s
-        << FormFields{{u"did"_s, other}, {u"type"_s, u"3"_s}, {u"title"_s, u"t"_s}, {u"content"_s, {}},
-                      {u"link"_s, u"https://v.example/a.mp4"_s}, {u"thumb"_s, u"1"_s}, {u"abstract"_s, {}},
-                      {u"keyword"_s, {}}}
-        << u"缩略图不存在，请重新上传"_s;
+    QTest::newRow("write to a stranger") << u"add_message_text.php"_s
+                                         << FormFields{{u"uid"_s, u"1"_s},
+                                                       {u"did"_s, other},
+                                                       {u"direction"_s, u"1"_s},
+                                                       {u"text"_s, u"hi"_s}}
+                                         << u"没有找到该患者"_s;
+    QTest::newRow("another doctor's thumbnail") << u"add_article.php"_s
+                                                << FormFields{{u"did"_s, other},
+                                                              {u"type"_s, u"3"_s},
+                                                              {u"title"_s, u"t"_s},
+                                                              {u"content"_s, {}},
+                                                              {u"link"_s, u"https://v.example/a.mp4"_s},
+                                                              {u"thumb"_s, u"1"_s},
+                                                              {u"abstract"_s, {}},
+                                                              {u"keyword"_s, {}}}
+                                                << u"缩略图不存在，请重新上传"_s;
 }
 
 void SemanticsTest::foreignIds()
@@ -540,7 +578,8 @@ void SemanticsTest::foreignIds()
     QFETCH(QString, script);
     QFETCH(FormFields, fields);
     QFETCH(QString, msg);
-    const TestClient::Reply reply = m_other->post(script, fields, script == u"message_history.php"_s ? u"rand=0.1"_s : QString());
+    const TestClient::Reply reply =
+        m_other->post(script, fields, script == u"message_history.php"_s ? u"rand=0.1"_s : QString());
     QVERIFY(!reply.ok());
     QCOMPARE(reply.msg(), msg);
     // Untouched for their owner.
@@ -548,7 +587,7 @@ void SemanticsTest::foreignIds()
     QVERIFY(m_doctor->post(u"doctor_schedule_detail.php"_s, {{u"sid"_s, u"8"_s}}).ok());
 }
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     SemanticsTest test;

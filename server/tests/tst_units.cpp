@@ -3,25 +3,24 @@
 #include "TestMedia.h"
 #include "core/Clock.h"
 #include "core/DataDirectory.h"
-#include "core/PageTickets.h"
-#include "core/PasswordHasher.h"
 #include "core/Database.h"
 #include "core/Migrations.h"
+#include "core/PageTickets.h"
+#include "core/PasswordHasher.h"
 #include "core/Settings.h"
 #include "http/FormCodec.h"
 #include "media/MediaCheck.h"
 #include "pages/HtmlPage.h"
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
-class UnitsTest : public QObject
-{
+class UnitsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -91,7 +90,8 @@ void UnitsTest::formDecode_data()
         << FormFields{{u"did"_s, u"1"_s}, {u"picturelist[]"_s, u"7"_s}, {u"picturelist[]"_s, u"3"_s}};
     QTest::newRow("plus, percent and UTF-8")
         << QByteArray("text=a+b%2Bc%E5%8C%BB") << FormFields{{u"text"_s, u"a b+c医"_s}};
-    QTest::newRow("empty values") << QByteArray("uid=&did=2&flag") << FormFields{{u"uid"_s, {}}, {u"did"_s, u"2"_s}, {u"flag"_s, {}}};
+    QTest::newRow("empty values") << QByteArray("uid=&did=2&flag")
+                                  << FormFields{{u"uid"_s, {}}, {u"did"_s, u"2"_s}, {u"flag"_s, {}}};
     QTest::newRow("stray separators") << QByteArray("&a=1&&b=2&") << FormFields{{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}};
 }
 
@@ -232,7 +232,7 @@ void UnitsTest::resetRemovesDatabaseAndMedia()
     QVERIFY(QFile::exists(unrelated.fileName())); // only what the server owns goes
 }
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     UnitsTest test;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "static/GlobalConstant.h"
 #include "display/Node.h"
+#include "static/GlobalConstant.h"
 
 // What dialogs, pages and the back key need of the login screen: its native
 // fields float above everything drawn, so whatever shows above the screen

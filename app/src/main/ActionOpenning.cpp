@@ -52,8 +52,8 @@ Node* ActionOpenning::buildCaption()
 {
     auto* caption = new Node(this);
     auto* inner = new Node(caption);
-    m_loading = centredLabel(inner, QString::fromUtf8(BuildSettings::Caption), Theme::FontSmall,
-                             QColor(255, 255, 255, 190), 0);
+    m_loading =
+        centredLabel(inner, QString::fromUtf8(BuildSettings::Caption), Theme::FontSmall, QColor(255, 255, 255, 190), 0);
     // Room under the text, so the caption keeps clear of the screen's edge.
     new Rect(1, m_loading->textHeight() + 90, Qt::transparent, inner);
     inner->setY(-inner->height() / 2);

@@ -27,8 +27,8 @@ class EasingAction : public QObject {
 public:
     using Callback = std::function<void()>;
 
-    static constexpr double LIMIT_MOVE = 10;          // coasting stops this close to the target
-    static constexpr double LIMIT_MOVE2 = 100;        // a flick moves the finger further (x myScale)
+    static constexpr double LIMIT_MOVE = 10;           // coasting stops this close to the target
+    static constexpr double LIMIT_MOVE2 = 100;         // a flick moves the finger further (x myScale)
     static constexpr qint64 MOVE_TIMER_ROLL_MIN = 100; // a flick lasts longer (ms)
     static constexpr qint64 MOVE_TIMER_ROLL_MAX = 600; // and shorter
     static constexpr qint64 MOVE_TIMER_INTERVAL = 25;

@@ -40,16 +40,20 @@ void GetNetData::send(const QString& url, Body loadData, Ok ok, Fail fail, bool 
 bool GetNetData::isTrue(const QJsonValue& value)
 {
     switch (value.type()) {
-    case QJsonValue::Bool: return value.toBool();
+    case QJsonValue::Bool:
+        return value.toBool();
     case QJsonValue::Double: {
         const double d = value.toDouble();
         return d != 0 && !std::isnan(d);
     }
-    case QJsonValue::String: return !value.toString().isEmpty();
+    case QJsonValue::String:
+        return !value.toString().isEmpty();
     case QJsonValue::Array:
-    case QJsonValue::Object: return true;
+    case QJsonValue::Object:
+        return true;
     case QJsonValue::Null:
-    case QJsonValue::Undefined: return false;
+    case QJsonValue::Undefined:
+        return false;
     }
     return false;
 }

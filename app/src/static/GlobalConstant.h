@@ -126,8 +126,7 @@ public:
 
     // Clears a registry member when it still names `window` (a removed window
     // must not read as live until its deletion comes round).
-    template <typename T, typename W>
-    static void forget(QPointer<T>& member, const W* window)
+    template <typename T, typename W> static void forget(QPointer<T>& member, const W* window)
     {
         if (static_cast<const QObject*>(member.data()) == static_cast<const QObject*>(window))
             member = nullptr;

@@ -154,13 +154,13 @@ void FooterWin::press(int page)
 
 void FooterWin::requestCounts()
 {
-    Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, [self = QPointer<FooterWin>(this)](
-                                                                            const QJsonObject& reply) {
-        if (!self)
-            return;
-        self->messageNum = countFrom(reply.value(QStringLiteral("newmessage")));
-        self->newBookingNum = countFrom(reply.value(QStringLiteral("newbooking")));
-    });
+    Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer,
+                                  [self = QPointer<FooterWin>(this)](const QJsonObject& reply) {
+                                      if (!self)
+                                          return;
+                                      self->messageNum = countFrom(reply.value(QStringLiteral("newmessage")));
+                                      self->newBookingNum = countFrom(reply.value(QStringLiteral("newbooking")));
+                                  });
 }
 
 void FooterWin::showBadge(const Badge& badge, int count)
@@ -201,8 +201,8 @@ Node* FooterWin::buildLook(int page, bool selected)
                              .arg(QLatin1String(tab.icon), selected ? QStringLiteral("-on") : QString());
     auto* picture = new Picture(QUrl(icon), ICON_SIZE, ICON_SIZE, look);
     picture->setPos((TAB_WIDTH - ICON_SIZE) / 2, ICON_Y);
-    auto* caption = new Label(QString::fromUtf8(tab.caption), Theme::FontTiny,
-                              selected ? Theme::Brand : Theme::TextMuted, look);
+    auto* caption =
+        new Label(QString::fromUtf8(tab.caption), Theme::FontTiny, selected ? Theme::Brand : Theme::TextMuted, look);
     caption->setPos((TAB_WIDTH - caption->textWidth()) / 2, CAPTION_Y);
     return look;
 }

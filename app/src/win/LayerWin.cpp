@@ -1,9 +1,9 @@
 #include "LayerWin.h"
 
 #include "static/GlobalConstant.h"
+#include "time/Tween.h"
 #include "win/secondWin/SecondLayerWin.h"
 #include "win/thirdWin/ThirdLayerWin.h"
-#include "time/Tween.h"
 
 void LayerWin::clearWin(Node* mc)
 {

@@ -30,7 +30,7 @@ public:
     };
     struct Request {
         QByteArray method;
-        QByteArray target; // path and query as sent
+        QByteArray target;                     // path and query as sent
         QHash<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
         QString path() const { return QUrl(QString::fromLatin1(target)).path(); }

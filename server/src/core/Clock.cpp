@@ -1,9 +1,6 @@
 #include "Clock.h"
 
-Clock::Clock(std::optional<QDateTime> fixedNow)
-    : m_fixedNow(std::move(fixedNow))
-{
-}
+Clock::Clock(std::optional<QDateTime> fixedNow) : m_fixedNow(std::move(fixedNow)) {}
 
 QDateTime Clock::now() const
 {
@@ -24,12 +21,12 @@ QString Clock::todayText() const
     return now().date().toString(QString::fromLatin1(DateFormat));
 }
 
-QString Clock::format(const QDateTime &moment)
+QString Clock::format(const QDateTime& moment)
 {
     return moment.toString(QString::fromLatin1(Format));
 }
 
-std::optional<QDateTime> Clock::parse(const QString &text)
+std::optional<QDateTime> Clock::parse(const QString& text)
 {
     // Exactly the reply format; QDateTime alone would accept single-digit fields.
     if (text.size() != 19)

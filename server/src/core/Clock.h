@@ -7,8 +7,7 @@
 // The server's only source of time. Tests fix it (--now) so counts that depend on
 // "today" are reproducible; stored date-times are local "yyyy-MM-dd hh:mm:ss" texts,
 // which compare correctly as strings.
-class Clock
-{
+class Clock {
 public:
     explicit Clock(std::optional<QDateTime> fixedNow = std::nullopt);
 
@@ -16,11 +15,11 @@ public:
     QString nowText() const;
     QString todayText() const;
 
-    static QString format(const QDateTime &moment);
-    static std::optional<QDateTime> parse(const QString &text);
+    static QString format(const QDateTime& moment);
+    static std::optional<QDateTime> parse(const QString& text);
 
-    static constexpr const char *Format = "yyyy-MM-dd hh:mm:ss";
-    static constexpr const char *DateFormat = "yyyy-MM-dd";
+    static constexpr const char* Format = "yyyy-MM-dd hh:mm:ss";
+    static constexpr const char* DateFormat = "yyyy-MM-dd";
 
 private:
     std::optional<QDateTime> m_fixedNow;

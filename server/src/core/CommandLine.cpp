@@ -7,14 +7,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-std::optional<qint64> positive(const QString &text)
+std::optional<qint64> positive(const QString& text)
 {
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     return ok && value > 0 ? std::optional(value) : std::nullopt;
 }
 
-QString applyCommand(ServerOptions &options, const QStringList &words)
+QString applyCommand(ServerOptions& options, const QStringList& words)
 {
     using Command = ServerOptions::Command;
     if (words.isEmpty())
@@ -37,7 +37,7 @@ QString applyCommand(ServerOptions &options, const QStringList &words)
     return u"unknown command '%1'"_s.arg(words.join(u' '));
 }
 
-QString checkCommand(const ServerOptions &options)
+QString checkCommand(const ServerOptions& options)
 {
     using Command = ServerOptions::Command;
     switch (options.command) {
@@ -74,7 +74,7 @@ QString CommandLine::usage()
 )"_s;
 }
 
-std::variant<ServerOptions, QString> CommandLine::parse(const QStringList &arguments)
+std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& arguments)
 {
     QCommandLineParser parser;
     const QCommandLineOption host(u"host"_s, u"address to listen on"_s, u"host"_s);
@@ -93,8 +93,8 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList &argum
     const QCommandLineOption allow(u"allow"_s, u"let the app run again"_s);
     const QCommandLineOption versionAndroid(u"version-android"_s, u"newest Android version"_s, u"version"_s);
     const QCommandLineOption versionIos(u"version-ios"_s, u"newest iOS version"_s, u"version"_s);
-    parser.addOptions({host, port, dataDir, seed, reset, strict, journal, publicUrl, now, patient, doctor, text,
-                       notice, allow, versionAndroid, versionIos});
+    parser.addOptions({host, port, dataDir, seed, reset, strict, journal, publicUrl, now, patient, doctor, text, notice,
+                       allow, versionAndroid, versionIos});
     parser.addPositionalArgument(u"command"_s, u"simulate message|booking|warning, or opening"_s);
     if (!parser.parse(arguments))
         return parser.errorText();

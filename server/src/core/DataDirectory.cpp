@@ -5,12 +5,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-DataDirectory::DataDirectory(QString root)
-    : m_root(std::move(root))
-{
-}
+DataDirectory::DataDirectory(QString root) : m_root(std::move(root)) {}
 
-bool DataDirectory::prepare(QString *error) const
+bool DataDirectory::prepare(QString* error) const
 {
     if (QDir().mkpath(m_root) && QDir().mkpath(mediaDirectory()))
         return true;
@@ -18,9 +15,9 @@ bool DataDirectory::prepare(QString *error) const
     return false;
 }
 
-bool DataDirectory::reset(QString *error) const
+bool DataDirectory::reset(QString* error) const
 {
-    for (const QString &suffix : {u""_s, u"-wal"_s, u"-shm"_s}) {
+    for (const QString& suffix : {u""_s, u"-wal"_s, u"-shm"_s}) {
         const QString file = databaseFile() + suffix;
         if (QFile::exists(file) && !QFile::remove(file)) {
             *error = u"cannot delete %1"_s.arg(file);

@@ -21,7 +21,7 @@ Database::~Database()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-std::unique_ptr<Database> Database::open(const QString &fileName, QString *error)
+std::unique_ptr<Database> Database::open(const QString& fileName, QString* error)
 {
     const QString name = u"tsr-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
@@ -38,7 +38,7 @@ std::unique_ptr<Database> Database::open(const QString &fileName, QString *error
         result->run(u"PRAGMA journal_mode=WAL"_s);
         result->run(u"PRAGMA foreign_keys=ON"_s);
         result->run(u"PRAGMA synchronous=NORMAL"_s);
-    } catch (const DatabaseError &e) {
+    } catch (const DatabaseError& e) {
         if (error)
             *error = QString::fromUtf8(e.what());
         return nullptr;
@@ -46,12 +46,12 @@ std::unique_ptr<Database> Database::open(const QString &fileName, QString *error
     return result;
 }
 
-QSqlQuery Database::run(const QString &sql, const QVariantList &binds) const
+QSqlQuery Database::run(const QString& sql, const QVariantList& binds) const
 {
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     if (!query.prepare(sql))
         throw DatabaseError(u"prepare failed: %1 [%2]"_s.arg(query.lastError().text(), sql));
-    for (const QVariant &value : binds) {
+    for (const QVariant& value : binds) {
         // A null QString would bind as SQL NULL; texts in this schema are never NULL.
         if (value.typeId() == QMetaType::QString && value.toString().isNull())
             query.addBindValue(QString(u""_s));
@@ -63,23 +63,23 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &binds) const
     return query;
 }
 
-QVariant Database::scalar(const QString &sql, const QVariantList &binds) const
+QVariant Database::scalar(const QString& sql, const QVariantList& binds) const
 {
     QSqlQuery query = run(sql, binds);
     return query.next() ? query.value(0) : QVariant();
 }
 
-qint64 Database::insert(const QString &sql, const QVariantList &binds) const
+qint64 Database::insert(const QString& sql, const QVariantList& binds) const
 {
     return run(sql, binds).lastInsertId().toLongLong();
 }
 
-bool Database::exists(const QString &sql, const QVariantList &binds) const
+bool Database::exists(const QString& sql, const QVariantList& binds) const
 {
     return run(sql, binds).next();
 }
 
-void Database::transaction(const std::function<void()> &fn) const
+void Database::transaction(const std::function<void()>& fn) const
 {
     // BEGIN IMMEDIATE takes the write lock up front, so two processes never deadlock
     // upgrading read locks.

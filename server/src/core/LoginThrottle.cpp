@@ -1,12 +1,9 @@
 #include "LoginThrottle.h"
 #include "Clock.h"
 
-LoginThrottle::LoginThrottle(const Clock &clock)
-    : m_clock(clock)
-{
-}
+LoginThrottle::LoginThrottle(const Clock& clock) : m_clock(clock) {}
 
-bool LoginThrottle::blocked(const QString &account) const
+bool LoginThrottle::blocked(const QString& account) const
 {
     const auto it = m_failures.constFind(account);
     if (it == m_failures.constEnd())
@@ -14,16 +11,16 @@ bool LoginThrottle::blocked(const QString &account) const
     return it->count >= MaxFailures && it->first.secsTo(m_clock.now()) < WindowSeconds;
 }
 
-void LoginThrottle::recordFailure(const QString &account)
+void LoginThrottle::recordFailure(const QString& account)
 {
-    Failures &entry = m_failures[account];
+    Failures& entry = m_failures[account];
     const QDateTime now = m_clock.now();
     if (entry.count == 0 || entry.first.secsTo(now) >= WindowSeconds)
         entry = {0, now};
     ++entry.count;
 }
 
-void LoginThrottle::recordSuccess(const QString &account)
+void LoginThrottle::recordSuccess(const QString& account)
 {
     m_failures.remove(account);
 }

@@ -8,18 +8,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct Step
-{
+struct Step {
     int version;
     QStringList statements;
 };
 
 // Append new steps at the end; never edit a step that has shipped.
-const QList<Step> &steps()
+const QList<Step>& steps()
 {
     static const QList<Step> list = {
-        {1, {
-            uR"(CREATE TABLE media(
+        {1,
+         {
+             uR"(CREATE TABLE media(
                 id INTEGER PRIMARY KEY AUTOINCREMENT,
                 owner_doctor_id INTEGER,
                 kind TEXT NOT NULL CHECK(kind IN ('jpeg','mp3')),
@@ -27,7 +27,7 @@ const QList<Step> &steps()
                 url_path TEXT NOT NULL,
                 byte_size INTEGER NOT NULL,
                 created_at TEXT NOT NULL))"_s,
-            uR"(CREATE TABLE doctors(
+             uR"(CREATE TABLE doctors(
                 id INTEGER PRIMARY KEY AUTOINCREMENT,
                 account TEXT NOT NULL UNIQUE,
                 password_salt BLOB NOT NULL,
@@ -42,13 +42,13 @@ const QList<Step> &steps()
                 created_at TEXT NOT NULL,
                 last_login_at TEXT,
                 last_login_client TEXT))"_s,
-            uR"(CREATE TABLE sessions(
+             uR"(CREATE TABLE sessions(
                 token_hash TEXT PRIMARY KEY,
                 doctor_id INTEGER NOT NULL REFERENCES doctors(id) ON DELETE CASCADE,
                 created_at TEXT NOT NULL,
                 last_seen_at TEXT NOT NULL))"_s,
-            uR"(CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL))"_s,
-            uR"(INSERT INTO settings(key, value) VALUES
+             uR"(CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL))"_s,
+             uR"(INSERT INTO settings(key, value) VALUES
                 ('isload', '1'),
                 ('server_notification', ''),
                 ('agreement_url', '/quorina/html/agreement.php'),
@@ -61,21 +61,22 @@ const QList<Step> &steps()
                 ('ipa_url', '/quorina/html/download.php?os=IOS'),
                 ('contact_phone', '400-820-2026'),
                 ('contact_email', 'service@tessara.example'))"_s,
-            uR"(CREATE TABLE patients(
+             uR"(CREATE TABLE patients(
                 id INTEGER PRIMARY KEY AUTOINCREMENT,
                 name TEXT NOT NULL,
                 gender TEXT NOT NULL DEFAULT '',
                 birth_date TEXT NOT NULL DEFAULT '',
                 photo_media_id INTEGER REFERENCES media(id),
                 created_at TEXT NOT NULL))"_s,
-            uR"(CREATE TABLE followers(
+             uR"(CREATE TABLE followers(
                 doctor_id INTEGER NOT NULL REFERENCES doctors(id) ON DELETE CASCADE,
                 patient_id INTEGER NOT NULL REFERENCES patients(id) ON DELETE CASCADE,
                 since TEXT NOT NULL,
                 PRIMARY KEY(doctor_id, patient_id)))"_s,
-        }},
-        {2, {
-            uR"(CREATE TABLE schedule_slots(
+         }},
+        {2,
+         {
+             uR"(CREATE TABLE schedule_slots(
                 id INTEGER PRIMARY KEY AUTOINCREMENT,
                 doctor_id INTEGER NOT NULL REFERENCES doctors(id) ON DELETE CASCADE,
                 date TEXT NOT NULL,
@@ -84,8 +85,8 @@ const QList<Step> &steps()
                 price REAL NOT NULL,
                 remark TEXT NOT NULL DEFAULT '',
                 created_at TEXT NOT NULL))"_s,
-            uR"(CREATE INDEX schedule_slots_doctor ON schedule_slots(doctor_id, date, begin_time))"_s,
-            uR"(CREATE TABLE bookings(
+             uR"(CREATE INDEX schedule_slots_doctor ON schedule_slots(doctor_id, date, begin_time))"_s,
+             uR"(CREATE TABLE bookings(
                 id INTEGER PRIMARY KEY AUTOINCREMENT,
                 doctor_id INTEGER NOT NULL REFERENCES doctors(id) ON DELETE CASCADE,
                 patient_id INTEGER NOT NULL REFERENCES patients(id),
@@ -98,13 +99,13 @@ const QList<Step> &steps()
                 symptom TEXT NOT NULL DEFAULT '',
                 memo TEXT NOT NULL DEFAULT '',
                 created_at TEXT NOT NULL))"_s,
-            uR"(CREATE INDEX bookings_doctor ON bookings(doctor_id, start_at))"_s,
-            uR"(CREATE TABLE booking_pictures(
+             uR"(CREATE INDEX bookings_doctor ON bookings(doctor_id, start_at))"_s,
+             uR"(CREATE TABLE booking_pictures(
                 id INTEGER PRIMARY KEY AUTOINCREMENT,
                 booking_id INTEGER NOT NULL REFERENCES bookings(id) ON DELETE CASCADE,
                 media_id INTEGER NOT NULL REFERENCES media(id),
                 position INTEGER NOT NULL))"_s,
-            uR"(CREATE TABLE warnings(
+             uR"(CREATE TABLE warnings(
                 id INTEGER PRIMARY KEY AUTOINCREMENT,
                 doctor_id INTEGER NOT NULL REFERENCES doctors(id) ON DELETE CASCADE,
                 patient_id INTEGER NOT NULL REFERENCES patients(id),
@@ -113,9 +114,10 @@ const QList<Step> &steps()
                 heart_rate INTEGER NOT NULL,
                 measured_at TEXT NOT NULL,
                 seen INTEGER NOT NULL DEFAULT 0))"_s,
-        }},
-        {3, {
-            uR"(CREATE TABLE messages(
+         }},
+        {3,
+         {
+             uR"(CREATE TABLE messages(
                 id INTEGER PRIMARY KEY AUTOINCREMENT,
                 doctor_id INTEGER NOT NULL REFERENCES doctors(id) ON DELETE CASCADE,
                 patient_id INTEGER NOT NULL REFERENCES patients(id),
@@ -125,25 +127,25 @@ const QList<Step> &steps()
                 media_id INTEGER REFERENCES media(id),
                 sent_at TEXT NOT NULL,
                 is_read INTEGER NOT NULL DEFAULT 0))"_s,
-            uR"(CREATE INDEX messages_dialog ON messages(doctor_id, patient_id, sent_at))"_s,
-            uR"(CREATE TABLE question_tabs(
+             uR"(CREATE INDEX messages_dialog ON messages(doctor_id, patient_id, sent_at))"_s,
+             uR"(CREATE TABLE question_tabs(
                 id INTEGER PRIMARY KEY AUTOINCREMENT,
                 name TEXT NOT NULL,
                 position INTEGER NOT NULL))"_s,
-            uR"(CREATE TABLE questions(
+             uR"(CREATE TABLE questions(
                 id INTEGER PRIMARY KEY AUTOINCREMENT,
                 tab_id INTEGER NOT NULL REFERENCES question_tabs(id) ON DELETE CASCADE,
                 patient_id INTEGER REFERENCES patients(id),
                 title TEXT NOT NULL,
                 content TEXT NOT NULL,
                 asked_at TEXT NOT NULL))"_s,
-            uR"(CREATE INDEX questions_tab ON questions(tab_id, asked_at))"_s,
-            uR"(CREATE TABLE question_pictures(
+             uR"(CREATE INDEX questions_tab ON questions(tab_id, asked_at))"_s,
+             uR"(CREATE TABLE question_pictures(
                 id INTEGER PRIMARY KEY AUTOINCREMENT,
                 question_id INTEGER NOT NULL REFERENCES questions(id) ON DELETE CASCADE,
                 media_id INTEGER NOT NULL REFERENCES media(id),
                 position INTEGER NOT NULL))"_s,
-            uR"(CREATE TABLE answers(
+             uR"(CREATE TABLE answers(
                 id INTEGER PRIMARY KEY AUTOINCREMENT,
                 question_id INTEGER NOT NULL REFERENCES questions(id) ON DELETE CASCADE,
                 doctor_id INTEGER REFERENCES doctors(id) ON DELETE CASCADE,
@@ -151,15 +153,16 @@ const QList<Step> &steps()
                 answer TEXT NOT NULL,
                 answered_at TEXT NOT NULL,
                 CHECK((doctor_id IS NULL) <> (patient_id IS NULL))))"_s,
-            uR"(CREATE TABLE word_library(
+             uR"(CREATE TABLE word_library(
                 id INTEGER PRIMARY KEY AUTOINCREMENT,
                 doctor_id INTEGER NOT NULL REFERENCES doctors(id) ON DELETE CASCADE,
                 title TEXT NOT NULL,
                 content TEXT NOT NULL,
                 created_at TEXT NOT NULL))"_s,
-        }},
-        {4, {
-            uR"(CREATE TABLE posts(
+         }},
+        {4,
+         {
+             uR"(CREATE TABLE posts(
                 id INTEGER PRIMARY KEY AUTOINCREMENT,
                 doctor_id INTEGER NOT NULL REFERENCES doctors(id) ON DELETE CASCADE,
                 kind INTEGER NOT NULL CHECK(kind IN (1, 2, 3)),
@@ -173,19 +176,20 @@ const QList<Step> &steps()
                 read_count INTEGER NOT NULL DEFAULT 0,
                 created_at TEXT NOT NULL,
                 updated_at TEXT NOT NULL))"_s,
-            uR"(CREATE INDEX posts_doctor ON posts(doctor_id, kind, created_at))"_s,
-            uR"(CREATE TABLE post_pictures(
+             uR"(CREATE INDEX posts_doctor ON posts(doctor_id, kind, created_at))"_s,
+             uR"(CREATE TABLE post_pictures(
                 post_id INTEGER NOT NULL REFERENCES posts(id) ON DELETE CASCADE,
                 media_id INTEGER NOT NULL REFERENCES media(id),
                 position INTEGER NOT NULL,
                 PRIMARY KEY(post_id, position)))"_s,
-        }},
-        {5, {
-            uR"(CREATE TABLE stat_queries(
+         }},
+        {5,
+         {
+             uR"(CREATE TABLE stat_queries(
                 id INTEGER PRIMARY KEY AUTOINCREMENT,
                 query TEXT NOT NULL,
                 received_at TEXT NOT NULL))"_s,
-        }},
+         }},
     };
     return list;
 }
@@ -197,25 +201,25 @@ int Migrations::latestVersion()
     return steps().last().version;
 }
 
-int Migrations::currentVersion(const Database &db)
+int Migrations::currentVersion(const Database& db)
 {
     db.run(u"CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)"_s);
     const QVariant version = db.scalar(u"SELECT MAX(version) FROM schema_version"_s);
     return version.isNull() ? 0 : version.toInt();
 }
 
-void Migrations::apply(const Database &db)
+void Migrations::apply(const Database& db)
 {
     if (currentVersion(db) > latestVersion())
-        throw DatabaseError(u"the database was written by a newer server (schema %1, this server knows %2)"_s
-                                .arg(currentVersion(db))
-                                .arg(latestVersion()));
-    for (const Step &step : steps()) {
+        throw DatabaseError(
+            u"the database was written by a newer server (schema %1, this server knows %2)"_s.arg(currentVersion(db))
+                .arg(latestVersion()));
+    for (const Step& step : steps()) {
         db.transaction([&] {
             // Re-read inside the write lock: another process may have migrated meanwhile.
             if (currentVersion(db) >= step.version)
                 return;
-            for (const QString &statement : step.statements)
+            for (const QString& statement : step.statements)
                 db.run(statement);
             db.run(u"DELETE FROM schema_version"_s);
             db.run(u"INSERT INTO schema_version(version) VALUES (?)"_s, {step.version});

@@ -7,10 +7,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-PageTickets::PageTickets(const Settings &settings, const Clock &clock)
-    : m_settings(settings), m_clock(clock)
-{
-}
+PageTickets::PageTickets(const Settings& settings, const Clock& clock) : m_settings(settings), m_clock(clock) {}
 
 QByteArray PageTickets::secret() const
 {
@@ -25,7 +22,7 @@ QByteArray PageTickets::secret() const
     return QByteArray::fromHex(stored.toLatin1());
 }
 
-QByteArray PageTickets::signature(const QByteArray &payload) const
+QByteArray PageTickets::signature(const QByteArray& payload) const
 {
     return QMessageAuthenticationCode::hash(payload, secret(), QCryptographicHash::Sha256).toHex();
 }
@@ -39,7 +36,7 @@ QString PageTickets::issue(qint64 doctorId) const
     return QString::fromLatin1(payload + '.' + signature(payload));
 }
 
-std::optional<qint64> PageTickets::verify(const QString &ticket) const
+std::optional<qint64> PageTickets::verify(const QString& ticket) const
 {
     const QStringList parts = ticket.split(u'.');
     if (parts.size() != 3)

@@ -13,7 +13,7 @@ QByteArray randomBytes(int count)
     return bytes;
 }
 
-bool constantTimeEquals(const QByteArray &a, const QByteArray &b)
+bool constantTimeEquals(const QByteArray& a, const QByteArray& b)
 {
     if (a.size() != b.size())
         return false;
@@ -25,8 +25,7 @@ bool constantTimeEquals(const QByteArray &a, const QByteArray &b)
 
 } // namespace
 
-QByteArray PasswordHasher::pbkdf2Sha256(const QByteArray &password, const QByteArray &salt,
-                                        int iterations, int length)
+QByteArray PasswordHasher::pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length)
 {
     QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
     QByteArray output;
@@ -51,7 +50,7 @@ QByteArray PasswordHasher::pbkdf2Sha256(const QByteArray &password, const QByteA
     return output;
 }
 
-PasswordHasher::Hash PasswordHasher::hash(const QString &password, int iterations)
+PasswordHasher::Hash PasswordHasher::hash(const QString& password, int iterations)
 {
     Hash result;
     result.salt = randomBytes(SaltBytes);
@@ -60,11 +59,11 @@ PasswordHasher::Hash PasswordHasher::hash(const QString &password, int iteration
     return result;
 }
 
-bool PasswordHasher::verify(const QString &password, const Hash &stored)
+bool PasswordHasher::verify(const QString& password, const Hash& stored)
 {
     if (stored.iterations <= 0 || stored.derived.isEmpty())
         return false;
-    const QByteArray candidate = pbkdf2Sha256(password.toUtf8(), stored.salt, stored.iterations,
-                                              int(stored.derived.size()));
+    const QByteArray candidate =
+        pbkdf2Sha256(password.toUtf8(), stored.salt, stored.iterations, int(stored.derived.size()));
     return constantTimeEquals(candidate, stored.derived);
 }

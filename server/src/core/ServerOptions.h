@@ -7,8 +7,7 @@
 #include <optional>
 
 // Everything the command line decides, for serving and for the demo controls.
-struct ServerOptions
-{
+struct ServerOptions {
     enum class Command { Serve, SimulateMessage, SimulateBooking, SimulateWarning, Opening };
 
     Command command = Command::Serve;

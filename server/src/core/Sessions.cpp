@@ -11,26 +11,22 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString tokenHash(const QByteArray &token)
+QString tokenHash(const QByteArray& token)
 {
     return QString::fromLatin1(QCryptographicHash::hash(token, QCryptographicHash::Sha256).toHex());
 }
 
-bool wellFormed(const QByteArray &token)
+bool wellFormed(const QByteArray& token)
 {
     if (token.size() != 64)
         return false;
-    return std::all_of(token.begin(), token.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-    });
+    return std::all_of(token.begin(), token.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 } // namespace
 
-Sessions::Sessions(const Database &db, const Clock &clock)
-    : m_db(db), m_clock(clock)
-{
-}
+Sessions::Sessions(const Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
 
 QByteArray Sessions::create(qint64 doctorId) const
 {
@@ -43,7 +39,7 @@ QByteArray Sessions::create(qint64 doctorId) const
     return token;
 }
 
-std::optional<qint64> Sessions::doctorFor(const QByteArray &token) const
+std::optional<qint64> Sessions::doctorFor(const QByteArray& token) const
 {
     if (!wellFormed(token))
         return std::nullopt;
@@ -53,13 +49,12 @@ std::optional<qint64> Sessions::doctorFor(const QByteArray &token) const
     if (!query.next())
         return std::nullopt;
     const qint64 doctorId = query.value(0).toLongLong();
-    m_db.run(u"UPDATE sessions SET last_seen_at = ? WHERE token_hash = ?"_s,
-             {m_clock.nowText(), tokenHash(token)});
+    m_db.run(u"UPDATE sessions SET last_seen_at = ? WHERE token_hash = ?"_s, {m_clock.nowText(), tokenHash(token)});
     return doctorId;
 }
 
-QByteArray Sessions::setCookieHeader(const QByteArray &token)
+QByteArray Sessions::setCookieHeader(const QByteArray& token)
 {
-    return QByteArray(CookieName) + '=' + token + "; Path=/; HttpOnly; SameSite=Lax; Max-Age="
-        + QByteArray::number(LifetimeDays * 24 * 3600);
+    return QByteArray(CookieName) + '=' + token +
+           "; Path=/; HttpOnly; SameSite=Lax; Max-Age=" + QByteArray::number(LifetimeDays * 24 * 3600);
 }

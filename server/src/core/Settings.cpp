@@ -3,18 +3,15 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-Settings::Settings(const Database &db)
-    : m_db(db)
-{
-}
+Settings::Settings(const Database& db) : m_db(db) {}
 
-QString Settings::value(const QString &key, const QString &fallback) const
+QString Settings::value(const QString& key, const QString& fallback) const
 {
     const QVariant stored = m_db.scalar(u"SELECT value FROM settings WHERE key = ?"_s, {key});
     return stored.isValid() ? stored.toString() : fallback;
 }
 
-void Settings::setValue(const QString &key, const QString &value) const
+void Settings::setValue(const QString& key, const QString& value) const
 {
     m_db.run(u"INSERT INTO settings(key, value) VALUES (?, ?) "
              u"ON CONFLICT(key) DO UPDATE SET value = excluded.value"_s,

@@ -6,14 +6,13 @@ class Database;
 
 // Key-value settings of the service: the opening data (notice, versions, links)
 // and server-private values such as the page-ticket secret.
-class Settings
-{
+class Settings {
 public:
-    explicit Settings(const Database &db);
+    explicit Settings(const Database& db);
 
-    QString value(const QString &key, const QString &fallback = {}) const;
-    void setValue(const QString &key, const QString &value) const;
+    QString value(const QString& key, const QString& fallback = {}) const;
+    void setValue(const QString& key, const QString& value) const;
 
 private:
-    const Database &m_db;
+    const Database& m_db;
 };

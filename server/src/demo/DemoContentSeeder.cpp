@@ -33,10 +33,10 @@ const QStringList DoctorLines = {
 };
 
 const QStringList QuestionTitles = {
-    u"血压 150/95 需要吃药吗？"_s,      u"降压药可以突然停吗？"_s,       u"早上血压高晚上正常是怎么回事？"_s,
-    u"家用血压计怎么选？"_s,            u"高血压能喝酒吗？"_s,           u"血压忽高忽低怎么办？"_s,
-    u"年轻人高血压要紧吗？"_s,          u"吃降压药后脚踝水肿正常吗？"_s, u"高血压患者能做运动吗？"_s,
-    u"测血压左手还是右手？"_s,          u"孕期血压偏高怎么办？"_s,       u"低盐饮食具体怎么做？"_s,
+    u"血压 150/95 需要吃药吗？"_s, u"降压药可以突然停吗？"_s,       u"早上血压高晚上正常是怎么回事？"_s,
+    u"家用血压计怎么选？"_s,       u"高血压能喝酒吗？"_s,           u"血压忽高忽低怎么办？"_s,
+    u"年轻人高血压要紧吗？"_s,     u"吃降压药后脚踝水肿正常吗？"_s, u"高血压患者能做运动吗？"_s,
+    u"测血压左手还是右手？"_s,     u"孕期血压偏高怎么办？"_s,       u"低盐饮食具体怎么做？"_s,
 };
 
 const QStringList HeartTitles = {
@@ -45,17 +45,20 @@ const QStringList HeartTitles = {
 };
 
 const QStringList CareTitles = {
-    u"每天走多少步合适？"_s, u"冬天早上锻炼好不好？"_s, u"体检多久做一次？"_s, u"午睡对心脏有好处吗？"_s,
+    u"每天走多少步合适？"_s,
+    u"冬天早上锻炼好不好？"_s,
+    u"体检多久做一次？"_s,
+    u"午睡对心脏有好处吗？"_s,
 };
 
 } // namespace
 
-DemoContentSeeder::DemoContentSeeder(const Database &db, const Clock &clock, const MediaStore &media)
+DemoContentSeeder::DemoContentSeeder(const Database& db, const Clock& clock, const MediaStore& media)
     : m_db(db), m_media(media), m_time(clock)
 {
 }
 
-void DemoContentSeeder::seed(qint64 doctor, const QList<qint64> &patients) const
+void DemoContentSeeder::seed(qint64 doctor, const QList<qint64>& patients) const
 {
     seedLongDialog(doctor, patients[0]);
     seedShortDialogs(doctor, patients);
@@ -64,7 +67,7 @@ void DemoContentSeeder::seed(qint64 doctor, const QList<qint64> &patients) const
     seedPosts(doctor);
 }
 
-qint64 DemoContentSeeder::picture(const QString &caption, int variant, qint64 owner) const
+qint64 DemoContentSeeder::picture(const QString& caption, int variant, qint64 owner) const
 {
     return m_media.store(MediaStore::Kind::Jpeg, DemoPictures::illustration(caption, variant), owner).id;
 }
@@ -79,8 +82,8 @@ QString DemoContentSeeder::mediaPath(qint64 mediaId) const
     return m_db.scalar(u"SELECT url_path FROM media WHERE id = ?"_s, {mediaId}).toString();
 }
 
-void DemoContentSeeder::addMessage(qint64 doctor, qint64 patient, bool fromDoctor, int type, const QString &text,
-                                   qint64 media, const QString &at, bool read) const
+void DemoContentSeeder::addMessage(qint64 doctor, qint64 patient, bool fromDoctor, int type, const QString& text,
+                                   qint64 media, const QString& at, bool read) const
 {
     m_db.run(u"INSERT INTO messages(doctor_id, patient_id, from_doctor, type, body, media_id, sent_at, is_read) "
              u"VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
@@ -99,7 +102,7 @@ void DemoContentSeeder::seedLongDialog(qint64 doctor, qint64 patient) const
         // patient are still unread.
         const QString at = m_time.minutesAgo(120 + qint64(LongDialogMessages - 1 - i) * 180);
         const bool read = fromDoctor || i < LongDialogMessages - 4;
-        const QString &line = (fromDoctor ? DoctorLines : PatientLines)[(i / 2) % PatientLines.size()];
+        const QString& line = (fromDoctor ? DoctorLines : PatientLines)[(i / 2) % PatientLines.size()];
         if (i % 8 == 3) {
             addMessage(doctor, patient, fromDoctor, 2, {},
                        picture(u"血压记录 %1"_s.arg(i / 8 + 1), i, fromDoctor ? doctor : 0), at, read);
@@ -111,7 +114,7 @@ void DemoContentSeeder::seedLongDialog(qint64 doctor, qint64 patient) const
     }
 }
 
-void DemoContentSeeder::seedShortDialogs(qint64 doctor, const QList<qint64> &patients) const
+void DemoContentSeeder::seedShortDialogs(qint64 doctor, const QList<qint64>& patients) const
 {
     // Patient 3: answered, then a new unread question. Patient 4: all read.
     // Patient 9: a single unread message.
@@ -119,27 +122,27 @@ void DemoContentSeeder::seedShortDialogs(qint64 doctor, const QList<qint64> &pat
     addMessage(doctor, patients[2], true, 1, u"先调整饮食，三个月后复查血脂。"_s, 0, m_time.minutesAgo(60 * 29), false);
     addMessage(doctor, patients[2], false, 1, u"复查需要空腹吗？"_s, 0, m_time.minutesAgo(45), false);
     addMessage(doctor, patients[3], false, 1, u"胸闷的情况好多了。"_s, 0, m_time.minutesAgo(60 * 50), true);
-    addMessage(doctor, patients[3], true, 1, u"很好，继续观察，有不适及时联系。"_s, 0, m_time.minutesAgo(60 * 49), false);
+    addMessage(doctor, patients[3], true, 1, u"很好，继续观察，有不适及时联系。"_s, 0, m_time.minutesAgo(60 * 49),
+               false);
     addMessage(doctor, patients[8], false, 1, u"您好，我想预约下周的视频问诊。"_s, 0, m_time.minutesAgo(15), false);
 }
 
-void DemoContentSeeder::seedQuestions(qint64 doctor, const QList<qint64> &patients) const
+void DemoContentSeeder::seedQuestions(qint64 doctor, const QList<qint64>& patients) const
 {
     const QList<std::pair<QString, QStringList>> tabs = {
         {u"高血压"_s, QuestionTitles}, {u"冠心病"_s, HeartTitles}, {u"日常保健"_s, CareTitles}};
     int variant = 100;
     for (int t = 0; t < tabs.size(); ++t) {
-        const qint64 tab = m_db.insert(u"INSERT INTO question_tabs(name, position) VALUES (?, ?)"_s,
-                                       {tabs[t].first, t + 1});
-        const QStringList &titles = tabs[t].second;
+        const qint64 tab =
+            m_db.insert(u"INSERT INTO question_tabs(name, position) VALUES (?, ?)"_s, {tabs[t].first, t + 1});
+        const QStringList& titles = tabs[t].second;
         const int count = t == 0 ? FirstTabQuestions : int(titles.size());
         for (int q = 0; q < count; ++q) {
             const qint64 asker = patients[(q + t) % patients.size()];
-            const QString &title = titles[q % titles.size()];
+            const QString& title = titles[q % titles.size()];
             const qint64 question = m_db.insert(
                 u"INSERT INTO questions(tab_id, patient_id, title, content, asked_at) VALUES (?, ?, ?, ?, ?)"_s,
-                {tab, asker, title,
-                 u"我今年 %1 岁，想咨询：%2 麻烦医生帮忙看看，谢谢！"_s.arg(40 + q % 30).arg(title),
+                {tab, asker, title, u"我今年 %1 岁，想咨询：%2 麻烦医生帮忙看看，谢谢！"_s.arg(40 + q % 30).arg(title),
                  m_time.minutesAgo(60 + qint64(q) * 300 + t * 17)});
             for (int p = 0; p < q % 3 && q % 2 == 0; ++p)
                 m_db.run(u"INSERT INTO question_pictures(question_id, media_id, position) VALUES (?, ?, ?)"_s,
@@ -163,13 +166,13 @@ void DemoContentSeeder::seedWords(qint64 doctor) const
         {u"服药须知"_s, u"降压药需长期规律服用，不可自行停药或减量。"_s},
         {u"饮食建议"_s, u"每日食盐不超过 5 克，少吃腌制食品，多吃新鲜蔬菜水果。"_s},
     };
-    for (const auto &[title, content] : words)
+    for (const auto& [title, content] : words)
         m_db.run(u"INSERT INTO word_library(doctor_id, title, content, created_at) VALUES (?, ?, ?, ?)"_s,
                  {doctor, title, content, m_time.minutesAgo(60 * 24 * 10)});
 }
 
-qint64 DemoContentSeeder::addPost(qint64 doctor, int kind, const QString &title, const QString &content,
-                                  const QString &link, qint64 thumb, int daysAgo, int praise, int reads) const
+qint64 DemoContentSeeder::addPost(qint64 doctor, int kind, const QString& title, const QString& content,
+                                  const QString& link, qint64 thumb, int daysAgo, int praise, int reads) const
 {
     const QString at = m_time.minutesAgo(qint64(daysAgo) * 60 * 24 + 90);
     return m_db.insert(
@@ -181,8 +184,7 @@ qint64 DemoContentSeeder::addPost(qint64 doctor, int kind, const QString &title,
 
 void DemoContentSeeder::seedPosts(qint64 doctor) const
 {
-    struct Blog
-    {
+    struct Blog {
         QString title;
         QString content;
         int daysAgo;
@@ -198,9 +200,10 @@ void DemoContentSeeder::seedPosts(qint64 doctor) const
         {u"心脏支架术后的生活管理"_s, u"按时服用抗血小板药物，戒烟限酒，循序渐进地恢复运动。"_s, 8, 1, 30, 800},
     };
     int variant = 300;
-    for (const Blog &blog : blogs) {
+    for (const Blog& blog : blogs) {
         const qint64 thumb = picture(blog.title.left(8), ++variant, doctor);
-        const qint64 post = addPost(doctor, 1, blog.title, blog.content, {}, thumb, blog.daysAgo, blog.praise, blog.reads);
+        const qint64 post =
+            addPost(doctor, 1, blog.title, blog.content, {}, thumb, blog.daysAgo, blog.praise, blog.reads);
         for (int p = 0; p < blog.pictures; ++p)
             m_db.run(u"INSERT INTO post_pictures(post_id, media_id, position) VALUES (?, ?, ?)"_s,
                      {post, picture(u"配图 %1"_s.arg(p + 1), ++variant, doctor), p});
@@ -211,10 +214,11 @@ void DemoContentSeeder::seedPosts(qint64 doctor) const
         {u"服药时间有讲究"_s, 493.88, 5, 3, 96},
         {u"睡前三件事护心脏"_s, 349.23, 9, 15, 402},
     };
-    for (const auto &[title, frequency, daysAgo, praise, reads] : sounds)
+    for (const auto& [title, frequency, daysAgo, praise, reads] : sounds)
         addPost(doctor, 2, title, {}, mediaPath(recording(frequency, 3.0, doctor)), 0, daysAgo, praise, reads);
 
-    addPost(doctor, 3, u"专家讲坛：高血压的饮食管理"_s, {}, u"https://video.tessara.example/lectures/hypertension-diet.mp4"_s,
+    addPost(doctor, 3, u"专家讲坛：高血压的饮食管理"_s, {},
+            u"https://video.tessara.example/lectures/hypertension-diet.mp4"_s,
             picture(u"专家讲坛"_s, ++variant, doctor), 4, 21, 1200);
     addPost(doctor, 3, u"专家讲坛：认识冠心病"_s, {}, u"https://video.tessara.example/lectures/coronary-basics.mp4"_s,
             picture(u"冠心病"_s, ++variant, doctor), 12, 9, 640);

@@ -14,17 +14,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-qint64 doctorFor(const Database &db, const ServerOptions &options)
+qint64 doctorFor(const Database& db, const ServerOptions& options)
 {
     if (options.doctor > 0)
         return db.exists(u"SELECT 1 FROM doctors WHERE id = ?"_s, {options.doctor}) ? options.doctor : 0;
-    const QVariant demo = db.scalar(u"SELECT id FROM doctors WHERE account = ?"_s,
-                                    {QString::fromUtf8(ServerBuildSettings::DemoUser)});
+    const QVariant demo =
+        db.scalar(u"SELECT id FROM doctors WHERE account = ?"_s, {QString::fromUtf8(ServerBuildSettings::DemoUser)});
     return demo.isValid() ? demo.toLongLong() : db.scalar(u"SELECT MIN(id) FROM doctors"_s).toLongLong();
 }
 
 // The doctor and patient a simulation acts between; throws when either is missing.
-qint64 parties(const Database &db, const ServerOptions &options)
+qint64 parties(const Database& db, const ServerOptions& options)
 {
     const qint64 doctor = doctorFor(db, options);
     if (doctor <= 0)
@@ -36,7 +36,7 @@ qint64 parties(const Database &db, const ServerOptions &options)
 
 } // namespace
 
-int DemoControl::run(const ServerOptions &options)
+int DemoControl::run(const ServerOptions& options)
 {
     const DataDirectory directory(options.dataDir);
     QString error;
@@ -53,34 +53,40 @@ int DemoControl::run(const ServerOptions &options)
         const QString done = perform(*db, options, clock);
         std::printf("%s\n", done.toUtf8().constData());
         return 0;
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "tessara-data-server: %s\n", e.what());
         return 1;
     }
 }
 
-QString DemoControl::perform(const Database &db, const ServerOptions &options, const Clock &clock)
+QString DemoControl::perform(const Database& db, const ServerOptions& options, const Clock& clock)
 {
     switch (options.command) {
-    case ServerOptions::Command::SimulateMessage: return message(db, options, clock);
-    case ServerOptions::Command::SimulateBooking: return booking(db, options, clock);
-    case ServerOptions::Command::SimulateWarning: return warning(db, options, clock);
-    case ServerOptions::Command::Opening: return opening(db, options);
-    case ServerOptions::Command::Serve: break;
+    case ServerOptions::Command::SimulateMessage:
+        return message(db, options, clock);
+    case ServerOptions::Command::SimulateBooking:
+        return booking(db, options, clock);
+    case ServerOptions::Command::SimulateWarning:
+        return warning(db, options, clock);
+    case ServerOptions::Command::Opening:
+        return opening(db, options);
+    case ServerOptions::Command::Serve:
+        break;
     }
     return {};
 }
 
-QString DemoControl::message(const Database &db, const ServerOptions &options, const Clock &clock)
+QString DemoControl::message(const Database& db, const ServerOptions& options, const Clock& clock)
 {
     const qint64 doctor = parties(db, options);
-    const qint64 id = db.insert(u"INSERT INTO messages(doctor_id, patient_id, from_doctor, type, body, sent_at, is_read) "
-                                u"VALUES (?, ?, 0, 1, ?, ?, 0)"_s,
-                                {doctor, options.patient, options.text, clock.nowText()});
+    const qint64 id =
+        db.insert(u"INSERT INTO messages(doctor_id, patient_id, from_doctor, type, body, sent_at, is_read) "
+                  u"VALUES (?, ?, 0, 1, ?, ?, 0)"_s,
+                  {doctor, options.patient, options.text, clock.nowText()});
     return u"message %1 from patient %2 to doctor %3"_s.arg(id).arg(options.patient).arg(doctor);
 }
 
-QString DemoControl::booking(const Database &db, const ServerOptions &options, const Clock &clock)
+QString DemoControl::booking(const Database& db, const ServerOptions& options, const Clock& clock)
 {
     const qint64 doctor = parties(db, options);
     const QString now = clock.nowText();
@@ -101,18 +107,25 @@ QString DemoControl::booking(const Database &db, const ServerOptions &options, c
         start = start.addSecs(30 * 60 - (start.time().minute() % 30) * 60 - start.time().second());
         if (start.date() != clock.now().date())
             start = clock.now();
-        values = {doctor, options.patient, QVariant(QMetaType(QMetaType::LongLong)), Clock::format(start),
-                  Clock::format(start.addSecs(30 * 60)), 50.0, u"视频问诊"_s};
+        values = {doctor,
+                  options.patient,
+                  QVariant(QMetaType(QMetaType::LongLong)),
+                  Clock::format(start),
+                  Clock::format(start.addSecs(30 * 60)),
+                  50.0,
+                  u"视频问诊"_s};
     }
     const qint64 id = db.insert(
         u"INSERT INTO bookings(doctor_id, patient_id, slot_id, start_at, end_at, price, remark, status, symptom, "
         u"created_at) VALUES (?, ?, ?, ?, ?, ?, ?, 1, '', ?)"_s,
         values + QVariantList{now});
-    return u"booking %1 of patient %2 with doctor %3 at %4"_s.arg(id).arg(options.patient).arg(doctor).arg(
-        values[3].toString());
+    return u"booking %1 of patient %2 with doctor %3 at %4"_s.arg(id)
+        .arg(options.patient)
+        .arg(doctor)
+        .arg(values[3].toString());
 }
 
-QString DemoControl::warning(const Database &db, const ServerOptions &options, const Clock &clock)
+QString DemoControl::warning(const Database& db, const ServerOptions& options, const Clock& clock)
 {
     const qint64 doctor = parties(db, options);
     const qint64 id = db.insert(u"INSERT INTO warnings(doctor_id, patient_id, systolic, diastolic, heart_rate, "
@@ -121,7 +134,7 @@ QString DemoControl::warning(const Database &db, const ServerOptions &options, c
     return u"warning %1 for patient %2 to doctor %3"_s.arg(id).arg(options.patient).arg(doctor);
 }
 
-QString DemoControl::opening(const Database &db, const ServerOptions &options)
+QString DemoControl::opening(const Database& db, const ServerOptions& options)
 {
     const Settings settings(db);
     QStringList done;

@@ -18,20 +18,21 @@ QFont font(int pixelSize, bool bold = false)
     return f;
 }
 
-void drawPerson(QPainter &painter, const QRectF &area, const QColor &color)
+void drawPerson(QPainter& painter, const QRectF& area, const QColor& color)
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     const double w = area.width();
     painter.drawEllipse(QPointF(area.center().x(), area.top() + w * 0.38), w * 0.18, w * 0.18);
     QPainterPath shoulders;
-    shoulders.addRoundedRect(QRectF(area.left() + w * 0.18, area.top() + w * 0.62, w * 0.64, w * 0.5), w * 0.2, w * 0.2);
+    shoulders.addRoundedRect(QRectF(area.left() + w * 0.18, area.top() + w * 0.62, w * 0.64, w * 0.5), w * 0.2,
+                             w * 0.2);
     painter.drawPath(shoulders);
 }
 
 } // namespace
 
-QByteArray DemoPictures::jpeg(const QImage &image)
+QByteArray DemoPictures::jpeg(const QImage& image)
 {
     QByteArray out;
     QBuffer buffer(&out);
@@ -40,7 +41,7 @@ QByteArray DemoPictures::jpeg(const QImage &image)
     return out;
 }
 
-QByteArray DemoPictures::portrait(const QString &name, int hue)
+QByteArray DemoPictures::portrait(const QString& name, int hue)
 {
     QImage image(300, 300, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -60,7 +61,7 @@ QByteArray DemoPictures::portrait(const QString &name, int hue)
     return jpeg(image);
 }
 
-QByteArray DemoPictures::avatar(const QString &name, int hue)
+QByteArray DemoPictures::avatar(const QString& name, int hue)
 {
     QImage image(160, 160, QImage::Format_RGB32);
     image.fill(QColor::fromHsv(hue, 90, 235));
@@ -76,7 +77,7 @@ QByteArray DemoPictures::avatar(const QString &name, int hue)
     return jpeg(image);
 }
 
-QByteArray DemoPictures::illustration(const QString &caption, int variant)
+QByteArray DemoPictures::illustration(const QString& caption, int variant)
 {
     QImage image(480, 360, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -92,7 +93,8 @@ QByteArray DemoPictures::illustration(const QString &caption, int variant)
     for (int i = 0; i < 5; ++i) {
         const int seed = variant * 13 + i * 7;
         painter.setBrush(QColor::fromHsv((hue + i * 30) % 360, 120, 255, 90));
-        painter.drawEllipse(QPointF((seed * 37) % 480, (seed * 53) % 260 + 20), 30 + (seed % 5) * 14, 30 + (seed % 4) * 12);
+        painter.drawEllipse(QPointF((seed * 37) % 480, (seed * 53) % 260 + 20), 30 + (seed % 5) * 14,
+                            30 + (seed % 4) * 12);
     }
     // A heart-rate line across the middle.
     QPainterPath pulse(QPointF(20, 200));

@@ -11,14 +11,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct PatientFacts
-{
+struct PatientFacts {
     QString name;
     QString gender;
     QString birthDate;
 };
 
-const QList<PatientFacts> &patientFacts()
+const QList<PatientFacts>& patientFacts()
 {
     static const QList<PatientFacts> facts = {
         {u"王小梅"_s, u"女"_s, u"1968-03-12"_s}, {u"李建国"_s, u"男"_s, u"1955-07-30"_s},
@@ -37,7 +36,7 @@ QVariant nullId()
 
 } // namespace
 
-DemoSeeder::DemoSeeder(const Database &db, const Clock &clock, const MediaStore &media)
+DemoSeeder::DemoSeeder(const Database& db, const Clock& clock, const MediaStore& media)
     : m_db(db), m_clock(clock), m_media(media), m_time(clock)
 {
 }
@@ -63,7 +62,8 @@ qint64 DemoSeeder::seedDoctor() const
                               .create(QString::fromUtf8(ServerBuildSettings::DemoUser),
                                       QString::fromUtf8(ServerBuildSettings::DemoPassword),
                                       {u"林思远"_s, u"主任医师"_s, u"青禾市第一人民医院"_s, u"心血管内科"_s});
-    const MediaStore::Stored photo = m_media.store(MediaStore::Kind::Jpeg, DemoPictures::portrait(u"林思远"_s, 205), doctor);
+    const MediaStore::Stored photo =
+        m_media.store(MediaStore::Kind::Jpeg, DemoPictures::portrait(u"林思远"_s, 205), doctor);
     m_db.run(u"UPDATE doctors SET photo_media_id = ?, score = 96.5 WHERE id = ?"_s, {photo.id, doctor});
     return doctor;
 }
@@ -72,8 +72,9 @@ QList<qint64> DemoSeeder::seedPatients() const
 {
     QList<qint64> ids;
     int hue = 10;
-    for (const PatientFacts &facts : patientFacts()) {
-        const MediaStore::Stored photo = m_media.store(MediaStore::Kind::Jpeg, DemoPictures::avatar(facts.name, hue), 0);
+    for (const PatientFacts& facts : patientFacts()) {
+        const MediaStore::Stored photo =
+            m_media.store(MediaStore::Kind::Jpeg, DemoPictures::avatar(facts.name, hue), 0);
         ids.append(m_db.insert(
             u"INSERT INTO patients(name, gender, birth_date, photo_media_id, created_at) VALUES (?, ?, ?, ?, ?)"_s,
             {facts.name, facts.gender, facts.birthDate, photo.id, m_time.minutesAgo(60 * 24 * 90)}));
@@ -82,23 +83,23 @@ QList<qint64> DemoSeeder::seedPatients() const
     return ids;
 }
 
-void DemoSeeder::seedFollowers(qint64 doctor, const QList<qint64> &patients) const
+void DemoSeeder::seedFollowers(qint64 doctor, const QList<qint64>& patients) const
 {
     for (int i = 0; i < 8; ++i)
         m_db.run(u"INSERT INTO followers(doctor_id, patient_id, since) VALUES (?, ?, ?)"_s,
                  {doctor, patients[i], m_time.minutesAgo(60 * 24 * (60 - i * 5))});
 }
 
-qint64 DemoSeeder::addSlot(qint64 doctor, int day, const QString &time, int duration, double price,
-                           const QString &remark) const
+qint64 DemoSeeder::addSlot(qint64 doctor, int day, const QString& time, int duration, double price,
+                           const QString& remark) const
 {
     return m_db.insert(u"INSERT INTO schedule_slots(doctor_id, date, begin_time, duration, price, remark, created_at) "
                        u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
                        {doctor, m_time.date(day), time, duration, price, remark, m_time.minutesAgo(60 * 24 * 7)});
 }
 
-qint64 DemoSeeder::addBooking(qint64 doctor, qint64 slot, const QString &start, const QString &end, double price,
-                              const QString &remark, const Booking &booking) const
+qint64 DemoSeeder::addBooking(qint64 doctor, qint64 slot, const QString& start, const QString& end, double price,
+                              const QString& remark, const Booking& booking) const
 {
     const qint64 id = m_db.insert(
         u"INSERT INTO bookings(doctor_id, patient_id, slot_id, start_at, end_at, price, remark, status, symptom, "
@@ -114,7 +115,7 @@ qint64 DemoSeeder::addBooking(qint64 doctor, qint64 slot, const QString &start, 
     return id;
 }
 
-qint64 DemoSeeder::book(qint64 doctor, qint64 slot, const Booking &booking) const
+qint64 DemoSeeder::book(qint64 doctor, qint64 slot, const Booking& booking) const
 {
     QSqlQuery row = m_db.run(u"SELECT date || ' ' || begin_time || ':00', "
                              u"datetime(date || ' ' || begin_time, '+' || duration || ' minutes'), price, remark "
@@ -125,28 +126,33 @@ qint64 DemoSeeder::book(qint64 doctor, qint64 slot, const Booking &booking) cons
                       row.value(3).toString(), booking);
 }
 
-void DemoSeeder::seedSchedule(qint64 doctor, const QList<qint64> &patients) const
+void DemoSeeder::seedSchedule(qint64 doctor, const QList<qint64>& patients) const
 {
     const QString video = u"视频问诊"_s;
     // Earlier days: consultations already carried out.
     book(doctor, addSlot(doctor, -2, u"09:00"_s, 30, 50, video),
          {patients[1], 5, 2, u"近一周晨起头晕，血压 150/95 左右，服用氨氯地平。"_s, 1});
-    book(doctor, addSlot(doctor, -2, u"10:00"_s, 30, 50, video), {patients[2], 4, 2, u"体检发现血脂偏高，想咨询是否需要用药。"_s});
-    book(doctor, addSlot(doctor, -1, u"14:00"_s, 30, 80, u"复诊"_s), {patients[0], 3, 2, u"复诊，血压控制情况汇报。"_s});
+    book(doctor, addSlot(doctor, -2, u"10:00"_s, 30, 50, video),
+         {patients[2], 4, 2, u"体检发现血脂偏高，想咨询是否需要用药。"_s});
+    book(doctor, addSlot(doctor, -1, u"14:00"_s, 30, 80, u"复诊"_s),
+         {patients[0], 3, 2, u"复诊，血压控制情况汇报。"_s});
 
     // Today: three untreated bookings (two of them made today) and two free slots.
     book(doctor, addSlot(doctor, 0, u"09:00"_s, 30, 50, video),
          {patients[3], 1, 1, u"活动后胸闷气短，持续约十分钟，休息后缓解。"_s, 2});
     addSlot(doctor, 0, u"10:00"_s, 30, 50, video);
-    book(doctor, addSlot(doctor, 0, u"14:00"_s, 30, 80, u"复诊"_s), {patients[0], 0, 1, u"最近夜里心慌，想调整用药。"_s, 1});
-    book(doctor, addSlot(doctor, 0, u"15:00"_s, 30, 50, video), {patients[4], 0, 1, u"孕前检查，心电图提示窦性心律不齐。"_s});
+    book(doctor, addSlot(doctor, 0, u"14:00"_s, 30, 80, u"复诊"_s),
+         {patients[0], 0, 1, u"最近夜里心慌，想调整用药。"_s, 1});
+    book(doctor, addSlot(doctor, 0, u"15:00"_s, 30, 50, video),
+         {patients[4], 0, 1, u"孕前检查，心电图提示窦性心律不齐。"_s});
     addSlot(doctor, 0, u"16:00"_s, 30, 50, video);
 
     // The coming days.
     book(doctor, addSlot(doctor, 1, u"09:00"_s, 30, 50, video), {patients[5], 0, 1, u"高血压十年，最近药效变差。"_s});
     addSlot(doctor, 1, u"09:30"_s, 30, 50, video);
     addSlot(doctor, 1, u"10:00"_s, 30, 50, video);
-    book(doctor, addSlot(doctor, 3, u"14:00"_s, 30, 60, video), {patients[6], 1, 1, u"家族有冠心病史，想做风险评估。"_s});
+    book(doctor, addSlot(doctor, 3, u"14:00"_s, 30, 60, video),
+         {patients[6], 1, 1, u"家族有冠心病史，想做风险评估。"_s});
     addSlot(doctor, 3, u"14:30"_s, 30, 60, video);
 
     // A booking arranged by phone, outside the published slots.
@@ -156,10 +162,9 @@ void DemoSeeder::seedSchedule(qint64 doctor, const QList<qint64> &patients) cons
              {u"既往高血压病史，注意询问夜间症状与服药依从性。"_s, patients[0]});
 }
 
-void DemoSeeder::seedWarnings(qint64 doctor, const QList<qint64> &patients) const
+void DemoSeeder::seedWarnings(qint64 doctor, const QList<qint64>& patients) const
 {
-    struct Reading
-    {
+    struct Reading {
         qint64 patient;
         int systolic;
         int diastolic;
@@ -172,8 +177,9 @@ void DemoSeeder::seedWarnings(qint64 doctor, const QList<qint64> &patients) cons
         {patients[1], 168, 105, 90, 60 * 26, false},
         {patients[5], 158, 98, 76, 90, false},
     };
-    for (const Reading &r : readings)
-        m_db.run(u"INSERT INTO warnings(doctor_id, patient_id, systolic, diastolic, heart_rate, measured_at, seen) "
-                 u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-                 {doctor, r.patient, r.systolic, r.diastolic, r.heartRate, m_time.minutesAgo(r.minutesAgo), r.seen ? 1 : 0});
+    for (const Reading& r : readings)
+        m_db.run(
+            u"INSERT INTO warnings(doctor_id, patient_id, systolic, diastolic, heart_rate, measured_at, seen) "
+            u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+            {doctor, r.patient, r.systolic, r.diastolic, r.heartRate, m_time.minutesAgo(r.minutesAgo), r.seen ? 1 : 0});
 }

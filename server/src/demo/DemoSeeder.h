@@ -12,10 +12,9 @@ class MediaStore;
 // and password are build settings), ten patients, followers, schedule slots and
 // bookings around today, and blood-pressure warnings. The consultations, the
 // question square and the column come from DemoContentSeeder.
-class DemoSeeder
-{
+class DemoSeeder {
 public:
-    DemoSeeder(const Database &db, const Clock &clock, const MediaStore &media);
+    DemoSeeder(const Database& db, const Clock& clock, const MediaStore& media);
 
     // False when the database already holds doctors (nothing is changed then).
     bool seedIfEmpty() const;
@@ -23,12 +22,12 @@ public:
 private:
     qint64 seedDoctor() const;
     QList<qint64> seedPatients() const;
-    void seedFollowers(qint64 doctor, const QList<qint64> &patients) const;
-    void seedSchedule(qint64 doctor, const QList<qint64> &patients) const;
-    void seedWarnings(qint64 doctor, const QList<qint64> &patients) const;
-    qint64 addSlot(qint64 doctor, int day, const QString &time, int duration, double price, const QString &remark) const;
-    struct Booking
-    {
+    void seedFollowers(qint64 doctor, const QList<qint64>& patients) const;
+    void seedSchedule(qint64 doctor, const QList<qint64>& patients) const;
+    void seedWarnings(qint64 doctor, const QList<qint64>& patients) const;
+    qint64 addSlot(qint64 doctor, int day, const QString& time, int duration, double price,
+                   const QString& remark) const;
+    struct Booking {
         qint64 patient = 0;
         int createdDaysAgo = 0;
         int status = 1;
@@ -36,12 +35,12 @@ private:
         int pictures = 0;
     };
     // Books a slot: the booking takes the slot's time and fee.
-    qint64 book(qint64 doctor, qint64 slot, const Booking &booking) const;
-    qint64 addBooking(qint64 doctor, qint64 slot, const QString &start, const QString &end, double price,
-                      const QString &remark, const Booking &booking) const;
+    qint64 book(qint64 doctor, qint64 slot, const Booking& booking) const;
+    qint64 addBooking(qint64 doctor, qint64 slot, const QString& start, const QString& end, double price,
+                      const QString& remark, const Booking& booking) const;
 
-    const Database &m_db;
-    const Clock &m_clock;
-    const MediaStore &m_media;
+    const Database& m_db;
+    const Clock& m_clock;
+    const MediaStore& m_media;
     DemoTime m_time;
 };

@@ -3,12 +3,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-DemoTime::DemoTime(const Clock &clock)
-    : m_now(clock.now())
-{
-}
+DemoTime::DemoTime(const Clock& clock) : m_now(clock.now()) {}
 
-QString DemoTime::on(int dayOffset, const QString &time) const
+QString DemoTime::on(int dayOffset, const QString& time) const
 {
     return date(dayOffset) + u' ' + time + u":00"_s;
 }

@@ -7,13 +7,12 @@ class Clock;
 
 // Demo data is placed relative to the server's "now", so a seeded database always
 // has bookings today, messages of the last days and so on.
-class DemoTime
-{
+class DemoTime {
 public:
-    explicit DemoTime(const Clock &clock);
+    explicit DemoTime(const Clock& clock);
 
     // Day `dayOffset` from today at "hh:mm".
-    QString on(int dayOffset, const QString &time) const;
+    QString on(int dayOffset, const QString& time) const;
     QString date(int dayOffset) const;
     QString minutesAgo(qint64 minutes) const;
     QString now() const;

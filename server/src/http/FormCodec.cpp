@@ -18,7 +18,7 @@ int hexValue(char c)
     return -1;
 }
 
-std::optional<QString> decodeComponent(QByteArrayView raw, QString *error)
+std::optional<QString> decodeComponent(QByteArrayView raw, QString* error)
 {
     QByteArray bytes;
     bytes.reserve(raw.size());
@@ -54,12 +54,12 @@ std::optional<QString> decodeComponent(QByteArrayView raw, QString *error)
 
 } // namespace
 
-std::optional<FormFields> FormCodec::decode(const QByteArray &encoded, QString *error)
+std::optional<FormFields> FormCodec::decode(const QByteArray& encoded, QString* error)
 {
     QString ignored;
-    QString &problem = error ? *error : ignored;
+    QString& problem = error ? *error : ignored;
     FormFields fields;
-    for (const QByteArray &pair : encoded.split('&')) {
+    for (const QByteArray& pair : encoded.split('&')) {
         if (pair.isEmpty())
             continue;
         const qsizetype eq = pair.indexOf('=');
@@ -80,10 +80,10 @@ std::optional<FormFields> FormCodec::decode(const QByteArray &encoded, QString *
     return fields;
 }
 
-QByteArray FormCodec::encode(const FormFields &fields)
+QByteArray FormCodec::encode(const FormFields& fields)
 {
     QByteArray out;
-    for (const FormField &field : fields) {
+    for (const FormField& field : fields) {
         if (!out.isEmpty())
             out += '&';
         out += QUrl::toPercentEncoding(field.name) + '=' + QUrl::toPercentEncoding(field.value);

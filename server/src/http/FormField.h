@@ -4,12 +4,11 @@
 #include <QString>
 
 // One name=value pair of a form body or query string, in the order received.
-struct FormField
-{
+struct FormField {
     QString name;
     QString value;
 
-    bool operator==(const FormField &other) const = default;
+    bool operator==(const FormField& other) const = default;
 };
 
 using FormFields = QList<FormField>;

@@ -14,20 +14,30 @@ namespace {
 QString methodName(QHttpServerRequest::Method method)
 {
     switch (method) {
-    case QHttpServerRequest::Method::Get: return u"GET"_s;
-    case QHttpServerRequest::Method::Put: return u"PUT"_s;
-    case QHttpServerRequest::Method::Delete: return u"DELETE"_s;
-    case QHttpServerRequest::Method::Post: return u"POST"_s;
-    case QHttpServerRequest::Method::Head: return u"HEAD"_s;
-    case QHttpServerRequest::Method::Options: return u"OPTIONS"_s;
-    case QHttpServerRequest::Method::Patch: return u"PATCH"_s;
-    case QHttpServerRequest::Method::Connect: return u"CONNECT"_s;
-    case QHttpServerRequest::Method::Trace: return u"TRACE"_s;
-    default: return u"UNKNOWN"_s;
+    case QHttpServerRequest::Method::Get:
+        return u"GET"_s;
+    case QHttpServerRequest::Method::Put:
+        return u"PUT"_s;
+    case QHttpServerRequest::Method::Delete:
+        return u"DELETE"_s;
+    case QHttpServerRequest::Method::Post:
+        return u"POST"_s;
+    case QHttpServerRequest::Method::Head:
+        return u"HEAD"_s;
+    case QHttpServerRequest::Method::Options:
+        return u"OPTIONS"_s;
+    case QHttpServerRequest::Method::Patch:
+        return u"PATCH"_s;
+    case QHttpServerRequest::Method::Connect:
+        return u"CONNECT"_s;
+    case QHttpServerRequest::Method::Trace:
+        return u"TRACE"_s;
+    default:
+        return u"UNKNOWN"_s;
     }
 }
 
-IncomingRequest convert(const QHttpServerRequest &request)
+IncomingRequest convert(const QHttpServerRequest& request)
 {
     IncomingRequest incoming;
     incoming.method = methodName(request.method());
@@ -40,23 +50,23 @@ IncomingRequest convert(const QHttpServerRequest &request)
 
 } // namespace
 
-HttpFrontend::HttpFrontend(RequestDispatcher &dispatcher, QObject *parent)
+HttpFrontend::HttpFrontend(RequestDispatcher& dispatcher, QObject* parent)
     : QAbstractHttpServer(parent), m_dispatcher(dispatcher)
 {
 }
 
-bool HttpFrontend::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     const OutgoingResponse answer = m_dispatcher.handle(convert(request));
     QHttpServerResponse response(answer.contentType, answer.body,
                                  static_cast<QHttpServerResponse::StatusCode>(answer.status));
-    for (const auto &[name, value] : answer.headers)
+    for (const auto& [name, value] : answer.headers)
         response.addHeader(name, value);
     response.write(makeResponder(request, socket));
     return true;
 }
 
-void HttpFrontend::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+void HttpFrontend::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
 }

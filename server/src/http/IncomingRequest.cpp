@@ -1,9 +1,9 @@
 #include "IncomingRequest.h"
 #include "FormCodec.h"
 
-QByteArray IncomingRequest::header(const QByteArray &name) const
+QByteArray IncomingRequest::header(const QByteArray& name) const
 {
-    for (const auto &[key, value] : headers) {
+    for (const auto& [key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
     }
@@ -20,12 +20,12 @@ bool IncomingRequest::hasFormContentType() const
     return contentType().toLower().startsWith("application/x-www-form-urlencoded");
 }
 
-QByteArray IncomingRequest::cookie(const QByteArray &name) const
+QByteArray IncomingRequest::cookie(const QByteArray& name) const
 {
-    for (const auto &[key, value] : headers) {
+    for (const auto& [key, value] : headers) {
         if (key.compare("cookie", Qt::CaseInsensitive) != 0)
             continue;
-        for (const QByteArray &part : value.split(';')) {
+        for (const QByteArray& part : value.split(';')) {
             const QByteArray item = part.trimmed();
             const qsizetype eq = item.indexOf('=');
             if (eq > 0 && item.first(eq) == name)
@@ -35,17 +35,17 @@ QByteArray IncomingRequest::cookie(const QByteArray &name) const
     return {};
 }
 
-std::optional<FormFields> IncomingRequest::query(QString *error) const
+std::optional<FormFields> IncomingRequest::query(QString* error) const
 {
     return FormCodec::decode(rawQuery, error);
 }
 
-QString IncomingRequest::queryValue(const QString &name) const
+QString IncomingRequest::queryValue(const QString& name) const
 {
     const std::optional<FormFields> fields = query();
     if (!fields)
         return {};
-    for (const FormField &field : *fields) {
+    for (const FormField& field : *fields) {
         if (field.name == name)
             return field.value;
     }

@@ -9,21 +9,20 @@
 
 // A received HTTP request, detached from the transport so the dispatcher can be
 // driven the same way from the socket and from tests.
-class IncomingRequest
-{
+class IncomingRequest {
 public:
-    QString method;           // upper case: GET, POST, PUT, ...
-    QString path;             // decoded path, e.g. /quorina/doctor_login.php
-    QByteArray rawQuery;      // as received, without '?'
+    QString method;      // upper case: GET, POST, PUT, ...
+    QString path;        // decoded path, e.g. /quorina/doctor_login.php
+    QByteArray rawQuery; // as received, without '?'
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
 
-    QByteArray header(const QByteArray &name) const;
+    QByteArray header(const QByteArray& name) const;
     QByteArray contentType() const;
     bool hasFormContentType() const;
-    QByteArray cookie(const QByteArray &name) const;
+    QByteArray cookie(const QByteArray& name) const;
 
     // The query decoded like a form; nullopt (with error) when it is malformed.
-    std::optional<FormFields> query(QString *error = nullptr) const;
-    QString queryValue(const QString &name) const;
+    std::optional<FormFields> query(QString* error = nullptr) const;
+    QString queryValue(const QString& name) const;
 };

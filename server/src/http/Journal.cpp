@@ -7,20 +7,20 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // GET /_journal answers without a session, so secrets never enter the journal.
-bool isSecret(const QString &name)
+bool isSecret(const QString& name)
 {
     return name.contains(u"password"_s, Qt::CaseInsensitive);
 }
 
-QJsonArray pairs(const FormFields &fields)
+QJsonArray pairs(const FormFields& fields)
 {
     QJsonArray array;
-    for (const FormField &field : fields)
+    for (const FormField& field : fields)
         array.append(QJsonArray{field.name, isSecret(field.name) ? u"***"_s : field.value});
     return array;
 }
 
-FormFields bodyFields(const IncomingRequest &request)
+FormFields bodyFields(const IncomingRequest& request)
 {
     // Raw uploads (JPEG, MP3) are not forms; a POST body without a content type may be.
     if (request.body.isEmpty() || !(request.hasFormContentType() || request.method == u"POST"_s))
@@ -30,7 +30,7 @@ FormFields bodyFields(const IncomingRequest &request)
 
 } // namespace
 
-void Journal::record(const IncomingRequest &request)
+void Journal::record(const IncomingRequest& request)
 {
     if (m_entries.size() >= MaxEntries)
         m_entries.removeFirst();
@@ -47,7 +47,7 @@ void Journal::record(const IncomingRequest &request)
 QJsonArray Journal::entries() const
 {
     QJsonArray array;
-    for (const QJsonObject &entry : m_entries)
+    for (const QJsonObject& entry : m_entries)
         array.append(entry);
     return array;
 }

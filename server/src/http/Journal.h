@@ -8,10 +8,9 @@ class IncomingRequest;
 
 // --journal: every request received, as the app's integration tests read it back
 // from GET /_journal. Bounded so a long demo run cannot grow without limit.
-class Journal
-{
+class Journal {
 public:
-    void record(const IncomingRequest &request);
+    void record(const IncomingRequest& request);
     QJsonArray entries() const;
     void clear();
 

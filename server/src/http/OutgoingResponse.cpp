@@ -4,19 +4,17 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-OutgoingResponse OutgoingResponse::json(const QJsonObject &object, int status)
+OutgoingResponse OutgoingResponse::json(const QJsonObject& object, int status)
 {
-    return bytes(QJsonDocument(object).toJson(QJsonDocument::Compact),
-                 "application/json; charset=utf-8", status);
+    return bytes(QJsonDocument(object).toJson(QJsonDocument::Compact), "application/json; charset=utf-8", status);
 }
 
-OutgoingResponse OutgoingResponse::json(const QJsonArray &array, int status)
+OutgoingResponse OutgoingResponse::json(const QJsonArray& array, int status)
 {
-    return bytes(QJsonDocument(array).toJson(QJsonDocument::Compact),
-                 "application/json; charset=utf-8", status);
+    return bytes(QJsonDocument(array).toJson(QJsonDocument::Compact), "application/json; charset=utf-8", status);
 }
 
-OutgoingResponse OutgoingResponse::html(const QString &document, int status)
+OutgoingResponse OutgoingResponse::html(const QString& document, int status)
 {
     return bytes(document.toUtf8(), "text/html; charset=utf-8", status);
 }
@@ -30,18 +28,18 @@ OutgoingResponse OutgoingResponse::bytes(QByteArray data, QByteArray contentType
     return response;
 }
 
-OutgoingResponse OutgoingResponse::redirect(const QString &location)
+OutgoingResponse OutgoingResponse::redirect(const QString& location)
 {
     OutgoingResponse response = bytes({}, "text/plain; charset=utf-8", 303);
     return response.withHeader("Location", location.toUtf8());
 }
 
-OutgoingResponse OutgoingResponse::refusal(const QString &message, int status)
+OutgoingResponse OutgoingResponse::refusal(const QString& message, int status)
 {
     return json(QJsonObject{{u"result"_s, 0}, {u"msg"_s, message}}, status);
 }
 
-OutgoingResponse &OutgoingResponse::withHeader(QByteArray name, QByteArray value)
+OutgoingResponse& OutgoingResponse::withHeader(QByteArray name, QByteArray value)
 {
     headers.append({std::move(name), std::move(value)});
     return *this;

@@ -18,16 +18,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using PageHandler = OutgoingResponse (*)(const ServerContext &, const IncomingRequest &);
+using PageHandler = OutgoingResponse (*)(const ServerContext&, const IncomingRequest&);
 
-struct PageRoute
-{
+struct PageRoute {
     QString path;
     PageHandler handler;
     bool takesPost; // pages with a form
 };
 
-const QList<PageRoute> &pageRoutes()
+const QList<PageRoute>& pageRoutes()
 {
     static const QList<PageRoute> routes = {
         {u"/kovrim/infocenter/doctorindex.html"_s, &AccountPages::registration, true},
@@ -49,12 +48,12 @@ const QList<PageRoute> &pageRoutes()
 
 } // namespace
 
-RequestDispatcher::RequestDispatcher(const ServerContext &context, Journal *journal)
+RequestDispatcher::RequestDispatcher(const ServerContext& context, Journal* journal)
     : m_context(context), m_journal(journal), m_scripts(context)
 {
 }
 
-OutgoingResponse RequestDispatcher::handle(const IncomingRequest &request)
+OutgoingResponse RequestDispatcher::handle(const IncomingRequest& request)
 {
     if (std::optional<OutgoingResponse> journalReply = journalRequest(request))
         return *journalReply;
@@ -65,25 +64,25 @@ OutgoingResponse RequestDispatcher::handle(const IncomingRequest &request)
     return response;
 }
 
-std::optional<OutgoingResponse> RequestDispatcher::journalRequest(const IncomingRequest &request)
+std::optional<OutgoingResponse> RequestDispatcher::journalRequest(const IncomingRequest& request)
 {
     if (!m_journal || !(request.path == u"/_journal"_s || request.path == u"/_journal/clear"_s))
         return std::nullopt;
     if (request.path == u"/_journal"_s && request.method == u"GET"_s)
         return OutgoingResponse::json(m_journal->entries());
-    if ((request.path == u"/_journal"_s && request.method == u"DELETE"_s)
-        || (request.path == u"/_journal/clear"_s && request.method == u"POST"_s)) {
+    if ((request.path == u"/_journal"_s && request.method == u"DELETE"_s) ||
+        (request.path == u"/_journal/clear"_s && request.method == u"POST"_s)) {
         m_journal->clear();
         return OutgoingResponse::json(QJsonObject{{u"result"_s, 1}, {u"msg"_s, u"ok"_s}});
     }
     return OutgoingResponse::refusal(u"日志接口只支持 GET /_journal、DELETE /_journal 和 POST /_journal/clear"_s, 405);
 }
 
-std::optional<OutgoingResponse> RequestDispatcher::page(const IncomingRequest &request)
+std::optional<OutgoingResponse> RequestDispatcher::page(const IncomingRequest& request)
 {
     if (request.path.startsWith(QString::fromLatin1(MediaStore::UrlPrefix)) && request.method == u"GET"_s)
         return MediaFiles::serve(m_context, request);
-    for (const PageRoute &route : pageRoutes()) {
+    for (const PageRoute& route : pageRoutes()) {
         if (route.path != request.path)
             continue;
         if (request.method != u"GET"_s && !(route.takesPost && request.method == u"POST"_s))
@@ -93,18 +92,18 @@ std::optional<OutgoingResponse> RequestDispatcher::page(const IncomingRequest &r
     return std::nullopt;
 }
 
-OutgoingResponse RequestDispatcher::route(const IncomingRequest &request)
+OutgoingResponse RequestDispatcher::route(const IncomingRequest& request)
 {
     try {
         if (std::optional<OutgoingResponse> shown = page(request))
             return *shown;
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         qWarning("tessara-data-server: page %s failed: %s", qPrintable(request.path), error.what());
         return HtmlPage::notice(u"服务器错误"_s, u"页面暂时无法打开，请稍后重试。"_s, 500);
     }
     const QString base = QString::fromLatin1(ScriptTable::BasePath);
     if (request.path.startsWith(base)) {
-        if (const ScriptContract *contract = ScriptTable::find(request.path.mid(base.size())))
+        if (const ScriptContract* contract = ScriptTable::find(request.path.mid(base.size())))
             return m_scripts.handle(*contract, request);
     }
     return OutgoingResponse::refusal(u"没有这个接口：%1"_s.arg(request.path), 404);

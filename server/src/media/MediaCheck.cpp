@@ -7,13 +7,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-quint8 byteAt(const QByteArray &data, qsizetype i)
+quint8 byteAt(const QByteArray& data, qsizetype i)
 {
     return static_cast<quint8>(data[i]);
 }
 
 // Offset of the first audio frame: after an ID3v2 tag when there is one.
-qsizetype firstFrameOffset(const QByteArray &data)
+qsizetype firstFrameOffset(const QByteArray& data)
 {
     if (!data.startsWith("ID3") || data.size() < 10)
         return 0;
@@ -27,23 +27,23 @@ qsizetype firstFrameOffset(const QByteArray &data)
     return 10 + size + (hasFooter ? 10 : 0);
 }
 
-bool isFrameHeader(const QByteArray &data, qsizetype at)
+bool isFrameHeader(const QByteArray& data, qsizetype at)
 {
     if (at < 0 || at + 4 > data.size())
         return false;
     const quint8 b1 = byteAt(data, at + 1);
     const quint8 b2 = byteAt(data, at + 2);
     const bool sync = byteAt(data, at) == 0xFF && (b1 & 0xE0) == 0xE0;
-    const bool version = ((b1 >> 3) & 0x03) != 0x01;  // 01 is reserved
-    const bool layer = ((b1 >> 1) & 0x03) != 0x00;    // 00 is reserved
-    const bool bitrate = (b2 >> 4) != 0x0F;           // 1111 is invalid
+    const bool version = ((b1 >> 3) & 0x03) != 0x01; // 01 is reserved
+    const bool layer = ((b1 >> 1) & 0x03) != 0x00;   // 00 is reserved
+    const bool bitrate = (b2 >> 4) != 0x0F;          // 1111 is invalid
     const bool sampleRate = ((b2 >> 2) & 0x03) != 0x03;
     return sync && version && layer && bitrate && sampleRate;
 }
 
 } // namespace
 
-QString MediaCheck::jpeg(const QByteArray &data)
+QString MediaCheck::jpeg(const QByteArray& data)
 {
     if (data.isEmpty())
         return u"没有收到图片数据"_s;
@@ -66,7 +66,7 @@ QString MediaCheck::jpeg(const QByteArray &data)
     return {};
 }
 
-QString MediaCheck::mp3(const QByteArray &data)
+QString MediaCheck::mp3(const QByteArray& data)
 {
     if (data.isEmpty())
         return u"没有收到录音数据"_s;

@@ -11,13 +11,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-MediaStore::MediaStore(const Database &db, const Clock &clock, QString directory)
+MediaStore::MediaStore(const Database& db, const Clock& clock, QString directory)
     : m_db(db), m_clock(clock), m_directory(std::move(directory))
 {
     QDir().mkpath(m_directory);
 }
 
-MediaStore::Stored MediaStore::store(Kind kind, const QByteArray &data, qint64 ownerDoctorId) const
+MediaStore::Stored MediaStore::store(Kind kind, const QByteArray& data, qint64 ownerDoctorId) const
 {
     const QString problem = kind == Kind::Jpeg ? MediaCheck::jpeg(data) : MediaCheck::mp3(data);
     if (!problem.isEmpty())
@@ -33,16 +33,15 @@ MediaStore::Stored MediaStore::store(Kind kind, const QByteArray &data, qint64 o
 
     Stored stored;
     stored.urlPath = QString::fromLatin1(UrlPrefix) + fileName;
-    stored.id = m_db.insert(
-        u"INSERT INTO media(owner_doctor_id, kind, file_name, url_path, byte_size, created_at) "
-        u"VALUES (?, ?, ?, ?, ?, ?)"_s,
-        {ownerDoctorId > 0 ? QVariant(ownerDoctorId) : QVariant(QMetaType(QMetaType::LongLong)),
-         kind == Kind::Jpeg ? u"jpeg"_s : u"mp3"_s, fileName, stored.urlPath, qint64(data.size()),
-         m_clock.nowText()});
+    stored.id = m_db.insert(u"INSERT INTO media(owner_doctor_id, kind, file_name, url_path, byte_size, created_at) "
+                            u"VALUES (?, ?, ?, ?, ?, ?)"_s,
+                            {ownerDoctorId > 0 ? QVariant(ownerDoctorId) : QVariant(QMetaType(QMetaType::LongLong)),
+                             kind == Kind::Jpeg ? u"jpeg"_s : u"mp3"_s, fileName, stored.urlPath, qint64(data.size()),
+                             m_clock.nowText()});
     return stored;
 }
 
-QString MediaStore::filePath(const QString &fileName) const
+QString MediaStore::filePath(const QString& fileName) const
 {
     // Only names this store produced; anything else (../, other files) is not served.
     static const QRegularExpression pattern(u"^[0-9a-f]{32}\\.(jpg|mp3)$"_s);

@@ -9,28 +9,26 @@ class Database;
 // Stores uploaded and generated pictures and recordings as files in the data
 // directory, each with a row in `media`. File names are random, so an address
 // cannot be guessed from another one.
-class MediaStore
-{
+class MediaStore {
 public:
     enum class Kind { Jpeg, Mp3 };
 
-    struct Stored
-    {
+    struct Stored {
         qint64 id = 0;
         QString urlPath; // server-relative, e.g. /quorina/media/….jpg
     };
 
-    MediaStore(const Database &db, const Clock &clock, QString directory);
+    MediaStore(const Database& db, const Clock& clock, QString directory);
 
     // Checks the data first; throws Refusal when it is not acceptable.
-    Stored store(Kind kind, const QByteArray &data, qint64 ownerDoctorId) const;
+    Stored store(Kind kind, const QByteArray& data, qint64 ownerDoctorId) const;
     // Path of a stored file on disk, or empty when the name is not a stored file.
-    QString filePath(const QString &fileName) const;
+    QString filePath(const QString& fileName) const;
 
-    static constexpr const char *UrlPrefix = "/quorina/media/";
+    static constexpr const char* UrlPrefix = "/quorina/media/";
 
 private:
-    const Database &m_db;
-    const Clock &m_clock;
+    const Database& m_db;
+    const Clock& m_clock;
     QString m_directory;
 };

@@ -6,7 +6,7 @@
 #include <memory>
 #include <qrencode.h>
 
-QByteArray QrCode::png(const QString &text, int moduleSize, int quietZone)
+QByteArray QrCode::png(const QString& text, int moduleSize, int quietZone)
 {
     const QByteArray utf8 = text.toUtf8();
     std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
@@ -22,7 +22,7 @@ QByteArray QrCode::png(const QString &text, int moduleSize, int quietZone)
             if (!(code->data[y * modules + x] & 1))
                 continue;
             for (int dy = 0; dy < moduleSize; ++dy) {
-                uchar *line = image.scanLine((y + quietZone) * moduleSize + dy);
+                uchar* line = image.scanLine((y + quietZone) * moduleSize + dy);
                 std::fill_n(line + (x + quietZone) * moduleSize, moduleSize, uchar(0));
             }
         }

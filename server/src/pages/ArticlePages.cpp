@@ -11,14 +11,14 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-qint64 ArticlePages::postId(const IncomingRequest &request, const QString &key)
+qint64 ArticlePages::postId(const IncomingRequest& request, const QString& key)
 {
     static const QRegularExpression number(u"^[1-9][0-9]{0,17}$"_s);
     const QString value = request.queryValue(key);
     return number.match(value).hasMatch() ? value.toLongLong() : 0;
 }
 
-QString ArticlePages::media(const ServerContext &context, int kind, const QString &link)
+QString ArticlePages::media(const ServerContext& context, int kind, const QString& link)
 {
     if (link.isEmpty())
         return {};
@@ -29,7 +29,7 @@ QString ArticlePages::media(const ServerContext &context, int kind, const QStrin
     return u"<p><a href=\"%1\" rel=\"noopener nofollow\">%2</a></p>"_s.arg(address, caption);
 }
 
-OutgoingResponse ArticlePages::post(const ServerContext &context, const IncomingRequest &request)
+OutgoingResponse ArticlePages::post(const ServerContext& context, const IncomingRequest& request)
 {
     const qint64 id = postId(request, u"id"_s);
     if (request.method == u"POST"_s && id > 0) {
@@ -51,7 +51,8 @@ OutgoingResponse ArticlePages::post(const ServerContext &context, const Incoming
         HtmlPage::escape(row.value(4).toString()), HtmlPage::escape(row.value(7).toString()),
         HtmlPage::escape(row.value(8).toString()), HtmlPage::escape(row.value(9).toString()));
     if (kind == 3 && !row.value(10).toString().isEmpty())
-        body += u"<p><img src=\"%1\" alt=\"\"></p>"_s.arg(HtmlPage::escape(context.urls.absolute(row.value(10).toString())));
+        body += u"<p><img src=\"%1\" alt=\"\"></p>"_s.arg(
+            HtmlPage::escape(context.urls.absolute(row.value(10).toString())));
     body += HtmlPage::paragraph(row.value(2).toString());
     QSqlQuery pictures = context.db.run(
         u"SELECT m.url_path FROM post_pictures pp JOIN media m ON m.id = pp.media_id WHERE pp.post_id = ? "
@@ -59,7 +60,8 @@ OutgoingResponse ArticlePages::post(const ServerContext &context, const Incoming
         {id});
     QString gallery;
     while (pictures.next())
-        gallery += u"<img src=\"%1\" alt=\"\">"_s.arg(HtmlPage::escape(context.urls.absolute(pictures.value(0).toString())));
+        gallery +=
+            u"<img src=\"%1\" alt=\"\">"_s.arg(HtmlPage::escape(context.urls.absolute(pictures.value(0).toString())));
     if (!gallery.isEmpty())
         body += u"<div class=\"pictures\">%1</div>"_s.arg(gallery);
     body += media(context, kind, row.value(3).toString());
@@ -69,7 +71,7 @@ OutgoingResponse ArticlePages::post(const ServerContext &context, const Incoming
     return HtmlPage::response(row.value(1).toString(), HtmlPage::card(body));
 }
 
-OutgoingResponse ArticlePages::qrCode(const ServerContext &context, const IncomingRequest &request)
+OutgoingResponse ArticlePages::qrCode(const ServerContext& context, const IncomingRequest& request)
 {
     const qint64 id = postId(request, u"aid"_s);
     if (!context.db.exists(u"SELECT 1 FROM posts WHERE id = ?"_s, {id}))

@@ -7,13 +7,12 @@ class IncomingRequest;
 
 // The public side of a column post: its web page (the share link, which counts a
 // read and takes a praise) and its QR-code picture.
-class ArticlePages
-{
+class ArticlePages {
 public:
-    static OutgoingResponse post(const ServerContext &context, const IncomingRequest &request);
-    static OutgoingResponse qrCode(const ServerContext &context, const IncomingRequest &request);
+    static OutgoingResponse post(const ServerContext& context, const IncomingRequest& request);
+    static OutgoingResponse qrCode(const ServerContext& context, const IncomingRequest& request);
 
 private:
-    static qint64 postId(const IncomingRequest &request, const QString &key);
-    static QString media(const ServerContext &context, int kind, const QString &link);
+    static qint64 postId(const IncomingRequest& request, const QString& key);
+    static QString media(const ServerContext& context, int kind, const QString& link);
 };

@@ -11,7 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString age(const QString &birthDate, const QDate &today)
+QString age(const QString& birthDate, const QDate& today)
 {
     const QDate birth = QDate::fromString(birthDate, u"yyyy-MM-dd"_s);
     if (!birth.isValid())
@@ -24,13 +24,12 @@ QString age(const QString &birthDate, const QDate &today)
 
 } // namespace
 
-QString ClinicPages::patientCard(const ServerContext &context, qint64 doctor, qint64 patient, const QString &header)
+QString ClinicPages::patientCard(const ServerContext& context, qint64 doctor, qint64 patient, const QString& header)
 {
     QString rows;
-    QSqlQuery bookings = context.db.run(
-        u"SELECT substr(start_at, 1, 16), status, remark, symptom FROM bookings "
-        u"WHERE doctor_id = ? AND patient_id = ? ORDER BY start_at DESC"_s,
-        {doctor, patient});
+    QSqlQuery bookings = context.db.run(u"SELECT substr(start_at, 1, 16), status, remark, symptom FROM bookings "
+                                        u"WHERE doctor_id = ? AND patient_id = ? ORDER BY start_at DESC"_s,
+                                        {doctor, patient});
     while (bookings.next()) {
         const QString state = bookings.value(1).toInt() == 2 ? u"已执行"_s : u"待执行"_s;
         QString detail = state;
@@ -43,12 +42,13 @@ QString ClinicPages::patientCard(const ServerContext &context, qint64 doctor, qi
     QSqlQuery warnings = context.db.run(
         u"SELECT COUNT(*), MAX(systolic) FROM warnings WHERE doctor_id = ? AND patient_id = ?"_s, {doctor, patient});
     if (warnings.next() && warnings.value(0).toLongLong() > 0)
-        rows += HtmlPage::row(u"血压预警"_s, u"%1 次，最高收缩压 %2 mmHg"_s.arg(warnings.value(0).toLongLong())
-                                                .arg(warnings.value(1).toLongLong()));
+        rows += HtmlPage::row(
+            u"血压预警"_s,
+            u"%1 次，最高收缩压 %2 mmHg"_s.arg(warnings.value(0).toLongLong()).arg(warnings.value(1).toLongLong()));
     return HtmlPage::card(header + (rows.isEmpty() ? HtmlPage::paragraph(u"暂无预约记录"_s) : rows));
 }
 
-OutgoingResponse ClinicPages::patientHistory(const ServerContext &context, const IncomingRequest &request)
+OutgoingResponse ClinicPages::patientHistory(const ServerContext& context, const IncomingRequest& request)
 {
     const std::optional<qint64> doctor = context.sessions.doctorFor(request.cookie(Sessions::CookieName));
     if (!doctor)
@@ -61,19 +61,19 @@ OutgoingResponse ClinicPages::patientHistory(const ServerContext &context, const
     const QDate today = context.clock.now().date();
     QString body;
     while (patients.next()) {
-        const QString facts = QStringList{patients.value(2).toString(), age(patients.value(3).toString(), today)}
-                                  .join(u"  "_s)
-                                  .trimmed();
-        body += patientCard(context, *doctor, patients.value(0).toLongLong(),
-                            HtmlPage::heading(patients.value(1).toString())
-                                + (facts.isEmpty() ? QString() : u"<p class=\"muted\">%1</p>"_s.arg(HtmlPage::escape(facts))));
+        const QString facts =
+            QStringList{patients.value(2).toString(), age(patients.value(3).toString(), today)}.join(u"  "_s).trimmed();
+        body += patientCard(
+            context, *doctor, patients.value(0).toLongLong(),
+            HtmlPage::heading(patients.value(1).toString()) +
+                (facts.isEmpty() ? QString() : u"<p class=\"muted\">%1</p>"_s.arg(HtmlPage::escape(facts))));
     }
     if (body.isEmpty())
         body = HtmlPage::card(HtmlPage::paragraph(u"还没有患者预约记录。"_s));
     return HtmlPage::response(u"患者病历"_s, body);
 }
 
-OutgoingResponse ClinicPages::warnings(const ServerContext &context, const IncomingRequest &request)
+OutgoingResponse ClinicPages::warnings(const ServerContext& context, const IncomingRequest& request)
 {
     std::optional<qint64> doctor = context.tickets.verify(request.queryValue(u"ticket"_s));
     if (!doctor)
@@ -90,10 +90,10 @@ OutgoingResponse ClinicPages::warnings(const ServerContext &context, const Incom
     while (rows.next()) {
         const QString badge = rows.value(5).toInt() ? QString() : u" <span class=\"badge\">新</span>"_s;
         body += HtmlPage::card(
-            u"<h2>%1%2</h2>"_s.arg(HtmlPage::escape(rows.value(0).toString()), badge)
-            + HtmlPage::row(u"血压"_s, u"%1/%2 mmHg"_s.arg(rows.value(1).toLongLong()).arg(rows.value(2).toLongLong()))
-            + HtmlPage::row(u"心率"_s, u"%1 次/分"_s.arg(rows.value(3).toLongLong()))
-            + HtmlPage::row(u"测量时间"_s, rows.value(4).toString()));
+            u"<h2>%1%2</h2>"_s.arg(HtmlPage::escape(rows.value(0).toString()), badge) +
+            HtmlPage::row(u"血压"_s, u"%1/%2 mmHg"_s.arg(rows.value(1).toLongLong()).arg(rows.value(2).toLongLong())) +
+            HtmlPage::row(u"心率"_s, u"%1 次/分"_s.arg(rows.value(3).toLongLong())) +
+            HtmlPage::row(u"测量时间"_s, rows.value(4).toString()));
     }
     if (body.isEmpty())
         body = HtmlPage::card(HtmlPage::paragraph(u"暂无血压预警。"_s));

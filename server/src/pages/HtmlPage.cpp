@@ -35,24 +35,35 @@ const QString Style = uR"(
 
 } // namespace
 
-QString HtmlPage::escape(const QString &text)
+QString HtmlPage::escape(const QString& text)
 {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += u"&amp;"_s; break;
-        case '<': out += u"&lt;"_s; break;
-        case '>': out += u"&gt;"_s; break;
-        case '"': out += u"&quot;"_s; break;
-        case '\'': out += u"&#39;"_s; break;
-        default: out += c;
+        case '&':
+            out += u"&amp;"_s;
+            break;
+        case '<':
+            out += u"&lt;"_s;
+            break;
+        case '>':
+            out += u"&gt;"_s;
+            break;
+        case '"':
+            out += u"&quot;"_s;
+            break;
+        case '\'':
+            out += u"&#39;"_s;
+            break;
+        default:
+            out += c;
         }
     }
     return out;
 }
 
-QString HtmlPage::document(const QString &title, const QString &body)
+QString HtmlPage::document(const QString& title, const QString& body)
 {
     return u"<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
            u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -60,47 +71,47 @@ QString HtmlPage::document(const QString &title, const QString &body)
            u"</body>\n</html>\n"_s.arg(escape(title), Style, body);
 }
 
-OutgoingResponse HtmlPage::response(const QString &title, const QString &body, int status)
+OutgoingResponse HtmlPage::response(const QString& title, const QString& body, int status)
 {
     OutgoingResponse response = OutgoingResponse::html(document(title, body), status);
     // Pages are small and personal: never let a proxy or the web view reuse them.
     return response.withHeader("Cache-Control", "no-store");
 }
 
-OutgoingResponse HtmlPage::notice(const QString &title, const QString &text, int status)
+OutgoingResponse HtmlPage::notice(const QString& title, const QString& text, int status)
 {
     return response(title, card(paragraph(text)), status);
 }
 
-QString HtmlPage::heading(const QString &text)
+QString HtmlPage::heading(const QString& text)
 {
     return u"<h2>%1</h2>"_s.arg(escape(text));
 }
 
-QString HtmlPage::paragraph(const QString &text)
+QString HtmlPage::paragraph(const QString& text)
 {
     QString escaped = escape(text);
     escaped.replace(u'\n', u"<br>"_s);
     return u"<p>%1</p>"_s.arg(escaped);
 }
 
-QString HtmlPage::row(const QString &label, const QString &value)
+QString HtmlPage::row(const QString& label, const QString& value)
 {
     return u"<div class=\"row\"><span class=\"label\">%1</span><span class=\"value\">%2</span></div>"_s.arg(
         escape(label), escape(value));
 }
 
-QString HtmlPage::card(const QString &inner)
+QString HtmlPage::card(const QString& inner)
 {
     return u"<section class=\"card\">%1</section>"_s.arg(inner);
 }
 
-QString HtmlPage::error(const QString &text)
+QString HtmlPage::error(const QString& text)
 {
     return u"<div class=\"error\">%1</div>"_s.arg(escape(text));
 }
 
-QString HtmlPage::input(const QString &name, const QString &label, const QString &value, const QString &type)
+QString HtmlPage::input(const QString& name, const QString& label, const QString& value, const QString& type)
 {
     return u"<label for=\"%1\">%2</label><input id=\"%1\" name=\"%1\" type=\"%3\" value=\"%4\">"_s.arg(
         escape(name), escape(label), escape(type), escape(value));

@@ -8,7 +8,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-OutgoingResponse MediaFiles::serve(const ServerContext &context, const IncomingRequest &request)
+OutgoingResponse MediaFiles::serve(const ServerContext& context, const IncomingRequest& request)
 {
     const QString name = request.path.mid(QString::fromLatin1(MediaStore::UrlPrefix).size());
     const QString path = context.media.filePath(name);
@@ -21,7 +21,7 @@ OutgoingResponse MediaFiles::serve(const ServerContext &context, const IncomingR
     return response.withHeader("Accept-Ranges", "bytes").withHeader("Cache-Control", "public, max-age=31536000");
 }
 
-OutgoingResponse MediaFiles::ranged(const QByteArray &data, const QByteArray &type, const QByteArray &range)
+OutgoingResponse MediaFiles::ranged(const QByteArray& data, const QByteArray& type, const QByteArray& range)
 {
     static const QRegularExpression single(u"^bytes=(\\d*)-(\\d*)$"_s);
     const QRegularExpressionMatch match = single.match(QString::fromLatin1(range.trimmed()));
@@ -39,10 +39,10 @@ OutgoingResponse MediaFiles::ranged(const QByteArray &data, const QByteArray &ty
             last = std::min(last, match.captured(2).toLongLong());
     }
     if (first >= size || first > last) {
-        return OutgoingResponse::bytes({}, type, 416).withHeader("Content-Range",
-                                                                  "bytes */" + QByteArray::number(size));
+        return OutgoingResponse::bytes({}, type, 416)
+            .withHeader("Content-Range", "bytes */" + QByteArray::number(size));
     }
     OutgoingResponse response = OutgoingResponse::bytes(data.mid(first, last - first + 1), type, 206);
-    return response.withHeader("Content-Range", "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last)
-                                                    + '/' + QByteArray::number(size));
+    return response.withHeader("Content-Range", "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) +
+                                                    '/' + QByteArray::number(size));
 }

@@ -4,7 +4,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-PageForm PageForm::from(const IncomingRequest &request)
+PageForm PageForm::from(const IncomingRequest& request)
 {
     PageForm form;
     if (request.body.size() > MaxBytes) {
@@ -19,9 +19,9 @@ PageForm PageForm::from(const IncomingRequest &request)
     return form;
 }
 
-QString PageForm::value(const QString &name) const
+QString PageForm::value(const QString& name) const
 {
-    for (const FormField &field : m_fields) {
+    for (const FormField& field : m_fields) {
         if (field.name == name)
             return field.value;
     }

@@ -9,7 +9,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-OutgoingResponse StatisticsPage::record(const ServerContext &context, const IncomingRequest &request)
+OutgoingResponse StatisticsPage::record(const ServerContext& context, const IncomingRequest& request)
 {
     const QString query = QString::fromUtf8(request.rawQuery);
     context.db.run(u"INSERT INTO stat_queries(query, received_at) VALUES (?, ?)"_s, {query, context.clock.nowText()});
@@ -17,7 +17,7 @@ OutgoingResponse StatisticsPage::record(const ServerContext &context, const Inco
     return HtmlPage::response(u"统计"_s, {});
 }
 
-OutgoingResponse StatisticsPage::queries(const ServerContext &context, const IncomingRequest &)
+OutgoingResponse StatisticsPage::queries(const ServerContext& context, const IncomingRequest&)
 {
     QSqlQuery rows = context.db.run(u"SELECT query FROM stat_queries ORDER BY id"_s);
     QJsonArray list;

@@ -8,9 +8,8 @@ class IncomingRequest;
 // The hidden statistics page the app loads with a query on start-up, tab presses
 // and shares. Every query string is recorded (and logged to stderr); GET
 // /Statistics/queries returns them in order for tests.
-class StatisticsPage
-{
+class StatisticsPage {
 public:
-    static OutgoingResponse record(const ServerContext &context, const IncomingRequest &request);
-    static OutgoingResponse queries(const ServerContext &context, const IncomingRequest &request);
+    static OutgoingResponse record(const ServerContext& context, const IncomingRequest& request);
+    static OutgoingResponse queries(const ServerContext& context, const IncomingRequest& request);
 };

@@ -18,16 +18,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-qint64 count(const ScriptCall &call, const QString &sql, const QVariantList &binds)
+qint64 count(const ScriptCall& call, const QString& sql, const QVariantList& binds)
 {
     return call.db().scalar(sql, binds).toLongLong();
 }
 
 } // namespace
 
-QJsonObject AccountScripts::login(ScriptCall &call)
+QJsonObject AccountScripts::login(ScriptCall& call)
 {
-    const ServerContext &context = call.context();
+    const ServerContext& context = call.context();
     const QString account = call.text(u"user"_s);
     if (context.throttle.blocked(account))
         throw Refusal(u"密码错误次数过多，请 15 分钟后再试"_s);
@@ -43,14 +43,14 @@ QJsonObject AccountScripts::login(ScriptCall &call)
                              {u"os"_s, call.text(u"os"_s)},
                              {u"channel"_s, call.text(u"channel"_s)},
                              {u"source"_s, call.text(u"source"_s)}};
-    call.db().run(u"UPDATE doctors SET last_login_at = ?, last_login_client = ? WHERE id = ?"_s,
-                  {context.clock.nowText(),
-                   QString::fromUtf8(QJsonDocument(client).toJson(QJsonDocument::Compact)), *doctorId});
+    call.db().run(
+        u"UPDATE doctors SET last_login_at = ?, last_login_client = ? WHERE id = ?"_s,
+        {context.clock.nowText(), QString::fromUtf8(QJsonDocument(client).toJson(QJsonDocument::Compact)), *doctorId});
     call.addResponseHeader("Set-Cookie", Sessions::setCookieHeader(context.sessions.create(*doctorId)));
     return {{u"uuid"_s, QString::number(*doctorId)}};
 }
 
-QJsonObject AccountScripts::info(ScriptCall &call)
+QJsonObject AccountScripts::info(ScriptCall& call)
 {
     QSqlQuery row = call.db().run(uR"(
         SELECT CAST(d.id AS TEXT) AS uuid, d.name AS name, d.title AS title, d.hospital AS hospital,
@@ -70,9 +70,9 @@ QJsonObject AccountScripts::info(ScriptCall &call)
     return JsonRows::object(row, call.context().urls, {.urls = {u"photo"_s}});
 }
 
-QJsonObject AccountScripts::notification(ScriptCall &call)
+QJsonObject AccountScripts::notification(ScriptCall& call)
 {
-    const ServerContext &context = call.context();
+    const ServerContext& context = call.context();
     const qint64 doctor = call.doctorId();
     const QString today = context.clock.todayText();
     const QString now = context.clock.nowText();
@@ -83,20 +83,20 @@ QJsonObject AccountScripts::notification(ScriptCall &call)
                                 u"SELECT COUNT(DISTINCT patient_id) FROM messages "
                                 u"WHERE doctor_id = ? AND from_doctor = 0 AND is_read = 0"_s,
                                 {doctor})},
-        {u"newbooking"_s, count(call,
-                                u"SELECT COUNT(*) FROM bookings WHERE doctor_id = ? AND substr(created_at, 1, 10) = ?"_s,
-                                {doctor, today})},
+        {u"newbooking"_s,
+         count(call, u"SELECT COUNT(*) FROM bookings WHERE doctor_id = ? AND substr(created_at, 1, 10) = ?"_s,
+               {doctor, today})},
         {u"queuedbooking"_s, count(call,
                                    u"SELECT COUNT(*) FROM bookings WHERE doctor_id = ? AND status = 1 "
                                    u"AND substr(start_at, 1, 10) = ? AND end_at > ?"_s,
                                    {doctor, today, now})},
         {u"newwarning"_s, count(call, u"SELECT COUNT(*) FROM warnings WHERE doctor_id = ? AND seen = 0"_s, {doctor})},
-        {u"warningurl"_s, context.urls.absolute(u"/quorina/html/warning.php?ticket="_s
-                                                + QString::fromLatin1(QUrl::toPercentEncoding(ticket)))},
+        {u"warningurl"_s, context.urls.absolute(u"/quorina/html/warning.php?ticket="_s +
+                                                QString::fromLatin1(QUrl::toPercentEncoding(ticket)))},
     };
 }
 
-QJsonObject AccountScripts::ranking(ScriptCall &call)
+QJsonObject AccountScripts::ranking(ScriptCall& call)
 {
     const double score = call.db().scalar(u"SELECT score FROM doctors WHERE id = ?"_s, {call.doctorId()}).toDouble();
     const qint64 rank = 1 + count(call, u"SELECT COUNT(*) FROM doctors WHERE score > ?"_s, {score});

@@ -31,7 +31,7 @@ QString ArticleScripts::qrCodePath(qint64 postId)
     return u"/quorina/html/qrcode.php?aid=%1"_s.arg(postId);
 }
 
-qint64 ArticleScripts::ownPost(const ScriptCall &call)
+qint64 ArticleScripts::ownPost(const ScriptCall& call)
 {
     const qint64 aid = call.integer(u"aid"_s);
     if (!call.db().exists(u"SELECT 1 FROM posts WHERE id = ? AND doctor_id = ?"_s, {aid, call.doctorId()}))
@@ -39,7 +39,7 @@ qint64 ArticleScripts::ownPost(const ScriptCall &call)
     return aid;
 }
 
-QJsonObject ArticleScripts::list(ScriptCall &call)
+QJsonObject ArticleScripts::list(ScriptCall& call)
 {
     const int kind = PostInput::kindFrom(call.integer(u"cid"_s));
     const Paging paging = Paging::from(call);
@@ -53,7 +53,7 @@ QJsonObject ArticleScripts::list(ScriptCall &call)
         ORDER BY p.created_at DESC, p.id DESC
         LIMIT ? OFFSET ?)"_s,
                                    {call.doctorId(), kind, paging.limit(), paging.offset()});
-    const PublicUrls &urls = call.context().urls;
+    const PublicUrls& urls = call.context().urls;
     QJsonArray list;
     while (rows.next()) {
         QJsonObject row = JsonRows::object(rows, urls, {.urls = {u"thumb"_s}});
@@ -65,7 +65,7 @@ QJsonObject ArticleScripts::list(ScriptCall &call)
     return {{u"resultlist"_s, list}};
 }
 
-QJsonObject ArticleScripts::details(ScriptCall &call)
+QJsonObject ArticleScripts::details(ScriptCall& call)
 {
     const qint64 aid = ownPost(call);
     QSqlQuery row = call.db().run(uR"(
@@ -78,16 +78,16 @@ QJsonObject ArticleScripts::details(ScriptCall &call)
                                   {aid});
     row.next();
     QJsonObject reply = JsonRows::object(row, call.context().urls, {.urls = {u"thumb"_s, u"link"_s}});
-    QSqlQuery pictures = call.db().run(
-        u"SELECT m.id AS id, m.url_path AS url FROM post_pictures pp JOIN media m ON m.id = pp.media_id "
-        u"WHERE pp.post_id = ? ORDER BY pp.position"_s,
-        {aid});
+    QSqlQuery pictures =
+        call.db().run(u"SELECT m.id AS id, m.url_path AS url FROM post_pictures pp JOIN media m ON m.id = pp.media_id "
+                      u"WHERE pp.post_id = ? ORDER BY pp.position"_s,
+                      {aid});
     reply.insert(u"picturelist"_s, JsonRows::all(pictures, call.context().urls, {.urls = {u"url"_s}}));
     reply.insert(u"sharelink"_s, call.context().urls.absolute(sharePath(aid)));
     return reply;
 }
 
-void ArticleScripts::savePictures(const ScriptCall &call, qint64 postId, const PostInput &input)
+void ArticleScripts::savePictures(const ScriptCall& call, qint64 postId, const PostInput& input)
 {
     call.db().run(u"DELETE FROM post_pictures WHERE post_id = ?"_s, {postId});
     for (int position = 0; position < input.pictureIds.size(); ++position)
@@ -95,7 +95,7 @@ void ArticleScripts::savePictures(const ScriptCall &call, qint64 postId, const P
                       {postId, input.pictureIds[position], position});
 }
 
-QJsonObject ArticleScripts::add(ScriptCall &call)
+QJsonObject ArticleScripts::add(ScriptCall& call)
 {
     const PostInput input = PostInput::from(call, PostInput::kindFrom(call.integer(u"type"_s)));
     const QString now = call.context().clock.nowText();
@@ -111,7 +111,7 @@ QJsonObject ArticleScripts::add(ScriptCall &call)
     return {{u"id"_s, id}};
 }
 
-QJsonObject ArticleScripts::modify(ScriptCall &call)
+QJsonObject ArticleScripts::modify(ScriptCall& call)
 {
     const qint64 aid = ownPost(call);
     const int kind = call.db().scalar(u"SELECT kind FROM posts WHERE id = ?"_s, {aid}).toInt();
@@ -122,27 +122,27 @@ QJsonObject ArticleScripts::modify(ScriptCall &call)
     call.db().transaction([&] {
         call.db().run(u"UPDATE posts SET title = ?, content = ?, link = ?, abstract = ?, keyword = ?, "
                       u"thumb_media_id = ?, updated_at = ? WHERE id = ?"_s,
-                      {input.title, input.content, input.link, input.abstract, input.keyword,
-                       nullableId(input.thumbId), call.context().clock.nowText(), aid});
+                      {input.title, input.content, input.link, input.abstract, input.keyword, nullableId(input.thumbId),
+                       call.context().clock.nowText(), aid});
         savePictures(call, aid, input);
     });
     return {};
 }
 
-QJsonObject ArticleScripts::remove(ScriptCall &call)
+QJsonObject ArticleScripts::remove(ScriptCall& call)
 {
     call.db().run(u"DELETE FROM posts WHERE id = ?"_s, {ownPost(call)});
     return {};
 }
 
-QJsonObject ArticleScripts::addPicture(ScriptCall &call)
+QJsonObject ArticleScripts::addPicture(ScriptCall& call)
 {
     call.requireDoctorDirection();
     const MediaStore::Stored stored = call.context().media.store(MediaStore::Kind::Jpeg, call.body(), call.doctorId());
     return {{u"id"_s, stored.id}, {u"picture"_s, call.context().urls.absolute(stored.urlPath)}};
 }
 
-QJsonObject ArticleScripts::uploadVoice(ScriptCall &call)
+QJsonObject ArticleScripts::uploadVoice(ScriptCall& call)
 {
     const MediaStore::Stored stored = call.context().media.store(MediaStore::Kind::Mp3, call.body(), call.doctorId());
     return {{u"id"_s, stored.id}, {u"url"_s, call.context().urls.absolute(stored.urlPath)}};

@@ -8,7 +8,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-qint64 BookingScripts::ownBooking(const ScriptCall &call)
+qint64 BookingScripts::ownBooking(const ScriptCall& call)
 {
     const qint64 oid = call.integer(u"oid"_s);
     // The same answer for a missing and a foreign booking: ids of others are not confirmed.
@@ -17,7 +17,7 @@ qint64 BookingScripts::ownBooking(const ScriptCall &call)
     return oid;
 }
 
-QJsonObject BookingScripts::search(ScriptCall &call)
+QJsonObject BookingScripts::search(ScriptCall& call)
 {
     // status 1 asks for the untreated bookings, 2 for the executed ones, 0 for all.
     const qint64 status = call.integer(u"status"_s);
@@ -35,7 +35,7 @@ QJsonObject BookingScripts::search(ScriptCall &call)
     return {{u"resultlist"_s, JsonRows::all(rows, call.context().urls)}};
 }
 
-QJsonObject BookingScripts::detail(ScriptCall &call)
+QJsonObject BookingScripts::detail(ScriptCall& call)
 {
     QSqlQuery row = call.db().run(uR"(
         SELECT CAST(b.doctor_id AS TEXT) AS did, CAST(b.patient_id AS TEXT) AS uid, b.status AS statuscode,
@@ -49,7 +49,7 @@ QJsonObject BookingScripts::detail(ScriptCall &call)
     return JsonRows::object(row, call.context().urls);
 }
 
-QJsonObject BookingScripts::description(ScriptCall &call)
+QJsonObject BookingScripts::description(ScriptCall& call)
 {
     const qint64 oid = ownBooking(call);
     const QString content = call.db().scalar(u"SELECT symptom FROM bookings WHERE id = ?"_s, {oid}).toString();
@@ -64,12 +64,13 @@ QJsonObject BookingScripts::description(ScriptCall &call)
     };
 }
 
-QJsonObject BookingScripts::memo(ScriptCall &call)
+QJsonObject BookingScripts::memo(ScriptCall& call)
 {
-    return {{u"content"_s, call.db().scalar(u"SELECT memo FROM bookings WHERE id = ?"_s, {ownBooking(call)}).toString()}};
+    return {
+        {u"content"_s, call.db().scalar(u"SELECT memo FROM bookings WHERE id = ?"_s, {ownBooking(call)}).toString()}};
 }
 
-QJsonObject BookingScripts::saveMemo(ScriptCall &call)
+QJsonObject BookingScripts::saveMemo(ScriptCall& call)
 {
     call.db().run(u"UPDATE bookings SET memo = ? WHERE id = ?"_s, {call.text(u"content"_s), ownBooking(call)});
     return {};

@@ -3,7 +3,7 @@
 
 #include <QSqlRecord>
 
-QJsonValue JsonRows::value(const QVariant &value)
+QJsonValue JsonRows::value(const QVariant& value)
 {
     if (value.isNull())
         return QString();
@@ -20,7 +20,7 @@ QJsonValue JsonRows::value(const QVariant &value)
     }
 }
 
-QJsonObject JsonRows::object(const QSqlQuery &query, const PublicUrls &urls, const Columns &columns)
+QJsonObject JsonRows::object(const QSqlQuery& query, const PublicUrls& urls, const Columns& columns)
 {
     QJsonObject object;
     const QSqlRecord record = query.record();
@@ -37,7 +37,7 @@ QJsonObject JsonRows::object(const QSqlQuery &query, const PublicUrls &urls, con
     return object;
 }
 
-QJsonArray JsonRows::all(QSqlQuery &query, const PublicUrls &urls, const Columns &columns)
+QJsonArray JsonRows::all(QSqlQuery& query, const PublicUrls& urls, const Columns& columns)
 {
     QJsonArray rows;
     while (query.next())

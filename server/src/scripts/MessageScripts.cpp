@@ -28,12 +28,11 @@ const QString MessageColumns = uR"(
     LEFT JOIN media mm ON mm.id = m.media_id
     WHERE m.doctor_id = ? AND m.patient_id = ?)"_s;
 
-QJsonArray messageRows(const ScriptCall &call, QSqlQuery &query)
+QJsonArray messageRows(const ScriptCall& call, QSqlQuery& query)
 {
     QJsonArray rows;
     while (query.next()) {
-        QJsonObject row = JsonRows::object(query, call.context().urls,
-                                           {.booleans = {u"from"_s}, .urls = {u"photo"_s}});
+        QJsonObject row = JsonRows::object(query, call.context().urls, {.booleans = {u"from"_s}, .urls = {u"photo"_s}});
         if (row.value(u"type"_s).toInt() != MessageScripts::Text)
             row.insert(u"content"_s, call.context().urls.absolute(row.value(u"content"_s).toString()));
         rows.append(row);
@@ -41,7 +40,7 @@ QJsonArray messageRows(const ScriptCall &call, QSqlQuery &query)
     return rows;
 }
 
-QString anchor(const ScriptCall &call, const QString &name)
+QString anchor(const ScriptCall& call, const QString& name)
 {
     const QString text = call.text(name);
     if (!Clock::parse(text))
@@ -51,7 +50,7 @@ QString anchor(const ScriptCall &call, const QString &name)
 
 } // namespace
 
-qint64 MessageScripts::ownPatient(const ScriptCall &call)
+qint64 MessageScripts::ownPatient(const ScriptCall& call)
 {
     // `uid` is text: the app sends an empty one while no patient is chosen.
     static const QRegularExpression number(u"^[1-9][0-9]{0,17}$"_s);
@@ -62,18 +61,18 @@ qint64 MessageScripts::ownPatient(const ScriptCall &call)
         throw Refusal(u"没有找到该患者"_s);
     const qint64 patient = uid.toLongLong();
     const qint64 doctor = call.doctorId();
-    const bool inCare = call.db().exists(
-        u"SELECT 1 FROM patients WHERE id = ? AND ("
-        u" EXISTS(SELECT 1 FROM bookings WHERE doctor_id = ? AND patient_id = patients.id)"
-        u" OR EXISTS(SELECT 1 FROM messages WHERE doctor_id = ? AND patient_id = patients.id)"
-        u" OR EXISTS(SELECT 1 FROM followers WHERE doctor_id = ? AND patient_id = patients.id))"_s,
-        {patient, doctor, doctor, doctor});
+    const bool inCare =
+        call.db().exists(u"SELECT 1 FROM patients WHERE id = ? AND ("
+                         u" EXISTS(SELECT 1 FROM bookings WHERE doctor_id = ? AND patient_id = patients.id)"
+                         u" OR EXISTS(SELECT 1 FROM messages WHERE doctor_id = ? AND patient_id = patients.id)"
+                         u" OR EXISTS(SELECT 1 FROM followers WHERE doctor_id = ? AND patient_id = patients.id))"_s,
+                         {patient, doctor, doctor, doctor});
     if (!inCare)
         throw Refusal(u"没有找到该患者"_s);
     return patient;
 }
 
-QJsonObject MessageScripts::patients(ScriptCall &call)
+QJsonObject MessageScripts::patients(ScriptCall& call)
 {
     const Paging paging = Paging::from(call);
     const qint64 doctor = call.doctorId();
@@ -91,11 +90,11 @@ QJsonObject MessageScripts::patients(ScriptCall &call)
         ORDER BY (SELECT MAX(l.sent_at) FROM messages l WHERE l.doctor_id = ? AND l.patient_id = p.id) DESC, p.id
         LIMIT ? OFFSET ?)"_s,
                                    {doctor, now, doctor, now, doctor, doctor, doctor, paging.limit(), paging.offset()});
-    return {{u"resultlist"_s, JsonRows::all(rows, call.context().urls,
-                                            {.booleans = {u"isnew"_s}, .urls = {u"photo"_s}})}};
+    return {
+        {u"resultlist"_s, JsonRows::all(rows, call.context().urls, {.booleans = {u"isnew"_s}, .urls = {u"photo"_s}})}};
 }
 
-QJsonObject MessageScripts::history(ScriptCall &call)
+QJsonObject MessageScripts::history(ScriptCall& call)
 {
     call.requireDoctorDirection();
     const Paging paging = Paging::from(call);
@@ -112,19 +111,18 @@ QJsonObject MessageScripts::history(ScriptCall &call)
     // client moves its cursor past the newest one it got, so nothing is skipped when more
     // than a page arrived. Both are listed newest first.
     QSqlQuery rows = call.db().run(
-        MessageColumns
-            + (older ? u" AND m.sent_at < ? ORDER BY m.sent_at DESC, m.id DESC LIMIT ? OFFSET ?"_s
-                     : u" AND m.sent_at >= ? ORDER BY m.sent_at, m.id LIMIT ? OFFSET ?"_s),
+        MessageColumns + (older ? u" AND m.sent_at < ? ORDER BY m.sent_at DESC, m.id DESC LIMIT ? OFFSET ?"_s
+                                : u" AND m.sent_at >= ? ORDER BY m.sent_at, m.id LIMIT ? OFFSET ?"_s),
         {doctor, patient, at, paging.limit(), paging.offset()});
     QJsonArray list = messageRows(call, rows);
     if (!older && paging.limit() > 0 && list.size() == paging.limit()) {
         // The cursor moves past the page's last second, so a full page takes the rest of
         // that second too, however many: a page cut inside a second would skip its rest.
         const QJsonObject last = list.last().toObject();
-        QSqlQuery rest = call.db().run(MessageColumns + u" AND m.sent_at = ? AND m.id > ? ORDER BY m.id"_s,
-                                       {doctor, patient, last.value(u"datetime"_s).toString(),
-                                        last.value(u"id"_s).toString().toLongLong()});
-        for (const QJsonValue &row : messageRows(call, rest))
+        QSqlQuery rest = call.db().run(
+            MessageColumns + u" AND m.sent_at = ? AND m.id > ? ORDER BY m.id"_s,
+            {doctor, patient, last.value(u"datetime"_s).toString(), last.value(u"id"_s).toString().toLongLong()});
+        for (const QJsonValue& row : messageRows(call, rest))
             list.append(row);
     }
     if (!older) {
@@ -140,7 +138,7 @@ QJsonObject MessageScripts::history(ScriptCall &call)
     return {{u"resultlist"_s, list}};
 }
 
-QJsonObject MessageScripts::insert(const ScriptCall &call, qint64 patient, Type type, const QString &body,
+QJsonObject MessageScripts::insert(const ScriptCall& call, qint64 patient, Type type, const QString& body,
                                    qint64 mediaId)
 {
     const qint64 id = call.db().insert(
@@ -151,14 +149,14 @@ QJsonObject MessageScripts::insert(const ScriptCall &call, qint64 patient, Type 
     return {{u"id"_s, QString::number(id)}};
 }
 
-QJsonObject MessageScripts::addText(ScriptCall &call)
+QJsonObject MessageScripts::addText(ScriptCall& call)
 {
     call.requireDoctorDirection();
     const qint64 patient = ownPatient(call);
     return insert(call, patient, Text, call.requiredText(u"text"_s, u"不能发送空文本"_s), 0);
 }
 
-QJsonObject MessageScripts::addMedia(ScriptCall &call, Type type)
+QJsonObject MessageScripts::addMedia(ScriptCall& call, Type type)
 {
     call.requireDoctorDirection();
     const qint64 patient = ownPatient(call);
@@ -169,12 +167,12 @@ QJsonObject MessageScripts::addMedia(ScriptCall &call, Type type)
     return reply;
 }
 
-QJsonObject MessageScripts::addVoice(ScriptCall &call)
+QJsonObject MessageScripts::addVoice(ScriptCall& call)
 {
     return addMedia(call, Voice);
 }
 
-QJsonObject MessageScripts::addPicture(ScriptCall &call)
+QJsonObject MessageScripts::addPicture(ScriptCall& call)
 {
     return addMedia(call, Picture);
 }

@@ -6,10 +6,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-QJsonObject OpeningScripts::load(ScriptCall &call)
+QJsonObject OpeningScripts::load(ScriptCall& call)
 {
-    const Settings &settings = call.context().settings;
-    const PublicUrls &urls = call.context().urls;
+    const Settings& settings = call.context().settings;
+    const PublicUrls& urls = call.context().urls;
     return {
         {u"isload"_s, settings.value(u"isload"_s) == u"1"_s},
         {u"server_notification"_s, settings.value(u"server_notification"_s)},

@@ -6,8 +6,7 @@ class ScriptCall;
 
 // loadopenning_doctor.php: whether the app may run, its notice, the newest versions
 // and the service's page addresses.
-class OpeningScripts
-{
+class OpeningScripts {
 public:
-    static QJsonObject load(ScriptCall &call);
+    static QJsonObject load(ScriptCall& call);
 };

@@ -4,12 +4,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-Paging::Paging(qint64 limit, qint64 offset)
-    : m_limit(limit), m_offset(offset)
-{
-}
+Paging::Paging(qint64 limit, qint64 offset) : m_limit(limit), m_offset(offset) {}
 
-Paging Paging::from(const ScriptCall &call)
+Paging Paging::from(const ScriptCall& call)
 {
     const qint64 page = call.has(u"page"_s) ? call.integer(u"page"_s) : 1;
     const qint64 amount = call.integer(u"amount"_s);

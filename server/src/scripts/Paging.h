@@ -6,10 +6,9 @@ class ScriptCall;
 
 // page (from 1) and amount (rows per page, -1 for the whole list) of a list script,
 // as LIMIT/OFFSET values.
-class Paging
-{
+class Paging {
 public:
-    static Paging from(const ScriptCall &call);
+    static Paging from(const ScriptCall& call);
 
     qint64 limit() const { return m_limit; }
     qint64 offset() const { return m_offset; }

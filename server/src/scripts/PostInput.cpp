@@ -2,8 +2,8 @@
 #include "ScriptCall.h"
 #include "core/Database.h"
 #include "core/PublicUrls.h"
-#include "core/ServerContext.h"
 #include "core/Refusal.h"
+#include "core/ServerContext.h"
 
 #include <QUrl>
 
@@ -11,7 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-bool isWebAddress(const QString &text)
+bool isWebAddress(const QString& text)
 {
     const QUrl url(text, QUrl::StrictMode);
     return url.isValid() && (url.scheme() == u"http"_s || url.scheme() == u"https"_s) && !url.host().isEmpty();
@@ -26,14 +26,14 @@ int PostInput::kindFrom(qint64 code)
     return int(code);
 }
 
-void PostInput::requireOwnPicture(const ScriptCall &call, qint64 mediaId, const QString &refusal)
+void PostInput::requireOwnPicture(const ScriptCall& call, qint64 mediaId, const QString& refusal)
 {
     if (!call.db().exists(u"SELECT 1 FROM media WHERE id = ? AND kind = 'jpeg' AND owner_doctor_id = ?"_s,
                           {mediaId, call.doctorId()}))
         throw Refusal(refusal);
 }
 
-PostInput PostInput::from(const ScriptCall &call, int kind)
+PostInput PostInput::from(const ScriptCall& call, int kind)
 {
     PostInput input;
     input.kind = kind;

@@ -7,13 +7,12 @@ class ScriptCall;
 
 // The fields of add_article.php / modify_article.php, judged against the post's kind
 // and the doctor's own uploads: a post may only show pictures its doctor uploaded.
-class PostInput
-{
+class PostInput {
 public:
     enum Kind { Blog = 1, Sound = 2, Video = 3 };
 
     // kind comes from the request (add) or from the stored post (modify).
-    static PostInput from(const ScriptCall &call, int kind);
+    static PostInput from(const ScriptCall& call, int kind);
     static int kindFrom(qint64 code); // throws Refusal for anything but 1, 2 or 3
 
     int kind = Blog;
@@ -22,9 +21,9 @@ public:
     QString link;
     QString abstract;
     QString keyword;
-    qint64 thumbId = 0;    // 0: no thumbnail
+    qint64 thumbId = 0; // 0: no thumbnail
     QList<qint64> pictureIds;
 
 private:
-    static void requireOwnPicture(const ScriptCall &call, qint64 mediaId, const QString &refusal);
+    static void requireOwnPicture(const ScriptCall& call, qint64 mediaId, const QString& refusal);
 };

@@ -9,13 +9,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-QJsonObject QuestionScripts::tabs(ScriptCall &call)
+QJsonObject QuestionScripts::tabs(ScriptCall& call)
 {
     QSqlQuery rows = call.db().run(u"SELECT name AS tabname, id FROM question_tabs ORDER BY position, id"_s);
     return {{u"resultlist"_s, JsonRows::all(rows, call.context().urls)}};
 }
 
-QJsonObject QuestionScripts::list(ScriptCall &call)
+QJsonObject QuestionScripts::list(ScriptCall& call)
 {
     const qint64 tab = call.integer(u"tabid"_s);
     if (!call.db().exists(u"SELECT 1 FROM question_tabs WHERE id = ?"_s, {tab}))
@@ -27,13 +27,13 @@ QJsonObject QuestionScripts::list(ScriptCall &call)
     return {{u"resultlist"_s, JsonRows::all(rows, call.context().urls)}};
 }
 
-QJsonObject QuestionScripts::details(ScriptCall &call)
+QJsonObject QuestionScripts::details(ScriptCall& call)
 {
     const qint64 id = call.integer(u"id"_s);
-    QSqlQuery question = call.db().run(
-        u"SELECT q.title AS title, q.asked_at AS datetime, t.name AS tabname, q.content AS content "
-        u"FROM questions q JOIN question_tabs t ON t.id = q.tab_id WHERE q.id = ?"_s,
-        {id});
+    QSqlQuery question =
+        call.db().run(u"SELECT q.title AS title, q.asked_at AS datetime, t.name AS tabname, q.content AS content "
+                      u"FROM questions q JOIN question_tabs t ON t.id = q.tab_id WHERE q.id = ?"_s,
+                      {id});
     if (!question.next())
         throw Refusal(u"没有找到该问题"_s);
     QJsonObject reply = JsonRows::object(question, call.context().urls);
@@ -55,30 +55,30 @@ QJsonObject QuestionScripts::details(ScriptCall &call)
         LEFT JOIN patients p ON p.id = a.patient_id LEFT JOIN media pm ON pm.id = p.photo_media_id
         WHERE a.question_id = ?
         ORDER BY a.answered_at, a.id)"_s,
-                                       {id});
+                                      {id});
     reply.insert(u"answerlist"_s,
                  JsonRows::all(answers, call.context().urls, {.booleans = {u"isdoctor"_s}, .urls = {u"photo"_s}}));
     return reply;
 }
 
-QJsonObject QuestionScripts::answer(ScriptCall &call)
+QJsonObject QuestionScripts::answer(ScriptCall& call)
 {
     const qint64 question = call.integer(u"qid"_s);
     if (!call.db().exists(u"SELECT 1 FROM questions WHERE id = ?"_s, {question}))
         throw Refusal(u"没有找到该问题"_s);
     const QString text = call.requiredText(u"answer"_s, u"回复内容不能为空"_s);
-    const qint64 aid = call.db().insert(
-        u"INSERT INTO answers(question_id, doctor_id, answer, answered_at) VALUES (?, ?, ?, ?)"_s,
-        {question, call.doctorId(), text, call.context().clock.nowText()});
+    const qint64 aid =
+        call.db().insert(u"INSERT INTO answers(question_id, doctor_id, answer, answered_at) VALUES (?, ?, ?, ?)"_s,
+                         {question, call.doctorId(), text, call.context().clock.nowText()});
     return {{u"aid"_s, aid}};
 }
 
-QJsonObject QuestionScripts::addWord(ScriptCall &call)
+QJsonObject QuestionScripts::addWord(ScriptCall& call)
 {
     const QString title = call.requiredText(u"title"_s, u"请输入词库标题"_s);
     const QString content = call.requiredText(u"content"_s, u"请输入词库内容"_s);
-    const qint64 id = call.db().insert(
-        u"INSERT INTO word_library(doctor_id, title, content, created_at) VALUES (?, ?, ?, ?)"_s,
-        {call.doctorId(), title, content, call.context().clock.nowText()});
+    const qint64 id =
+        call.db().insert(u"INSERT INTO word_library(doctor_id, title, content, created_at) VALUES (?, ?, ?, ?)"_s,
+                         {call.doctorId(), title, content, call.context().clock.nowText()});
     return {{u"id"_s, id}};
 }

@@ -10,7 +10,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-qint64 ScheduleScripts::ownSlot(const ScriptCall &call)
+qint64 ScheduleScripts::ownSlot(const ScriptCall& call)
 {
     const qint64 sid = call.integer(u"sid"_s);
     if (!call.db().exists(u"SELECT 1 FROM schedule_slots WHERE id = ? AND doctor_id = ?"_s, {sid, call.doctorId()}))
@@ -18,20 +18,20 @@ qint64 ScheduleScripts::ownSlot(const ScriptCall &call)
     return sid;
 }
 
-void ScheduleScripts::requireUnbooked(const ScriptCall &call, qint64 sid, const QString &action)
+void ScheduleScripts::requireUnbooked(const ScriptCall& call, qint64 sid, const QString& action)
 {
     if (call.db().exists(u"SELECT 1 FROM bookings WHERE slot_id = ?"_s, {sid}))
         throw Refusal(u"该时段已有患者预约，不能%1"_s.arg(action));
 }
 
-void ScheduleScripts::checkPlacement(const ScriptCall &call, const SlotInput &input, qint64 exceptSid)
+void ScheduleScripts::checkPlacement(const ScriptCall& call, const SlotInput& input, qint64 exceptSid)
 {
     const QDateTime start(input.date, input.begin);
     if (start < call.context().clock.now())
         throw Refusal(u"不能安排已经过去的坐诊时段"_s);
-    QSqlQuery others = call.db().run(
-        u"SELECT begin_time, duration FROM schedule_slots WHERE doctor_id = ? AND date = ? AND id <> ?"_s,
-        {call.doctorId(), input.dateText(), exceptSid});
+    QSqlQuery others =
+        call.db().run(u"SELECT begin_time, duration FROM schedule_slots WHERE doctor_id = ? AND date = ? AND id <> ?"_s,
+                      {call.doctorId(), input.dateText(), exceptSid});
     const int begin = input.beginMinute();
     const int end = begin + input.duration;
     while (others.next()) {
@@ -43,7 +43,7 @@ void ScheduleScripts::checkPlacement(const ScriptCall &call, const SlotInput &in
     }
 }
 
-QJsonObject ScheduleScripts::list(ScriptCall &call)
+QJsonObject ScheduleScripts::list(ScriptCall& call)
 {
     const Paging paging = Paging::from(call);
     QSqlQuery rows = call.db().run(uR"(
@@ -62,7 +62,7 @@ QJsonObject ScheduleScripts::list(ScriptCall &call)
     return {{u"resultlist"_s, JsonRows::all(rows, call.context().urls)}};
 }
 
-QJsonObject ScheduleScripts::detail(ScriptCall &call)
+QJsonObject ScheduleScripts::detail(ScriptCall& call)
 {
     QSqlQuery row = call.db().run(uR"(
         SELECT s.date AS date, s.begin_time AS begintime, s.duration AS duration, s.price AS price,
@@ -74,7 +74,7 @@ QJsonObject ScheduleScripts::detail(ScriptCall &call)
     return JsonRows::object(row, call.context().urls);
 }
 
-QJsonObject ScheduleScripts::add(ScriptCall &call)
+QJsonObject ScheduleScripts::add(ScriptCall& call)
 {
     const SlotInput input = SlotInput::from(call);
     checkPlacement(call, input, 0);
@@ -86,7 +86,7 @@ QJsonObject ScheduleScripts::add(ScriptCall &call)
     return {{u"sid"_s, sid}};
 }
 
-QJsonObject ScheduleScripts::modify(ScriptCall &call)
+QJsonObject ScheduleScripts::modify(ScriptCall& call)
 {
     const qint64 sid = ownSlot(call);
     requireUnbooked(call, sid, u"修改"_s);
@@ -98,7 +98,7 @@ QJsonObject ScheduleScripts::modify(ScriptCall &call)
     return {};
 }
 
-QJsonObject ScheduleScripts::remove(ScriptCall &call)
+QJsonObject ScheduleScripts::remove(ScriptCall& call)
 {
     const qint64 sid = ownSlot(call);
     requireUnbooked(call, sid, u"删除"_s);

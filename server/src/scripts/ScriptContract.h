@@ -11,8 +11,7 @@ class ScriptCall;
 // The protocol contract of one server script: how it is sent, which fields and query
 // keys it carries, who may call it and which handler answers it. The router and the
 // strict mode both read these, so the contract exists exactly once (ScriptTable).
-struct FieldRule
-{
+struct FieldRule {
     enum class Kind {
         Text,    // any text up to maxLength characters
         Integer, // decimal integer, may be negative
@@ -25,20 +24,18 @@ struct FieldRule
     int maxRepeat = 1; // more than 1 for repeatable list fields such as picturelist[]
 };
 
-struct FieldShape
-{
+struct FieldShape {
     QList<FieldRule> required;
     QList<FieldRule> optional;
 
-    const FieldRule *find(const QString &name) const;
+    const FieldRule* find(const QString& name) const;
     // How far a received set of field names is from this shape (missing + unexpected).
-    int distance(const FormFields &fields) const;
+    int distance(const FormFields& fields) const;
 };
 
-using ScriptHandler = QJsonObject (*)(ScriptCall &call);
+using ScriptHandler = QJsonObject (*)(ScriptCall& call);
 
-struct ScriptContract
-{
+struct ScriptContract {
     enum class Method { Post, Put };
     enum class Access {
         Public,  // no session needed
@@ -55,6 +52,6 @@ struct ScriptContract
     QString doctorIdName; // field or query key that must name the session's doctor
     ScriptHandler handler = nullptr;
 
-    const FieldShape &closestShape(const FormFields &fields) const;
+    const FieldShape& closestShape(const FormFields& fields) const;
     QString methodName() const;
 };

@@ -18,14 +18,14 @@ namespace {
 
 const QString SessionExpired = u"登录已失效，请重新登录"_s;
 
-bool isInteger(const QString &text, bool positiveOnly)
+bool isInteger(const QString& text, bool positiveOnly)
 {
     static const QRegularExpression integer(u"^-?[0-9]{1,18}$"_s);
     static const QRegularExpression positive(u"^0*[1-9][0-9]{0,17}$"_s);
     return (positiveOnly ? positive : integer).match(text).hasMatch();
 }
 
-void checkValue(const FieldRule &rule, const QString &value)
+void checkValue(const FieldRule& rule, const QString& value)
 {
     switch (rule.kind) {
     case FieldRule::Kind::Id:
@@ -43,9 +43,9 @@ void checkValue(const FieldRule &rule, const QString &value)
     }
 }
 
-QString valueOf(const FormFields &values, const QString &name)
+QString valueOf(const FormFields& values, const QString& name)
 {
-    for (const FormField &field : values) {
+    for (const FormField& field : values) {
         if (field.name == name)
             return field.value;
     }
@@ -54,27 +54,24 @@ QString valueOf(const FormFields &values, const QString &name)
 
 } // namespace
 
-ScriptRouter::ScriptRouter(const ServerContext &context)
-    : m_context(context)
-{
-}
+ScriptRouter::ScriptRouter(const ServerContext& context) : m_context(context) {}
 
-OutgoingResponse ScriptRouter::handle(const ScriptContract &contract, const IncomingRequest &request) const
+OutgoingResponse ScriptRouter::handle(const ScriptContract& contract, const IncomingRequest& request) const
 {
     try {
         return call(contract, request);
-    } catch (const Refusal &refusal) {
+    } catch (const Refusal& refusal) {
         return OutgoingResponse::refusal(refusal.message(), refusal.httpStatus());
-    } catch (const DatabaseError &error) {
+    } catch (const DatabaseError& error) {
         qWarning("tessara-data-server: %s failed: %s", qPrintable(contract.script), error.what());
         return OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 500);
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         qWarning("tessara-data-server: %s failed: %s", qPrintable(contract.script), error.what());
         return OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 500);
     }
 }
 
-OutgoingResponse ScriptRouter::call(const ScriptContract &contract, const IncomingRequest &request) const
+OutgoingResponse ScriptRouter::call(const ScriptContract& contract, const IncomingRequest& request) const
 {
     checkSize(contract, request);
     QString problem;
@@ -101,26 +98,27 @@ OutgoingResponse ScriptRouter::call(const ScriptContract &contract, const Incomi
     for (auto it = members.begin(); it != members.end(); ++it)
         reply.insert(it.key(), it.value());
     OutgoingResponse response = OutgoingResponse::json(reply);
-    for (const auto &[name, value] : scriptCall.responseHeaders())
+    for (const auto& [name, value] : scriptCall.responseHeaders())
         response.withHeader(name, value);
     return response;
 }
 
-void ScriptRouter::checkSize(const ScriptContract &contract, const IncomingRequest &request)
+void ScriptRouter::checkSize(const ScriptContract& contract, const IncomingRequest& request)
 {
     const qint64 limit = contract.method == ScriptContract::Method::Put ? MaxUploadBytes : MaxFormBytes;
     if (request.body.size() > limit)
         throw Refusal(u"请求内容过大（最多 %1 字节）"_s.arg(limit), 413);
 }
 
-void ScriptRouter::checkMethod(const ScriptContract &contract, const IncomingRequest &request)
+void ScriptRouter::checkMethod(const ScriptContract& contract, const IncomingRequest& request)
 {
     if (request.method != contract.methodName())
-        throw Refusal(u"请求方式错误：%1 应使用 %2（收到 %3）"_s.arg(contract.script, contract.methodName(), request.method),
-                      405);
+        throw Refusal(
+            u"请求方式错误：%1 应使用 %2（收到 %3）"_s.arg(contract.script, contract.methodName(), request.method),
+            405);
 }
 
-FormFields ScriptRouter::decodeBody(const ScriptContract &contract, const IncomingRequest &request)
+FormFields ScriptRouter::decodeBody(const ScriptContract& contract, const IncomingRequest& request)
 {
     if (contract.method == ScriptContract::Method::Put || request.body.isEmpty())
         return {};
@@ -131,17 +129,17 @@ FormFields ScriptRouter::decodeBody(const ScriptContract &contract, const Incomi
     return *fields;
 }
 
-void ScriptRouter::validate(const FieldShape &shape, const FormFields &values)
+void ScriptRouter::validate(const FieldShape& shape, const FormFields& values)
 {
     QHash<QString, int> counts;
-    for (const FormField &field : values)
+    for (const FormField& field : values)
         ++counts[field.name];
-    for (const FieldRule &rule : shape.required) {
+    for (const FieldRule& rule : shape.required) {
         if (!counts.contains(rule.name))
             throw Refusal(u"缺少参数 %1"_s.arg(rule.name));
     }
-    for (const FormField &field : values) {
-        const FieldRule *rule = shape.find(field.name);
+    for (const FormField& field : values) {
+        const FieldRule* rule = shape.find(field.name);
         if (!rule)
             continue; // only --strict refuses fields outside the contract
         if (counts.value(field.name) > rule->maxRepeat) {
@@ -152,15 +150,16 @@ void ScriptRouter::validate(const FieldShape &shape, const FormFields &values)
     }
 }
 
-qint64 ScriptRouter::authorize(const ScriptContract &contract, const IncomingRequest &request, const FormFields &values) const
+qint64 ScriptRouter::authorize(const ScriptContract& contract, const IncomingRequest& request,
+                               const FormFields& values) const
 {
     if (contract.access == ScriptContract::Access::Public)
         return 0;
     const std::optional<qint64> doctorId = m_context.sessions.doctorFor(request.cookie(Sessions::CookieName));
     if (!doctorId)
         throw Refusal(SessionExpired);
-    if (contract.doctorIdIn != ScriptContract::DoctorIdIn::Nowhere
-        && valueOf(values, contract.doctorIdName).toLongLong() != *doctorId)
+    if (contract.doctorIdIn != ScriptContract::DoctorIdIn::Nowhere &&
+        valueOf(values, contract.doctorIdName).toLongLong() != *doctorId)
         throw Refusal(u"登录信息与请求的医生不符，请重新登录"_s);
     return *doctorId;
 }

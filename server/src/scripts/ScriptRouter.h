@@ -12,24 +12,23 @@ class IncomingRequest;
 // script's contract (exactly, with --strict), checks the session, calls the
 // handler and wraps its members in the {result, msg} envelope. Nothing a client
 // sends makes it throw: every problem becomes a refusal naming it.
-class ScriptRouter
-{
+class ScriptRouter {
 public:
-    explicit ScriptRouter(const ServerContext &context);
+    explicit ScriptRouter(const ServerContext& context);
 
-    OutgoingResponse handle(const ScriptContract &contract, const IncomingRequest &request) const;
+    OutgoingResponse handle(const ScriptContract& contract, const IncomingRequest& request) const;
 
     static constexpr qint64 MaxFormBytes = 1024 * 1024;
     static constexpr qint64 MaxUploadBytes = 8 * 1024 * 1024;
 
 private:
-    OutgoingResponse call(const ScriptContract &contract, const IncomingRequest &request) const;
-    static FormFields decodeBody(const ScriptContract &contract, const IncomingRequest &request);
-    qint64 authorize(const ScriptContract &contract, const IncomingRequest &request, const FormFields &values) const;
+    OutgoingResponse call(const ScriptContract& contract, const IncomingRequest& request) const;
+    static FormFields decodeBody(const ScriptContract& contract, const IncomingRequest& request);
+    qint64 authorize(const ScriptContract& contract, const IncomingRequest& request, const FormFields& values) const;
 
-    static void checkSize(const ScriptContract &contract, const IncomingRequest &request);
-    static void checkMethod(const ScriptContract &contract, const IncomingRequest &request);
-    static void validate(const FieldShape &shape, const FormFields &values);
+    static void checkSize(const ScriptContract& contract, const IncomingRequest& request);
+    static void checkMethod(const ScriptContract& contract, const IncomingRequest& request);
+    static void validate(const FieldShape& shape, const FormFields& values);
 
-    const ServerContext &m_context;
+    const ServerContext& m_context;
 };

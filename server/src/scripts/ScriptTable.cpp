@@ -19,17 +19,17 @@ using In = ScriptContract::DoctorIdIn;
 constexpr int Short = 200;
 constexpr int Long = 20000;
 
-FieldRule text(const QString &name, int maxLength = Short)
+FieldRule text(const QString& name, int maxLength = Short)
 {
     return {name, Kind::Text, maxLength};
 }
 
-FieldRule id(const QString &name)
+FieldRule id(const QString& name)
 {
     return {name, Kind::Id};
 }
 
-FieldRule integer(const QString &name)
+FieldRule integer(const QString& name)
 {
     return {name, Kind::Integer};
 }
@@ -44,26 +44,26 @@ const FieldRule Patient = text(u"uid"_s, 64);
 const FieldRule PictureList{u"picturelist[]"_s, Kind::Id, Short, 9};
 
 // A form script whose `did` must be the session's doctor.
-ScriptContract doctorForm(const QString &script, QList<FieldRule> required, ScriptHandler handler,
-                      QList<FieldRule> optional = {})
+ScriptContract doctorForm(const QString& script, QList<FieldRule> required, ScriptHandler handler,
+                          QList<FieldRule> optional = {})
 {
     return {script, Method::Post, {{required, optional}}, {}, Access::Session, In::Field, u"did"_s, handler};
 }
 
 // A form script about an id (oid, sid) that the handler checks against the session.
-ScriptContract sessionForm(const QString &script, QList<FieldRule> required, ScriptHandler handler)
+ScriptContract sessionForm(const QString& script, QList<FieldRule> required, ScriptHandler handler)
 {
     return {script, Method::Post, {{required, {}}}, {}, Access::Session, In::Nowhere, {}, handler};
 }
 
-ScriptContract publicForm(const QString &script, QList<FieldRule> required, ScriptHandler handler,
-                      QList<FieldRule> optional = {}, QList<FieldRule> query = {})
+ScriptContract publicForm(const QString& script, QList<FieldRule> required, ScriptHandler handler,
+                          QList<FieldRule> optional = {}, QList<FieldRule> query = {})
 {
     return {script, Method::Post, {{required, optional}}, query, Access::Public, In::Nowhere, {}, handler};
 }
 
 // A raw upload; the ids travel in the query and `doctorKey` names the doctor.
-ScriptContract upload(const QString &script, QList<FieldRule> query, const QString &doctorKey, ScriptHandler handler)
+ScriptContract upload(const QString& script, QList<FieldRule> query, const QString& doctorKey, ScriptHandler handler)
 {
     return {script, Method::Put, {{}}, query, Access::Session, In::Query, doctorKey, handler};
 }
@@ -82,9 +82,9 @@ QList<FieldRule> postFields()
 
 QList<ScriptContract> buildTable()
 {
-    ScriptContract history = doctorForm(
-        u"message_history.php"_s,
-        {Patient, Did, text(u"before"_s, 32), Page, Direction, Amount}, &MessageScripts::history);
+    ScriptContract history =
+        doctorForm(u"message_history.php"_s, {Patient, Did, text(u"before"_s, 32), Page, Direction, Amount},
+                   &MessageScripts::history);
     history.shapes.append({{Patient, Did, text(u"after"_s, 32), Direction, Page, Amount}, {}});
     history.query = {Rand};
 
@@ -118,8 +118,7 @@ QList<ScriptContract> buildTable()
         // Consultations and the question square
         doctorForm(u"doctor_message.php"_s, {Did, Amount}, &MessageScripts::patients),
         publicForm(u"tab_list.php"_s, {}, &QuestionScripts::tabs),
-        publicForm(u"question_list.php"_s,
-                   {text(u"uid"_s, 64), text(u"doctorid"_s, 64), id(u"tabid"_s), Page, Amount},
+        publicForm(u"question_list.php"_s, {text(u"uid"_s, 64), text(u"doctorid"_s, 64), id(u"tabid"_s), Page, Amount},
                    &QuestionScripts::list),
         publicForm(u"question_details.php"_s, {id(u"id"_s), text(u"uid"_s, 64)}, &QuestionScripts::details),
         doctorForm(u"doctor_question_answer.php"_s, {Did, id(u"qid"_s), text(u"answer"_s, 5000)},
@@ -137,10 +136,10 @@ QList<ScriptContract> buildTable()
         // Column posts
         doctorForm(u"doctor_article_list.php"_s, {Did, integer(u"cid"_s), Page, Amount}, &ArticleScripts::list),
         doctorForm(u"doctor_article_details.php"_s, {id(u"aid"_s), Did}, &ArticleScripts::details),
-        doctorForm(u"add_article.php"_s, QList<FieldRule>{Did, integer(u"type"_s)} + postFields(),
-                   &ArticleScripts::add, {integer(u"thumb"_s), PictureList}),
-        doctorForm(u"modify_article.php"_s, QList<FieldRule>{Did, id(u"aid"_s)} + postFields(),
-                   &ArticleScripts::modify, {integer(u"type"_s), integer(u"thumb"_s), PictureList}),
+        doctorForm(u"add_article.php"_s, QList<FieldRule>{Did, integer(u"type"_s)} + postFields(), &ArticleScripts::add,
+                   {integer(u"thumb"_s), PictureList}),
+        doctorForm(u"modify_article.php"_s, QList<FieldRule>{Did, id(u"aid"_s)} + postFields(), &ArticleScripts::modify,
+                   {integer(u"type"_s), integer(u"thumb"_s), PictureList}),
         doctorForm(u"delete_article.php"_s, {id(u"aid"_s), Did}, &ArticleScripts::remove),
         upload(u"add_picture.php"_s, {id(u"uid"_s), Direction}, u"uid"_s, &ArticleScripts::addPicture),
         upload(u"upload_voice.php"_s, {Did}, u"did"_s, &ArticleScripts::uploadVoice),
@@ -149,15 +148,15 @@ QList<ScriptContract> buildTable()
 
 } // namespace
 
-const QList<ScriptContract> &ScriptTable::all()
+const QList<ScriptContract>& ScriptTable::all()
 {
     static const QList<ScriptContract> table = buildTable();
     return table;
 }
 
-const ScriptContract *ScriptTable::find(const QString &script)
+const ScriptContract* ScriptTable::find(const QString& script)
 {
-    for (const ScriptContract &contract : all()) {
+    for (const ScriptContract& contract : all()) {
         if (contract.script == script)
             return &contract;
     }

@@ -8,7 +8,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QDate parseDate(const QString &text)
+QDate parseDate(const QString& text)
 {
     // The picker writes yyyy-mm-dd; typed dates may leave out leading zeros.
     static const QRegularExpression pattern(u"^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"_s);
@@ -18,7 +18,7 @@ QDate parseDate(const QString &text)
     return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
 }
 
-QTime parseTime(const QString &text)
+QTime parseTime(const QString& text)
 {
     static const QRegularExpression pattern(u"^(\\d{1,2}):(\\d{2})$"_s);
     const QRegularExpressionMatch match = pattern.match(text.trimmed());
@@ -29,7 +29,7 @@ QTime parseTime(const QString &text)
 
 } // namespace
 
-SlotInput SlotInput::from(const ScriptCall &call)
+SlotInput SlotInput::from(const ScriptCall& call)
 {
     SlotInput input;
     input.date = parseDate(call.text(u"date"_s));

@@ -9,11 +9,10 @@ class ScriptCall;
 // The five typed texts of a schedule slot (date, begintime, duration, price,
 // remark), judged and normalised. The app sends them as typed, so the server is the
 // one place that decides what a valid slot is.
-class SlotInput
-{
+class SlotInput {
 public:
     // Throws Refusal naming the first field that is not acceptable.
-    static SlotInput from(const ScriptCall &call);
+    static SlotInput from(const ScriptCall& call);
 
     QDate date;
     QTime begin;

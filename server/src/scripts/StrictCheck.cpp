@@ -9,18 +9,18 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // `what` is "field" or "query key".
-std::optional<QString> compareNames(const FieldShape &shape, const FormFields &received, const QString &what,
-                                    const QString &script)
+std::optional<QString> compareNames(const FieldShape& shape, const FormFields& received, const QString& what,
+                                    const QString& script)
 {
     QHash<QString, int> counts;
-    for (const FormField &field : received)
+    for (const FormField& field : received)
         ++counts[field.name];
-    for (const FieldRule &rule : shape.required) {
+    for (const FieldRule& rule : shape.required) {
         if (!counts.contains(rule.name))
             return u"strict: missing %1 '%2' for %3"_s.arg(what, rule.name, script);
     }
-    for (const FormField &field : received) {
-        const FieldRule *rule = shape.find(field.name);
+    for (const FormField& field : received) {
+        const FieldRule* rule = shape.find(field.name);
         if (!rule)
             return u"strict: unexpected %1 '%2' for %3"_s.arg(what, field.name, script);
         if (rule->maxRepeat == 1 && counts.value(field.name) > 1)
@@ -31,10 +31,10 @@ std::optional<QString> compareNames(const FieldShape &shape, const FormFields &r
 
 } // namespace
 
-std::optional<QString> StrictCheck::difference(const ScriptContract &contract, const IncomingRequest &request,
-                                               const FormFields &query, const FormFields &fields)
+std::optional<QString> StrictCheck::difference(const ScriptContract& contract, const IncomingRequest& request,
+                                               const FormFields& query, const FormFields& fields)
 {
-    const QString &script = contract.script;
+    const QString& script = contract.script;
     if (request.method != contract.methodName())
         return u"strict: %1 instead of %2 for %3"_s.arg(request.method, contract.methodName(), script);
 

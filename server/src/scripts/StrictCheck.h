@@ -10,9 +10,8 @@ struct ScriptContract;
 
 // --strict: the first way a request differs from the contract of its script
 // (method, body encoding, query keys, field names), or nothing when it matches.
-class StrictCheck
-{
+class StrictCheck {
 public:
-    static std::optional<QString> difference(const ScriptContract &contract, const IncomingRequest &request,
-                                             const FormFields &query, const FormFields &fields);
+    static std::optional<QString> difference(const ScriptContract& contract, const IncomingRequest& request,
+                                             const FormFields& query, const FormFields& fields);
 };

@@ -6,7 +6,7 @@
 
 namespace {
 
-QByteArray encoded(const char *format)
+QByteArray encoded(const char* format)
 {
     QImage image(64, 48, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);

@@ -3,8 +3,8 @@
 #include "http/FormCodec.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -17,10 +17,7 @@ QStringList TestServer::defaultArguments()
     return {u"--seed"_s, u"--strict"_s, u"--journal"_s, u"--now"_s, QString::fromLatin1(Now)};
 }
 
-TestServer::TestServer(QStringList arguments)
-    : m_arguments(std::move(arguments))
-{
-}
+TestServer::TestServer(QStringList arguments) : m_arguments(std::move(arguments)) {}
 
 TestServer::~TestServer()
 {
@@ -39,8 +36,8 @@ bool TestServer::start()
     // The server logs every request; a pipe nobody reads would fill up and stall it.
     m_process.setStandardErrorFile(m_dir.filePath(u"server.log"_s));
     m_process.start(QString::fromUtf8(TSR_SERVER_BINARY),
-                    QStringList{u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--data-dir"_s, m_dir.path()}
-                        + m_arguments);
+                    QStringList{u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--data-dir"_s, m_dir.path()} +
+                        m_arguments);
     static const QRegularExpression first(u"^tessara-data-server listening on (http://127\\.0\\.0\\.1:\\d+)/$"_s);
     QElapsedTimer timer;
     timer.start();
@@ -71,7 +68,7 @@ bool TestServer::isRunning() const
     return m_process.state() == QProcess::Running;
 }
 
-int TestServer::runCommand(const QStringList &arguments, QString *output) const
+int TestServer::runCommand(const QStringList& arguments, QString* output) const
 {
     QProcess command;
     command.start(QString::fromUtf8(TSR_SERVER_BINARY), arguments + QStringList{u"--data-dir"_s, m_dir.path()});
@@ -82,17 +79,16 @@ int TestServer::runCommand(const QStringList &arguments, QString *output) const
     return command.exitStatus() == QProcess::NormalExit ? command.exitCode() : -1;
 }
 
-QByteArray TestClient::Reply::header(const QByteArray &name) const
+QByteArray TestClient::Reply::header(const QByteArray& name) const
 {
-    for (const auto &[key, value] : headers) {
+    for (const auto& [key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
     }
     return {};
 }
 
-TestClient::TestClient(const TestServer &server)
-    : m_server(server), m_net(std::make_unique<QNetworkAccessManager>())
+TestClient::TestClient(const TestServer& server) : m_server(server), m_net(std::make_unique<QNetworkAccessManager>())
 {
     m_net->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy); // tests look at redirects themselves
 }
@@ -107,15 +103,15 @@ QString TestClient::demoPassword()
     return QString::fromUtf8(ServerBuildSettings::DemoPassword);
 }
 
-TestClient::Reply TestClient::send(const QByteArray &verb, const QString &pathAndQuery, const QByteArray &body,
-                                   const QByteArray &contentType, const QList<QPair<QByteArray, QByteArray>> &headers)
+TestClient::Reply TestClient::send(const QByteArray& verb, const QString& pathAndQuery, const QByteArray& body,
+                                   const QByteArray& contentType, const QList<QPair<QByteArray, QByteArray>>& headers)
 {
     QNetworkRequest request(QUrl(m_server.base() + pathAndQuery));
     if (!contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    for (const auto &[name, value] : headers)
+    for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
-    QNetworkReply *reply = m_net->sendCustomRequest(request, verb, body);
+    QNetworkReply* reply = m_net->sendCustomRequest(request, verb, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(15000, &loop, &QEventLoop::quit);
@@ -125,31 +121,31 @@ TestClient::Reply TestClient::send(const QByteArray &verb, const QString &pathAn
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.body = reply->readAll();
     result.json = QJsonDocument::fromJson(result.body).object();
-    for (const auto &[name, value] : reply->rawHeaderPairs())
+    for (const auto& [name, value] : reply->rawHeaderPairs())
         result.headers.append({name, value});
     reply->deleteLater();
     return result;
 }
 
-TestClient::Reply TestClient::post(const QString &script, const FormFields &fields, const QString &query)
+TestClient::Reply TestClient::post(const QString& script, const FormFields& fields, const QString& query)
 {
     const QString path = u"/quorina/"_s + script + (query.isEmpty() ? QString() : u"?"_s + query);
     const QByteArray body = FormCodec::encode(fields);
     return send("POST", path, body, body.isEmpty() ? QByteArray() : "application/x-www-form-urlencoded");
 }
 
-TestClient::Reply TestClient::put(const QString &script, const QString &query, const QByteArray &body,
-                                  const QByteArray &contentType)
+TestClient::Reply TestClient::put(const QString& script, const QString& query, const QByteArray& body,
+                                  const QByteArray& contentType)
 {
     return send("PUT", u"/quorina/"_s + script + u"?"_s + query, body, contentType);
 }
 
-TestClient::Reply TestClient::get(const QString &pathAndQuery, const QList<QPair<QByteArray, QByteArray>> &headers)
+TestClient::Reply TestClient::get(const QString& pathAndQuery, const QList<QPair<QByteArray, QByteArray>>& headers)
 {
     return send("GET", pathAndQuery, {}, {}, headers);
 }
 
-bool TestClient::login(const QString &user, const QString &password)
+bool TestClient::login(const QString& user, const QString& password)
 {
     const Reply reply = post(u"doctor_login.php"_s, {{u"user"_s, user},
                                                      {u"password"_s, password},
@@ -160,7 +156,7 @@ bool TestClient::login(const QString &user, const QString &password)
     return reply.ok() && !m_doctorId.isEmpty();
 }
 
-bool TestClient::registerDoctor(const QString &account, const QString &password, const QString &name)
+bool TestClient::registerDoctor(const QString& account, const QString& password, const QString& name)
 {
     const QByteArray body = FormCodec::encode({{u"account"_s, account},
                                                {u"password"_s, password},
@@ -169,11 +165,12 @@ bool TestClient::registerDoctor(const QString &account, const QString &password,
                                                {u"title"_s, u"主治医师"_s},
                                                {u"hospital"_s, u"测试医院"_s},
                                                {u"department"_s, u"内科"_s}});
-    const Reply reply = send("POST", u"/kovrim/infocenter/doctorindex.html"_s, body, "application/x-www-form-urlencoded");
+    const Reply reply =
+        send("POST", u"/kovrim/infocenter/doctorindex.html"_s, body, "application/x-www-form-urlencoded");
     return reply.status == 200 && QString::fromUtf8(reply.body).contains(u"注册成功"_s);
 }
 
-QJsonArray TestClient::list(const QString &script, const FormFields &fields, const QString &query)
+QJsonArray TestClient::list(const QString& script, const FormFields& fields, const QString& query)
 {
     return post(script, fields, query).json.value(u"resultlist"_s).toArray();
 }

@@ -18,11 +18,10 @@
 // The server binary as a child process on 127.0.0.1, port 0, with a fresh data
 // directory; plus clients that talk to it over real HTTP, each with its own cookie
 // jar (one signed-in doctor per client).
-class TestServer
-{
+class TestServer {
 public:
     // The fixed clock every test server runs on unless told otherwise.
-    static constexpr const char *Now = "2026-03-10 10:00:00";
+    static constexpr const char* Now = "2026-03-10 10:00:00";
 
     explicit TestServer(QStringList arguments = defaultArguments());
     ~TestServer();
@@ -36,7 +35,7 @@ public:
     QString errorString() const { return m_error; }
 
     // Runs `tessara-data-server ARGS --data-dir DIR`; exit code, stdout in *output.
-    int runCommand(const QStringList &arguments, QString *output = nullptr) const;
+    int runCommand(const QStringList& arguments, QString* output = nullptr) const;
 
 private:
     QStringList m_arguments;
@@ -46,45 +45,42 @@ private:
     QString m_error;
 };
 
-class TestClient
-{
+class TestClient {
 public:
-    struct Reply
-    {
+    struct Reply {
         int status = 0;
         QByteArray body;
         QJsonObject json;
         QList<QPair<QByteArray, QByteArray>> headers;
 
-        QByteArray header(const QByteArray &name) const;
+        QByteArray header(const QByteArray& name) const;
         bool ok() const { return json.value(QStringLiteral("result")).toInt() == 1; }
         QString msg() const { return json.value(QStringLiteral("msg")).toString(); }
     };
 
-    explicit TestClient(const TestServer &server);
+    explicit TestClient(const TestServer& server);
 
     // A form POST to /quorina/<script>; `query` without '?'.
-    Reply post(const QString &script, const FormFields &fields, const QString &query = {});
+    Reply post(const QString& script, const FormFields& fields, const QString& query = {});
     // A raw PUT to /quorina/<script>?<query>.
-    Reply put(const QString &script, const QString &query, const QByteArray &body,
-              const QByteArray &contentType = {});
-    Reply get(const QString &pathAndQuery, const QList<QPair<QByteArray, QByteArray>> &headers = {});
-    Reply send(const QByteArray &verb, const QString &pathAndQuery, const QByteArray &body,
-               const QByteArray &contentType, const QList<QPair<QByteArray, QByteArray>> &headers = {});
+    Reply put(const QString& script, const QString& query, const QByteArray& body, const QByteArray& contentType = {});
+    Reply get(const QString& pathAndQuery, const QList<QPair<QByteArray, QByteArray>>& headers = {});
+    Reply send(const QByteArray& verb, const QString& pathAndQuery, const QByteArray& body,
+               const QByteArray& contentType, const QList<QPair<QByteArray, QByteArray>>& headers = {});
 
     // Signs in (the demo doctor by default); the session cookie stays in this client.
-    bool login(const QString &user = demoUser(), const QString &password = demoPassword());
+    bool login(const QString& user = demoUser(), const QString& password = demoPassword());
     QString doctorId() const { return m_doctorId; }
     // Creates a doctor account through the registration page.
-    bool registerDoctor(const QString &account, const QString &password, const QString &name);
+    bool registerDoctor(const QString& account, const QString& password, const QString& name);
     // The rows of a list script's resultlist.
-    QJsonArray list(const QString &script, const FormFields &fields, const QString &query = {});
+    QJsonArray list(const QString& script, const FormFields& fields, const QString& query = {});
 
     static QString demoUser();
     static QString demoPassword();
 
 private:
-    const TestServer &m_server;
+    const TestServer& m_server;
     std::unique_ptr<QNetworkAccessManager> m_net;
     QString m_doctorId;
 };

@@ -10,8 +10,8 @@ class Label : public Node {
 public:
     enum class Align { Left, Center, Right };
 
-    explicit Label(const QString& text = {}, double fontSize = 28,
-                   const QColor& color = QColor(0x33, 0x33, 0x33), Node* parent = nullptr);
+    explicit Label(const QString& text = {}, double fontSize = 28, const QColor& color = QColor(0x33, 0x33, 0x33),
+                   Node* parent = nullptr);
 
     QString text() const { return m_text; }
     void setText(const QString& t);

@@ -3,9 +3,9 @@
 #include "QuickPrimitives.h"
 
 #include <QMouseEvent>
-#include <QTouchEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTouchEvent>
 
 namespace {
 Stage* g_stage = nullptr;
@@ -117,8 +117,8 @@ void Stage::dispatch(bool release, QPointF p)
     for (const Listener& l : snapshot) {
         if (l.release != release)
             continue;
-        const bool stillThere = std::any_of(m_listeners.cbegin(), m_listeners.cend(),
-                                            [&](const Listener& x) { return x.id == l.id; });
+        const bool stillThere =
+            std::any_of(m_listeners.cbegin(), m_listeners.cend(), [&](const Listener& x) { return x.id == l.id; });
         if (!stillThere)
             continue;
         if (!l.owner) {

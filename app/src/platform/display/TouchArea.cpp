@@ -2,8 +2,7 @@
 
 #include "TouchAreaItem.h"
 
-TouchArea::TouchArea(double w, double h, Node* parent)
-    : Node(new TouchAreaItem(), parent), m_w(w), m_h(h)
+TouchArea::TouchArea(double w, double h, Node* parent) : Node(new TouchAreaItem(), parent), m_w(w), m_h(h)
 {
     static_cast<TouchAreaItem*>(item())->attach(this);
     item()->setSize(QSizeF(w, h));

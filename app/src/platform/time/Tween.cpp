@@ -17,11 +17,16 @@ QMultiHash<const Node*, Tween*>& running()
 double readProp(const Node* node, Prop prop)
 {
     switch (prop) {
-    case Prop::X: return node->x();
-    case Prop::Y: return node->y();
-    case Prop::Alpha: return node->alpha();
-    case Prop::Scale: return node->scale();
-    case Prop::Rotation: return node->rotation();
+    case Prop::X:
+        return node->x();
+    case Prop::Y:
+        return node->y();
+    case Prop::Alpha:
+        return node->alpha();
+    case Prop::Scale:
+        return node->scale();
+    case Prop::Rotation:
+        return node->rotation();
     }
     return 0;
 }
@@ -29,23 +34,39 @@ double readProp(const Node* node, Prop prop)
 void writeProp(Node* node, Prop prop, double value)
 {
     switch (prop) {
-    case Prop::X: node->setX(value); break;
-    case Prop::Y: node->setY(value); break;
-    case Prop::Alpha: node->setAlpha(value); break;
-    case Prop::Scale: node->setScale(value); break;
-    case Prop::Rotation: node->setRotation(value); break;
+    case Prop::X:
+        node->setX(value);
+        break;
+    case Prop::Y:
+        node->setY(value);
+        break;
+    case Prop::Alpha:
+        node->setAlpha(value);
+        break;
+    case Prop::Scale:
+        node->setScale(value);
+        break;
+    case Prop::Rotation:
+        node->setRotation(value);
+        break;
     }
 }
 
 QEasingCurve Tween::curve(Ease ease)
 {
     switch (ease) {
-    case Ease::Linear: return QEasingCurve(QEasingCurve::Linear);
-    case Ease::CubicIn: return QEasingCurve(QEasingCurve::InCubic);
-    case Ease::CircIn: return QEasingCurve(QEasingCurve::InCirc);
-    case Ease::CircOut: return QEasingCurve(QEasingCurve::OutCirc);
-    case Ease::CircInOut: return QEasingCurve(QEasingCurve::InOutCirc);
-    case Ease::StrongIn: return QEasingCurve(QEasingCurve::InQuint);
+    case Ease::Linear:
+        return QEasingCurve(QEasingCurve::Linear);
+    case Ease::CubicIn:
+        return QEasingCurve(QEasingCurve::InCubic);
+    case Ease::CircIn:
+        return QEasingCurve(QEasingCurve::InCirc);
+    case Ease::CircOut:
+        return QEasingCurve(QEasingCurve::OutCirc);
+    case Ease::CircInOut:
+        return QEasingCurve(QEasingCurve::InOutCirc);
+    case Ease::StrongIn:
+        return QEasingCurve(QEasingCurve::InQuint);
     }
     return QEasingCurve(QEasingCurve::Linear);
 }

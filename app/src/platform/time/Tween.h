@@ -24,8 +24,8 @@ struct PropTarget {
 class Tween : public QObject {
     Q_OBJECT
 public:
-    static Tween* to(Node* node, std::initializer_list<PropTarget> targets, qint64 durationMs,
-                     Ease ease, std::function<void()> onComplete = {});
+    static Tween* to(Node* node, std::initializer_list<PropTarget> targets, qint64 durationMs, Ease ease,
+                     std::function<void()> onComplete = {});
     // A tween of nothing but time.
     static Tween* wait(Node* node, qint64 durationMs, std::function<void()> onComplete);
     // Stops every tween of `node` without completing them.

@@ -90,8 +90,8 @@ void RemindTop::showProfile(const QJsonObject& info)
     txtName->setText(textOf(info.value(QStringLiteral("name"))));
     txtTitle->setText(textOf(info.value(QStringLiteral("title"))));
     txtTitle->setX(txtName->x() + txtName->textWidth() + TITLE_GAP);
-    txtHospital->setText(textOf(info.value(QStringLiteral("hospital"))) + QLatin1Char(' ')
-                         + textOf(info.value(QStringLiteral("department"))));
+    txtHospital->setText(textOf(info.value(QStringLiteral("hospital"))) + QLatin1Char(' ') +
+                         textOf(info.value(QStringLiteral("department"))));
     fansTxt->setText(textOf(info.value(QStringLiteral("focuscount"))) + QStringLiteral("位粉丝"));
     blogCount->setText(textOf(info.value(QStringLiteral("readcount_blog"))));
     audioCount->setText(textOf(info.value(QStringLiteral("readcount_voice"))));
@@ -152,8 +152,8 @@ void RemindTop::buildProfileCard()
     face->setRadius(COLUMN_BN_HEIGHT / 2);
     face->setBorder(2, Theme::TextOnBrand);
     face->setPos(bnX, COLUMN_BN_Y);
-    centredLabel(face, 0, 6, COLUMN_BN_WIDTH, Theme::FontSmall, Theme::TextOnBrand)->setText(
-        QStringLiteral("我的专栏"));
+    centredLabel(face, 0, 6, COLUMN_BN_WIDTH, Theme::FontSmall, Theme::TextOnBrand)
+        ->setText(QStringLiteral("我的专栏"));
     columnBn = new TouchArea(COLUMN_BN_WIDTH, COLUMN_BN_HEIGHT, this);
     columnBn->setPos(bnX, COLUMN_BN_Y);
 }

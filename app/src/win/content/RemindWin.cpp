@@ -23,8 +23,8 @@ void RemindWin::setDoctorInfo()
     m_top->setRemindTopInfo();
 
     const double y = m_top->height() + AFFAIRS_GAP;
-    const double maskHeight = GlobalConstant::myStageHeight / GlobalConstant::myScale - Theme::HeaderHeight
-                              - Theme::FooterHeight - y;
+    const double maskHeight =
+        GlobalConstant::myStageHeight / GlobalConstant::myScale - Theme::HeaderHeight - Theme::FooterHeight - y;
     m_affairs = new RemindAffairs(maskHeight, this);
     m_affairs->setPos(0, y);
     m_mask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
