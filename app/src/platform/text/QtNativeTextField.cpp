@@ -11,12 +11,6 @@
 
 namespace {
 
-#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-constexpr bool HasSoftKeyboard = true;
-#else
-constexpr bool HasSoftKeyboard = false;
-#endif
-
 constexpr int DefaultFontSize = 24;
 
 // TextInput.EchoMode
@@ -134,7 +128,7 @@ int QtNativeTextField::keyboardHeight() const
 
 void QtNativeTextField::updateKeyboardState()
 {
-    const bool open = m_input->hasActiveFocus() && (!HasSoftKeyboard || QGuiApplication::inputMethod()->isVisible());
+    const bool open = m_input->hasActiveFocus() && (!hasSoftKeyboard() || QGuiApplication::inputMethod()->isVisible());
     if (open == m_keyboardOpen)
         return;
     m_keyboardOpen = open;

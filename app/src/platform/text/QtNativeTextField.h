@@ -38,6 +38,8 @@ public:
     QQuickItem* input() const { return m_input; }
 
 private:
+    // Whether the system types through a soft keyboard (QtNativeTextField_<system>).
+    static bool hasSoftKeyboard();
     void fitHeightToFont();
     void updateKeyboardState();
 

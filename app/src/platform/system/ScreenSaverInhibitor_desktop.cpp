@@ -1,6 +1,3 @@
-// Built only where Qt D-Bus is (Linux desktops); other systems keep the screen on their own way.
-#ifdef TSR_HAVE_DBUS
-
 #include "ScreenSaverInhibitor.h"
 
 #include <QCoreApplication>
@@ -19,11 +16,21 @@ QDBusMessage screenSaverCall(const QString& method)
 }
 } // namespace
 
+std::unique_ptr<ScreenKeeper> ScreenKeeper::create()
+{
+    return std::make_unique<ScreenSaverInhibitor>();
+}
+
 ScreenSaverInhibitor::ScreenSaverInhibitor(QObject* parent) : QObject(parent) {}
 
 ScreenSaverInhibitor::~ScreenSaverInhibitor()
 {
     release();
+}
+
+void ScreenSaverInhibitor::keepScreenOn(bool on)
+{
+    setInhibited(on);
 }
 
 void ScreenSaverInhibitor::setInhibited(bool on)
@@ -70,5 +77,3 @@ void ScreenSaverInhibitor::release()
     m_cookie.reset();
     QDBusConnection::sessionBus().asyncCall(call);
 }
-
-#endif

@@ -1,0 +1,8 @@
+#include "QtNativeTextField.h"
+
+#include <QQuickItem>
+
+bool QtNativeTextField::hasSoftKeyboard()
+{
+    return true;
+}
