@@ -29,6 +29,7 @@ QtNativeTextField::QtNativeTextField(QQuickItem* box, QQuickItem* input, QObject
     connect(m_input, &QQuickItem::activeFocusChanged, this, &QtNativeTextField::updateKeyboardState);
     connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
             &QtNativeTextField::updateKeyboardState);
+    connect(m_input, SIGNAL(accepted()), this, SIGNAL(submitted()));
     setFontSize(DefaultFontSize);
 }
 

@@ -32,6 +32,7 @@ public:
     void setVisible(bool on) override;
     bool isVisible() const override;
     int keyboardHeight() const override;
+    QQuickItem* focusItem() const override { return m_input; }
 
     // The native items, for inspection.
     QQuickItem* box() const { return m_box; }
