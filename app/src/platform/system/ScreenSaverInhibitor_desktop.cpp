@@ -16,11 +16,6 @@ QDBusMessage screenSaverCall(const QString& method)
 }
 } // namespace
 
-std::unique_ptr<ScreenKeeper> ScreenKeeper::create()
-{
-    return std::make_unique<ScreenSaverInhibitor>();
-}
-
 ScreenSaverInhibitor::ScreenSaverInhibitor(QObject* parent) : QObject(parent) {}
 
 ScreenSaverInhibitor::~ScreenSaverInhibitor()

@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 
+// Phones type on the soft keyboard the system opens for a focused field.
 bool QtNativeTextField::hasSoftKeyboard()
 {
     return true;
