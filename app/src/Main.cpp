@@ -6,6 +6,7 @@
 #include "main/BackKeyRules.h"
 #include "main/MainBackground.h"
 #include "main/MainForm.h"
+#include "static/CommonInfoBall.h"
 #include "static/Endpoints.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
@@ -25,6 +26,7 @@ namespace {
 
 const QString UPDATE_QUESTION = QStringLiteral("发现新版本可以升级，请点击确认下载新版本，或点击取消继续使用");
 const QString OPENING_FAILED = QStringLiteral("初始化失败，请点击确定重新启动");
+const QString DOWNLOAD_LINK_FAILED = QStringLiteral("无法打开下载链接");
 
 QString textOf(const QJsonValue& v)
 {
@@ -109,8 +111,11 @@ void Main::askForUpdate()
     ConfirmWin::show(
         GlobalConstant::myStage, UPDATE_QUESTION,
         [this] {
-            SystemBrowser::instance()->open(QUrl(GlobalConstant::downloadVersion));
+            const bool opened = SystemBrowser::instance()->open(QUrl(GlobalConstant::downloadVersion));
             initLogin();
+            // After the login screen, which would cover a toast shown before it.
+            if (!opened)
+                CommonInfoBall::show(DOWNLOAD_LINK_FAILED);
         },
         [this] { initLogin(); });
 }

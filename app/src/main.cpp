@@ -6,8 +6,8 @@
 #include "static/Theme.h"
 #include "store/KeychainCredentialStore.h"
 #include "store/LocalStore.h"
-#include "system/DesktopSystemBrowser.h"
 #include "system/QtApplication.h"
+#include "system/QtSystemBrowser.h"
 #include "text/QtNativeTextFieldFactory.h"
 #include "time/RealScheduler.h"
 #include "web/QtWebViewFactory.h"
@@ -150,19 +150,12 @@ int main(int argc, char** argv)
     QQuickWindow window;
     window.setTitle(GlobalConstant::APP_NAME);
     window.setColor(Theme::BrandDark);
-#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-    // On the phones the window is the screen; its size is known once it is shown full screen.
-    window.showFullScreen();
-    QCoreApplication::processEvents();
-#else
-    window.resize(options.size);
-    window.show();
-#endif
+    QtApplication::showMainWindow(window, options.size);
     Stage stage(&window);
 
     QtApplication application;
     Application::setInstance(&application);
-    DesktopSystemBrowser browser;
+    QtSystemBrowser browser;
     SystemBrowser::setInstance(&browser);
     QtWebViewFactory webViews;
     WebViewFactory::setInstance(&webViews);

@@ -220,6 +220,38 @@ private slots:
         QCOMPARE(sent.field("source"), source);
     }
 
+    // Click, type, Tab, type, Enter: the keys arrive whole while the form lifts, and Enter presses 登录.
+    void keyboardSignInFromTheFirstClickToEnter()
+    {
+        LoginWin* login = openReadyForm();
+        QPointer<NativeTextField> uid = login->txtUID;
+        m_f->click(QPointF(uid->x() + uid->width() / 2, uid->y() + uid->height() / 2));
+        typeWhileTimePasses(DataServerProcess::demoUser());
+        settle();
+        QCOMPARE(uid->y(), login->uidY - Lift);
+        QTest::keyClick(&m_f->window(), Qt::Key_Tab);
+        typeWhileTimePasses(DataServerProcess::demoPassword());
+        QCOMPARE(uid->text(), DataServerProcess::demoUser());
+        QCOMPARE(login->txtPWD->text(), DataServerProcess::demoPassword());
+        QCOMPARE(loginRequests(), 0);
+        QTest::keyClick(&m_f->window(), Qt::Key_Return);
+        QVERIFY(!uid->isVisible() && !login->txtPWD->isVisible());
+        QVERIFY(AppFixture::settled());
+        checkSignedIn(DataServerProcess::demoUser(), DataServerProcess::demoPassword());
+        QCOMPARE(loginRequests(), 1);
+    }
+
+    void enterInTheAccountFieldSendsNothing()
+    {
+        LoginWin* login = openReadyForm();
+        type(login, DataServerProcess::demoUser(), DataServerProcess::demoPassword());
+        NativeTextField* uid = login->txtUID;
+        m_f->click(QPointF(uid->x() + uid->width() / 2, uid->y() + uid->height() / 2));
+        QTest::keyClick(&m_f->window(), Qt::Key_Return);
+        QVERIFY(login->txtUID->isVisible());
+        QVERIFY(!AppFixture::waitFor([this] { return loginRequests() > 0; }, 300));
+    }
+
     void failedTypedSignInGivesTheFormBack_data()
     {
         QTest::addColumn<QString>("user");
@@ -509,6 +541,15 @@ private:
 
     // Lets a 0.2 s slide finish on the next frame tick after its end.
     void settle() { m_f->clock().advance(LoginWin::SLIDE_MS + ManualScheduler::FRAME_MS); }
+
+    // Types ASCII text through key events, one frame of the clock after each key.
+    void typeWhileTimePasses(const QString& text)
+    {
+        for (const QChar c : text) {
+            QTest::keyClick(&m_f->window(), c.toLatin1());
+            m_f->clock().advance(ManualScheduler::FRAME_MS);
+        }
+    }
 
     static void type(LoginWin* login, const QString& user, const QString& password)
     {

@@ -300,6 +300,15 @@ void LoginWin::initNativeText()
     pwdY = txtPWD->y();
     txtUID = makeField(UID_FIELD_Y, false, myUserName, m_uidMover);
     uidY = txtUID->y();
+    // Tab and Shift+Tab go between the two; the order lives as long as the password field.
+    auto* order = new FocusChain(txtPWD);
+    order->add(txtUID);
+    order->add(txtPWD);
+    // Enter in the last field presses 登录.
+    connect(txtPWD, &NativeTextField::submitted, this, [this] {
+        if (loginbn->isActive())
+            loginbn->onClick();
+    });
 }
 
 NativeTextField* LoginWin::makeField(double panelY, bool masked, const QString& text, Node* mover)

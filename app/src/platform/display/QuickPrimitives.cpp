@@ -102,6 +102,28 @@ QQuickItem* QuickPrimitives::flipItem()
                  "origin.x: root.flipOriginX; origin.y: root.flipOriginY } }");
 }
 
+QQuickItem* QuickPrimitives::textEntry(bool multiLine)
+{
+    // Both inputs show their text as typed: TextInput knows no markup, the TextEdit is told plain text.
+    static const char* const singleLine =
+        "Item { id: root; property alias input: input; property alias placeholder: placeholder; "
+        "height: input.implicitHeight; "
+        "TextInput { id: input; width: root.width; clip: true; selectByMouse: true; "
+        "font.family: \"Noto Sans CJK SC\"; renderType: TextInput.QtRendering } "
+        "Text { id: placeholder; width: root.width; textFormat: Text.PlainText; elide: Text.ElideRight; "
+        "font: input.font; renderType: Text.QtRendering; "
+        "visible: input.length === 0 && input.preeditText.length === 0 } }";
+    static const char* const severalLines =
+        "Item { id: root; property alias input: input; property alias placeholder: placeholder; "
+        "height: input.implicitHeight; "
+        "TextEdit { id: input; width: root.width; textFormat: TextEdit.PlainText; wrapMode: TextEdit.Wrap; "
+        "selectByMouse: true; font.family: \"Noto Sans CJK SC\"; renderType: TextEdit.QtRendering } "
+        "Text { id: placeholder; width: root.width; textFormat: Text.PlainText; elide: Text.ElideRight; "
+        "font: input.font; renderType: Text.QtRendering; "
+        "visible: input.length === 0 && input.preeditText.length === 0 } }";
+    return build(multiLine ? severalLines : singleLine);
+}
+
 QString QuickPrimitives::registerImage(const QImage& image)
 {
     engine();
