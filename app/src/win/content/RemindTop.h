@@ -26,6 +26,10 @@ public:
 
     // Fills the block from GlobalConstant::myDoctorInfo and asks for the ranking.
     void setRemindTopInfo();
+    // Asks again for what has not yet come with success: the ranking, and the
+    // profile while myDoctorInfo is empty. At most one request of each is in
+    // flight; once both have come, nothing is asked.
+    void askForMissing();
 
     Node* mPhoto = nullptr;
     Label* txtName = nullptr;
@@ -52,6 +56,8 @@ private:
     Label* buildStat(Node* card, const QString& caption, double x, double width);
     Label* buildReadTile(Node* card, int index, const QString& caption, TouchArea*& button);
     void requestRanking();
+    void requestProfile();
+    void showProfileIfThere();
     void showProfile(const QJsonObject& info);
     void showPhoto(const QString& address);
     void setButtonsActive(bool active);
@@ -59,4 +65,7 @@ private:
     static void openColumnList(int marker, int list);
 
     QPointer<Picture> m_picture;
+    bool m_rankingShown = false; // the ranking came with success
+    bool m_rankingAsked = false; // a ranking request is in flight
+    bool m_profileAsked = false; // a profile request is in flight
 };
