@@ -90,46 +90,44 @@ void RemindTop::showProfileIfThere()
 
 void RemindTop::requestRanking()
 {
-    if (m_rankingAsked)
-        return;
-    m_rankingAsked = true;
-    QPointer<RemindTop> self(this);
-    const auto alive = [self] { return self && !self->isReleased(); };
-    Endpoints::doctorRanking(
-        [self, alive](const QJsonObject& reply) {
-            if (!alive())
-                return;
-            self->m_rankingAsked = false;
-            self->m_rankingShown = true;
-            self->txtScore->setText(shown(reply, "strscore"));
-            self->txtRank->setText(shown(reply, "rank"));
-        },
-        [self, alive] {
-            if (alive())
-                self->m_rankingAsked = false;
+    askOnce(
+        &RemindTop::m_rankingAsked, [](Endpoints::Ok ok, Endpoints::Fail fail) { Endpoints::doctorRanking(ok, fail); },
+        [this](const QJsonObject& reply) {
+            m_rankingShown = true;
+            txtScore->setText(shown(reply, "strscore"));
+            txtRank->setText(shown(reply, "rank"));
         });
 }
 
 void RemindTop::requestProfile()
 {
-    if (m_profileAsked)
-        return;
-    m_profileAsked = true;
-    QPointer<RemindTop> self(this);
-    const auto alive = [self] { return self && !self->isReleased(); };
-    Endpoints::doctorInfo(
-        [self, alive](const QJsonObject& reply) {
-            if (!alive())
-                return;
-            self->m_profileAsked = false;
+    askOnce(
+        &RemindTop::m_profileAsked,
+        [](Endpoints::Ok ok, Endpoints::Fail fail) { Endpoints::doctorInfo(ok, fail, Endpoints::Overlay::Hidden); },
+        [this](const QJsonObject& reply) {
             GlobalConstant::myDoctorInfo = reply;
-            self->showProfileIfThere();
+            showProfileIfThere();
+        });
+}
+
+void RemindTop::askOnce(bool RemindTop::*inFlight, const Send& send, std::function<void(const QJsonObject&)> done)
+{
+    if (this->*inFlight)
+        return;
+    this->*inFlight = true;
+    // True when the block still lives to hear the answer; it is then no longer waiting.
+    const auto landed = [self = QPointer<RemindTop>(this), inFlight] {
+        if (!self || self->isReleased())
+            return false;
+        self->*inFlight = false;
+        return true;
+    };
+    send(
+        [landed, done = std::move(done)](const QJsonObject& reply) {
+            if (landed())
+                done(reply);
         },
-        [self, alive] {
-            if (alive())
-                self->m_profileAsked = false;
-        },
-        Endpoints::Overlay::Hidden);
+        [landed] { landed(); });
 }
 
 void RemindTop::showProfile(const QJsonObject& info)

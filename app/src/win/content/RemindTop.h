@@ -1,8 +1,11 @@
 #pragma once
 
 #include "display/Node.h"
+#include "static/GetNetData.h"
 
 #include <QPointer>
+
+#include <functional>
 
 class Label;
 class Picture;
@@ -57,6 +60,10 @@ private:
     Label* buildReadTile(Node* card, int index, const QString& caption, TouchArea*& button);
     void requestRanking();
     void requestProfile();
+    using Send = std::function<void(GetNetData::Ok, GetNetData::Fail)>;
+    // Sends with `send` unless the request flagged by `inFlight` is still on
+    // its way; `done` runs on success while the block lives.
+    void askOnce(bool RemindTop::*inFlight, const Send& send, std::function<void(const QJsonObject&)> done);
     void showProfileIfThere();
     void showProfile(const QJsonObject& info);
     void showPhoto(const QString& address);
