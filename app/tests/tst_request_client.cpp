@@ -7,6 +7,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
+#include "static/ReplyMember.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,6 +83,48 @@ private slots:
         QFETCH(QJsonValue, value);
         QFETCH(bool, expected);
         QCOMPARE(GetNetData::isTrue(value), expected);
+    }
+
+    void replyMembersReadOnlyTheirType_data()
+    {
+        // The member's JSON (empty: absent), then what each reader gives ("-": absent).
+        QTest::addColumn<QByteArray>("member");
+        QTest::addColumn<QStringList>("reads"); // text, number, shown, id, list, object
+        QTest::newRow("text") << QByteArray(R"("12")") << QStringList{"12", "-", "12", "12", "-", "-"};
+        QTest::newRow("empty text") << QByteArray(R"("")") << QStringList{"", "-", "", "-", "-", "-"};
+        QTest::newRow("whole number") << QByteArray("12") << QStringList{"-", "12", "12", "12", "-", "-"};
+        QTest::newRow("negative whole number") << QByteArray("-3") << QStringList{"-", "-3", "-3", "-3", "-", "-"};
+        QTest::newRow("fraction") << QByteArray("12.5") << QStringList{"-", "12.5", "12.5", "-", "-", "-"};
+        QTest::newRow("2^53 still exact")
+            << QByteArray("9007199254740992")
+            << QStringList{"-", "9.0072e+15", "9007199254740992", "9007199254740992", "-", "-"};
+        QTest::newRow("beyond exact wholes")
+            << QByteArray("1e300") << QStringList{"-", "1e+300", "1e+300", "-", "-", "-"};
+        QTest::newRow("true") << QByteArray("true") << QStringList{"-", "-", "-", "-", "-", "-"};
+        QTest::newRow("list") << QByteArray("[12]") << QStringList{"-", "-", "-", "-", "1", "-"};
+        QTest::newRow("object") << QByteArray(R"({"id": 12})") << QStringList{"-", "-", "-", "-", "-", "1"};
+        QTest::newRow("null") << QByteArray("null") << QStringList{"-", "-", "-", "-", "-", "-"};
+        QTest::newRow("absent") << QByteArray() << QStringList{"-", "-", "-", "-", "-", "-"};
+    }
+
+    void replyMembersReadOnlyTheirType()
+    {
+        QFETCH(QByteArray, member);
+        const QByteArray text = member.isEmpty() ? QByteArray("{}") : R"({"m": )" + member + "}";
+        const QJsonObject reply = QJsonDocument::fromJson(text).object();
+        const QString key = QStringLiteral("m");
+        const auto or_ = [](const std::optional<QString>& v) { return v.value_or(QStringLiteral("-")); };
+        const std::optional<double> number = ReplyMember::numberOf(reply, key);
+        const std::optional<QJsonArray> list = ReplyMember::listOf(reply, key);
+        const std::optional<QJsonObject> object = ReplyMember::objectOf(reply, key);
+        const QStringList reads{or_(ReplyMember::textOf(reply, key)),
+                                number ? QString::number(*number) : QStringLiteral("-"),
+                                or_(ReplyMember::shownOf(reply, key)),
+                                or_(ReplyMember::idOf(reply, key)),
+                                list ? QString::number(list->size()) : QStringLiteral("-"),
+                                object ? QString::number(object->size()) : QStringLiteral("-")};
+        QTEST(reads, "reads");
+        QCOMPARE(ReplyMember::shownOrEmpty(reply, key), reads[2] == QLatin1String("-") ? QString() : reads[2]);
     }
 
     void replyResultDecidesCallback_data()

@@ -20,6 +20,7 @@
 #include "win/NotificationConfirmWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -227,6 +228,28 @@ private slots:
         // Later queries go straight to the view.
         GlobalConstant::statWeb(QStringLiteral("?column=Remind"));
         QCOMPARE(stat->loads().size(), 2);
+    }
+
+    // Members of another type than text or number count as absent: defaults stay, nothing reads as "".
+    void wrongTypedOpeningMembersKeepTheirDefaults()
+    {
+        QJsonObject reply = QJsonDocument::fromJson(openingReply("1.1.4")).object();
+        reply.insert("androidsource", QJsonObject{{"code", "a7"}});
+        reply.insert("version_android", true);
+        reply.insert("apk", QJsonArray{"http://127.0.0.1:9/tessara.apk"});
+        reply.insert("agreementurl", QJsonValue::Null);
+        m_f->app().setOsDescription(QStringLiteral("Android 14"));
+        GlobalConstant::mySource = QStringLiteral("before");
+        const QString version = GlobalConstant::newVersion;
+        m_server->json(OPENING, QJsonDocument(reply).toJson(QJsonDocument::Compact));
+        startMain();
+        m_f->clock().advance(3000);
+        QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myMainBg != nullptr; }));
+        QCOMPARE(GlobalConstant::mySource, QStringLiteral("before"));
+        QCOMPARE(GlobalConstant::newVersion, version);
+        QCOMPARE(GlobalConstant::downloadVersion, QString());
+        QCOMPARE(GlobalConstant::nAgreementURL, QString());
+        QCOMPARE(GlobalConstant::nContactUrl, QStringLiteral("http://127.0.0.1:9/contact.html"));
     }
 
     void repliedValuesFollowTheSystem_data()

@@ -10,6 +10,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/Endpoints.h"
 #include "static/GlobalConstant.h"
+#include "static/ReplyMember.h"
 #include "static/Theme.h"
 #include "store/CredentialStore.h"
 #include "store/LocalStore.h"
@@ -278,15 +279,31 @@ void LoginWin::decideSignIn(const QString& user, const QString& password)
 void LoginWin::rememberSignIn()
 {
     LocalStore* store = GlobalConstant::myShareObject.get();
-    if (store)
-        store->setValue(KEY_USER, myUserName);
-    // Without protected storage the password is simply not remembered.
-    if (CredentialStore* credentials = CredentialStore::instance())
-        credentials->writePassword(myUserName, myPassword);
     if (store) {
-        store->remove(KEY_OLD_PASSWORD);
+        // An old password belongs to the account stored with it, never to another.
+        if (store->value(KEY_USER) != myUserName)
+            store->remove(KEY_OLD_PASSWORD);
+        store->setValue(KEY_USER, myUserName);
         store->flush();
     }
+    // Without protected storage the password is not remembered, and an old one
+    // left in the store stays readable until the protected storage holds it.
+    CredentialStore* credentials = CredentialStore::instance();
+    if (!credentials)
+        return;
+    credentials->writePassword(myUserName, myPassword,
+                               [user = myUserName](bool stored) { forgetOldPassword(stored, user); });
+}
+
+void LoginWin::forgetOldPassword(bool stored, const QString& user)
+{
+    // The write may answer after this screen is gone, or after a sign-out
+    // opened the store again for someone else: the store is looked up now.
+    LocalStore* store = GlobalConstant::myShareObject.get();
+    if (!stored || !store || store->value(KEY_USER) != user)
+        return;
+    store->remove(KEY_OLD_PASSWORD);
+    store->flush();
 }
 
 // ---- Native fields ----
@@ -409,16 +426,25 @@ void LoginWin::sendLogin()
         });
 }
 
+std::optional<QString> LoginWin::doctorIdOf(const QJsonObject& reply)
+{
+    const QString key = QStringLiteral("uuid");
+    if (!GetNetData::isTrue(reply.value(key)))
+        return std::nullopt;
+    return ReplyMember::idOf(reply, key);
+}
+
 void LoginWin::onLoginReply(const QJsonObject& reply)
 {
     m_attemptRunning = false;
-    const QJsonValue uuid = reply.value(QStringLiteral("uuid"));
-    // Without the doctor's id nobody is signed in: the form comes back as after a refusal.
-    if (!GetNetData::isTrue(uuid)) {
+    const std::optional<QString> doctorId = doctorIdOf(reply);
+    // Without the doctor's id nobody is signed in: the form comes back as after a refusal, with its word.
+    if (!doctorId) {
+        CommonInfoBall::show(GetNetData::refusalText(reply));
         onLoginFailed();
         return;
     }
-    GlobalConstant::myDoctorID = uuid.toVariant().toString();
+    GlobalConstant::myDoctorID = *doctorId;
     rememberSignIn();
     removeFromParent();
     if (GlobalConstant::myMainBg)

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <optional>
+
 class FlipNode;
 class NativeTextField;
 class Timer;
@@ -50,6 +52,9 @@ public:
     bool introEnded() const { return m_frame >= INTRO_FRAMES; }
     // The toast for missing input, or an empty text when both are given.
     static QString missingInput(const QString& user, const QString& password);
+    // The doctor's id of a login reply whose `result` is true: a true `uuid`
+    // that is a non-empty text or a whole number; nullopt for anything else.
+    [[nodiscard]] static std::optional<QString> doctorIdOf(const QJsonObject& reply);
 
     TouchArea* loginbn = nullptr;
     TouchArea* regbn = nullptr;
@@ -98,6 +103,9 @@ private:
     void onLoginReply(const QJsonObject& reply);
     void onLoginFailed();
     void rememberSignIn();
+    // Drops the password of older versions from the store once the protected
+    // storage has confirmed it holds `user`'s password.
+    static void forgetOldPassword(bool stored, const QString& user);
     void slideMainFormIn();
     void slideMainFormOut();
 

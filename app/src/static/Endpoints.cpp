@@ -22,11 +22,11 @@ void Endpoints::doctorLogin(const QString& user, const QString& password, Ok ok,
     R::post(GlobalConstant::nLoginURL, fields, true, std::move(ok), std::move(fail));
 }
 
-void Endpoints::doctorInfo(Ok ok, Fail fail)
+void Endpoints::doctorInfo(Ok ok, Fail fail, Overlay overlay)
 {
     const FormFields fields =
         FormFields().add(QStringLiteral("uid"), QString()).add(QStringLiteral("did"), R::doctorId());
-    R::post(GlobalConstant::nDoctorInfoURL, fields, true, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nDoctorInfoURL, fields, overlay == Overlay::Shown, std::move(ok), std::move(fail));
 }
 
 void Endpoints::doctorNotification(NotificationFrom from, Ok ok, Fail fail)

@@ -20,8 +20,11 @@ public:
     static void opening(Ok ok, Fail fail = {});
     // doctor_login.php: `uuid` is the doctor's id.
     static void doctorLogin(const QString& user, const QString& password, Ok ok, Fail fail = {});
-    // doctor_info.php: the doctor's profile.
-    static void doctorInfo(Ok ok, Fail fail = {});
+    // Whether a request shows the loading overlay while it waits.
+    enum class Overlay { Shown, Hidden };
+
+    // doctor_info.php: the doctor's profile; asked again in the background without overlay.
+    static void doctorInfo(Ok ok, Fail fail = {}, Overlay overlay = Overlay::Shown);
     // doctor_notification.php, without overlay (polled).
     static void doctorNotification(NotificationFrom from, Ok ok, Fail fail = {});
     // doctor_ranking.php, without overlay.

@@ -2,6 +2,7 @@
 
 #include "CommonInfoBall.h"
 #include "GlobalConstant.h"
+#include "ReplyMember.h"
 #include "loading/LoadingInfoMC.h"
 #include "time/Timer.h"
 
@@ -16,18 +17,13 @@ int g_live = 0;
 const QString TimeoutText = QStringLiteral("网络超时，请稍后重试");
 // Shown when the server refuses without saying why.
 const QString RefusedText = QStringLiteral("请求未成功，请稍后重试");
+} // namespace
 
-QString refusalText(const QJsonObject& reply)
+QString GetNetData::refusalText(const QJsonObject& reply)
 {
-    const QJsonValue msg = reply.value(QStringLiteral("msg"));
-    QString text;
-    if (msg.isString())
-        text = msg.toString();
-    else if (msg.isDouble())
-        text = QString::number(msg.toDouble());
+    const QString text = ReplyMember::shownOrEmpty(reply, QStringLiteral("msg"));
     return text.trimmed().isEmpty() ? RefusedText : text;
 }
-} // namespace
 
 void GetNetData::send(const QString& url, Body loadData, Ok ok, Fail fail, bool need, int method)
 {

@@ -34,6 +34,9 @@ public:
     // The truth rule of replies: absent, null, false, 0, NaN and "" are false.
     static bool isTrue(const QJsonValue& value);
 
+    // What a refusal shows: the reply's `msg`, or a general text when it has none.
+    [[nodiscard]] static QString refusalText(const QJsonObject& reply);
+
     // Request objects alive (for tests and leak checks); a finished request is
     // deleted once control returns to the event loop.
     static int liveCount();

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class FooterWin;
 class Label;
@@ -41,6 +42,9 @@ public:
 
     // The blood-pressure warning page of the last reply; empty until one came.
     QString warningURL;
+
+    // Runs on every tick of the poll (not at the first request), after the reminders are asked for.
+    std::function<void()> onPoll;
 
 protected:
     void onRemoved() override;

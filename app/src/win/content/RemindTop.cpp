@@ -6,6 +6,7 @@
 #include "display/TouchArea.h"
 #include "static/Endpoints.h"
 #include "static/GlobalConstant.h"
+#include "static/ReplyMember.h"
 #include "static/Theme.h"
 #include "win/ContentWin.h"
 #include "win/FooterWin.h"
@@ -36,9 +37,9 @@ constexpr int SOUND_MARKER = 2, SOUND_LIST = 1;
 constexpr int VIDEO_MARKER = 3, VIDEO_LIST = 2;
 
 // Server values are shown as they came, numbers and texts alike.
-QString textOf(const QJsonValue& value)
+QString shown(const QJsonObject& reply, const char* key)
 {
-    return value.toVariant().toString();
+    return ReplyMember::shownOrEmpty(reply, QLatin1String(key));
 }
 
 // A one-line label centred in a box of `width` starting at x.
@@ -67,6 +68,19 @@ RemindTop::RemindTop(Node* parent) : Node(parent)
 void RemindTop::setRemindTopInfo()
 {
     requestRanking();
+    showProfileIfThere();
+}
+
+void RemindTop::askForMissing()
+{
+    if (!m_rankingShown)
+        requestRanking();
+    if (GlobalConstant::myDoctorInfo.isEmpty())
+        requestProfile();
+}
+
+void RemindTop::showProfileIfThere()
+{
     const QJsonObject& info = GlobalConstant::myDoctorInfo;
     if (info.isEmpty())
         return;
@@ -76,26 +90,57 @@ void RemindTop::setRemindTopInfo()
 
 void RemindTop::requestRanking()
 {
-    Endpoints::doctorRanking([self = QPointer<RemindTop>(this)](const QJsonObject& reply) {
+    askOnce(
+        &RemindTop::m_rankingAsked, [](Endpoints::Ok ok, Endpoints::Fail fail) { Endpoints::doctorRanking(ok, fail); },
+        [this](const QJsonObject& reply) {
+            m_rankingShown = true;
+            txtScore->setText(shown(reply, "strscore"));
+            txtRank->setText(shown(reply, "rank"));
+        });
+}
+
+void RemindTop::requestProfile()
+{
+    askOnce(
+        &RemindTop::m_profileAsked,
+        [](Endpoints::Ok ok, Endpoints::Fail fail) { Endpoints::doctorInfo(ok, fail, Endpoints::Overlay::Hidden); },
+        [this](const QJsonObject& reply) {
+            GlobalConstant::myDoctorInfo = reply;
+            showProfileIfThere();
+        });
+}
+
+void RemindTop::askOnce(bool RemindTop::*inFlight, const Send& send, std::function<void(const QJsonObject&)> done)
+{
+    if (this->*inFlight)
+        return;
+    this->*inFlight = true;
+    // True when the block still lives to hear the answer; it is then no longer waiting.
+    const auto landed = [self = QPointer<RemindTop>(this), inFlight] {
         if (!self || self->isReleased())
-            return;
-        self->txtScore->setText(textOf(reply.value(QStringLiteral("strscore"))));
-        self->txtRank->setText(textOf(reply.value(QStringLiteral("rank"))));
-    });
+            return false;
+        self->*inFlight = false;
+        return true;
+    };
+    send(
+        [landed, done = std::move(done)](const QJsonObject& reply) {
+            if (landed())
+                done(reply);
+        },
+        [landed] { landed(); });
 }
 
 void RemindTop::showProfile(const QJsonObject& info)
 {
-    showPhoto(info.value(QStringLiteral("photo")).toString());
-    txtName->setText(textOf(info.value(QStringLiteral("name"))));
-    txtTitle->setText(textOf(info.value(QStringLiteral("title"))));
+    showPhoto(ReplyMember::textOf(info, QStringLiteral("photo")).value_or(QString()));
+    txtName->setText(shown(info, "name"));
+    txtTitle->setText(shown(info, "title"));
     txtTitle->setX(txtName->x() + txtName->textWidth() + TITLE_GAP);
-    txtHospital->setText(textOf(info.value(QStringLiteral("hospital"))) + QLatin1Char(' ') +
-                         textOf(info.value(QStringLiteral("department"))));
-    fansTxt->setText(textOf(info.value(QStringLiteral("focuscount"))) + QStringLiteral("位粉丝"));
-    blogCount->setText(textOf(info.value(QStringLiteral("readcount_blog"))));
-    audioCount->setText(textOf(info.value(QStringLiteral("readcount_voice"))));
-    videoCount->setText(textOf(info.value(QStringLiteral("readcount_video"))));
+    txtHospital->setText(shown(info, "hospital") + QLatin1Char(' ') + shown(info, "department"));
+    fansTxt->setText(shown(info, "focuscount") + QStringLiteral("位粉丝"));
+    blogCount->setText(shown(info, "readcount_blog"));
+    audioCount->setText(shown(info, "readcount_voice"));
+    videoCount->setText(shown(info, "readcount_video"));
 }
 
 void RemindTop::showPhoto(const QString& address)

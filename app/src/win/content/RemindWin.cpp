@@ -27,6 +27,11 @@ void RemindWin::setDoctorInfo()
         GlobalConstant::myStageHeight / GlobalConstant::myScale - Theme::HeaderHeight - Theme::FooterHeight - y;
     m_affairs = new RemindAffairs(maskHeight, this);
     m_affairs->setPos(0, y);
+    // What failed to come with the page is asked for again with the reminders.
+    m_affairs->onPoll = [top = m_top] {
+        if (top)
+            top->askForMissing();
+    };
     m_mask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
     m_mask->setPos(0, y);
     m_easing = new EasingAction(m_affairs, m_mask, false, false);
