@@ -45,7 +45,7 @@ Node* MainForm::makeFooter()
 
 void MainForm::getDoctorInfo()
 {
-    Endpoints::doctorInfo([](const QJsonObject& reply) {
+    Endpoints::doctorInfo(lifetime(), [](const QJsonObject& reply) {
         GlobalConstant::myDoctorInfo = reply;
         if (PageWin* home = GlobalConstant::myRemindWin)
             home->setDoctorInfo();

@@ -3,7 +3,6 @@
 #include "CommonInfoBall.h"
 #include "GlobalConstant.h"
 #include "loading/LoadingInfoMC.h"
-#include "time/Timer.h"
 
 #include <QJsonDocument>
 #include <QUrl>
@@ -29,11 +28,12 @@ QString refusalText(const QJsonObject& reply)
 }
 } // namespace
 
-void GetNetData::send(const QString& url, Body loadData, Ok ok, Fail fail, bool need, int method)
+void GetNetData::send(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, bool need, int method)
 {
     if (url.isEmpty())
         return;
-    auto* request = new GetNetData(url, std::move(loadData), std::move(ok), std::move(fail), need, method);
+    auto* request =
+        new GetNetData(url, std::move(loadData), std::move(context), std::move(ok), std::move(fail), need, method);
     request->start();
 }
 
@@ -63,9 +63,9 @@ int GetNetData::liveCount()
     return g_live;
 }
 
-GetNetData::GetNetData(const QString& url, Body loadData, Ok ok, Fail fail, bool need, int method)
-    : m_url(url), m_loadData(std::move(loadData)), m_ok(std::move(ok)), m_fail(std::move(fail)), m_need(need),
-      m_method(method)
+GetNetData::GetNetData(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, bool need, int method)
+    : m_url(url), m_loadData(std::move(loadData)), m_context(std::move(context)), m_ok(std::move(ok)),
+      m_fail(std::move(fail)), m_need(need), m_method(method), m_timer(this, TIMEOUT_MS, 1)
 {
     ++g_live;
 }
@@ -91,9 +91,8 @@ void GetNetData::start()
 
     // A transfer that never answers, or fails without a reply text, is
     // reported by the time-out alone.
-    m_timer = new Timer(TIMEOUT_MS, 1, this);
-    m_timer->onTick = [this] { timeOut(); };
-    m_timer->start();
+    m_timer.onTick = [this] { timeOut(); };
+    m_timer.start();
 }
 
 HttpReply* GetNetData::startTransfer()
@@ -115,14 +114,15 @@ void GetNetData::complete(const QByteArray& body)
     if (m_finished)
         return;
     m_finished = true;
-    m_timer->stop();
+    m_timer.stop();
     dropReply();
     removeOverlay();
 
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    const Ok ok = std::move(m_ok);
-    const Fail fail = std::move(m_fail);
+    const bool listening = m_context.isAlive();
+    const Ok ok = listening ? std::move(m_ok) : Ok();
+    const Fail fail = listening ? std::move(m_fail) : Fail();
     release();
 
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
@@ -152,10 +152,10 @@ void GetNetData::timeOut()
     if (m_finished)
         return;
     m_finished = true;
-    m_timer->stop();
+    m_timer.stop();
     removeOverlay();
     dropReply();
-    const Fail fail = std::move(m_fail);
+    const Fail fail = m_context.isAlive() ? std::move(m_fail) : Fail();
     release();
 
     CommonInfoBall::show(TimeoutText);
@@ -183,7 +183,7 @@ void GetNetData::dropReply()
 
 void GetNetData::release()
 {
-    m_timer->stop();
+    m_timer.stop();
     m_ok = nullptr;
     m_fail = nullptr;
     deleteLater();

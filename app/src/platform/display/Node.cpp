@@ -196,6 +196,7 @@ void Node::release()
     if (m_released)
         return;
     m_released = true;
+    m_lifetime.reset();
     onRemoved();
     emit removed();
     removeChildren();

@@ -74,22 +74,18 @@ RemindAffairs::RemindAffairs(double maskHeight, Node* parent) : ListContent(mask
     new TapTest(queuedBookingBn, openBookings);
     new TapTest(bloodpressBn, [this] { openWarningPage(); });
 
-    m_timer = new Timer(POLL_MS, 0, this);
-    m_timer->onTick = [this] { requestReminders(); };
+    m_timer.onTick = [this] { requestReminders(); };
     requestReminders();
 }
 
 void RemindAffairs::requestReminders()
 {
     // Restarted on every send, so the next request goes POLL_MS after this one.
-    if (m_timer->isRunning())
-        m_timer->reset();
-    Endpoints::doctorNotification(Endpoints::NotificationFrom::Home,
-                                  [self = QPointer<RemindAffairs>(this)](const QJsonObject& reply) {
-                                      if (self && !self->isReleased())
-                                          self->showReminders(reply);
-                                  });
-    m_timer->start();
+    if (m_timer.isRunning())
+        m_timer.reset();
+    Endpoints::doctorNotification(Endpoints::NotificationFrom::Home, lifetime(),
+                                  [this](const QJsonObject& reply) { showReminders(reply); });
+    m_timer.start();
 }
 
 void RemindAffairs::showReminders(const QJsonObject& reply)
@@ -155,8 +151,6 @@ RemindAffairs::Card RemindAffairs::buildCard(int index)
 
 void RemindAffairs::onRemoved()
 {
-    delete m_timer;
-    m_timer = nullptr;
     for (const Card& card : m_cards) {
         card.button->onPress = {};
         card.button->setActive(false);

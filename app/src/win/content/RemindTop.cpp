@@ -76,11 +76,9 @@ void RemindTop::setRemindTopInfo()
 
 void RemindTop::requestRanking()
 {
-    Endpoints::doctorRanking([self = QPointer<RemindTop>(this)](const QJsonObject& reply) {
-        if (!self || self->isReleased())
-            return;
-        self->txtScore->setText(textOf(reply.value(QStringLiteral("strscore"))));
-        self->txtRank->setText(textOf(reply.value(QStringLiteral("rank"))));
+    Endpoints::doctorRanking(lifetime(), [this](const QJsonObject& reply) {
+        txtScore->setText(textOf(reply.value(QStringLiteral("strscore"))));
+        txtRank->setText(textOf(reply.value(QStringLiteral("rank"))));
     });
 }
 
