@@ -165,7 +165,8 @@ void GetNetData::timeOut()
 
 void GetNetData::removeOverlay()
 {
-    if (m_overlay && !m_overlay->isReleased())
+    // An overlay already taken down with the tree has no parent left to leave.
+    if (m_overlay)
         m_overlay->removeFromParent();
     m_overlay = nullptr;
 }

@@ -21,15 +21,15 @@ public:
     explicit Stage(QQuickWindow* window);
     ~Stage() override;
 
-    static Stage* instance();
+    [[nodiscard]] static Stage* instance();
 
-    QSize size() const;
-    int stageWidth() const { return size().width(); }
-    int stageHeight() const { return size().height(); }
-    QQuickWindow* window() const { return m_window; }
+    [[nodiscard]] QSize size() const;
+    [[nodiscard]] int stageWidth() const { return size().width(); }
+    [[nodiscard]] int stageHeight() const { return size().height(); }
+    [[nodiscard]] QQuickWindow* window() const { return m_window; }
 
     // The last pointer position in screen pixels.
-    QPointF pointer() const { return m_pointer; }
+    [[nodiscard]] QPointF pointer() const { return m_pointer; }
 
     using PointerListener = std::function<void(QPointF)>;
     // Listeners receive moves and releases anywhere on the stage while the
