@@ -70,7 +70,7 @@ public:
     // The context for the callbacks this node asks for (timers, frame
     // listeners, tweens, replies, signals): it ends the moment the node is
     // released, and every callback tied to it falls quiet.
-    [[nodiscard]] Lifetime lifetime() const { return Lifetime(m_lifetime.get()); }
+    [[nodiscard]] Lifetime lifetime() const;
     // Closes the node the way its window closes; windows with a closing
     // animation of their own override it. The back key calls it.
     virtual void Dispose() { removeFromParent(); }
@@ -131,8 +131,9 @@ private:
     mutable QRectF m_childBounds;
     quint64 m_boundsRevision = 0;
     bool m_released = false;
-    // Deleted at release; what lifetime() hands out watches it.
-    std::unique_ptr<QObject> m_lifetime = std::make_unique<QObject>();
+    // Made when first asked for (most nodes never are), deleted at release;
+    // what lifetime() hands out watches it.
+    mutable std::unique_ptr<QObject> m_lifetime;
     bool m_ownsItem = true;
     std::function<void(QPointF)> m_pressHandler;
     friend class NodeItem;
