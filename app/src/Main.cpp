@@ -46,9 +46,8 @@ Main::Main()
     GlobalConstant::myStageHeight = Stage::instance()->stageHeight();
     GlobalConstant::myScale = double(GlobalConstant::myStageWidth) / GlobalConstant::MAIN_WIDTH;
     new TopmostMc();
-    m_startTimer = new Timer(OPENING_DELAY_MS, 1, this);
-    m_startTimer->onTick = [this] { sendOpeningRequest(); };
-    m_startTimer->start();
+    m_startTimer.onTick = [this] { sendOpeningRequest(); };
+    m_startTimer.start();
     m_opening = new ActionOpenning(GlobalConstant::myStage);
     connect(app, &Application::backKey, this, &Main::handleKeys);
     connect(app, &Application::activated, this, &Main::handleActivate);
@@ -64,7 +63,8 @@ Main::~Main()
 
 void Main::sendOpeningRequest()
 {
-    Endpoints::opening([this](const QJsonObject& reply) { onOpeningReply(reply); }, [this] { onOpeningFailed(); });
+    Endpoints::opening(
+        this, [this](const QJsonObject& reply) { onOpeningReply(reply); }, [this] { onOpeningFailed(); });
 }
 
 void Main::onOpeningReply(const QJsonObject& reply)

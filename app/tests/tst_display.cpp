@@ -54,7 +54,7 @@ private slots:
     {
         auto* n = new Node(m_stage);
         bool done = false;
-        Tween::to(n, {{Prop::X, 100}}, 200, Ease::CubicIn, [&] { done = true; });
+        Tween::to(n, {{Prop::X, 100}}, 200, Ease::CubicIn, n->lifetime(), [&] { done = true; });
         m_clock.advance(96);
         // cubic ease-in at ~half time is well below half way
         QVERIFY(n->x() > 0 && n->x() < 20);
@@ -69,7 +69,7 @@ private slots:
     {
         auto* n = new Node(m_stage);
         bool firstDone = false;
-        Tween::to(n, {{Prop::X, 100}}, 200, Ease::Linear, [&] { firstDone = true; });
+        Tween::to(n, {{Prop::X, 100}}, 200, Ease::Linear, n->lifetime(), [&] { firstDone = true; });
         m_clock.advance(50);
         Tween::to(n, {{Prop::X, -50}}, 100, Ease::Linear);
         m_clock.advance(300);
@@ -117,8 +117,8 @@ private slots:
     {
         QList<QPointF> moves, releases;
         QObject owner;
-        m_stage->addMoveListener(&owner, [&](QPointF p) { moves << p; });
-        m_stage->addReleaseListener(&owner, [&](QPointF p) { releases << p; });
+        const Subscription moving = m_stage->addMoveListener(&owner, [&](QPointF p) { moves << p; });
+        const Subscription releasing = m_stage->addReleaseListener(&owner, [&](QPointF p) { releases << p; });
         QPointingDevice* screen = QTest::createTouchDevice();
         QTest::touchEvent(&m_window, screen).press(0, QPoint(100, 400));
         QTest::touchEvent(&m_window, screen).move(0, QPoint(100, 300));
@@ -134,7 +134,7 @@ private slots:
     {
         int releases = 0;
         QObject owner;
-        m_stage->addReleaseListener(&owner, [&](QPointF) { ++releases; });
+        const Subscription releasing = m_stage->addReleaseListener(&owner, [&](QPointF) { ++releases; });
         QPointingDevice* screen = QTest::createTouchDevice();
         QTest::touchEvent(&m_window, screen).press(0, QPoint(100, 400));
         QTest::touchEvent(&m_window, screen).move(0, QPoint(100, 300));

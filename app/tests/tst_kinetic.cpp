@@ -258,14 +258,14 @@ void TestKinetic::rangeFollowsContentChanges_data()
     QTest::newRow("a row inside a group grew") << ContentChange([](ListScene& s) {
         auto* group = new Node(s.content);
         auto* inner = new Rect(720, 100, Qt::white, group);
-        s.content->height();
+        (void)s.content->height();
         inner->setSize(720, 2500);
         return 2500.0;
     });
     QTest::newRow("a label grew with its font") << ContentChange([](ListScene& s) {
         auto* label = new Label(QStringLiteral("末行"), 28, Qt::black, s.content);
         label->setY(1590);
-        s.content->height();
+        (void)s.content->height();
         label->setFontSize(300);
         return 1590 + label->height();
     });

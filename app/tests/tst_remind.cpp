@@ -139,8 +139,8 @@ private slots:
         RemindWin* home = buildHome(info);
         QVERIFY(AppFixture::settled());
         const RemindTop* top = home->remindTop();
-        const QJsonObject ranking =
-            AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) { Endpoints::doctorRanking(ok, fail); });
+        const QJsonObject ranking = AppFixture::ask(
+            [](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) { Endpoints::doctorRanking(life, ok, fail); });
         QCOMPARE(top->txtScore->text(), text(ranking, "strscore"));
         QCOMPARE(top->txtRank->text(), text(ranking, "rank"));
         QCOMPARE(top->txtName->text(), text(info, "name"));
@@ -653,8 +653,8 @@ private:
 
     void signIn()
     {
-        const QJsonObject reply = AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) {
-            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), ok, fail);
+        const QJsonObject reply = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
         });
         GlobalConstant::myDoctorID = text(reply, "uuid");
         QVERIFY2(!GlobalConstant::myDoctorID.isEmpty(), "the demo doctor could not sign in");
@@ -662,13 +662,14 @@ private:
 
     static QJsonObject profile()
     {
-        return AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) { Endpoints::doctorInfo(ok, fail); });
+        return AppFixture::ask(
+            [](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) { Endpoints::doctorInfo(life, ok, fail); });
     }
 
     static QJsonObject reminders()
     {
-        return AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) {
-            Endpoints::doctorNotification(Endpoints::NotificationFrom::Home, ok, fail);
+        return AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+            Endpoints::doctorNotification(Endpoints::NotificationFrom::Home, life, ok, fail);
         });
     }
 

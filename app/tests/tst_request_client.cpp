@@ -209,7 +209,7 @@ private slots:
     void callersWithoutCallbacksStillSeeTheToast()
     {
         m_server->json("/x.php", R"({"result": 0, "msg": "没有权限"})");
-        GetNetData::send(m_server->url("/x.php"), FormFields());
+        GetNetData::send(m_server->url("/x.php"), FormFields(), this, {});
         QVERIFY(AppFixture::waitFor([] { return bool(GlobalConstant::myComInfoBall); }));
         QCOMPARE(toastText(), QStringLiteral("没有权限"));
     }
@@ -257,7 +257,7 @@ private slots:
         } else {
             url = QStringLiteral("http://127.0.0.1:%1/x.php").arg(freePort());
         }
-        GetNetData::send(url, FormFields(), okCallback(), failCallback());
+        GetNetData::send(url, FormFields(), this, okCallback(), failCallback());
         pump(300);
         QCOMPARE(m_failCount, 0);
         QCOMPARE(toastText(), QString());
@@ -413,7 +413,7 @@ private slots:
 
     void emptyAddressSendsNothing()
     {
-        GetNetData::send(QString(), FormFields().add("did", "7"), okCallback(), failCallback());
+        GetNetData::send(QString(), FormFields().add("did", "7"), this, okCallback(), failCallback());
         QCOMPARE(GetNetData::liveCount(), 0);
         QVERIFY(overlays().isEmpty());
         pump(100);
@@ -513,7 +513,7 @@ private:
     }
     void send(const QString& path, GetNetData::Body body, bool need = true, int method = 0)
     {
-        GetNetData::send(m_server->url(path), std::move(body), okCallback(), failCallback(), need, method);
+        GetNetData::send(m_server->url(path), std::move(body), this, okCallback(), failCallback(), need, method);
     }
     bool waitDone()
     {

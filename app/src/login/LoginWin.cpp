@@ -75,12 +75,11 @@ LoginWin::LoginWin()
     m_uidMover = new Node(this);
     m_pwdMover = new Node(this);
 
-    timer = new Timer(READY_CHECK_MS, 0, this);
-    timer->onTick = [this] { onReadyCheck(); };
+    timer.onTick = [this] { onReadyCheck(); };
 
     GlobalConstant::myShareObject = LocalStore::open(GlobalConstant::myShareObjectName);
     readRememberedSignIn();
-    timer->start();
+    timer.start();
     playIntro();
 }
 
@@ -176,7 +175,7 @@ void LoginWin::playIntro()
 {
     m_introStart = Scheduler::instance()->now();
     showIntroFrame(1);
-    m_introListener = Scheduler::instance()->addFrameListener(this, [this] { stepIntro(); });
+    m_introTicks = Scheduler::instance()->addFrameListener(lifetime(), [this] { stepIntro(); });
 }
 
 void LoginWin::stepIntro()
@@ -185,10 +184,8 @@ void LoginWin::stepIntro()
     const int frame = int(std::min<qint64>(INTRO_FRAMES, 1 + elapsed * INTRO_FPS / 1000));
     if (frame != m_frame)
         showIntroFrame(frame);
-    if (introEnded()) {
-        Scheduler::instance()->removeFrameListener(m_introListener);
-        m_introListener = 0;
-    }
+    if (introEnded())
+        m_introTicks.reset();
 }
 
 void LoginWin::showIntroFrame(int frame)
@@ -204,7 +201,7 @@ void LoginWin::onReadyCheck()
 {
     if (!introEnded())
         return;
-    timer->stop();
+    timer.stop();
     mLoginService->setActive(true);
     tryMakeReady();
 }
@@ -246,20 +243,20 @@ void LoginWin::readRememberedSignIn()
         return;
     }
     m_deciding = true;
-    QPointer<LoginWin> self(this);
-    credentials->readPassword(user, [self, user, oldPassword](bool, const QString& password) {
-        if (!self || self->isReleased() || !self->m_deciding)
-            return;
-        self->m_deciding = false;
-        self->decideSignIn(user, password.isEmpty() ? oldPassword : password);
-    });
     // A protected storage that never answers (an unlock prompt left open) must not keep the form away.
-    Scheduler::instance()->callLater(CREDENTIAL_READ_TIMEOUT_MS, this, [self, user, oldPassword] {
-        if (!self || self->isReleased() || !self->m_deciding)
+    m_credentialReadTimeout =
+        Scheduler::instance()->callLater(CREDENTIAL_READ_TIMEOUT_MS, lifetime(), [this, user, oldPassword] {
+            m_deciding = false;
+            decideSignIn(user, oldPassword);
+        });
+    // The store may answer at once, or after the time-out (then it is too late).
+    credentials->readPassword(user, lifetime().guard([this, user, oldPassword](bool, const QString& password) {
+        if (!m_deciding)
             return;
-        self->m_deciding = false;
-        self->decideSignIn(user, oldPassword);
-    });
+        m_deciding = false;
+        m_credentialReadTimeout.reset();
+        decideSignIn(user, password.isEmpty() ? oldPassword : password);
+    }));
 }
 
 void LoginWin::decideSignIn(const QString& user, const QString& password)
@@ -270,7 +267,7 @@ void LoginWin::decideSignIn(const QString& user, const QString& password)
         isNeedLogin = false;
         slideMainFormIn();
         sendLogin();
-    } else if (!timer->isRunning()) {
+    } else if (!timer.isRunning()) {
         // The readiness check passed while the read was still under way.
         tryMakeReady();
     }
@@ -313,6 +310,7 @@ void LoginWin::initNativeText()
     // Outside "waiting for input" the fields are made by the readiness step, with the texts kept here.
     if (!m_formReady || txtUID)
         return;
+    m_fields = std::make_unique<QObject>();
     txtPWD = makeField(PWD_FIELD_Y, true, myPassword, m_pwdMover);
     pwdY = txtPWD->y();
     txtUID = makeField(UID_FIELD_Y, false, myUserName, m_uidMover);
@@ -331,7 +329,7 @@ void LoginWin::initNativeText()
 NativeTextField* LoginWin::makeField(double panelY, bool masked, const QString& text, Node* mover)
 {
     const double scale = GlobalConstant::myScale;
-    NativeTextField* field = NativeTextFieldFactory::instance()->create(this);
+    NativeTextField* field = NativeTextFieldFactory::instance()->create(m_fields.get());
     field->setFontSize(int(std::ceil(30 * scale)) + 6);
     field->setPassword(masked);
     field->setGeometry(x() + FIELD_X * scale, saveY + panelY * scale, FIELD_WIDTH * scale);
@@ -359,8 +357,7 @@ void LoginWin::clearNativeText()
 
 void LoginWin::releaseFields()
 {
-    delete txtUID;
-    delete txtPWD;
+    m_fields.reset();
     txtUID = nullptr;
     txtPWD = nullptr;
 }
@@ -412,18 +409,9 @@ void LoginWin::onLoginPressed()
 void LoginWin::sendLogin()
 {
     m_attemptRunning = true;
-    QPointer<LoginWin> self(this);
-    const auto alive = [self] { return self && !self->isReleased(); };
     Endpoints::doctorLogin(
-        myUserName, myPassword,
-        [self, alive](const QJsonObject& reply) {
-            if (alive())
-                self->onLoginReply(reply);
-        },
-        [self, alive] {
-            if (alive())
-                self->onLoginFailed();
-        });
+        myUserName, myPassword, lifetime(), [this](const QJsonObject& reply) { onLoginReply(reply); },
+        [this] { onLoginFailed(); });
 }
 
 std::optional<QString> LoginWin::doctorIdOf(const QJsonObject& reply)
@@ -498,10 +486,6 @@ void LoginWin::openPage(const QString& url)
 void LoginWin::onRemoved()
 {
     setAlpha(0);
-    timer->stop();
-    if (m_introListener)
-        Scheduler::instance()->removeFrameListener(m_introListener);
-    m_introListener = 0;
     releaseFields();
     if (GlobalConstant::myLoginWin == this)
         GlobalConstant::myLoginWin = nullptr;

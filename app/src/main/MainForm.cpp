@@ -52,7 +52,7 @@ void MainForm::getDoctorInfo()
         if (PageWin* home = GlobalConstant::myRemindWin)
             home->setDoctorInfo();
     };
-    Endpoints::doctorInfo(buildHome, [buildHome] { buildHome({}); });
+    Endpoints::doctorInfo(lifetime(), buildHome, [buildHome] { buildHome({}); });
 }
 
 void MainForm::onRemoved()

@@ -33,7 +33,7 @@ CommonInfoBall::CommonInfoBall(const QString& msg, int time)
     placeOnScreen();
 
     GlobalConstant::myStage->addChild(this);
-    Tween::wait(this, qint64(time) * 1000, [this] { removeFromParent(); });
+    Tween::wait(this, qint64(time) * 1000, lifetime(), [this] { removeFromParent(); });
 }
 
 void CommonInfoBall::layoutBox()

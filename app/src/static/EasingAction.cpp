@@ -16,13 +16,14 @@ EasingAction::EasingAction(Node* content, Node* mask, bool autoLoad, bool horizo
     : QObject(content), m_content(content), m_mask(mask), m_initial(mask->x(), mask->y()), m_autoLoad(autoLoad),
       m_top(std::move(top)), m_left(std::move(left)), m_bottom(std::move(bottom)), m_right(std::move(right)),
       m_isRoll(isRoll), m_limit(std::floor(GlobalConstant::myStageHeight / 6.0)),
-      m_moveTimer(new Timer(MOVE_TIMER_INTERVAL, MOVE_TIMER_TICKS, this)), m_finger(new FingerFollower(this))
+      m_moveTimer(std::make_unique<Timer>(content->lifetime(), MOVE_TIMER_INTERVAL, MOVE_TIMER_TICKS)),
+      m_finger(std::make_unique<FingerFollower>(content->lifetime()))
 {
     m_moveTimer->onTick = [this] { coastTick(); };
     m_finger->onFrame = [this] { followFinger(); };
     m_finger->onRelease = [this](QPointF p) { mContentMoveComplete(p); };
     if (horizontal) {
-        m_swipe = new SwipeRecognizer(this);
+        m_swipe = std::make_unique<SwipeRecognizer>(content->lifetime());
         m_swipe->onSwipe = [this](int direction) { swiped(direction); };
     }
     content->setPos(m_initial.x(), m_initial.y());

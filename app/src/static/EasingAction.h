@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class FingerFollower;
 class Node;
@@ -72,7 +73,8 @@ private:
 
     double m_speed = 0;
     double m_target = 0;
-    Timer* m_moveTimer;
-    FingerFollower* m_finger;
-    SwipeRecognizer* m_swipe = nullptr;
+    // Owned; they stop when the content is released or the controller is deleted.
+    const std::unique_ptr<Timer> m_moveTimer;
+    const std::unique_ptr<FingerFollower> m_finger;
+    std::unique_ptr<SwipeRecognizer> m_swipe; // owned; only with the horizontal flag
 };

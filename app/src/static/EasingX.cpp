@@ -6,7 +6,8 @@
 #include "time/Tween.h"
 
 EasingX::EasingX(Node* content, Node* mask, double initialX)
-    : QObject(content), m_content(content), m_mask(mask), m_initialX(initialX), m_finger(new FingerFollower(this))
+    : QObject(content), m_content(content), m_mask(mask), m_initialX(initialX),
+      m_finger(new FingerFollower(content->lifetime(), this))
 {
     m_finger->onFrame = [this] { followFinger(); };
     m_finger->onRelease = [this](QPointF) { released(); };

@@ -3,29 +3,20 @@
 #include "display/Stage.h"
 #include "time/Scheduler.h"
 
-FingerFollower::FingerFollower(QObject* parent) : QObject(parent) {}
-
-FingerFollower::~FingerFollower()
-{
-    stop();
-}
+FingerFollower::FingerFollower(Lifetime context, QObject* parent) : QObject(parent), m_context(std::move(context)) {}
 
 void FingerFollower::start()
 {
     stop();
     if (onFrame)
-        m_frameListener = Scheduler::instance()->addFrameListener(this, [this] { onFrame(); });
-    m_releaseListener = Stage::instance()->addReleaseListener(this, [this](QPointF p) { released(p); });
+        m_frames = Scheduler::instance()->addFrameListener(m_context, [this] { onFrame(); });
+    m_release = Stage::instance()->addReleaseListener(m_context, [this](QPointF p) { released(p); });
 }
 
 void FingerFollower::stop()
 {
-    if (m_frameListener != 0)
-        Scheduler::instance()->removeFrameListener(m_frameListener);
-    if (m_releaseListener != 0 && Stage::instance())
-        Stage::instance()->removeListener(m_releaseListener);
-    m_frameListener = 0;
-    m_releaseListener = 0;
+    m_frames.reset();
+    m_release.reset();
 }
 
 void FingerFollower::released(QPointF stagePos)

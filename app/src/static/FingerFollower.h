@@ -1,5 +1,8 @@
 #pragma once
 
+#include "time/Lifetime.h"
+#include "time/Subscription.h"
+
 #include <QObject>
 #include <QPointF>
 
@@ -8,12 +11,11 @@
 // Follows one finger from its touch-down to its release: onFrame runs on
 // every frame tick in between (when set), onRelease once with the release
 // position in screen pixels. Stopping or destroying the follower drops both
-// listeners.
+// listeners, and neither runs once `context` (the owner's lifetime) is over.
 class FingerFollower : public QObject {
     Q_OBJECT
 public:
-    explicit FingerFollower(QObject* parent = nullptr);
-    ~FingerFollower() override;
+    explicit FingerFollower(Lifetime context, QObject* parent = nullptr);
 
     std::function<void()> onFrame;
     std::function<void(QPointF)> onRelease;
@@ -21,11 +23,12 @@ public:
     // Starting again while following begins a new follow; the old one ends silently.
     void start();
     void stop();
-    bool isFollowing() const { return m_releaseListener != 0; }
+    [[nodiscard]] bool isFollowing() const { return m_release.isActive(); }
 
 private:
     void released(QPointF stagePos);
 
-    int m_frameListener = 0;
-    int m_releaseListener = 0;
+    Lifetime m_context;
+    Subscription m_frames;
+    Subscription m_release;
 };

@@ -4,7 +4,6 @@
 #include "GlobalConstant.h"
 #include "ReplyMember.h"
 #include "loading/LoadingInfoMC.h"
-#include "time/Timer.h"
 
 #include <QJsonDocument>
 #include <QUrl>
@@ -25,11 +24,12 @@ QString GetNetData::refusalText(const QJsonObject& reply)
     return text.trimmed().isEmpty() ? RefusedText : text;
 }
 
-void GetNetData::send(const QString& url, Body loadData, Ok ok, Fail fail, bool need, int method)
+void GetNetData::send(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, bool need, int method)
 {
     if (url.isEmpty())
         return;
-    auto* request = new GetNetData(url, std::move(loadData), std::move(ok), std::move(fail), need, method);
+    auto* request =
+        new GetNetData(url, std::move(loadData), std::move(context), std::move(ok), std::move(fail), need, method);
     request->start();
 }
 
@@ -59,9 +59,9 @@ int GetNetData::liveCount()
     return g_live;
 }
 
-GetNetData::GetNetData(const QString& url, Body loadData, Ok ok, Fail fail, bool need, int method)
-    : m_url(url), m_loadData(std::move(loadData)), m_ok(std::move(ok)), m_fail(std::move(fail)), m_need(need),
-      m_method(method)
+GetNetData::GetNetData(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, bool need, int method)
+    : m_url(url), m_loadData(std::move(loadData)), m_context(std::move(context)), m_ok(std::move(ok)),
+      m_fail(std::move(fail)), m_need(need), m_method(method), m_timer(this, TIMEOUT_MS, 1)
 {
     ++g_live;
 }
@@ -87,9 +87,8 @@ void GetNetData::start()
 
     // A transfer that never answers, or fails without a reply text, is
     // reported by the time-out alone.
-    m_timer = new Timer(TIMEOUT_MS, 1, this);
-    m_timer->onTick = [this] { timeOut(); };
-    m_timer->start();
+    m_timer.onTick = [this] { timeOut(); };
+    m_timer.start();
 }
 
 HttpReply* GetNetData::startTransfer()
@@ -111,14 +110,15 @@ void GetNetData::complete(const QByteArray& body)
     if (m_finished)
         return;
     m_finished = true;
-    m_timer->stop();
+    m_timer.stop();
     dropReply();
     removeOverlay();
 
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    const Ok ok = std::move(m_ok);
-    const Fail fail = std::move(m_fail);
+    const bool listening = m_context.isAlive();
+    const Ok ok = listening ? std::move(m_ok) : Ok();
+    const Fail fail = listening ? std::move(m_fail) : Fail();
     release();
 
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
@@ -148,10 +148,10 @@ void GetNetData::timeOut()
     if (m_finished)
         return;
     m_finished = true;
-    m_timer->stop();
+    m_timer.stop();
     removeOverlay();
     dropReply();
-    const Fail fail = std::move(m_fail);
+    const Fail fail = m_context.isAlive() ? std::move(m_fail) : Fail();
     release();
 
     CommonInfoBall::show(TimeoutText);
@@ -161,7 +161,8 @@ void GetNetData::timeOut()
 
 void GetNetData::removeOverlay()
 {
-    if (m_overlay && !m_overlay->isReleased())
+    // An overlay already taken down with the tree has no parent left to leave.
+    if (m_overlay)
         m_overlay->removeFromParent();
     m_overlay = nullptr;
 }
@@ -179,7 +180,7 @@ void GetNetData::dropReply()
 
 void GetNetData::release()
 {
-    m_timer->stop();
+    m_timer.stop();
     m_ok = nullptr;
     m_fail = nullptr;
     deleteLater();

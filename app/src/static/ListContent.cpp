@@ -8,7 +8,7 @@ ListContent::ListContent(double maskHeight, Node* parent)
     : Node(parent), m_background(new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this))
 {
     if (Stage* stage = Stage::instance())
-        stage->addBeforeFrameListener(this, [this] { updateCulling(); });
+        stage->addBeforeFrameListener(lifetime(), [this] { updateCulling(); });
 }
 
 void ListContent::clear()
@@ -18,8 +18,6 @@ void ListContent::clear()
 
 void ListContent::updateCulling()
 {
-    if (isReleased())
-        return;
     if (!mask()) {
         uncullAll();
         return;

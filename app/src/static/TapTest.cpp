@@ -9,7 +9,8 @@
 #include <cmath>
 
 TapTest::TapTest(TouchArea* area, std::function<void()> onTap, Rule rule)
-    : QObject(area), m_area(area), m_onTap(std::move(onTap)), m_rule(rule), m_finger(new FingerFollower(this))
+    : QObject(area), m_area(area), m_onTap(std::move(onTap)), m_rule(rule),
+      m_finger(new FingerFollower(area->lifetime(), this))
 {
     if (m_rule == Rule::Button)
         m_finger->onFrame = [this] { followed(); };

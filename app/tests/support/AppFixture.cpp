@@ -95,11 +95,13 @@ bool AppFixture::settled(int ms)
     return waitFor([] { return GetNetData::liveCount() == 0; }, ms);
 }
 
-QJsonObject AppFixture::ask(const std::function<void(GetNetData::Ok, GetNetData::Fail)>& send)
+QJsonObject AppFixture::ask(const std::function<void(Lifetime, GetNetData::Ok, GetNetData::Fail)>& send)
 {
     QJsonObject answer;
     bool done = false;
-    send([&](const QJsonObject& reply) { answer = reply, done = true; }, [&] { done = true; });
+    const QObject asker;
+    send(
+        &asker, [&](const QJsonObject& reply) { answer = reply, done = true; }, [&] { done = true; });
     waitFor([&] { return done; });
     return answer;
 }

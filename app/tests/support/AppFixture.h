@@ -50,7 +50,7 @@ public:
     // Waits until no request to the data server is in flight.
     static bool settled(int ms = 5000);
     // Sends one request through `send` and waits for its answer; an empty object when it failed.
-    static QJsonObject ask(const std::function<void(GetNetData::Ok, GetNetData::Fail)>& send);
+    static QJsonObject ask(const std::function<void(Lifetime, GetNetData::Ok, GetNetData::Fail)>& send);
     // Saves the window as DIR/name when TSR_SCREENSHOT_DIR is set (pictures for the README).
     void saveScreenshot(const QString& name);
 

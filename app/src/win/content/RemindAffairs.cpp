@@ -77,8 +77,7 @@ RemindAffairs::RemindAffairs(double maskHeight, Node* parent) : ListContent(mask
     new TapTest(
         bloodpressBn, [this] { openWarningPage(); }, TapTest::Rule::Button);
 
-    m_timer = new Timer(POLL_MS, 0, this);
-    m_timer->onTick = [this] {
+    m_timer.onTick = [this] {
         requestReminders();
         if (onPoll)
             onPoll();
@@ -89,14 +88,11 @@ RemindAffairs::RemindAffairs(double maskHeight, Node* parent) : ListContent(mask
 void RemindAffairs::requestReminders()
 {
     // Restarted on every send, so the next request goes POLL_MS after this one.
-    if (m_timer->isRunning())
-        m_timer->reset();
-    Endpoints::doctorNotification(Endpoints::NotificationFrom::Home,
-                                  [self = QPointer<RemindAffairs>(this)](const QJsonObject& reply) {
-                                      if (self && !self->isReleased())
-                                          self->showReminders(reply);
-                                  });
-    m_timer->start();
+    if (m_timer.isRunning())
+        m_timer.reset();
+    Endpoints::doctorNotification(Endpoints::NotificationFrom::Home, lifetime(),
+                                  [this](const QJsonObject& reply) { showReminders(reply); });
+    m_timer.start();
 }
 
 void RemindAffairs::showReminders(const QJsonObject& reply)
@@ -162,8 +158,6 @@ RemindAffairs::Card RemindAffairs::buildCard(int index)
 
 void RemindAffairs::onRemoved()
 {
-    delete m_timer;
-    m_timer = nullptr;
     for (const Card& card : m_cards) {
         card.button->onPress = {};
         card.button->setActive(false);

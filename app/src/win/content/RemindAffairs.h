@@ -1,6 +1,7 @@
 #pragma once
 
 #include "static/ListContent.h"
+#include "time/Timer.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,7 +13,6 @@ class FooterWin;
 class Label;
 class PageWin;
 class QJsonObject;
-class Timer;
 class TouchArea;
 
 // The reminder block of the home page: unread consultations, today's new
@@ -63,6 +63,6 @@ private:
     // `pageWin` (made by the showing), then runs the footer's press of that tab.
     static void openTab(int page, const QPointer<PageWin>& pageWin, void (FooterWin::*press)());
 
-    Timer* m_timer = nullptr;
+    Timer m_timer{lifetime(), POLL_MS};
     std::array<Card, 4> m_cards{};
 };

@@ -13,7 +13,6 @@
 #include "win/content/PageWin.h"
 
 #include <QJsonObject>
-#include <QPointer>
 
 namespace {
 
@@ -91,7 +90,8 @@ void RemindTop::showProfileIfThere()
 void RemindTop::requestRanking()
 {
     askOnce(
-        &RemindTop::m_rankingAsked, [](Endpoints::Ok ok, Endpoints::Fail fail) { Endpoints::doctorRanking(ok, fail); },
+        &RemindTop::m_rankingAsked,
+        [this](Endpoints::Ok ok, Endpoints::Fail fail) { Endpoints::doctorRanking(lifetime(), ok, fail); },
         [this](const QJsonObject& reply) {
             m_rankingShown = true;
             txtScore->setText(shown(reply, "strscore"));
@@ -103,7 +103,9 @@ void RemindTop::requestProfile()
 {
     askOnce(
         &RemindTop::m_profileAsked,
-        [](Endpoints::Ok ok, Endpoints::Fail fail) { Endpoints::doctorInfo(ok, fail, Endpoints::Overlay::Hidden); },
+        [this](Endpoints::Ok ok, Endpoints::Fail fail) {
+            Endpoints::doctorInfo(lifetime(), ok, fail, Endpoints::Overlay::Hidden);
+        },
         [this](const QJsonObject& reply) {
             GlobalConstant::myDoctorInfo = reply;
             showProfileIfThere();
@@ -115,19 +117,13 @@ void RemindTop::askOnce(bool RemindTop::*inFlight, const Send& send, std::functi
     if (this->*inFlight)
         return;
     this->*inFlight = true;
-    // True when the block still lives to hear the answer; it is then no longer waiting.
-    const auto landed = [self = QPointer<RemindTop>(this), inFlight] {
-        if (!self || self->isReleased())
-            return false;
-        self->*inFlight = false;
-        return true;
-    };
+    // The callbacks are tied to the block's lifetime: a released block hears nothing.
     send(
-        [landed, done = std::move(done)](const QJsonObject& reply) {
-            if (landed())
-                done(reply);
+        [this, inFlight, done = std::move(done)](const QJsonObject& reply) {
+            this->*inFlight = false;
+            done(reply);
         },
-        [landed] { landed(); });
+        [this, inFlight] { this->*inFlight = false; });
 }
 
 void RemindTop::showProfile(const QJsonObject& info)

@@ -19,6 +19,7 @@ RemindWin::RemindWin(ContentWin* content)
 
 void RemindWin::setDoctorInfo()
 {
+    Q_ASSERT_X(!m_top, "RemindWin::setDoctorInfo", "called once per frame");
     m_top = new RemindTop(this);
     m_top->setRemindTopInfo();
 
