@@ -4,6 +4,9 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <memory>
+#include <sys/socket.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -65,15 +68,30 @@ void ConnectionGuard::refuse(QTcpSocket* socket, const OutgoingResponse& respons
     out += "Content-Type: " + response.contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     out += "Connection: close\r\n\r\n" + response.body;
-    // Qt HTTP Server must not parse what follows, and the rest of a refused body stays
-    // in the kernel instead of this process.
+    // Qt HTTP Server must not parse what follows; whatever it has read so far is dropped.
     QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
-    socket->setReadBufferSize(1);
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    // A client that does not read the answer does not keep the connection either.
-    QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
+    if (socket->isTransactionStarted())
+        socket->commitTransaction();
     socket->write(out);
-    socket->disconnectFromHost();
+    // Closing while the client still sends its body would reset the connection and
+    // could destroy the answer on its way. So the answer goes out, our side is shut
+    // for writing, and the rest of the body is read and thrown away (never kept)
+    // until the client closes, for a bounded time and amount.
+    auto drained = std::make_shared<qint64>(0);
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, drained] {
+        *drained += socket->skip(socket->bytesAvailable());
+        if (*drained > MaxDrainBytes)
+            socket->abort();
+    });
+    auto shutWhenSent = [socket] {
+        if (socket->bytesToWrite() == 0 && socket->state() == QAbstractSocket::ConnectedState)
+            ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, shutWhenSent);
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(DrainMilliseconds, socket, [socket] { socket->abort(); });
+    socket->flush();
+    shutWhenSent();
 }
 
 void ConnectionGuard::received()

@@ -35,6 +35,9 @@ public:
     static void refuse(QTcpSocket* socket, const OutgoingResponse& response);
 
     static constexpr qsizetype MaxHeadBytes = 16 * 1024;
+    // How much of a refused body is read and dropped before the connection is reset.
+    static constexpr qint64 MaxDrainBytes = 32 * 1024 * 1024;
+    static constexpr int DrainMilliseconds = 5000;
 
 private:
     void received();
