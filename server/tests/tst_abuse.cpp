@@ -33,8 +33,9 @@ QHostAddress client(int n)
     return QHostAddress(u"127.0.0.%1"_s.arg(n));
 }
 
-// Runs SQL on the server's database file from the test, as another process would.
-bool changeDatabase(const TestServer& server, const QString& sql)
+// Runs SQL on the server's database file from the test, as another process would;
+// the first column of the first row, if any, goes to *value.
+bool onDatabase(const TestServer& server, const QString& sql, QVariant* value = nullptr)
 {
     const QString name = u"abuse-test"_s;
     bool done = false;
@@ -46,6 +47,8 @@ bool changeDatabase(const TestServer& server, const QString& sql)
         done = db.open() && query.exec(sql);
         if (!done)
             qWarning("%s", qPrintable(query.lastError().text()));
+        if (value && query.next())
+            *value = query.value(0);
     }
     QSqlDatabase::removeDatabase(name);
     return done;
@@ -53,16 +56,8 @@ bool changeDatabase(const TestServer& server, const QString& sql)
 
 QVariant databaseValue(const TestServer& server, const QString& sql)
 {
-    const QString name = u"abuse-test-read"_s;
     QVariant value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-        db.setDatabaseName(QDir(server.dataDir()).filePath(u"tessara.db"_s));
-        QSqlQuery query(db);
-        if (db.open() && query.exec(sql) && query.next())
-            value = query.value(0);
-    }
-    QSqlDatabase::removeDatabase(name);
+    onDatabase(server, sql, &value);
     return value;
 }
 
@@ -228,11 +223,11 @@ void AbuseTest::uploads()
     QFETCH(QString, refusal);
     const int filesBefore = mediaFiles();
     if (failingStore)
-        QVERIFY(changeDatabase(m_server, u"CREATE TRIGGER full_disk BEFORE INSERT ON media "
-                                         u"BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_s));
+        QVERIFY(onDatabase(m_server, u"CREATE TRIGGER full_disk BEFORE INSERT ON media "
+                                     u"BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_s));
     const TestClient::Reply reply = m_doctor->put(script, query, body);
     if (failingStore)
-        QVERIFY(changeDatabase(m_server, u"DROP TRIGGER full_disk"_s));
+        QVERIFY(onDatabase(m_server, u"DROP TRIGGER full_disk"_s));
     QCOMPARE(reply.status, status);
     if (!refusal.isEmpty()) {
         QCOMPARE(reply.msg(), refusal);
@@ -305,11 +300,10 @@ void AbuseTest::legacyHashRehashedAtSignIn()
 {
     QVERIFY(m_doctor->registerDoctor(u"legacy.doctor"_s, u"first-pass-1"_s, u"周医生"_s));
     // As stored before Argon2id: PBKDF2-HMAC-SHA256 of "password" (salt "salt", 4096 rounds).
-    QVERIFY(changeDatabase(m_server,
-                           u"UPDATE doctors SET password_argon2id = '', password_salt = CAST('salt' AS BLOB), "
-                           u"password_iterations = 4096, password_hash = "
-                           u"X'c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a' "
-                           u"WHERE account = 'legacy.doctor'"_s));
+    QVERIFY(onDatabase(m_server, u"UPDATE doctors SET password_argon2id = '', password_salt = CAST('salt' AS BLOB), "
+                                 u"password_iterations = 4096, password_hash = "
+                                 u"X'c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a' "
+                                 u"WHERE account = 'legacy.doctor'"_s));
     TestClient doctor(m_server);
     QVERIFY(!doctor.login(u"legacy.doctor"_s, u"first-pass-1"_s));
     QVERIFY(doctor.login(u"legacy.doctor"_s, u"password"_s));

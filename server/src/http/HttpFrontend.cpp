@@ -87,9 +87,15 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     }
     // The answer comes later (a password check): the socket may be gone by then.
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
-    answer.then(this, [responder, alive = QPointer<QTcpSocket>(socket)](const OutgoingResponse& response) {
-        if (alive && alive->state() == QAbstractSocket::ConnectedState)
-            write(std::move(*responder), response);
+    answer.then(this, [responder, alive = QPointer<QTcpSocket>(socket)](QFuture<OutgoingResponse> done) {
+        if (!alive || alive->state() != QAbstractSocket::ConnectedState)
+            return;
+        try {
+            write(std::move(*responder), done.result()); // rethrows a failure of the work
+        } catch (const std::exception& error) {
+            qWarning("tessara-data-server: answer failed: %s", error.what());
+            write(std::move(*responder), OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 500));
+        }
     });
     return true;
 }
