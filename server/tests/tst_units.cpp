@@ -11,6 +11,7 @@
 #include "core/PasswordHasher.h"
 #include "core/Settings.h"
 #include "http/FormCodec.h"
+#include "http/RequestHead.h"
 #include "media/MediaCheck.h"
 #include "media/MediaStore.h"
 #include "pages/HtmlPage.h"
@@ -42,6 +43,8 @@ private slots:
     void htmlEscape();
     void resetRemovesDatabaseAndMedia();
     void failedStoreLeavesNoFile();
+    void requestHead_data();
+    void requestHead();
 };
 
 void UnitsTest::legacyHash_data()
@@ -276,6 +279,54 @@ void UnitsTest::failedStoreLeavesNoFile()
     QVERIFY_THROWS_EXCEPTION(DatabaseError, store.store(MediaStore::Kind::Mp3, TestMedia::mp3(0.3), 0));
     QCOMPARE(files().size(), 1);
     QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM media"_s).toInt(), 1);
+}
+
+void UnitsTest::requestHead_data()
+{
+    using Status = RequestHead::Status;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Status>("status");
+    QTest::addColumn<qint64>("length"); // of the head, when complete
+    QTest::addColumn<qint64>("contentLength");
+    QTest::addColumn<QByteArray>("rawQuery");
+    const QByteArray form = "POST /quorina/doctor_login.php?a=%G1#x HTTP/1.1\r\nContent-Length: 12\r\n\r\n";
+    QTest::newRow("form head, body follows")
+        << form + "user=doctor&" << Status::Complete << qint64(form.size()) << qint64(12) << QByteArray("a=%G1");
+    QTest::newRow("bare line feeds") << QByteArray("GET /x?q=1 HTTP/1.0\ncontent-length: 0\n\nGET") << Status::Complete
+                                     << qint64(39) << qint64(0) << QByteArray("q=1");
+    QTest::newRow("stray CRLF before it")
+        << QByteArray("\r\nGET / HTTP/1.1\r\n\r\n") << Status::Complete << qint64(20) << qint64(0) << QByteArray();
+    QTest::newRow("same length twice") << QByteArray("PUT / HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 5\r\n\r\n")
+                                       << Status::Complete << qint64(56) << qint64(5) << QByteArray();
+    QTest::newRow("not yet ended") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n") << Status::Incomplete << qint64(0)
+                                   << qint64(0) << QByteArray();
+    QTest::newRow("never ending") << QByteArray("GET / HTTP/1.1\r\nX: ") + QByteArray(200, 'a') << Status::TooLarge
+                                  << qint64(0) << qint64(0) << QByteArray();
+    QTest::newRow("two lengths") << QByteArray("PUT / HTTP/1.1\r\nContent-Length: 0\r\nContent-Length: 9\r\n\r\n")
+                                 << Status::Malformed << qint64(0) << qint64(0) << QByteArray();
+    QTest::newRow("signed length") << QByteArray("PUT / HTTP/1.1\r\nContent-Length: -1\r\n\r\n") << Status::Malformed
+                                   << qint64(0) << qint64(0) << QByteArray();
+    QTest::newRow("not HTTP") << QByteArray("GARBAGE\r\n\r\n") << Status::Malformed << qint64(0) << qint64(0)
+                              << QByteArray();
+    QTest::newRow("field without colon") << QByteArray("GET / HTTP/1.1\r\nHost x\r\n\r\n") << Status::Malformed
+                                         << qint64(0) << qint64(0) << QByteArray();
+}
+
+void UnitsTest::requestHead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(RequestHead::Status, status);
+    QFETCH(qint64, length);
+    QFETCH(qint64, contentLength);
+    QFETCH(QByteArray, rawQuery);
+    RequestHead head;
+    qsizetype found = 0;
+    QCOMPARE(RequestHead::parse(bytes, 128, &head, &found), status);
+    if (status != RequestHead::Status::Complete)
+        return;
+    QCOMPARE(qint64(found), length);
+    QCOMPARE(head.contentLength, contentLength);
+    QCOMPARE(head.rawQuery(), rawQuery);
 }
 
 int main(int argc, char* argv[])

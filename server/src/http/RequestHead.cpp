@@ -15,6 +15,19 @@ bool isToken(const QByteArray& text)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
+// Just after the blank line that ends a head (CRLF CRLF, or bare LFs as some clients
+// send), or -1.
+qsizetype headEnd(const QByteArray& buffer, qsizetype from)
+{
+    for (qsizetype at = buffer.indexOf('\n', from); at >= 0; at = buffer.indexOf('\n', at + 1)) {
+        if (at + 1 < buffer.size() && buffer[at + 1] == '\n')
+            return at + 2;
+        if (at + 2 < buffer.size() && buffer[at + 1] == '\r' && buffer[at + 2] == '\n')
+            return at + 3;
+    }
+    return -1;
+}
+
 } // namespace
 
 RequestHead::Status RequestHead::parse(const QByteArray& buffer, qsizetype maxBytes, RequestHead* head,
@@ -24,15 +37,15 @@ RequestHead::Status RequestHead::parse(const QByteArray& buffer, qsizetype maxBy
     qsizetype start = 0;
     while (start < buffer.size() && (buffer[start] == '\r' || buffer[start] == '\n'))
         ++start;
-    const qsizetype end = buffer.indexOf("\r\n\r\n", start);
+    const qsizetype end = headEnd(buffer, start);
     if (end < 0)
         return buffer.size() > maxBytes ? Status::TooLarge : Status::Incomplete;
-    if (end + 4 > maxBytes)
+    if (end > maxBytes)
         return Status::TooLarge;
-    *length = end + 4;
+    *length = end;
 
     *head = RequestHead();
-    const QList<QByteArray> lines = buffer.sliced(start, end - start).split('\n');
+    const QList<QByteArray> lines = buffer.sliced(start, end - start).trimmed().split('\n');
     const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
     if (requestLine.size() != 3 || !isToken(requestLine[0]) || requestLine[1].isEmpty() ||
         !requestLine[2].startsWith("HTTP/1."))
