@@ -59,6 +59,7 @@ bool ServerApp::openDatabase(QString* error)
     m_media = std::make_unique<MediaStore>(*m_db, *m_clock, directory.mediaDirectory());
     try {
         Migrations::apply(*m_db);
+        LoginThrottle(*m_db, *m_clock).forgetOld();
         if (m_options.seed && DemoSeeder(*m_db, *m_clock, *m_media).seedIfEmpty())
             qInfo("tessara-data-server: seeded the demo clinic");
     } catch (const DatabaseError& e) {

@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "core/DatabaseError.h"
 #include "core/DoctorAccounts.h"
+#include "core/LoginThrottle.h"
 #include "core/Migrations.h"
 #include "core/PageTickets.h"
 #include "core/PasswordHasher.h"
@@ -43,6 +44,7 @@ private slots:
     void htmlEscape();
     void resetRemovesDatabaseAndMedia();
     void failedStoreLeavesNoFile();
+    void throttleDelaysGrowAndRunOut();
     void requestHead_data();
     void requestHead();
 };
@@ -279,6 +281,55 @@ void UnitsTest::failedStoreLeavesNoFile()
     QVERIFY_THROWS_EXCEPTION(DatabaseError, store.store(MediaStore::Kind::Mp3, TestMedia::mp3(0.3), 0));
     QCOMPARE(files().size(), 1);
     QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM media"_s).toInt(), 1);
+}
+
+void UnitsTest::throttleDelaysGrowAndRunOut()
+{
+    QTemporaryDir dir;
+    QString error;
+    const std::unique_ptr<Database> db = Database::open(dir.filePath(u"t.db"_s), &error);
+    QVERIFY2(db, qPrintable(error));
+    Migrations::apply(*db);
+    const QDateTime start = *Clock::parse(u"2026-03-10 10:00:00"_s);
+    // Each call at a moment `seconds` after start, as separate requests would come.
+    auto wait = [&](qint64 seconds, const QString& name, const QString& address) {
+        const Clock clock(start.addSecs(seconds));
+        return LoginThrottle(*db, clock).loginWait(name, address);
+    };
+    auto fail = [&](qint64 seconds, const QString& name, const QString& address) {
+        const Clock clock(start.addSecs(seconds));
+        LoginThrottle(*db, clock).recordFailure(name, address);
+    };
+    const QString name = u"doctor"_s;
+    const QString guesser = u"10.0.0.2"_s;
+
+    for (int i = 0; i < LoginThrottle::FreeFailures; ++i) {
+        QCOMPARE(wait(0, name, guesser), 0);
+        fail(0, name, guesser);
+    }
+    QCOMPARE(wait(0, name, guesser), 1);
+    QCOMPARE(wait(1, name, guesser), 0); // the delay ran out
+    fail(1, name, guesser);
+    QCOMPARE(wait(1, name, guesser), 2); // and doubles with the next failure
+    QCOMPARE(wait(1, name, u"10.0.0.3"_s), 0);
+    QCOMPARE(wait(1, u"other"_s, guesser), 0);
+    for (int i = 0; i < 20; ++i)
+        fail(1, name, guesser);
+    QCOMPARE(wait(1, name, guesser), LoginThrottle::MaxDelaySeconds);
+
+    // Quiet for a day, the pair starts over.
+    const qint64 nextDay = 1 + LoginThrottle::ForgetAfterSeconds;
+    QCOMPARE(wait(nextDay, name, guesser), 0);
+    fail(nextDay, name, guesser);
+    QCOMPARE(wait(nextDay, name, guesser), 0);
+
+    // One address's failures across names fill its hour, which then runs out.
+    const QString sprayer = u"10.0.0.4"_s;
+    for (int i = 0; i < LoginThrottle::AddressFailuresPerHour; ++i)
+        fail(nextDay + i, u"name%1"_s.arg(i), sprayer);
+    QCOMPARE(wait(nextDay + 60, u"any"_s, sprayer), 3600 - 60);
+    QCOMPARE(wait(nextDay + 3600, u"any"_s, sprayer), 0);
+    QCOMPARE(LoginThrottle::loginRefusal(3540), u"密码错误次数过多，请 59 分钟后再试"_s);
 }
 
 void UnitsTest::requestHead_data()

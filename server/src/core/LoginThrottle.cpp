@@ -34,7 +34,7 @@ int LoginThrottle::loginWait(const QString& account, const QString& address) con
 {
     const QDateTime now = m_clock.now();
     QSqlQuery pair = m_db.run(u"SELECT failures, last_failure FROM throttle WHERE scope = ? AND address = ? AND "
-                              u"account = ? AND last_failure >= ?"_s,
+                              u"account = ? AND last_failure > ?"_s,
                               {PairScope, address, account, Clock::format(now.addSecs(-ForgetAfterSeconds))});
     int wait = 0;
     if (pair.next()) {
@@ -50,7 +50,7 @@ void LoginThrottle::recordFailure(const QString& account, const QString& address
     const QDateTime now = m_clock.now();
     m_db.run(u"INSERT INTO throttle(scope, address, account, failures, window_start, last_failure) "
              u"VALUES (?, ?, ?, 1, ?, ?) ON CONFLICT(scope, address, account) DO UPDATE SET "
-             u"failures = CASE WHEN throttle.last_failure < ? THEN 1 ELSE throttle.failures + 1 END, "
+             u"failures = CASE WHEN throttle.last_failure <= ? THEN 1 ELSE throttle.failures + 1 END, "
              u"last_failure = excluded.last_failure"_s,
              {PairScope, address, account, Clock::format(now), Clock::format(now),
               Clock::format(now.addSecs(-ForgetAfterSeconds))});
@@ -61,6 +61,12 @@ void LoginThrottle::recordSuccess(const QString& account, const QString& address
 {
     // Only the pair starts over: a guesser who owns one account cannot clear the address.
     m_db.run(u"DELETE FROM throttle WHERE scope = ? AND address = ? AND account = ?"_s, {PairScope, address, account});
+}
+
+void LoginThrottle::forgetOld() const
+{
+    m_db.run(u"DELETE FROM throttle WHERE last_failure < ?"_s,
+             {Clock::format(m_clock.now().addSecs(-ForgetAfterSeconds))});
 }
 
 int LoginThrottle::registrationWait(const QString& address) const
@@ -102,8 +108,8 @@ void LoginThrottle::countInWindow(const QString& scope, const QString& address) 
     const QString windowOver = Clock::format(now.addSecs(-WindowSeconds));
     m_db.run(u"INSERT INTO throttle(scope, address, account, failures, window_start, last_failure) "
              u"VALUES (?, ?, '', 1, ?, ?) ON CONFLICT(scope, address, account) DO UPDATE SET "
-             u"failures = CASE WHEN throttle.window_start < ? THEN 1 ELSE throttle.failures + 1 END, "
-             u"window_start = CASE WHEN throttle.window_start < ? THEN excluded.window_start "
+             u"failures = CASE WHEN throttle.window_start <= ? THEN 1 ELSE throttle.failures + 1 END, "
+             u"window_start = CASE WHEN throttle.window_start <= ? THEN excluded.window_start "
              u"ELSE throttle.window_start END, last_failure = excluded.last_failure"_s,
              {scope, address, Clock::format(now), Clock::format(now), windowOver, windowOver});
 }

@@ -21,6 +21,9 @@ public:
     void recordFailure(const QString& account, const QString& address) const;
     void recordSuccess(const QString& account, const QString& address) const;
 
+    // Drops counts that no longer hold anyone back (run at start).
+    void forgetOld() const;
+
     int registrationWait(const QString& address) const;
     void recordNameTaken(const QString& address) const;
 

@@ -52,14 +52,14 @@ ConnectionGuard* ConnectionGuard::of(QTcpSocket* socket)
     return socket->findChild<ConnectionGuard*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-QByteArray ConnectionGuard::takeTarget(const QByteArray& method, const QString& path)
+std::optional<QByteArray> ConnectionGuard::takeRawQuery(const QByteArray& method, const QString& path)
 {
     while (!m_pending.isEmpty()) {
         const RequestHead head = m_pending.takeFirst();
         if (head.method == method && pathOf(head.target) == path)
-            return head.target;
+            return head.rawQuery();
     }
-    return {};
+    return std::nullopt;
 }
 
 void ConnectionGuard::refuse(QTcpSocket* socket, const OutgoingResponse& response)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 class OutgoingResponse;
 class QTcpSocket;
@@ -28,9 +29,9 @@ public:
 
     // The guard of a socket the gate accepted, or null.
     static ConnectionGuard* of(QTcpSocket* socket);
-    // The raw target of the oldest request received with this method and path; empty
-    // when there is none (then the caller falls back to Qt's parsed address).
-    QByteArray takeTarget(const QByteArray& method, const QString& path);
+    // The query, as sent, of the oldest request received with this method and path;
+    // nullopt when there is none (then the caller falls back to Qt's parsed address).
+    std::optional<QByteArray> takeRawQuery(const QByteArray& method, const QString& path);
     // Writes response with "Connection: close" and closes the socket after it.
     static void refuse(QTcpSocket* socket, const OutgoingResponse& response);
 

@@ -48,10 +48,9 @@ IncomingRequest convert(const QHttpServerRequest& request, QTcpSocket* socket)
     incoming.path = request.url().path();
     // QUrl repairs broken escapes (%G1 becomes %25G1); the scripts must see what was sent.
     ConnectionGuard* guard = ConnectionGuard::of(socket);
-    const QByteArray target = guard ? guard->takeTarget(incoming.method.toLatin1(), incoming.path) : QByteArray();
-    RequestHead head;
-    head.target = target;
-    incoming.rawQuery = target.isEmpty() ? request.url().query(QUrl::FullyEncoded).toUtf8() : head.rawQuery();
+    const std::optional<QByteArray> sent =
+        guard ? guard->takeRawQuery(incoming.method.toLatin1(), incoming.path) : std::nullopt;
+    incoming.rawQuery = sent ? *sent : request.url().query(QUrl::FullyEncoded).toUtf8();
     incoming.headers = request.headers();
     incoming.body = request.body();
     // An IPv4 client on a dual-stack socket is counted under its IPv4 address.
@@ -71,6 +70,19 @@ void write(QHttpServerResponder&& responder, const OutgoingResponse& answer)
     response.write(std::move(responder));
 }
 
+// Writes the finished answer; a failure of the work behind it becomes a 500.
+void deliver(QHttpServerResponder&& responder, const QFuture<OutgoingResponse>& done)
+{
+    OutgoingResponse answer;
+    try {
+        answer = done.result();
+    } catch (const std::exception& error) {
+        qWarning("tessara-data-server: answer failed: %s", error.what());
+        answer = OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 500);
+    }
+    write(std::move(responder), answer);
+}
+
 } // namespace
 
 HttpFrontend::HttpFrontend(RequestDispatcher& dispatcher, QObject* parent)
@@ -82,20 +94,14 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
 {
     QFuture<OutgoingResponse> answer = m_dispatcher.handle(convert(request, socket));
     if (answer.isFinished()) {
-        write(makeResponder(request, socket), answer.result());
+        deliver(makeResponder(request, socket), answer);
         return true;
     }
     // The answer comes later (a password check): the socket may be gone by then.
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
-    answer.then(this, [responder, alive = QPointer<QTcpSocket>(socket)](QFuture<OutgoingResponse> done) {
-        if (!alive || alive->state() != QAbstractSocket::ConnectedState)
-            return;
-        try {
-            write(std::move(*responder), done.result()); // rethrows a failure of the work
-        } catch (const std::exception& error) {
-            qWarning("tessara-data-server: answer failed: %s", error.what());
-            write(std::move(*responder), OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 500));
-        }
+    answer.then(this, [responder, alive = QPointer<QTcpSocket>(socket)](const QFuture<OutgoingResponse>& done) {
+        if (alive && alive->state() == QAbstractSocket::ConnectedState)
+            deliver(std::move(*responder), done);
     });
     return true;
 }

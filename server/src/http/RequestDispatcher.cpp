@@ -71,14 +71,11 @@ QFuture<OutgoingResponse> RequestDispatcher::handle(const IncomingRequest& reque
     if (m_journal)
         m_journal->record(request);
     const QByteArray what = (request.method + u' ' + request.path).toUtf8();
-    auto logged = [what](OutgoingResponse response) {
+    // Runs at once for an answer that is ready, later for one that is not.
+    return route(request).then([what](OutgoingResponse response) {
         qInfo("tessara-data-server: %s -> %d", what.constData(), response.status);
         return response;
-    };
-    QFuture<OutgoingResponse> answer = route(request);
-    if (answer.isFinished())
-        return ready(logged(answer.result()));
-    return answer.then(logged);
+    });
 }
 
 qint64 RequestDispatcher::bodyLimit(const QByteArray& method, const QString& path)
