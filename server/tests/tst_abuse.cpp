@@ -319,6 +319,8 @@ void AbuseTest::unwritableDatabaseRefusedAtStart()
     TestServer server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     server.stop();
+    if (!server.runUnprivileged())
+        QSKIP("the server binary lies where the unprivileged user cannot run it");
     const QString dir = server.dataDir();
     const QString file = QDir(dir).filePath(u"tessara.db"_s);
     QVERIFY(QFile::exists(file));
@@ -328,7 +330,6 @@ void AbuseTest::unwritableDatabaseRefusedAtStart()
     QVERIFY(QFile::setPermissions(QDir(dir).filePath(u"media"_s), readOnly | exec));
     QVERIFY(QFile::setPermissions(file, readOnly));
 
-    server.runUnprivileged();
     const bool started = server.start();
     QFile::setPermissions(dir, readOnly | exec | QFile::WriteOwner); // let the temporary directory go
     QVERIFY(!started);

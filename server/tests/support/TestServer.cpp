@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -75,6 +76,18 @@ bool TestServer::start()
     }
     m_error = u"no listening line within 20 s"_s;
     return false;
+}
+
+bool TestServer::runUnprivileged()
+{
+    m_unprivileged = true;
+    if (geteuid() != 0)
+        return true;
+    for (QFileInfo step(QString::fromUtf8(TSR_SERVER_BINARY)); !step.isRoot(); step = QFileInfo(step.absolutePath())) {
+        if (!step.permission(QFile::ExeOther))
+            return false;
+    }
+    return true;
 }
 
 bool TestServer::isRunning() const

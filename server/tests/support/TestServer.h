@@ -34,8 +34,9 @@ public:
     bool isRunning() const;
     int exitCode() const { return m_process.exitCode(); }
     // Runs the server as the unprivileged user nobody when the tests run as root, so
-    // file permissions apply to it.
-    void runUnprivileged() { m_unprivileged = true; }
+    // file permissions apply to it. False when nobody could not run the binary (a
+    // build in a private directory).
+    bool runUnprivileged();
     QString base() const { return m_base; } // http://127.0.0.1:PORT
     QString dataDir() const { return m_dir.path(); }
     QString errorString() const { return m_error; }
