@@ -13,7 +13,7 @@ PACKAGES=(
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
   qml6-module-qtquick-shapes qt6-svg-dev
   libqt6sql6-sqlite qtkeychain-qt6-dev
-  libmp3lame-dev libqrencode-dev libgl-dev
+  libmp3lame-dev libqrencode-dev libsodium-dev libgl-dev
   fonts-noto-cjk
   dbus gnome-keyring libsecret-tools
 )

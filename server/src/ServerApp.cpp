@@ -6,19 +6,21 @@
 #include "core/LoginThrottle.h"
 #include "core/Migrations.h"
 #include "core/PageTickets.h"
+#include "core/PasswordPool.h"
 #include "core/PublicUrls.h"
 #include "core/Refusal.h"
 #include "core/ServerContext.h"
 #include "core/Sessions.h"
 #include "core/Settings.h"
 #include "demo/DemoSeeder.h"
+#include "http/ConnectionGate.h"
 #include "http/HttpFrontend.h"
 #include "http/Journal.h"
 #include "http/RequestDispatcher.h"
 #include "media/MediaStore.h"
 
+#include <QFileInfo>
 #include <QHostAddress>
-#include <QTcpServer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,6 +46,12 @@ bool ServerApp::openDatabase(QString* error)
         return false;
     if (!directory.prepare(error))
         return false;
+    const QFileInfo file(directory.databaseFile());
+    if ((file.exists() && !file.isWritable()) || !QFileInfo(file.absolutePath()).isWritable()) {
+        *error = u"the database %1 cannot be written: check the permissions of the file and its directory"_s.arg(
+            file.absoluteFilePath());
+        return false;
+    }
     m_db = Database::open(directory.databaseFile(), error);
     if (!m_db)
         return false;
@@ -51,16 +59,36 @@ bool ServerApp::openDatabase(QString* error)
     m_media = std::make_unique<MediaStore>(*m_db, *m_clock, directory.mediaDirectory());
     try {
         Migrations::apply(*m_db);
+        LoginThrottle(*m_db, *m_clock).forgetOld();
         if (m_options.seed && DemoSeeder(*m_db, *m_clock, *m_media).seedIfEmpty())
             qInfo("tessara-data-server: seeded the demo clinic");
     } catch (const DatabaseError& e) {
+        if (!checkWritable(file.absoluteFilePath(), error))
+            return false;
         *error = QString::fromUtf8(e.what());
         return false;
     } catch (const Refusal& refusal) {
         *error = refusal.message();
         return false;
     }
-    return true;
+    // Every signed-in request writes (sessions, throttle): better to refuse now than
+    // to answer each of them with 500.
+    return checkWritable(file.absoluteFilePath(), error);
+}
+
+bool ServerApp::checkWritable(const QString& file, QString* error) const
+{
+    try {
+        m_db->transaction([&] {
+            m_db->run(u"INSERT INTO settings(key, value) VALUES ('write_check', '') "
+                      u"ON CONFLICT(key) DO UPDATE SET value = excluded.value"_s);
+            m_db->run(u"DELETE FROM settings WHERE key = 'write_check'"_s);
+        });
+        return true;
+    } catch (const DatabaseError& e) {
+        *error = u"the database %1 cannot be written: %2"_s.arg(file, QString::fromUtf8(e.what()));
+        return false;
+    }
 }
 
 bool ServerApp::listen(QString* error)
@@ -72,7 +100,8 @@ bool ServerApp::listen(QString* error)
         *error = u"--host must be an IP address, not '%1'"_s.arg(m_options.host);
         return false;
     }
-    m_socket = new QTcpServer();
+    m_socket =
+        new ConnectionGate(m_options.maxConnections, m_options.idleTimeoutSeconds, &RequestDispatcher::bodyLimit);
     if (!m_socket->listen(address, quint16(m_options.port))) {
         *error = u"cannot listen on %1:%2: %3"_s.arg(m_options.host).arg(m_options.port).arg(m_socket->errorString());
         delete m_socket;
@@ -89,10 +118,12 @@ void ServerApp::buildServices()
         base = listeningUrl();
     m_urls = std::make_unique<PublicUrls>(base);
     m_sessions = std::make_unique<Sessions>(*m_db, *m_clock);
-    m_tickets = std::make_unique<PageTickets>(*m_settings, *m_clock);
-    m_throttle = std::make_unique<LoginThrottle>(*m_clock);
+    m_tickets = std::make_unique<PageTickets>(*m_db, *m_settings, *m_clock);
+    m_throttle = std::make_unique<LoginThrottle>(*m_db, *m_clock);
+    m_databaseOwner = std::make_unique<QObject>();
+    m_passwords = std::make_unique<PasswordPool>();
     m_context.reset(new ServerContext{*m_db, *m_clock, *m_urls, *m_settings, *m_media, *m_sessions, *m_tickets,
-                                      *m_throttle, m_options.strict});
+                                      *m_throttle, *m_passwords, m_databaseOwner.get(), m_options.strict});
     if (m_options.journal)
         m_journal = std::make_unique<Journal>();
     m_dispatcher = std::make_unique<RequestDispatcher>(*m_context, m_journal.get());

@@ -12,8 +12,10 @@ class Journal;
 class LoginThrottle;
 class MediaStore;
 class PageTickets;
+class PasswordPool;
 class PublicUrls;
-class QTcpServer;
+class ConnectionGate;
+class QObject;
 class RequestDispatcher;
 class Sessions;
 class Settings;
@@ -33,6 +35,7 @@ public:
 
 private:
     bool openDatabase(QString* error);
+    bool checkWritable(const QString& file, QString* error) const;
     bool listen(QString* error);
     void buildServices();
 
@@ -49,5 +52,8 @@ private:
     std::unique_ptr<Journal> m_journal;
     std::unique_ptr<RequestDispatcher> m_dispatcher;
     std::unique_ptr<HttpFrontend> m_frontend;
-    QTcpServer* m_socket = nullptr; // owned by m_frontend once bound
+    ConnectionGate* m_socket = nullptr; // owned by m_frontend once bound
+    std::unique_ptr<QObject> m_databaseOwner;
+    // Last, so it is destroyed first: its running checks end before the services go.
+    std::unique_ptr<PasswordPool> m_passwords;
 };

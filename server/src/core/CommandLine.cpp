@@ -67,6 +67,7 @@ QString CommandLine::usage()
     return uR"(usage:
   tessara-data-server [--host 127.0.0.1] [--port N] [--data-dir DIR] [--seed] [--reset]
                       [--strict] [--journal] [--public-url URL] [--now "yyyy-MM-dd hh:mm:ss"]
+                      [--idle-timeout SECONDS] [--max-connections N]
   tessara-data-server simulate message --patient N --text "..." [--doctor D] --data-dir DIR
   tessara-data-server simulate booking --patient N [--doctor D] --data-dir DIR
   tessara-data-server simulate warning --patient N [--doctor D] --data-dir DIR
@@ -86,6 +87,9 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
     const QCommandLineOption journal(u"journal"_s, u"keep a journal of requests at /_journal"_s);
     const QCommandLineOption publicUrl(u"public-url"_s, u"base of the addresses in replies"_s, u"url"_s);
     const QCommandLineOption now(u"now"_s, u"fixed server time"_s, u"datetime"_s);
+    const QCommandLineOption idleTimeout(u"idle-timeout"_s, u"seconds before a silent connection is closed"_s,
+                                         u"seconds"_s);
+    const QCommandLineOption maxConnections(u"max-connections"_s, u"open connections served at once"_s, u"n"_s);
     const QCommandLineOption patient(u"patient"_s, u"patient id"_s, u"id"_s);
     const QCommandLineOption doctor(u"doctor"_s, u"doctor id"_s, u"id"_s);
     const QCommandLineOption text(u"text"_s, u"message text"_s, u"text"_s);
@@ -93,8 +97,8 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
     const QCommandLineOption allow(u"allow"_s, u"let the app run again"_s);
     const QCommandLineOption versionAndroid(u"version-android"_s, u"newest Android version"_s, u"version"_s);
     const QCommandLineOption versionIos(u"version-ios"_s, u"newest iOS version"_s, u"version"_s);
-    parser.addOptions({host, port, dataDir, seed, reset, strict, journal, publicUrl, now, patient, doctor, text, notice,
-                       allow, versionAndroid, versionIos});
+    parser.addOptions({host, port, dataDir, seed, reset, strict, journal, publicUrl, now, idleTimeout, maxConnections,
+                       patient, doctor, text, notice, allow, versionAndroid, versionIos});
     parser.addPositionalArgument(u"command"_s, u"simulate message|booking|warning, or opening"_s);
     if (!parser.parse(arguments))
         return parser.errorText();
@@ -121,6 +125,18 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
         options.now = Clock::parse(parser.value(now));
         if (!options.now)
             return u"--now must be \"yyyy-MM-dd hh:mm:ss\""_s;
+    }
+    if (parser.isSet(idleTimeout)) {
+        const std::optional<qint64> seconds = positive(parser.value(idleTimeout));
+        if (!seconds || *seconds > 3600)
+            return u"--idle-timeout must be a number of seconds from 1 to 3600"_s;
+        options.idleTimeoutSeconds = int(*seconds);
+    }
+    if (parser.isSet(maxConnections)) {
+        const std::optional<qint64> count = positive(parser.value(maxConnections));
+        if (!count || *count > 100000)
+            return u"--max-connections must be a number from 1 to 100000"_s;
+        options.maxConnections = int(*count);
     }
     if (parser.isSet(patient)) {
         const std::optional<qint64> id = positive(parser.value(patient));

@@ -19,6 +19,8 @@ struct ServerOptions {
     bool strict = false;
     bool journal = false;
     QString publicUrl; // empty: http://HOST:PORT
+    int idleTimeoutSeconds = 30;
+    int maxConnections = 512;
     std::optional<QDateTime> now;
 
     // simulate …

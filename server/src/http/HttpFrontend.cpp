@@ -1,4 +1,5 @@
 #include "HttpFrontend.h"
+#include "ConnectionGuard.h"
 #include "IncomingRequest.h"
 #include "OutgoingResponse.h"
 #include "RequestDispatcher.h"
@@ -6,6 +7,9 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
+#include <QPointer>
+#include <QTcpSocket>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,15 +41,46 @@ QString methodName(QHttpServerRequest::Method method)
     }
 }
 
-IncomingRequest convert(const QHttpServerRequest& request)
+IncomingRequest convert(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     IncomingRequest incoming;
     incoming.method = methodName(request.method());
     incoming.path = request.url().path();
-    incoming.rawQuery = request.url().query(QUrl::FullyEncoded).toUtf8();
+    // QUrl repairs broken escapes (%G1 becomes %25G1); the scripts must see what was sent.
+    ConnectionGuard* guard = ConnectionGuard::of(socket);
+    const std::optional<QByteArray> sent =
+        guard ? guard->takeRawQuery(incoming.method.toLatin1(), incoming.path) : std::nullopt;
+    incoming.rawQuery = sent ? *sent : request.url().query(QUrl::FullyEncoded).toUtf8();
     incoming.headers = request.headers();
     incoming.body = request.body();
+    // An IPv4 client on a dual-stack socket is counted under its IPv4 address.
+    const QHostAddress peer = socket->peerAddress();
+    bool isV4 = false;
+    const quint32 v4 = peer.toIPv4Address(&isV4);
+    incoming.clientAddress = (isV4 ? QHostAddress(v4) : peer).toString();
     return incoming;
+}
+
+void write(QHttpServerResponder&& responder, const OutgoingResponse& answer)
+{
+    QHttpServerResponse response(answer.contentType, answer.body,
+                                 static_cast<QHttpServerResponse::StatusCode>(answer.status));
+    for (const auto& [name, value] : answer.headers)
+        response.addHeader(name, value);
+    response.write(std::move(responder));
+}
+
+// Writes the finished answer; a failure of the work behind it becomes a 500.
+void deliver(QHttpServerResponder&& responder, const QFuture<OutgoingResponse>& done)
+{
+    OutgoingResponse answer;
+    try {
+        answer = done.result();
+    } catch (const std::exception& error) {
+        qWarning("tessara-data-server: answer failed: %s", error.what());
+        answer = OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 500);
+    }
+    write(std::move(responder), answer);
 }
 
 } // namespace
@@ -57,12 +92,17 @@ HttpFrontend::HttpFrontend(RequestDispatcher& dispatcher, QObject* parent)
 
 bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    const OutgoingResponse answer = m_dispatcher.handle(convert(request));
-    QHttpServerResponse response(answer.contentType, answer.body,
-                                 static_cast<QHttpServerResponse::StatusCode>(answer.status));
-    for (const auto& [name, value] : answer.headers)
-        response.addHeader(name, value);
-    response.write(makeResponder(request, socket));
+    QFuture<OutgoingResponse> answer = m_dispatcher.handle(convert(request, socket));
+    if (answer.isFinished()) {
+        deliver(makeResponder(request, socket), answer);
+        return true;
+    }
+    // The answer comes later (a password check): the socket may be gone by then.
+    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    answer.then(this, [responder, alive = QPointer<QTcpSocket>(socket)](const QFuture<OutgoingResponse>& done) {
+        if (alive && alive->state() == QAbstractSocket::ConnectedState)
+            deliver(std::move(*responder), done);
+    });
     return true;
 }
 

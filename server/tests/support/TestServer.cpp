@@ -5,10 +5,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTimer>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,6 +23,11 @@ QStringList TestServer::defaultArguments()
 TestServer::TestServer(QStringList arguments) : m_arguments(std::move(arguments)) {}
 
 TestServer::~TestServer()
+{
+    stop();
+}
+
+void TestServer::stop()
 {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();
@@ -35,6 +43,13 @@ bool TestServer::start()
     m_process.setReadChannel(QProcess::StandardOutput);
     // The server logs every request; a pipe nobody reads would fill up and stall it.
     m_process.setStandardErrorFile(m_dir.filePath(u"server.log"_s));
+    if (m_unprivileged && geteuid() == 0) {
+        m_process.setChildProcessModifier([] {
+            constexpr uid_t Nobody = 65534;
+            if (setgid(Nobody) != 0 || setuid(Nobody) != 0)
+                _exit(125);
+        });
+    }
     m_process.start(QString::fromUtf8(TSR_SERVER_BINARY),
                     QStringList{u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--data-dir"_s, m_dir.path()} +
                         m_arguments);
@@ -61,6 +76,18 @@ bool TestServer::start()
     }
     m_error = u"no listening line within 20 s"_s;
     return false;
+}
+
+bool TestServer::runUnprivileged()
+{
+    m_unprivileged = true;
+    if (geteuid() != 0)
+        return true;
+    for (QFileInfo step(QString::fromUtf8(TSR_SERVER_BINARY)); !step.isRoot(); step = QFileInfo(step.absolutePath())) {
+        if (!step.permission(QFile::ExeOther))
+            return false;
+    }
+    return true;
 }
 
 bool TestServer::isRunning() const
