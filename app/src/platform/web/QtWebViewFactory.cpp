@@ -7,6 +7,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtWebView>
 
 #if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
@@ -27,14 +28,32 @@ void allowWebContentAsRoot()
 #endif
 }
 
+// What the backend needs settled before the first window, without loading it.
+void prepareBackend()
+{
+#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+    // The desktop engine is a large library that the first screen does not
+    // need: it loads with the first web view. It draws into the scene through a
+    // context shared with every window, so that sharing and a scene graph it can
+    // draw into are set now, as its own initialisation would.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    const QSGRendererInterface::GraphicsApi api = QQuickWindow::graphicsApi();
+    if (api != QSGRendererInterface::OpenGL && api != QSGRendererInterface::Vulkan)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+#else
+    // Elsewhere (the phones' system web views) the module's own set-up is cheap.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebView::initialize();
+#endif
+}
+
 } // namespace
 
 void QtWebViewFactory::initializeBackend()
 {
     Q_ASSERT_X(!QCoreApplication::instance(), "QtWebViewFactory", "initializeBackend() after the application");
     allowWebContentAsRoot();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
+    prepareBackend();
 }
 
 bool QtWebViewFactory::hasBackend()
