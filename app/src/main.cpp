@@ -1,6 +1,8 @@
 #include "Main.h"
 #include "BuildSettings.h"
+#include "display/ImageDecoders.h"
 #include "display/Stage.h"
+#include "display/UiFont.h"
 #include "net/QtHttp.h"
 #include "static/GlobalConstant.h"
 #include "static/Theme.h"
@@ -135,6 +137,9 @@ int main(int argc, char** argv)
 {
     QtWebViewFactory::initializeBackend();
     QGuiApplication app(argc, argv);
+    // The font system and the image decoders start up while the first screen is built.
+    UiFont::prepareInBackground();
+    ImageDecoders::loadInBackground();
     QGuiApplication::setApplicationName(QStringLiteral("tessara-doctor"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tessara"));
     const Options options = parseOptions(app);

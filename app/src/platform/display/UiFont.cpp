@@ -1,13 +1,16 @@
 #include "UiFont.h"
 
 #include <QFontDatabase>
+#include <QFuture>
 #include <QStringList>
+#include <QtConcurrent>
 
 namespace {
 
 const QString SystemFamily = QStringLiteral("Noto Sans CJK SC");
 const QStringList Faces = {QStringLiteral(":/fonts/ui-regular.otf"), QStringLiteral(":/fonts/ui-bold.otf")};
 
+// Safe on any thread: the font database locks itself.
 QString registerShippedFaces()
 {
     QString family;
@@ -23,10 +26,22 @@ QString registerShippedFaces()
     return family;
 }
 
+QFuture<QString>& registration()
+{
+    static QFuture<QString> future;
+    return future;
+}
+
 } // namespace
+
+void UiFont::prepareInBackground()
+{
+    Q_ASSERT_X(!registration().isValid(), "UiFont", "prepareInBackground() called twice");
+    registration() = QtConcurrent::run(registerShippedFaces);
+}
 
 QString UiFont::family()
 {
-    static const QString family = registerShippedFaces();
+    static const QString family = registration().isValid() ? registration().result() : registerShippedFaces();
     return family;
 }
