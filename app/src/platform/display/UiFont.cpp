@@ -1,5 +1,6 @@
 #include "UiFont.h"
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QFuture>
 #include <QStringList>
@@ -42,6 +43,14 @@ void UiFont::prepareInBackground()
 
 QString UiFont::family()
 {
-    static const QString family = registration().isValid() ? registration().result() : registerShippedFaces();
+    static const QString family = [] {
+        const QString registered = registration().isValid() ? registration().result() : registerShippedFaces();
+        // Characters it lacks come from the system's Simplified Chinese face,
+        // whatever the desktop's language. Substitutions are not locked: set here,
+        // on the interface thread, before any text asks for the family.
+        if (registered != SystemFamily)
+            QFont::insertSubstitution(registered, SystemFamily);
+        return registered;
+    }();
     return family;
 }
