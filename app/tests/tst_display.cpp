@@ -3,7 +3,6 @@
 #include "display/Rect.h"
 #include "display/Stage.h"
 #include "display/TouchArea.h"
-#include "display/UiFont.h"
 #include "static/GlobalConstant.h"
 #include "time/ManualScheduler.h"
 #include "time/Tween.h"

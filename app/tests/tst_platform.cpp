@@ -271,6 +271,19 @@ private slots:
         QCOMPARE(handler.opened, web ? QList<QUrl>{url} : QList<QUrl>{});
     }
 
+    // The desktop engine is a large library the first screen does not need: it
+    // loads with the first web view (the real web view tests below then load pages).
+    void webEngineLoadsWithTheFirstWebView()
+    {
+#if !defined(Q_OS_LINUX) || defined(Q_OS_ANDROID)
+        QSKIP("looks for the engine's library in the Linux process map");
+#endif
+        QVERIFY2(!webEngineLoaded(), "the web engine was loaded before any web view was made");
+        requireWebBackend();
+        std::unique_ptr<WebView> view(m_webViews.create(nullptr));
+        QVERIFY(webEngineLoaded());
+    }
+
     void webViewLoadsOnlyWebAddresses_data()
     {
         addressRows();
@@ -525,6 +538,12 @@ private:
         QTest::newRow("empty") << "" << false;
         QTest::newRow("relative") << "page.html?x=1" << false;
         QTest::newRow("http without host") << "http:page.html" << false;
+    }
+
+    static bool webEngineLoaded()
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
     }
 
     void requireWebBackend()
