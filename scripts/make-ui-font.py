@@ -30,7 +30,7 @@ def characters(paths):
     chars.update(COMMON_PUNCTUATION)
     for path in paths:
         with open(path, encoding="utf-8", errors="replace") as f:
-            chars.update(c for c in f.read() if ord(c) > 0x7F and c.isprintable())
+            chars.update(c for c in f.read() if ord(c) > 0x7F and (c.isprintable() or c.isspace()))
     return chars
 
 

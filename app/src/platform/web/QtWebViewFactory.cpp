@@ -31,18 +31,17 @@ void allowWebContentAsRoot()
 // What the backend needs settled before the first window, without loading it.
 void prepareBackend()
 {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
     // The desktop engine is a large library that the first screen does not
-    // need: it loads with the first web view. It draws into the scene through a
-    // context shared with every window, so that sharing and a scene graph it can
-    // draw into are set now, as its own initialisation would.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // need: it loads with the first web view. It draws into the scene through the
+    // context shared with every window (above) and needs a scene graph it can
+    // draw into, which is chosen now, as its own initialisation would.
     const QSGRendererInterface::GraphicsApi api = QQuickWindow::graphicsApi();
     if (api != QSGRendererInterface::OpenGL && api != QSGRendererInterface::Vulkan)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 #else
     // Elsewhere (the phones' system web views) the module's own set-up is cheap.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebView::initialize();
 #endif
 }
