@@ -137,12 +137,13 @@ int main(int argc, char** argv)
 {
     QtWebViewFactory::initializeBackend();
     QGuiApplication app(argc, argv);
-    // The font system and the image decoders start up while the first screen is built.
-    UiFont::prepareInBackground();
-    ImageDecoders::loadInBackground();
     QGuiApplication::setApplicationName(QStringLiteral("tessara-doctor"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tessara"));
     const Options options = parseOptions(app);
+    // The font system and the image decoders start up while the first screen is
+    // built (after the options: --help ends the process on the spot).
+    UiFont::prepareInBackground();
+    ImageDecoders::loadInBackground();
 
     LocalStore::setDataDirectory(options.dataDir);
     GlobalConstant::configure(options.server, options.statHost, options.registerHost);
