@@ -1,6 +1,8 @@
 #include "Main.h"
 #include "BuildSettings.h"
+#include "display/ImageDecoders.h"
 #include "display/Stage.h"
+#include "display/UiFont.h"
 #include "net/QtHttp.h"
 #include "static/GlobalConstant.h"
 #include "static/Theme.h"
@@ -138,6 +140,10 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationName(QStringLiteral("tessara-doctor"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tessara"));
     const Options options = parseOptions(app);
+    // The font system and the image decoders start up while the first screen is
+    // built (after the options: --help ends the process on the spot).
+    UiFont::prepareInBackground();
+    ImageDecoders::loadInBackground();
 
     LocalStore::setDataDirectory(options.dataDir);
     GlobalConstant::configure(options.server, options.statHost, options.registerHost);

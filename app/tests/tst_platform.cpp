@@ -301,7 +301,23 @@ private slots:
         QCOMPARE(iosBrowser.open(url), ios);
     }
 
-    void webViewLoadsOnlyWebAddresses_data() { addressRows(); }
+    // The desktop engine is a large library the first screen does not need: it
+    // loads with the first web view (the real web view tests below then load pages).
+    void webEngineLoadsWithTheFirstWebView()
+    {
+#if !defined(Q_OS_LINUX) || defined(Q_OS_ANDROID)
+        QSKIP("looks for the engine's library in the Linux process map");
+#endif
+        QVERIFY2(!webEngineLoaded(), "the web engine was loaded before any web view was made");
+        requireWebBackend();
+        std::unique_ptr<WebView> view(m_webViews.create(nullptr));
+        QVERIFY(webEngineLoaded());
+    }
+
+    void webViewLoadsOnlyWebAddresses_data()
+    {
+        addressRows();
+    }
     void webViewLoadsOnlyWebAddresses()
     {
         QFETCH(QString, address);
@@ -554,6 +570,12 @@ private:
         QTest::newRow("http without host") << "http:page.html" << false;
     }
 
+    static bool webEngineLoaded()
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+    }
+
     void requireWebBackend()
     {
         if (!m_webViews.hasBackend())
@@ -586,7 +608,10 @@ private:
             QTest::keyClick(&m_fixture->window(), *c);
     }
 
-    QtNativeTextField* makeField() { return static_cast<QtNativeTextField*>(m_textFields.create(nullptr)); }
+    QtNativeTextField* makeField()
+    {
+        return static_cast<QtNativeTextField*>(m_textFields.create(nullptr));
+    }
 
     std::unique_ptr<AppFixture> m_fixture;
     QtWebViewFactory m_webViews;

@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -410,6 +411,29 @@ private slots:
         startMain();
         m_f->app().activate();
         QCOMPARE(m_f->app().keepAwakeCalls(), QList<bool>{true});
+    }
+
+    // The real program, for what only a whole process shows: it ends cleanly
+    // when the options end it before any window (workers it starts included).
+    void optionsThatEndTheProgramEndItCleanly_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("help") << "--help" << 0;
+        QTest::newRow("unknown option") << "--no-such-option" << 1;
+    }
+    void optionsThatEndTheProgramEndItCleanly()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, exitCode);
+        // An exit racing a worker failed about every other time: a few runs show it.
+        for (int run = 0; run < 5; ++run) {
+            QProcess app;
+            app.start(QStringLiteral(TSR_APP_BIN), {option});
+            QVERIFY(app.waitForFinished(20000));
+            QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(app.exitCode(), exitCode);
+        }
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "QuickPrimitives.h"
 
+#include "UiFont.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QQmlComponent>
@@ -86,8 +88,9 @@ QQuickItem* QuickPrimitives::rectangle()
 
 QQuickItem* QuickPrimitives::text()
 {
-    return build("Text { textFormat: Text.PlainText; font.family: \"Noto Sans CJK SC\"; "
-                 "renderType: Text.QtRendering }");
+    static const QByteArray source = "Text { textFormat: Text.PlainText; font.family: \"" + UiFont::family().toUtf8() +
+                                     "\"; renderType: Text.QtRendering }";
+    return build(source.constData());
 }
 
 QQuickItem* QuickPrimitives::image()

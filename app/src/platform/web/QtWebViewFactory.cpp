@@ -7,14 +7,13 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QtWebView>
 
 void QtWebViewFactory::initializeBackend()
 {
     Q_ASSERT_X(!QCoreApplication::instance(), "QtWebViewFactory", "initializeBackend() after the application");
-    prepareSystemBackend();
+    // Every window shares its context with the web content.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
+    prepareSystemBackend();
 }
 
 bool QtWebViewFactory::hasBackend()

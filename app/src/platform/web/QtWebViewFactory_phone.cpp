@@ -1,4 +1,9 @@
 #include "QtWebViewFactory.h"
 
-// The phones' own web views need nothing before the application starts.
-void QtWebViewFactory::prepareSystemBackend() {}
+#include <QtWebView>
+
+// The phones' own web views: the module's set-up is cheap there.
+void QtWebViewFactory::prepareSystemBackend()
+{
+    QtWebView::initialize();
+}
