@@ -1,9 +1,11 @@
 #include "AppFixture.h"
+#include "OffscreenScreens.h"
 
 #include "display/Label.h"
 #include "display/PinchRecognizer.h"
 #include "display/Rect.h"
 #include "display/TouchArea.h"
+#include "static/CommonInfoBall.h"
 #include "static/EasingAction.h"
 #include "static/EasingX.h"
 #include "static/GlobalConstant.h"
@@ -126,6 +128,9 @@ Q_DECLARE_METATYPE(ListChange)
 
 class TestKinetic : public QObject {
     Q_OBJECT
+public:
+    static void initMain() { OffscreenScreens::install({1, 3}); }
+
 private slots:
     void dragAndRelease_data();
     void dragAndRelease();
@@ -138,8 +143,8 @@ private slots:
     void coastPath();
     void touchDownStopsCoast();
     void disposeStopsEverything();
-    void contentMovesByFingerPixels_data();
-    void contentMovesByFingerPixels();
+    void sameFeelOnEveryScreen_data();
+    void sameFeelOnEveryScreen();
     void swipe_data();
     void swipe();
     void tapTest_data();
@@ -309,7 +314,7 @@ void TestKinetic::flickStartsCoast_data()
     QTest::newRow("100 ms") << PHONE << true << -150 << 100 << false;
     QTest::newRow("101 px") << PHONE << true << -101 << 300 << true;
     QTest::newRow("100 px") << PHONE << true << -100 << 300 << false;
-    QTest::newRow("myScale 1.5: 150 px is not enough") << WIDE_PHONE << true << -150 << 300 << false;
+    QTest::newRow("myScale 1.5: 150 px is 100 units, not enough") << WIDE_PHONE << true << -150 << 300 << false;
     QTest::newRow("myScale 1.5: 151 px") << WIDE_PHONE << true << -151 << 300 << true;
 }
 
@@ -325,7 +330,7 @@ void TestKinetic::flickStartsCoast()
     auto list = buildList(app, {.isRoll = isRoll});
     stroke(app, overList(), QPointF(0, fingerDy), ms);
     const double released = list->y();
-    QCOMPARE(released, 100.0 + fingerDy);
+    QCOMPARE(released, 100.0 + fingerDy / GlobalConstant::myScale);
     app.clock().advance(1000);
     QCOMPARE(list->y() != released, coasts);
 }
@@ -411,23 +416,74 @@ void TestKinetic::disposeStopsEverything()
     app.release(overList(-200));
 }
 
-void TestKinetic::contentMovesByFingerPixels_data()
+void TestKinetic::sameFeelOnEveryScreen_data()
 {
-    QTest::addColumn<QSize>("screen");
-    QTest::newRow("myScale 1: stays under the finger") << PHONE;
-    QTest::newRow("myScale 1.5: moves 1.5 times as far") << WIDE_PHONE;
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("ratio");
+
+    // A phone's window is its device pixels divided by the ratio; myScale is
+    // the window's width over 720.
+    for (double scale : {0.5, 1.0, 1.5})
+        for (int ratio : {1, 3})
+            QTest::addRow("myScale %g, device-pixel ratio %d", scale, ratio) << scale << ratio;
 }
 
-void TestKinetic::contentMovesByFingerPixels()
+void TestKinetic::sameFeelOnEveryScreen()
 {
-    QFETCH(QSize, screen);
-    AppFixture app(screen);
+    QFETCH(double, scale);
+    QFETCH(int, ratio);
+    QScreen* display = OffscreenScreens::withRatio(ratio);
+    if (!display)
+        QSKIP("no screen with this device-pixel ratio on this platform");
+
+    AppFixture app(QSize(720, 1280) * scale, display);
+    QCOMPARE(app.window().devicePixelRatio(), double(ratio));
     auto list = buildList(app);
-    const double screenTop = list->content->mapToScreen(QPointF()).y();
-    dragAlong(app, overList(), {-150});
-    QCOMPARE(list->y(), 100.0 - 150.0);
-    QCOMPARE(list->content->mapToScreen(QPointF()).y(), screenTop - 150.0 * GlobalConstant::myScale);
-    app.release(overList(-150));
+    const QColor markColor(0xcc, 0x33, 0x33);
+    (new Rect(GlobalConstant::MAIN_WIDTH, 40, markColor, list->content))->setY(200);
+    // The marker's top edge in device pixels, read from what the window shows.
+    auto markTop = [&] {
+        const QImage shot = app.window().grabWindow();
+        const int column = int(360 * scale * ratio);
+        for (int row = 0; row < shot.height(); ++row)
+            if (shot.pixelColor(column, row) == markColor)
+                return row;
+        return -1;
+    };
+    // Moves in design units, given to the window in its logical pixels.
+    auto units = [&](double u) { return u * scale; };
+
+    // The content stays under the finger, device pixel for device pixel.
+    const int before = markTop();
+    QCOMPARE(before, int(300 * scale * ratio));
+    dragAlong(app, overList(), {int(units(-150))});
+    QCOMPARE(before - markTop(), int(units(150) * ratio));
+    app.release(overList(units(-150)));
+
+    // A flick of 150 units in 300 ms coasts as far on every screen.
+    list->content->setY(MASK_Y);
+    stroke(app, overList(), QPointF(0, units(-150)), 300);
+    app.clock().advance(2100);
+    QCOMPARE(list->y(), -267.0);
+
+    // The overscroll limit is a sixth of the screen, 213 units: the drag halts
+    // at the first step past it.
+    list->content->setY(MASK_Y);
+    const QList<int> inUnits = steps(50, 400, 50) << 300 << 150;
+    QList<int> path;
+    for (int u : inUnits)
+        path << int(units(u));
+    dragAlong(app, overList(), path);
+    QCOMPARE(list->y(), 350.0);
+    app.release(overList(path.last()));
+    app.clock().advance(216);
+    QCOMPARE(list->y(), MASK_Y);
+
+    // The toast keeps the same gap to the bottom of the screen.
+    CommonInfoBall::show(QStringLiteral("已保存"));
+    CommonInfoBall* toast = GlobalConstant::myComInfoBall;
+    QVERIFY(toast);
+    QCOMPARE(GlobalConstant::myStageHeight - (toast->y() + toast->height()), units(10));
 }
 
 void TestKinetic::swipe_data()
