@@ -9,6 +9,7 @@
 #include "static/EasingAction.h"
 #include "static/EasingX.h"
 #include "static/GlobalConstant.h"
+#include "static/LazyRow.h"
 #include "static/ListContent.h"
 #include "static/TapTest.h"
 
@@ -121,6 +122,79 @@ void addRows(ListContent* content, int count, double height)
         (new Rect(GlobalConstant::MAIN_WIDTH, height - 2, ROW_COLOR, content))->setY(i * height);
 }
 
+// The indices of the lazy rows built so far, in the order they were built;
+// it outlives the rows.
+using BuildLog = std::shared_ptr<QList<int>>;
+
+// A row as a list builds one: a coloured band and its number; the band of
+// an overhanging row reaches 40 units into the next row (a shadow, say).
+class TestRow : public LazyRow {
+public:
+    TestRow(int index, double height, bool overhang, BuildLog log, ListContent* list)
+        : LazyRow(GlobalConstant::MAIN_WIDTH, height, list), m_index(index), m_overhang(overhang), m_log(std::move(log))
+    {
+        setY(index * height);
+    }
+
+protected:
+    void build() override
+    {
+        const double h = localBounds().height();
+        new Rect(GlobalConstant::MAIN_WIDTH, m_overhang ? h + 40 : h - 2, ROW_COLOR, this);
+        (new Label(QString::number(m_index), 28, Qt::white, this))->setPos(20, 10);
+        m_log->append(m_index);
+    }
+
+private:
+    int m_index;
+    bool m_overhang;
+    BuildLog m_log;
+};
+
+constexpr int LAZY_ROWS = 200;
+
+// 200 lazy rows of 100 under the 600-high mask, every tenth one overhanging.
+BuildLog addLazyRows(ListContent* content)
+{
+    auto log = std::make_shared<QList<int>>();
+    for (int i = 0; i < LAZY_ROWS; ++i)
+        new TestRow(i, 100, i % 10 == 5, log, content);
+    return log;
+}
+
+QList<int> sorted(QList<int> values)
+{
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+QList<int> span(int first, int last)
+{
+    QList<int> out;
+    for (int i = first; i <= last; ++i)
+        out.append(i);
+    return out;
+}
+
+// Every row that lies in the mask is drawn in its colour; every row outside it is culled.
+void checkShownRows(const ListScene& list, const QImage& frame)
+{
+    const QRectF shown(list.mask->mapToScreen(QPointF()), QSizeF(list.mask->width(), list.mask->height()));
+    int drawn = 0;
+    for (int i = 1; i < list.content->numChildren(); ++i) {
+        Node* row = list.content->childAt(i);
+        const QRectF placed(row->mapToScreen(QPointF()), QSizeF(row->width(), row->height()));
+        const QRectF part = placed & shown;
+        if (part.isEmpty()) {
+            QVERIFY2(row->isCulled(), qPrintable(QStringLiteral("row %1 outside the mask is drawn").arg(i)));
+            continue;
+        }
+        QCOMPARE(frame.pixelColor(part.center().toPoint()), ROW_COLOR);
+        ++drawn;
+    }
+    QVERIFY(drawn > 0);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ContentChange)
@@ -154,6 +228,11 @@ private slots:
     void listContentClearKeepsTouchBackground();
     void listDrawsEveryRowInTheMask_data();
     void listDrawsEveryRowInTheMask();
+    void lazyRowsBuildWhenTheyComeNear_data();
+    void lazyRowsBuildWhenTheyComeNear();
+    void lazyRowsKeepPositionsAndRange();
+    void removedListBuildsNothingMore_data();
+    void removedListBuildsNothingMore();
     void pinchByTwoFingers();
     void pinchByCtrlWheel();
 };
@@ -685,22 +764,116 @@ void TestKinetic::listDrawsEveryRowInTheMask()
     addRows(list->content, 30, 100);
     app.window().grabWindow();
     change(app, *list);
-    const QImage frame = app.window().grabWindow();
+    checkShownRows(*list, app.window().grabWindow());
+}
 
-    const QRectF shown(list->mask->mapToScreen(QPointF()), QSizeF(list->mask->width(), list->mask->height()));
-    int drawn = 0;
-    for (int i = 1; i < list->content->numChildren(); ++i) {
-        Node* row = list->content->childAt(i);
-        const QRectF placed(row->mapToScreen(QPointF()), QSizeF(row->width(), row->height()));
-        const QRectF part = placed & shown;
-        if (part.isEmpty()) {
-            QVERIFY2(row->isCulled(), qPrintable(QStringLiteral("row %1 outside the mask is drawn").arg(i)));
-            continue;
-        }
-        QCOMPARE(frame.pixelColor(part.center().toPoint()), ROW_COLOR);
-        ++drawn;
+void TestKinetic::lazyRowsBuildWhenTheyComeNear_data()
+{
+    QTest::addColumn<ListChange>("change");
+    QTest::addColumn<QList<int>>("built");
+
+    // The mask shows content 0 to 600 at first; rows within half a mask
+    // height of it (down to 900) build before the first frame.
+    QTest::newRow("as shown first") << ListChange([](AppFixture&, ListScene&) {}) << span(0, 8);
+    QTest::newRow("dragged 250 up") << ListChange([](AppFixture& app, ListScene&) {
+        dragAlong(app, overList(), {-250});
+        app.release(overList(-250));
+    }) << span(0, 11);
+    QTest::newRow("flicked: coasts to 367") << ListChange([](AppFixture& app, ListScene&) {
+        stroke(app, overList(), QPointF(0, -150), 300);
+        app.clock().advance(2100);
+    }) << span(0, 12);
+    QTest::newRow("put far down: the rows there, the first ones kept")
+        << ListChange([](AppFixture&, ListScene& s) { s.content->setY(-5000); }) << span(0, 8) + span(48, 59);
+    QTest::newRow("the mask grew") << ListChange([](AppFixture&, ListScene& s) { s.mask->setSize(720, 1000); })
+                                   << span(0, 14);
+    QTest::newRow("a far row moved into view")
+        << ListChange([](AppFixture&, ListScene& s) { s.content->childAt(1 + 150)->setY(350); })
+        << span(0, 8) + QList<int>{150};
+}
+
+void TestKinetic::lazyRowsBuildWhenTheyComeNear()
+{
+    QFETCH(ListChange, change);
+    QFETCH(QList<int>, built);
+
+    AppFixture app(PHONE);
+    auto list = buildList(app, {.contentHeight = MASK_H});
+    const BuildLog log = addLazyRows(list->content);
+    QVERIFY(log->isEmpty());
+    app.window().grabWindow();
+    change(app, *list);
+    const QImage frame = app.window().grabWindow();
+    QCOMPARE(sorted(*log), built);
+    checkShownRows(*list, frame);
+}
+
+void TestKinetic::lazyRowsKeepPositionsAndRange()
+{
+    AppFixture app(PHONE);
+    auto list = buildList(app, {.contentHeight = MASK_H});
+    const BuildLog log = addLazyRows(list->content);
+    const double height = list->content->height();
+    QCOMPARE(height, LAZY_ROWS * 100.0);
+    auto extents = [&] {
+        QList<QRectF> out;
+        for (Node* row : list->content->children())
+            out.append(QRectF(row->mapToScreen(QPointF()) - list->content->mapToScreen(QPointF()),
+                              QSizeF(row->width(), row->height())));
+        return out;
+    };
+    const QList<QRectF> before = extents();
+
+    // Scrolled to the end through every row: all build, nothing moves.
+    const double end = MASK_Y - (height - MASK_H);
+    for (double y = MASK_Y; y >= end; y -= 300) {
+        list->content->setY(y);
+        app.window().grabWindow();
     }
-    QVERIFY(drawn > 0);
+    QCOMPARE(log->size(), LAZY_ROWS);
+    QCOMPARE(list->content->height(), height);
+    QCOMPARE(extents(), before);
+
+    // The drag past the end bounces back to the same end.
+    list->content->setY(end + 50);
+    dragAlong(app, overList(), steps(-50, -200, -50));
+    app.release(overList(-200));
+    app.clock().advance(216);
+    QCOMPARE(list->y(), end);
+}
+
+void TestKinetic::removedListBuildsNothingMore_data()
+{
+    QTest::addColumn<ListChange>("remove");
+    QTest::addColumn<QList<int>>("built");
+
+    // The list is then moved to show content 2600 to 3200 (rows 23 to 34 near it).
+    QTest::newRow("list removed") << ListChange([](AppFixture&, ListScene& s) { s.content->removeFromParent(); })
+                                  << span(0, 8);
+    QTest::newRow("its window removed") << ListChange([](AppFixture&, ListScene& s) { s.frame->removeFromParent(); })
+                                        << span(0, 8);
+    QTest::newRow("rows cleared") << ListChange([](AppFixture&, ListScene& s) { s.content->clear(); }) << span(0, 8);
+    QTest::newRow("one row removed") << ListChange([](AppFixture&, ListScene& s) {
+        s.content->childAt(1 + 30)->removeFromParent();
+    }) << span(0, 8) + span(23, 29) + span(31, 34);
+}
+
+void TestKinetic::removedListBuildsNothingMore()
+{
+    QFETCH(ListChange, remove);
+    QFETCH(QList<int>, built);
+
+    AppFixture app(PHONE);
+    auto list = buildList(app, {.contentHeight = MASK_H});
+    const BuildLog log = addLazyRows(list->content);
+    QPointer<ListContent> content = list->content;
+    app.window().grabWindow();
+    remove(app, *list);
+    content->setY(-2500);
+    app.window().grabWindow();
+    app.clock().advance(100);
+    app.window().grabWindow();
+    QCOMPARE(sorted(*log), built);
 }
 
 void TestKinetic::pinchByTwoFingers()

@@ -1,6 +1,7 @@
 #include "ListContent.h"
 
 #include "GlobalConstant.h"
+#include "LazyRow.h"
 #include "display/Rect.h"
 #include "display/Stage.h"
 
@@ -22,6 +23,7 @@ void ListContent::updateCulling()
         return;
     if (!mask()) {
         uncullAll();
+        buildAllRows();
         return;
     }
     const Extent band = visibleBand();
@@ -30,6 +32,7 @@ void ListContent::updateCulling()
     if (!isMeasured())
         measureChildren();
     m_culledFor = band;
+    buildRowsNear(band);
     for (int i = 0; i < m_extents.size(); ++i) {
         const bool outside = m_extents[i].bottom <= band.top || m_extents[i].top >= band.bottom;
         if (outside != m_culled[i]) {
@@ -48,13 +51,43 @@ void ListContent::measureChildren()
 {
     m_extents.clear();
     m_culled.clear();
-    for (const Node* child : children()) {
+    m_unbuilt.clear();
+    for (Node* child : children()) {
         const QRectF b = child->localBounds();
         const double top = child->y() + b.y() * child->scale();
         m_extents.append({top, top + b.height() * child->scale()});
         m_culled.append(child->isCulled());
+        auto* row = qobject_cast<LazyRow*>(child);
+        m_unbuilt.append(row && !row->isBuilt() ? row : nullptr);
     }
     m_measuredRevision = boundsRevision();
+}
+
+void ListContent::buildRowsNear(const Extent& band)
+{
+    const double ahead = (band.bottom - band.top) * BUILD_AHEAD;
+    const Extent near{band.top - ahead, band.bottom + ahead};
+    bool built = false;
+    for (int i = 0; i < m_unbuilt.size(); ++i) {
+        if (!m_unbuilt[i] || m_extents[i].bottom <= near.top || m_extents[i].top >= near.bottom)
+            continue;
+        m_unbuilt[i]->ensureBuilt();
+        m_unbuilt[i] = nullptr;
+        built = true;
+    }
+    // A row builds inside its given size: the measurements still hold.
+    if (built)
+        m_measuredRevision = boundsRevision();
+}
+
+void ListContent::buildAllRows()
+{
+    if (m_allBuiltRevision == boundsRevision())
+        return;
+    for (Node* child : children())
+        if (auto* row = qobject_cast<LazyRow*>(child))
+            row->ensureBuilt();
+    m_allBuiltRevision = boundsRevision();
 }
 
 void ListContent::uncullAll()
@@ -65,6 +98,7 @@ void ListContent::uncullAll()
         child->setCulled(false);
     m_extents.clear();
     m_culled.clear();
+    m_unbuilt.clear();
 }
 
 ListContent::Extent ListContent::visibleBand() const
