@@ -582,6 +582,12 @@ int main(int argc, char** argv)
         return software && opengl ? 0 : 1;
     }
 
+    if (renderer == QLatin1String("software")) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+            qputenv("QT_QUICK_BACKEND", "software");
+    }
     QGuiApplication app(argc, argv);
     int flicks = 40;
     QString shots;

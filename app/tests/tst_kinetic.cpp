@@ -176,6 +176,14 @@ QList<int> span(int first, int last)
     return out;
 }
 
+// Draws a frame, then lets the event loop run the idle work that follows it.
+QImage showFrame(AppFixture& app)
+{
+    QImage frame = app.window().grabWindow();
+    QCoreApplication::processEvents();
+    return frame;
+}
+
 // Every row that lies in the mask is drawn in its colour; every row outside it is culled.
 void checkShownRows(const ListScene& list, const QImage& frame)
 {
@@ -558,6 +566,23 @@ void TestKinetic::sameFeelOnEveryScreen()
     app.clock().advance(216);
     QCOMPARE(list->y(), MASK_Y);
 
+    // A picture strip under the list follows the finger across as exactly
+    // (window pixels, which the marker showed to be the device's divided by the ratio).
+    auto* stripMask = new Rect(600, 200, Qt::transparent, list->frame);
+    stripMask->setPos(60, 800);
+    auto* strip = new Node(list->frame);
+    new Rect(1000, 200, Qt::gray, strip);
+    strip->setPos(60, 800);
+    new EasingX(strip, stripMask, stripMask->x());
+    const QPointF onStrip = strip->mapToScreen(QPointF(300, 100));
+    const double stripLeft = strip->mapToScreen(QPointF()).x();
+    app.press(onStrip);
+    app.clock().advance(FRAME);
+    app.move(onStrip + QPointF(units(-120), 0));
+    app.clock().advance(FRAME);
+    QCOMPARE(stripLeft - strip->mapToScreen(QPointF()).x(), units(120));
+    app.release(onStrip + QPointF(units(-120), 0));
+
     // The toast keeps the same gap to the bottom of the screen.
     CommonInfoBall::show(QStringLiteral("已保存"));
     CommonInfoBall* toast = GlobalConstant::myComInfoBall;
@@ -773,7 +798,7 @@ void TestKinetic::lazyRowsBuildWhenTheyComeNear_data()
     QTest::addColumn<QList<int>>("built");
 
     // The mask shows content 0 to 600 at first; rows within half a mask
-    // height of it (down to 900) build before the first frame.
+    // height of it (down to 900) are built by the first frame and its idle time.
     QTest::newRow("as shown first") << ListChange([](AppFixture&, ListScene&) {}) << span(0, 8);
     QTest::newRow("dragged 250 up") << ListChange([](AppFixture& app, ListScene&) {
         dragAlong(app, overList(), {-250});
@@ -801,11 +826,11 @@ void TestKinetic::lazyRowsBuildWhenTheyComeNear()
     auto list = buildList(app, {.contentHeight = MASK_H});
     const BuildLog log = addLazyRows(list->content);
     QVERIFY(log->isEmpty());
-    app.window().grabWindow();
+    showFrame(app);
     change(app, *list);
-    const QImage frame = app.window().grabWindow();
+    // The rows in the mask are built before the frame shows them, the rest near it after.
+    checkShownRows(*list, showFrame(app));
     QCOMPARE(sorted(*log), built);
-    checkShownRows(*list, frame);
 }
 
 void TestKinetic::lazyRowsKeepPositionsAndRange()
@@ -828,7 +853,7 @@ void TestKinetic::lazyRowsKeepPositionsAndRange()
     const double end = MASK_Y - (height - MASK_H);
     for (double y = MASK_Y; y >= end; y -= 300) {
         list->content->setY(y);
-        app.window().grabWindow();
+        showFrame(app);
     }
     QCOMPARE(log->size(), LAZY_ROWS);
     QCOMPARE(list->content->height(), height);
@@ -867,12 +892,13 @@ void TestKinetic::removedListBuildsNothingMore()
     auto list = buildList(app, {.contentHeight = MASK_H});
     const BuildLog log = addLazyRows(list->content);
     QPointer<ListContent> content = list->content;
-    app.window().grabWindow();
+    showFrame(app);
     remove(app, *list);
-    content->setY(-2500);
-    app.window().grabWindow();
+    if (content)
+        content->setY(-2500);
+    showFrame(app);
     app.clock().advance(100);
-    app.window().grabWindow();
+    showFrame(app);
     QCOMPARE(sorted(*log), built);
 }
 

@@ -32,7 +32,12 @@ void ListContent::updateCulling()
     if (!isMeasured())
         measureChildren();
     m_culledFor = band;
-    buildRowsNear(band);
+    // What shows is built before the frame is drawn; what comes near, after it.
+    buildRowsIn(band);
+    if (!m_aheadPosted && hasRowsToBuildIn(aheadOf(band))) {
+        m_aheadPosted = true;
+        QMetaObject::invokeMethod(this, &ListContent::buildRowsAhead, Qt::QueuedConnection);
+    }
     for (int i = 0; i < m_extents.size(); ++i) {
         const bool outside = m_extents[i].bottom <= band.top || m_extents[i].top >= band.bottom;
         if (outside != m_culled[i]) {
@@ -63,13 +68,30 @@ void ListContent::measureChildren()
     m_measuredRevision = boundsRevision();
 }
 
-void ListContent::buildRowsNear(const Extent& band)
+ListContent::Extent ListContent::aheadOf(const Extent& band)
 {
     const double ahead = (band.bottom - band.top) * BUILD_AHEAD;
-    const Extent near{band.top - ahead, band.bottom + ahead};
+    return {band.top - ahead, band.bottom + ahead};
+}
+
+bool ListContent::isToBuildIn(int i, const Extent& band) const
+{
+    return m_unbuilt[i] && m_extents[i].bottom > band.top && m_extents[i].top < band.bottom;
+}
+
+bool ListContent::hasRowsToBuildIn(const Extent& band) const
+{
+    for (int i = 0; i < m_unbuilt.size(); ++i)
+        if (isToBuildIn(i, band))
+            return true;
+    return false;
+}
+
+void ListContent::buildRowsIn(const Extent& band)
+{
     bool built = false;
     for (int i = 0; i < m_unbuilt.size(); ++i) {
-        if (!m_unbuilt[i] || m_extents[i].bottom <= near.top || m_extents[i].top >= near.bottom)
+        if (!isToBuildIn(i, band))
             continue;
         m_unbuilt[i]->ensureBuilt();
         m_unbuilt[i] = nullptr;
@@ -78,6 +100,16 @@ void ListContent::buildRowsNear(const Extent& band)
     // A row builds inside its given size: the measurements still hold.
     if (built)
         m_measuredRevision = boundsRevision();
+}
+
+void ListContent::buildRowsAhead()
+{
+    m_aheadPosted = false;
+    if (isReleased() || !mask())
+        return;
+    if (!isMeasured())
+        measureChildren();
+    buildRowsIn(aheadOf(visibleBand()));
 }
 
 void ListContent::buildAllRows()

@@ -14,8 +14,10 @@ class Rect;
 // still counted in the bounds. Before each frame is drawn the culling is
 // brought up to date if the content moved or anything in it changed, so a
 // long list draws only what shows. Rows that are LazyRows are built when they
-// first come within BUILD_AHEAD mask heights of the mask (all of them when
-// there is no mask), so a long list also makes only what is about to show.
+// first come into the mask, before that frame is drawn, or when they come
+// within BUILD_AHEAD mask heights of it, in the event-loop turn after the
+// frame (the idle time between frames); all of them when there is no mask.
+// So a long list also makes only what is about to show.
 class ListContent : public Node {
     Q_OBJECT
 public:
@@ -37,7 +39,12 @@ private:
     // The children's vertical extents, measured again only after the subtree changed.
     bool isMeasured() const;
     void measureChildren();
-    void buildRowsNear(const Extent& band);
+    // The band a little beyond the mask whose rows are built ahead.
+    static Extent aheadOf(const Extent& band);
+    bool isToBuildIn(int i, const Extent& band) const;
+    bool hasRowsToBuildIn(const Extent& band) const;
+    void buildRowsIn(const Extent& band);
+    void buildRowsAhead();
     void buildAllRows();
     // Without a mask everything is drawn; the measurements are dropped.
     void uncullAll();
@@ -50,5 +57,6 @@ private:
     QList<LazyRow*> m_unbuilt; // per child: a row still to build, else nullptr
     quint64 m_measuredRevision = 0;
     quint64 m_allBuiltRevision = 0;
+    bool m_aheadPosted = false;
     Extent m_culledFor{0, 0};
 };
