@@ -28,8 +28,9 @@
 // reusing its delegates. A frame is timed from its first input to the end of
 // grabWindow(), which polishes, synchronizes and renders the whole window.
 // The two lists take turns frame by frame, so a busy machine slows both
-// alike. The rest of an event-loop turn (the ListView's incubation among it)
-// runs between frames; it is timed apart and shown as "between frames".
+// alike. The rest of an event-loop turn (the ListView's incubation, our rows
+// built ahead) runs between frames; it is timed apart and shown as "between
+// frames". The windows draw only the timed frames.
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "display/Stage.h"
@@ -114,6 +115,17 @@ constexpr int BIG = 30, SMALL = 24;
 const QColor TEXT(0x33, 0x33, 0x33), GREY(0x99, 0x99, 0x99), FEE(0xe6, 0x5c, 0x2e), LINE(0xe5, 0xe5, 0xe5);
 } // namespace look
 
+// Frames are drawn by the benchmark alone: the update a window asks for
+// after a change would draw the same frame again between two timed ones,
+// and on a GPU renderer (llvmpipe's threads) spill into the next list's frame.
+class FramesOnDemand : public QObject {
+public:
+    explicit FramesOnDemand(QQuickWindow* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::UpdateRequest; }
+};
+
 QString qmlColor(const QColor& c)
 {
     return QStringLiteral("\"%1\"").arg(c.name());
@@ -161,6 +173,7 @@ public:
         Scheduler::setInstance(&m_clock);
         m_window.resize(SCREEN);
         m_window.show();
+        new FramesOnDemand(&m_window);
         m_stage = new Stage(&m_window);
         GlobalConstant::myStage = m_stage;
         GlobalConstant::myStageWidth = SCREEN.width();
@@ -270,6 +283,7 @@ public:
     {
         m_window.resize(SCREEN);
         m_window.show();
+        new FramesOnDemand(&m_window);
         // Delegates beyond the visible ones are made in the window's idle time.
         m_engine.setIncubationController(m_window.incubationController());
         m_engine.rootContext()->setContextProperty(QStringLiteral("rows"), m_model.get());
