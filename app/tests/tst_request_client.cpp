@@ -363,7 +363,7 @@ private slots:
         QCOMPARE(toast->scale(), 1.5);
         QVERIFY(toast->width() > 0 && toast->height() > 0);
         QCOMPARE(toast->x(), 1080 / 2.0 - toast->width() / 2);
-        QCOMPARE(toast->y(), 1920 - toast->height() - 10);
+        QCOMPARE(toast->y(), 1920 - toast->height() - 10 * 1.5);
         QVERIFY(toast->infoTxt->x() > 0 && toast->infoTxt->y() > 0);
 
         QPointer<CommonInfoBall> guard(toast);

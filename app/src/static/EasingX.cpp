@@ -41,7 +41,7 @@ void EasingX::touchDown(QPointF stagePos)
 {
     if (!isScrollable())
         return;
-    m_downFingerX = stagePos.x();
+    m_downFinger = stagePos;
     m_downX = m_content->x();
     m_finger->start();
 }
@@ -53,7 +53,9 @@ void EasingX::followFinger()
     const double x = m_content->x();
     // As in the vertical case: past a limit the strip stays until release.
     if (x < m_initialX + LIMIT && x > m_initialX - range() - LIMIT)
-        m_content->setX(m_downX + (Stage::instance()->pointer().x() - m_downFingerX));
+        m_content->setX(
+            m_downX +
+            FingerFollower::travelIn(m_content->parentNode(), m_downFinger, Stage::instance()->pointer()).x());
 }
 
 void EasingX::released()

@@ -1,5 +1,6 @@
 #include "FingerFollower.h"
 
+#include "GlobalConstant.h"
 #include "display/Stage.h"
 #include "time/Scheduler.h"
 
@@ -24,4 +25,14 @@ void FingerFollower::released(QPointF stagePos)
     stop();
     if (onRelease)
         onRelease(stagePos);
+}
+
+QPointF FingerFollower::travelIn(const Node* within, QPointF fromScreen, QPointF toScreen)
+{
+    // The product of the scales on the way to the stage: exact where the
+    // inverse of a mapping would leave rounding at the thresholds.
+    double screenScale = within ? 1.0 : GlobalConstant::myScale;
+    for (const Node* n = within; n; n = n->parentNode())
+        screenScale *= n->scale();
+    return (toScreen - fromScreen) / screenScale;
 }

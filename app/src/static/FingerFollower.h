@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class Node;
+
 // Follows one finger from its touch-down to its release: onFrame runs on
 // every frame tick in between (when set), onRelease once with the release
 // position in screen pixels. Stopping or destroying the follower drops both
@@ -24,6 +26,12 @@ public:
     void start();
     void stop();
     [[nodiscard]] bool isFollowing() const { return m_release.isActive(); }
+
+    // The finger's travel from one screen point to another in the units of
+    // `within`, the node whose children it drags: content moved by it stays
+    // under the finger on every screen. Without a node the travel is taken
+    // in design units (screen pixels divided by myScale).
+    [[nodiscard]] static QPointF travelIn(const Node* within, QPointF fromScreen, QPointF toScreen);
 
 private:
     void released(QPointF stagePos);

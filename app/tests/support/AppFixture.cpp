@@ -5,9 +5,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QTest>
 
-AppFixture::AppFixture(QSize screen)
+AppFixture::AppFixture(QSize screen, QScreen* display)
     : m_clock(std::make_unique<ManualScheduler>()), m_window(std::make_unique<QQuickWindow>()),
       m_http(std::make_unique<QtHttp>()), m_app(std::make_unique<FakeApplication>()),
       m_browser(std::make_unique<RecordingSystemBrowser>()), m_webViews(std::make_unique<RecordingWebViewFactory>()),
@@ -22,6 +23,10 @@ AppFixture::AppFixture(QSize screen)
     WebViewFactory::setInstance(m_webViews.get());
     CredentialStore::setInstance(m_credentials.get());
     NativeTextFieldFactory::setInstance(m_textFields.get());
+    if (display) {
+        m_window->setScreen(display);
+        m_window->setPosition(display->geometry().topLeft());
+    }
     m_window->resize(screen);
     m_window->show();
     m_stage = new Stage(m_window.get());

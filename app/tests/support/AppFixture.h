@@ -16,6 +16,8 @@
 
 #include <memory>
 
+class QScreen;
+
 // An offscreen window with the display tree, manual time and the real
 // transport, wired into GlobalConstant as the app wires them at start.
 // Tests advance time with clock().advance(ms) and pump network events with
@@ -24,7 +26,8 @@
 // the real Qt Quick ones.
 class AppFixture {
 public:
-    explicit AppFixture(QSize screen = QSize(720, 1280));
+    // `display` puts the window on that screen (its device-pixel ratio); the primary one by default.
+    explicit AppFixture(QSize screen = QSize(720, 1280), QScreen* display = nullptr);
     ~AppFixture();
 
     ManualScheduler& clock() { return *m_clock; }
