@@ -18,7 +18,7 @@
 
 namespace {
 constexpr double ROW_H = 112;
-constexpr double CAPTION_W = 170;
+constexpr double CAPTION_W = 150;
 constexpr double PICK_W = 130;
 constexpr double BUTTON_H = 96;
 constexpr double ENTRY_W = ScheduleForm::WIDTH - CAPTION_W - 2 * Theme::Margin;
