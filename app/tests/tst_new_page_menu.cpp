@@ -1,10 +1,13 @@
 #include "AppFixture.h"
 
 #include "display/Rect.h"
+#include "display/TextEntry.h"
 #include "display/TouchArea.h"
 #include "main/BackKeyRules.h"
+#include "static/DatePickerWin.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
+#include "static/TimePicker.h"
 #include "win/HeaderWin.h"
 #include "win/content/Pages.h"
 #include "win/header/NewPageBackground.h"
@@ -12,6 +15,7 @@
 #include "win/header/newPage/IncreaseTimeWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
+#include <QQuickItem>
 #include <QtTest>
 
 namespace {
@@ -120,6 +124,18 @@ private slots:
         QCOMPARE(win->x(), 360 - win->width() / 2);
         QCOMPARE(GlobalConstant::myNewPageWin.data(), menu);
         m_f->saveScreenshot(QStringLiteral("slot-add.png"));
+
+        // Its pickers open over it in the same layer.
+        win->dayTxt->setText(QStringLiteral("2026-12-28"));
+        win->beginTimeTxt->setText(QStringLiteral("9:5"));
+        m_f->click(centreOf(win->mSelectDate));
+        QCOMPARE(GlobalConstant::myDatePickerWin->parentNode(), top);
+        m_f->saveScreenshot(QStringLiteral("date-picker.png"));
+        BackKeyRules::apply();
+        m_f->click(centreOf(win->mSelectTime));
+        QCOMPARE(GlobalConstant::myTimePickerWin->parentNode(), top);
+        m_f->clock().advance(EASED);
+        m_f->saveScreenshot(QStringLiteral("time-picker.png"));
     }
 
     void doubleTapOpensOneWindow()

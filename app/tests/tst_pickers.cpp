@@ -259,12 +259,10 @@ private slots:
         QCOMPARE(date->y(), 640.0);
         QCOMPARE(date->myWinBackground->mapToScreen(QPointF(0, 0)), QPointF(0, 0));
         QCOMPARE(date->myWinBackground->rectHeight(), ModalBackground::screenHeight());
-        m_f->saveScreenshot(QStringLiteral("date-picker.png"));
         date->Dispose();
         auto* time = openTime(9, 5);
         m_f->clock().advance(TimeWheel::SNAP_MS + FRAME);
         QCOMPARE(time->mapToScreen(QPointF(0, 0)), QPointF(360, 640));
-        m_f->saveScreenshot(QStringLiteral("time-picker.png"));
     }
 
 private:

@@ -10,6 +10,8 @@
 #include "display/TouchArea.h"
 #include "time/Tween.h"
 
+#include <utility>
+
 namespace {
 constexpr double WHEEL_TOP = 60;
 constexpr double BUTTON_H = 96;
@@ -44,6 +46,11 @@ void TimePicker::buildPanel()
     auto* colon = new Label(QStringLiteral(":"), Theme::FontTitle + 8, Theme::Text, face);
     colon->setPos((PANEL_WIDTH - colon->textWidth()) / 2,
                   WHEEL_TOP + TimeWheel::ROW + (TimeWheel::ROW - colon->textHeight()) / 2);
+    for (const auto& [caption, wheel] :
+         {std::pair{QStringLiteral("时"), hourWheel}, {QStringLiteral("分"), minuteWheel}}) {
+        auto* unit = new Label(caption, Theme::FontSmall, Theme::TextMuted, face);
+        unit->setPos(wheel->x() + (TimeWheel::WIDTH - unit->textWidth()) / 2, (WHEEL_TOP - unit->textHeight()) / 2 + 6);
+    }
     controlHour = hourWheel->control();
     controlMinute = minuteWheel->control();
     mTimePickerHour = hourWheel->strip();
