@@ -7,6 +7,7 @@
 #include "static/DatePickerWin.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
+#include "static/ScheduleForm.h"
 #include "static/TimePicker.h"
 #include "win/HeaderWin.h"
 #include "win/content/Pages.h"
@@ -126,13 +127,13 @@ private slots:
         m_f->saveScreenshot(QStringLiteral("slot-add.png"));
 
         // Its pickers open over it in the same layer.
-        win->dayTxt->setText(QStringLiteral("2026-12-28"));
-        win->beginTimeTxt->setText(QStringLiteral("9:5"));
-        m_f->click(centreOf(win->mSelectDate));
+        win->form()->dayTxt->setText(QStringLiteral("2026-12-28"));
+        win->form()->beginTimeTxt->setText(QStringLiteral("9:5"));
+        m_f->click(centreOf(win->form()->mSelectDate));
         QCOMPARE(GlobalConstant::myDatePickerWin->parentNode(), top);
         m_f->saveScreenshot(QStringLiteral("date-picker.png"));
         BackKeyRules::apply();
-        m_f->click(centreOf(win->mSelectTime));
+        m_f->click(centreOf(win->form()->mSelectTime));
         QCOMPARE(GlobalConstant::myTimePickerWin->parentNode(), top);
         m_f->clock().advance(EASED);
         m_f->saveScreenshot(QStringLiteral("time-picker.png"));
@@ -168,7 +169,7 @@ private slots:
         if (byBackKey)
             BackKeyRules::apply();
         else
-            m_f->click(centreOf(win->cancellBn));
+            m_f->click(centreOf(win->form()->cancellBn));
         // The member no longer names a closing window; a second close does nothing more.
         QVERIFY(menu->timeWin.isNull());
         win->clearWin();

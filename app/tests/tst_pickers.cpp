@@ -57,10 +57,11 @@ private slots:
         QVERIFY(sunday->y() > first->y());
         QCOMPARE(picker->mCalendar->dayCell(31), nullptr);
 
+        const QPointer<DatePickerWin> watched = picker;
         m_f->click(picker->mCalendar->dayCell(12));
         QVERIFY(m_day.has_value());
         QCOMPARE(*m_day, QDateTime(QDate(2015, 6, 12), QTime(0, 0)));
-        QVERIFY(picker->isReleased());
+        QVERIFY(!watched || watched->isReleased());
         QVERIFY(GlobalConstant::myDatePickerWin.isNull());
     }
 
@@ -126,12 +127,12 @@ private slots:
     void calendarBackgroundAndBackKeyCloseWithoutAnswer()
     {
         QFETCH(bool, backKey);
-        auto* picker = openDate(QDate(2015, 6, 1));
+        const QPointer<DatePickerWin> picker = openDate(QDate(2015, 6, 1));
         if (backKey)
             BackKeyRules::apply();
         else
             m_f->click(QPointF(20, 20));
-        QVERIFY(picker->isReleased());
+        QVERIFY(!picker || picker->isReleased());
         QVERIFY(GlobalConstant::myDatePickerWin.isNull());
         QVERIFY(!m_day.has_value());
     }

@@ -123,7 +123,7 @@ private slots:
         fill(win->form(), {date, time});
         const QDate day = opensOn.isValid() ? opensOn : NOW.date();
 
-        m_f->click(centreOf(win->mSelectDate));
+        m_f->click(centreOf(win->form()->mSelectDate));
         auto* datePicker = qobject_cast<DatePickerWin*>(GlobalConstant::myDatePickerWin.data());
         QVERIFY(datePicker);
         QCOMPARE(datePicker->parentNode(), GlobalConstant::myTopmostMc.data());
@@ -136,20 +136,34 @@ private slots:
         QVERIFY(!win->isClosing());
         QCOMPARE(textsOf(win->form()), (QStringList{date, time, "", "", ""}));
 
-        m_f->click(centreOf(win->mSelectTime));
+        m_f->click(centreOf(win->form()->mSelectTime));
         auto* timePicker = qobject_cast<TimePicker*>(GlobalConstant::myTimePickerWin.data());
         QVERIFY(timePicker);
         m_f->clock().advance(100 + FRAME);
         QCOMPARE(timePicker->hour(), hour);
         QCOMPARE(timePicker->minute(), minute);
         m_f->click(centreOf(timePicker->bnOK));
-        QCOMPARE(win->beginTimeTxt->text(), written);
+        QCOMPARE(win->form()->beginTimeTxt->text(), written);
         m_f->clock().advance(100 + FRAME);
 
-        m_f->click(centreOf(win->mSelectDate));
+        m_f->click(centreOf(win->form()->mSelectDate));
         datePicker = qobject_cast<DatePickerWin*>(GlobalConstant::myDatePickerWin.data());
         m_f->click(centreOf(datePicker->mCalendar->dayCell(12)));
-        QCOMPARE(win->dayTxt->text(), QDate(day.year(), day.month(), 12).toString("yyyy-MM-dd"));
+        QCOMPARE(win->form()->dayTxt->text(), QDate(day.year(), day.month(), 12).toString("yyyy-MM-dd"));
+    }
+
+    void pickerAnswerForAClosedWindowIsDropped()
+    {
+        IncreaseTimeWin* win = openAddWindow();
+        m_f->click(centreOf(win->form()->mSelectTime));
+        auto* picker = qobject_cast<TimePicker*>(GlobalConstant::myTimePickerWin.data());
+        QVERIFY(picker);
+        win->removeFromParent();
+        AppFixture::flushDeletes();
+        m_f->clock().advance(100 + FRAME);
+        m_f->click(centreOf(picker->bnOK));
+        m_f->clock().advance(100 + FRAME);
+        QVERIFY(GlobalConstant::myTimePickerWin.isNull());
     }
 
     void saveNamesTheFirstEmptyField_data()
@@ -173,7 +187,7 @@ private slots:
         IncreaseTimeWin* win = openAddWindow();
         fill(win->form(), texts);
         m_server->clearJournal();
-        m_f->click(centreOf(win->saveBn));
+        m_f->click(centreOf(win->form()->saveBn));
         QCOMPARE(::toast(), toast);
         QCOMPARE(GetNetData::liveCount(), 0);
         QVERIFY(!win->isClosing());
@@ -186,7 +200,7 @@ private slots:
         auto* menu = qobject_cast<NewPageWin*>(GlobalConstant::myNewPageWin.data());
         fill(win->form(), {"2026-12-28", "20:00", "30", "50", ""});
         m_server->clearJournal();
-        m_f->click(centreOf(win->saveBn));
+        m_f->click(centreOf(win->form()->saveBn));
         QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("订单添加成功"); }));
 
         const DataServerProcess::Request sent = m_server->lastRequest("add_booking_schedule.php");
@@ -211,7 +225,7 @@ private slots:
     {
         IncreaseTimeWin* win = openAddWindow();
         fill(win->form(), {"2026-12-28", "21:00", "30", "50"});
-        m_f->click(centreOf(win->cancellBn));
+        m_f->click(centreOf(win->form()->cancellBn));
         QCOMPARE(GetNetData::liveCount(), 0);
         m_f->clock().advance(EASED);
         QVERIFY(win->isReleased());
@@ -224,15 +238,15 @@ private slots:
         IncreaseTimeWin* win = openAddWindow();
         const QStringList typed{"2020-01-01", "10:00", "30", "50", "过去的时段"};
         fill(win->form(), typed);
-        m_f->click(centreOf(win->saveBn));
-        QVERIFY(!win->saveBn->isActive());
+        m_f->click(centreOf(win->form()->saveBn));
+        QVERIFY(!win->form()->saveBn->isActive());
         QVERIFY(AppFixture::waitFor([] { return !toast().isEmpty(); }));
         QVERIFY(AppFixture::settled());
         QVERIFY(toast() != QStringLiteral("订单添加成功"));
         m_f->clock().advance(EASED);
         QVERIFY(!win->isClosing());
         QCOMPARE(textsOf(win->form()), typed);
-        QVERIFY(win->saveBn->isActive());
+        QVERIFY(win->form()->saveBn->isActive());
         QCOMPARE(m_list->resets, 0);
         QVERIFY(!findSlot("2020-01-01", "10:00").has_value());
     }
@@ -248,15 +262,15 @@ private slots:
         m_f->saveScreenshot(QStringLiteral("slot-editor.png"));
 
         // Its pickers open over the header, in the third layer.
-        m_f->click(centreOf(win->mSelectTime));
+        m_f->click(centreOf(win->form()->mSelectTime));
         QCOMPARE(GlobalConstant::myTimePickerWin->parentNode(), GlobalConstant::myThirdWin.data());
         BackKeyRules::apply();
         QVERIFY(GlobalConstant::myTimePickerWin.isNull());
 
-        win->durationTxt->setText("25");
-        win->remarkTxt->setText("改期");
+        win->form()->durationTxt->setText("25");
+        win->form()->remarkTxt->setText("改期");
         m_server->clearJournal();
-        m_f->click(centreOf(win->saveBn));
+        m_f->click(centreOf(win->form()->saveBn));
         QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("修改成功"); }));
         const DataServerProcess::Request sent = m_server->lastRequest("modify_booking_schedule.php");
         QCOMPARE(sent.fieldNames(), (QStringList{"did", "sid", "date", "begintime", "duration", "price", "remark"}));
@@ -276,7 +290,7 @@ private slots:
         QVERIFY(slot);
         EditScheduleWin* win = openEditor(*slot);
 
-        m_f->click(centreOf(win->cancellBn));
+        m_f->click(centreOf(win->form()->cancellBn));
         ConfirmWin* question = GlobalConstant::myConfirmWin;
         QVERIFY(question);
         QCOMPARE(question->message(), CommonTexts::DeleteQuestion);
@@ -285,7 +299,7 @@ private slots:
         QCOMPARE(GetNetData::liveCount(), 0);
         QVERIFY(!win->isReleased());
 
-        m_f->click(centreOf(win->cancellBn));
+        m_f->click(centreOf(win->form()->cancellBn));
         m_server->clearJournal();
         m_f->click(centreOf(GlobalConstant::myConfirmWin->mConfirmOK()));
         QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("删除成功"); }));
@@ -301,7 +315,7 @@ private slots:
         const std::optional<QJsonObject> slot = findSlot("2026-12-26", "14:30");
         QVERIFY(slot);
         EditScheduleWin* win = openEditor(*slot);
-        m_f->click(centreOf(win->saveBn));
+        m_f->click(centreOf(win->form()->saveBn));
         // Closed by the back key while the change is under way.
         BackKeyRules::apply();
         m_f->clock().advance(EASED + 100);
@@ -340,7 +354,7 @@ private:
         auto* win = new EditScheduleWin(ReplyMember::idOf(slot, "sid").value_or(QString()));
         GlobalConstant::mySecondWin->openWin(win);
         m_f->clock().advance(EASED);
-        AppFixture::waitFor([win] { return !win->dayTxt->text().isEmpty(); });
+        AppFixture::waitFor([win] { return !win->form()->dayTxt->text().isEmpty(); });
         AppFixture::settled();
         return win;
     }

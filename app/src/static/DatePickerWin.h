@@ -1,19 +1,18 @@
 #pragma once
 
-#include "display/Node.h"
+#include "PickerWin.h"
 
 #include <QDateTime>
 
 #include <functional>
 
 class CalendarGrid;
-class ModalBackground;
 
 // The modal date picker: a month calendar centred on the screen over a dim
 // background, in the layer its caller names. A tapped day is handed to the
 // callback (at local midnight) and the picker closes; a tap on the
 // background closes it without an answer. Registers in myDatePickerWin.
-class DatePickerWin : public Node {
+class DatePickerWin : public PickerWin {
     Q_OBJECT
 public:
     using Callback = std::function<void(const QDateTime& day)>;
@@ -23,14 +22,7 @@ public:
     // first passes a callback guarded by its lifetime.
     DatePickerWin(Node* layer, QDate date, Callback cb = {});
 
-    // Closes at once without calling back.
-    void Dispose() override;
-
-    ModalBackground* myWinBackground = nullptr;
     CalendarGrid* mCalendar = nullptr;
-
-protected:
-    void onRemoved() override;
 
 private:
     void choose(QDate day);

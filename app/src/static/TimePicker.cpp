@@ -18,15 +18,11 @@ constexpr double BUTTON_H = 96;
 constexpr double BUTTON_W = 240;
 } // namespace
 
-TimePicker::TimePicker(Node* layer, int hour, int minute, Callback cb) : m_cb(std::move(cb))
+TimePicker::TimePicker(Node* layer, int hour, int minute, Callback cb)
+    : PickerWin(GlobalConstant::myTimePickerWin, {}), m_cb(std::move(cb))
 {
-    setPos(GlobalConstant::MAIN_WIDTH / 2.0, ModalBackground::screenHeight() / 2);
-    myWinBackground = new ModalBackground(this);
-    myWinBackground->setPos(-x(), -y());
     buildPanel();
-    GlobalConstant::myTimePickerWin = this;
-    if (layer)
-        layer->addChild(this);
+    open(layer);
     hourWheel->snapTo(hour);
     minuteWheel->snapTo(minute);
 }
@@ -96,21 +92,4 @@ void TimePicker::answer(bool ok)
     Tween::to(myWinBackground, {{Prop::Alpha, 0}}, CLOSE_MS, Ease::CircIn);
     Tween::to(mTimePickerWin, {{Prop::Scale, CLOSED_SCALE}, {Prop::Alpha, 0}}, CLOSE_MS, Ease::CircIn, lifetime(),
               [this] { Dispose(); });
-}
-
-void TimePicker::Dispose()
-{
-    if (isReleased())
-        return;
-    setAlpha(0);
-    removeChildren();
-    if (parentNode())
-        removeFromParent();
-    else
-        GlobalConstant::forget(GlobalConstant::myTimePickerWin, this);
-}
-
-void TimePicker::onRemoved()
-{
-    GlobalConstant::forget(GlobalConstant::myTimePickerWin, this);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "display/Node.h"
+#include "PickerWin.h"
 
 #include <functional>
 
-class ModalBackground;
 class TimeWheel;
 class TouchArea;
 
@@ -13,7 +12,7 @@ class TouchArea;
 // the layer its caller names. OK hands the wheels' values to the callback;
 // both buttons then close it with a short shrink and fade. Registers in
 // myTimePickerWin.
-class TimePicker : public Node {
+class TimePicker : public PickerWin {
     Q_OBJECT
 public:
     using Callback = std::function<void(int hour, int minute)>;
@@ -28,13 +27,9 @@ public:
     // callback guarded by its lifetime.
     TimePicker(Node* layer, int hour = 0, int minute = 0, Callback cb = {});
 
-    // Closes at once without calling back.
-    void Dispose() override;
-
     [[nodiscard]] int hour() const;
     [[nodiscard]] int minute() const;
 
-    ModalBackground* myWinBackground = nullptr;
     Node* mTimePickerWin = nullptr; // the panel, its origin at its centre
     TouchArea* bnOK = nullptr;
     TouchArea* bnCancel = nullptr;
@@ -44,9 +39,6 @@ public:
     TouchArea* controlMinute = nullptr;
     Node* mTimePickerHour = nullptr;
     Node* mTimePickerMinute = nullptr;
-
-protected:
-    void onRemoved() override;
 
 private:
     void buildPanel();

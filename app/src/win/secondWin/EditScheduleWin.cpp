@@ -44,15 +44,6 @@ void EditScheduleWin::buildLayout()
     m_form->onSecond = [this] { askDelete(); };
     myEasingAction = new EasingAction(mContent, mMask, /*autoLoad=*/false, /*horizontal=*/false, {}, {}, {}, {},
                                       /*isRoll=*/false);
-    dayTxt = m_form->dayTxt;
-    beginTimeTxt = m_form->beginTimeTxt;
-    durationTxt = m_form->durationTxt;
-    priceTxt = m_form->priceTxt;
-    remarkTxt = m_form->remarkTxt;
-    mSelectDate = m_form->mSelectDate;
-    mSelectTime = m_form->mSelectTime;
-    saveBn = m_form->saveBn;
-    cancellBn = m_form->cancellBn;
 }
 
 void EditScheduleWin::load()

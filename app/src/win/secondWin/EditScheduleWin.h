@@ -8,8 +8,6 @@
 class EasingAction;
 class Rect;
 class ScheduleForm;
-class TextEntry;
-class TouchArea;
 
 // Changes or deletes a slot without a booking: the slot form loaded from the
 // server, scrolled under a mask in the second layer; its pickers open in the
@@ -24,20 +22,12 @@ public:
     explicit EditScheduleWin(const QString& sid, Node* parent = nullptr);
 
     [[nodiscard]] QString sid() const { return m_sid; }
-    ScheduleForm* form() const { return m_form; }
+    // The five fields with their hints and the buttons, dayTxt to cancellBn.
+    [[nodiscard]] ScheduleForm* form() const { return m_form; }
 
     Rect* mMask = nullptr;
     Node* mContent = nullptr;
     QPointer<EasingAction> myEasingAction;
-    TextEntry* dayTxt = nullptr;
-    TextEntry* beginTimeTxt = nullptr;
-    TextEntry* durationTxt = nullptr;
-    TextEntry* priceTxt = nullptr;
-    TextEntry* remarkTxt = nullptr;
-    TouchArea* mSelectDate = nullptr;
-    TouchArea* mSelectTime = nullptr;
-    TouchArea* saveBn = nullptr;
-    TouchArea* cancellBn = nullptr;
 
 protected:
     void onRemoved() override;

@@ -17,15 +17,6 @@ IncreaseTimeWin::IncreaseTimeWin()
     title->setBold(true);
     title->setPos((ScheduleForm::WIDTH - title->textWidth()) / 2, TOP - title->textHeight() - Theme::Margin);
     m_form->setY(TOP);
-    dayTxt = m_form->dayTxt;
-    beginTimeTxt = m_form->beginTimeTxt;
-    durationTxt = m_form->durationTxt;
-    priceTxt = m_form->priceTxt;
-    remarkTxt = m_form->remarkTxt;
-    mSelectDate = m_form->mSelectDate;
-    mSelectTime = m_form->mSelectTime;
-    saveBn = m_form->saveBn;
-    cancellBn = m_form->cancellBn;
     m_form->setTexts({});
     m_form->onSave = [this](const BookingEndpoints::ScheduleFields&) { add(); };
     m_form->onSecond = [this] { clearWin(); };

@@ -2,10 +2,7 @@
 
 #include "NewPageEntryWin.h"
 
-class Label;
 class ScheduleForm;
-class TextEntry;
-class TouchArea;
 
 // Adds a schedule slot: the slot form in the top-most layer, its pickers in
 // the same layer. Saving sends the five texts as typed; on success, and on
@@ -18,16 +15,8 @@ public:
     // Empties the five fields and adds itself to the top-most layer.
     IncreaseTimeWin();
 
-    ScheduleForm* form() const { return m_form; }
-    TextEntry* dayTxt = nullptr;
-    TextEntry* beginTimeTxt = nullptr;
-    TextEntry* durationTxt = nullptr;
-    TextEntry* priceTxt = nullptr;
-    TextEntry* remarkTxt = nullptr;
-    TouchArea* mSelectDate = nullptr;
-    TouchArea* mSelectTime = nullptr;
-    TouchArea* saveBn = nullptr;
-    TouchArea* cancellBn = nullptr;
+    // The five fields with their hints and the buttons, dayTxt to cancellBn.
+    [[nodiscard]] ScheduleForm* form() const { return m_form; }
 
 protected:
     void onCleared() override;
