@@ -166,6 +166,27 @@ private slots:
         QVERIFY(GlobalConstant::myTimePickerWin.isNull());
     }
 
+    void fieldsTakeTypingInTabOrder()
+    {
+        IncreaseTimeWin* win = openAddWindow();
+        ScheduleForm* form = win->form();
+        // A tap on the hint still reaches the field under it.
+        m_f->click(centreOf(form->dayTxt2));
+        QVERIFY(form->dayTxt->hasFocus());
+        type("2026-12-30");
+        QVERIFY(!form->dayTxt2->isVisible());
+        QVERIFY(form->beginTimeTxt2->isVisible());
+        QTest::keyClick(&m_f->window(), Qt::Key_Tab);
+        QVERIFY(form->beginTimeTxt->hasFocus());
+        QTest::keyClick(&m_f->window(), Qt::Key_Tab);
+        QVERIFY(form->durationTxt->hasFocus());
+        type("3x0");
+        QCOMPARE(form->durationTxt->text(), QStringLiteral("30"));
+        QTest::keyClick(&m_f->window(), Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(form->beginTimeTxt->hasFocus());
+        QCOMPARE(form->dayTxt->text(), QStringLiteral("2026-12-30"));
+    }
+
     void saveNamesTheFirstEmptyField_data()
     {
         QTest::addColumn<QStringList>("texts");
@@ -326,6 +347,13 @@ private slots:
     }
 
 private:
+    void type(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, &m_f->window(), Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+
     void signIn()
     {
         const QJsonObject reply = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {

@@ -44,5 +44,4 @@ void IncreaseTimeWin::onCleared()
 void IncreaseTimeWin::onRemoved()
 {
     setAlpha(0);
-    removeChildren();
 }
