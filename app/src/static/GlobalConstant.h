@@ -26,6 +26,7 @@ class ConfirmWin;
 class BrowserWin;
 class PageWin;
 class NewPageMenu;
+class ReloadableBookingList;
 class QImage;
 
 // Static members only: compiled-in configuration, the running state and the
@@ -109,7 +110,8 @@ public:
     static inline QPointer<NewPageMenu> myNewPageWin;
     static inline QPointer<Node> myDialogWin, myShareWin, myDatePickerWin, myTimePickerWin;
     static inline QPointer<Node> myEditBookingWin, myEditScheduleWin, myQuestionContentWin;
-    static inline QPointer<Node> myVideoTopBar, myUntreatedBookingDataList, myAllBookingDataList;
+    static inline QPointer<Node> myVideoTopBar, myUntreatedBookingDataList;
+    static inline QPointer<ReloadableBookingList> myAllBookingDataList; // the schedule list
     static inline QPointer<Node> myReplyTopBar, myPersonalConsultingList, myQuestionTabList;
     static inline QPointer<Node> myColumnTopBar, myBlogDataList, myVideoDataList, mySoundDataList;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Installs the footer and the tab pages into the main frame's factories.
+// Installs the footer, the tab pages and the new-post menu into the main frame's factories.
 // Called once at start-up, before the first frame is built, and by tests.
 class Pages {
 public:

@@ -16,6 +16,9 @@ public:
     virtual void clearOpenWindow() = 0;
     // Closes the menu with its background.
     virtual void setExitEasing() = 0;
+    // Empties the member holding `win`, a window of the menu that has begun
+    // to close, and brings the menu back. Does nothing for another window.
+    virtual void windowClosing(Node* win) { Q_UNUSED(win); }
 
 protected:
     explicit NewPageMenu(Node* parent = nullptr) : Node(parent) {}

@@ -1,0 +1,20 @@
+#include "NewPageBackground.h"
+
+#include "static/GlobalConstant.h"
+#include "static/ModalBackground.h"
+#include "win/topmostWin/TopmostMc.h"
+
+NewPageBackground::NewPageBackground()
+{
+    new ModalBackground(this);
+    setAlpha(0);
+    setPos(0, 0);
+    if (TopmostMc* top = GlobalConstant::myTopmostMc)
+        top->addChild(this);
+}
+
+void NewPageBackground::onRemoved()
+{
+    setAlpha(0);
+    removeChildren();
+}

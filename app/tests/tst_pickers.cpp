@@ -1,0 +1,288 @@
+#include "AppFixture.h"
+
+#include "display/Label.h"
+#include "display/TouchArea.h"
+#include "main/BackKeyRules.h"
+#include "static/CalendarGrid.h"
+#include "static/DatePickerWin.h"
+#include "static/GlobalConstant.h"
+#include "static/ModalBackground.h"
+#include "static/TimePicker.h"
+#include "static/TimeWheel.h"
+#include "win/topmostWin/TopmostMc.h"
+
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+constexpr qint64 FRAME = ManualScheduler::FRAME_MS;
+
+QPointF centreOf(const Node* node)
+{
+    return node->mapToScreen(node->localBounds().center());
+}
+
+struct TimeAnswer {
+    int hour;
+    int minute;
+};
+} // namespace
+
+class TestPickers : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_f = std::make_unique<AppFixture>(QSize(720, 1280));
+        new TopmostMc();
+        m_day.reset();
+        m_time.reset();
+    }
+
+    void cleanup() { m_f.reset(); }
+
+    void calendarOpensOnTheMonthAndAnswersTheTappedDay()
+    {
+        auto* picker = openDate(QDate(2015, 6, 1));
+        QCOMPARE(GlobalConstant::myDatePickerWin.data(), picker);
+        QCOMPARE(picker->mCalendar->title(), QStringLiteral("六月 - 2015"));
+        QVERIFY(picker->mCalendar->isLit(1));
+        QVERIFY(!picker->mCalendar->isLit(12));
+        // 1 June 2015 was a Monday: Sunday the 7th starts the next row at the left.
+        TouchArea* first = picker->mCalendar->dayCell(1);
+        TouchArea* sunday = picker->mCalendar->dayCell(7);
+        QVERIFY(sunday->x() < first->x());
+        QCOMPARE(picker->mCalendar->dayCell(14)->x(), sunday->x());
+        QVERIFY(sunday->y() > first->y());
+        QCOMPARE(picker->mCalendar->dayCell(31), nullptr);
+
+        const QPointer<DatePickerWin> watched = picker;
+        m_f->click(picker->mCalendar->dayCell(12));
+        QVERIFY(m_day.has_value());
+        QCOMPARE(*m_day, QDateTime(QDate(2015, 6, 12), QTime(0, 0)));
+        QVERIFY(!watched || watched->isReleased());
+        QVERIFY(GlobalConstant::myDatePickerWin.isNull());
+    }
+
+    void calendarArrowsStopAtTheRangeEnds_data()
+    {
+        QTest::addColumn<QDate>("open");
+        QTest::addColumn<int>("steps"); // < 0: previous month arrow, > 0: next
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("arrowLeftActive");
+        QTest::addColumn<bool>("stillLit"); // the opening day is still in view
+
+        QTest::newRow("back into the first month") << QDate(1900, 3, 5) << -2 << "一月 - 1900" << false << false;
+        QTest::newRow("not before January 1900") << QDate(1900, 1, 1) << -3 << "一月 - 1900" << false << true;
+        QTest::newRow("on into the last month") << QDate(2999, 10, 31) << 2 << "十二月 - 2999" << false << false;
+        QTest::newRow("not past December 2999") << QDate(2999, 12, 31) << 4 << "十二月 - 2999" << false << true;
+        QTest::newRow("across a year") << QDate(2015, 12, 20) << 1 << "一月 - 2016" << true << false;
+    }
+
+    void calendarArrowsStopAtTheRangeEnds()
+    {
+        QFETCH(QDate, open);
+        QFETCH(int, steps);
+        QFETCH(QString, title);
+        QFETCH(bool, arrowLeftActive);
+        QFETCH(bool, stillLit);
+
+        auto* picker = openDate(open);
+        TouchArea* arrow = steps < 0 ? picker->mCalendar->prevBn : picker->mCalendar->nextBn;
+        for (int i = 0; i < std::abs(steps); ++i)
+            m_f->click(centreOf(arrow));
+        QCOMPARE(picker->mCalendar->title(), title);
+        QCOMPARE(picker->mCalendar->titleTxt->text(), title);
+        QCOMPARE(arrow->isActive(), arrowLeftActive);
+        // The selection is lit only in its own month.
+        QCOMPARE(picker->mCalendar->isLit(open.day()), stillLit);
+    }
+
+    void calendarOpensOnTodayForNoRealDay_data()
+    {
+        QTest::addColumn<QDate>("open");
+        QTest::newRow("invalid") << QDate();
+        QTest::newRow("before 1900") << QDate(1899, 12, 31);
+        QTest::newRow("after 2999") << QDate(3000, 1, 1);
+    }
+
+    void calendarOpensOnTodayForNoRealDay()
+    {
+        QFETCH(QDate, open);
+        const QDate today = m_f->clock().currentDateTime().date();
+        auto* picker = openDate(open);
+        QCOMPARE(picker->mCalendar->shownYear(), today.year());
+        QCOMPARE(picker->mCalendar->shownMonth(), today.month());
+        QVERIFY(picker->mCalendar->isLit(today.day()));
+    }
+
+    void calendarBackgroundAndBackKeyCloseWithoutAnswer_data()
+    {
+        QTest::addColumn<bool>("backKey");
+        QTest::newRow("background") << false;
+        QTest::newRow("back key") << true;
+    }
+
+    void calendarBackgroundAndBackKeyCloseWithoutAnswer()
+    {
+        QFETCH(bool, backKey);
+        const QPointer<DatePickerWin> picker = openDate(QDate(2015, 6, 1));
+        if (backKey)
+            BackKeyRules::apply();
+        else
+            m_f->click(QPointF(20, 20));
+        QVERIFY(!picker || picker->isReleased());
+        QVERIFY(GlobalConstant::myDatePickerWin.isNull());
+        QVERIFY(!m_day.has_value());
+    }
+
+    void wheelsTurnToTheOpeningTimeIn100Ms()
+    {
+        auto* picker = openTime(9, 5);
+        QCOMPARE(GlobalConstant::myTimePickerWin.data(), picker);
+        m_f->clock().advance(TimeWheel::SNAP_MS - FRAME);
+        QVERIFY(picker->mTimePickerHour->y() > TimeWheel::yOf(9));
+        m_f->clock().advance(2 * FRAME);
+        QCOMPARE(picker->mTimePickerHour->y(), -1156.0);
+        QCOMPARE(picker->mTimePickerMinute->y(), -676.0);
+
+        m_f->click(centreOf(picker->bnOK));
+        QVERIFY(m_time.has_value());
+        QCOMPARE(m_time->hour, 9);
+        QCOMPARE(m_time->minute, 5);
+        // It shrinks and fades about its centre, then goes.
+        m_f->clock().advance(TimePicker::CLOSE_MS - FRAME);
+        QVERIFY(!picker->isReleased());
+        m_f->clock().advance(2 * FRAME);
+        QCOMPARE(picker->mTimePickerWin->scale(), TimePicker::CLOSED_SCALE);
+        QCOMPARE(picker->mTimePickerWin->alpha(), 0.0);
+        QCOMPARE(picker->mTimePickerWin->x(), 0.0);
+        QVERIFY(picker->isReleased());
+        QVERIFY(GlobalConstant::myTimePickerWin.isNull());
+    }
+
+    void wheelsHoldTheOpeningTimeToTheClock()
+    {
+        auto* picker = openTime(25, 70);
+        m_f->clock().advance(TimeWheel::SNAP_MS + FRAME);
+        QCOMPARE(picker->hour(), 23);
+        QCOMPARE(picker->minute(), 59);
+        QCOMPARE(picker->mTimePickerHour->y(), TimeWheel::yOf(23));
+    }
+
+    void dragSnapsToTheNearestValue_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("drag"); // finger travel in screen pixels (scale 1); up is negative
+        QTest::addColumn<int>("hour");
+
+        QTest::newRow("250 up from 9") << 9 << -250 << 11;
+        QTest::newRow("250 down from 9") << 9 << 250 << 7;
+        QTest::newRow("past the end") << 20 << -500 << 23;
+        QTest::newRow("past the start") << 5 << 680 << 0;
+        QTest::newRow("half up from 2") << 2 << -60 << 2;
+        QTest::newRow("half down from 3") << 3 << 60 << 2;
+    }
+
+    void dragSnapsToTheNearestValue()
+    {
+        QFETCH(int, start);
+        QFETCH(int, drag);
+        QFETCH(int, hour);
+
+        auto* picker = openTime(start, 30);
+        m_f->clock().advance(TimeWheel::SNAP_MS + FRAME);
+        const QPointF from = centreOf(picker->controlHour);
+        m_f->press(from);
+        m_f->clock().advance(FRAME);
+        m_f->move(from + QPointF(0, drag));
+        m_f->clock().advance(FRAME);
+        QCOMPARE(picker->mTimePickerHour->y(), std::clamp(TimeWheel::yOf(start) + drag, TimeWheel::yOf(23), -76.0));
+        // Released off the touch area: the stage's release still ends the drag.
+        m_f->release(from + QPointF(0, drag));
+        m_f->clock().advance(TimeWheel::SNAP_MS + FRAME);
+        QCOMPARE(picker->hour(), hour);
+        QCOMPARE(picker->mTimePickerHour->y(), TimeWheel::yOf(hour));
+        QCOMPARE(picker->minute(), 30);
+        // No longer following the finger.
+        m_f->move(from);
+        m_f->clock().advance(FRAME);
+        QCOMPARE(picker->mTimePickerHour->y(), TimeWheel::yOf(hour));
+    }
+
+    void cancelBackgroundAndBackKeyLeaveTheTimeUnanswered_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancel") << "cancel";
+        QTest::newRow("background") << "background";
+        QTest::newRow("back key") << "backKey";
+    }
+
+    void cancelBackgroundAndBackKeyLeaveTheTimeUnanswered()
+    {
+        QFETCH(QString, how);
+        auto* picker = openTime(9, 5);
+        m_f->clock().advance(TimeWheel::SNAP_MS + FRAME);
+        if (how == "cancel") {
+            m_f->click(centreOf(picker->bnCancel));
+            // A second tap while it closes answers nothing either.
+            m_f->click(centreOf(picker->bnOK));
+            m_f->clock().advance(TimePicker::CLOSE_MS + FRAME);
+        } else if (how == "background") {
+            m_f->click(QPointF(20, 20));
+            m_f->clock().advance(TimePicker::CLOSE_MS + FRAME);
+            QVERIFY2(!picker->isReleased(), "the background of the time picker does nothing");
+            return;
+        } else {
+            BackKeyRules::apply();
+        }
+        QVERIFY(picker->isReleased());
+        QVERIFY(GlobalConstant::myTimePickerWin.isNull());
+        QVERIFY(!m_time.has_value());
+    }
+
+    void okTwiceAnswersOnce()
+    {
+        int answers = 0;
+        auto* picker = new TimePicker(GlobalConstant::myTopmostMc, 4, 0, [&answers](int, int) { ++answers; });
+        m_f->clock().advance(TimeWheel::SNAP_MS + FRAME);
+        m_f->click(centreOf(picker->bnOK));
+        m_f->click(centreOf(picker->bnOK));
+        m_f->clock().advance(TimePicker::CLOSE_MS + FRAME);
+        QCOMPARE(answers, 1);
+    }
+
+    void pickersCoverTheScreenCentred()
+    {
+        auto* date = openDate(QDate(2015, 6, 1));
+        QCOMPARE(date->x(), 360.0);
+        QCOMPARE(date->y(), 640.0);
+        QCOMPARE(date->myWinBackground->mapToScreen(QPointF(0, 0)), QPointF(0, 0));
+        QCOMPARE(date->myWinBackground->rectHeight(), ModalBackground::screenHeight());
+        date->Dispose();
+        auto* time = openTime(9, 5);
+        m_f->clock().advance(TimeWheel::SNAP_MS + FRAME);
+        QCOMPARE(time->mapToScreen(QPointF(0, 0)), QPointF(360, 640));
+    }
+
+private:
+    DatePickerWin* openDate(QDate date)
+    {
+        return new DatePickerWin(GlobalConstant::myTopmostMc, date, [this](const QDateTime& day) { m_day = day; });
+    }
+
+    TimePicker* openTime(int hour, int minute)
+    {
+        return new TimePicker(GlobalConstant::myTopmostMc, hour, minute, [this](int h, int m) {
+            m_time = TimeAnswer{h, m};
+        });
+    }
+
+    std::unique_ptr<AppFixture> m_f;
+    std::optional<QDateTime> m_day;
+    std::optional<TimeAnswer> m_time;
+};
+
+QTEST_MAIN(TestPickers)
+#include "tst_pickers.moc"
