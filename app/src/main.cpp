@@ -1,6 +1,7 @@
 #include "Main.h"
 #include "BuildSettings.h"
 #include "display/Stage.h"
+#include "media/QtMediaPicker.h"
 #include "net/QtHttp.h"
 #include "static/GlobalConstant.h"
 #include "static/Theme.h"
@@ -157,6 +158,8 @@ int main(int argc, char** argv)
     Application::setInstance(&application);
     QtSystemBrowser browser;
     SystemBrowser::setInstance(&browser);
+    QtMediaPicker pictures(&window);
+    MediaPicker::setInstance(&pictures);
     QtWebViewFactory webViews;
     WebViewFactory::setInstance(&webViews);
     QtNativeTextFieldFactory textFields;
