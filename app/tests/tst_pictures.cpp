@@ -483,6 +483,8 @@ private slots:
         QCOMPARE(win->parentNode(), static_cast<Node*>(GlobalConstant::myThirdWin.data()));
         QCOMPARE(win->mCameraWin->x(), 360.0);
         QCOMPARE(win->mCameraWin->y(), 640.0);
+        if (QByteArray(QTest::currentDataTag()) == "camera picks")
+            m_app->saveScreenshot(QStringLiteral("picture-chooser.png"));
 
         const QPointF at = button == QLatin1String("camera")  ? centreOf(win->mCamera)
                            : button == QLatin1String("photo") ? centreOf(win->mPhoto)
@@ -643,6 +645,7 @@ private slots:
         tap(centreOf(viewer->mNextPoint));
         QCOMPARE(viewer->index(), 1);
         QCOMPARE(shownHeight(), 300.0);
+        m_app->saveScreenshot(QStringLiteral("picture-viewer.png"));
         tap(centreOf(viewer->mNextPoint));
         tap(centreOf(viewer->mNextPoint));
         QCOMPARE(viewer->index(), 2);
