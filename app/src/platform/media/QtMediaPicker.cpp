@@ -2,6 +2,7 @@
 
 #include "display/QuickPrimitives.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QStandardPaths>
@@ -18,6 +19,15 @@ FileDialog {
     nameFilters: ["图片 (*.jpg *.jpeg *.png *.bmp *.gif *.webp)"]
 })qml";
 } // namespace
+
+// The first pictures location that exists, else the home folder.
+QString QtMediaPicker::startFolder()
+{
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::PicturesLocation))
+        if (QDir(folder).exists())
+            return folder;
+    return QDir::homePath();
+}
 
 QtMediaPicker::QtMediaPicker(QWindow* window) : m_window(window) {}
 
@@ -70,9 +80,7 @@ void QtMediaPicker::openGallery()
     }
     QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
     m_dialog = dialog;
-    const QStringList pictures = QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
-    if (!pictures.isEmpty())
-        dialog->setProperty("currentFolder", QUrl::fromLocalFile(pictures.first()));
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(startFolder()));
     dialog->setProperty("parentWindow", QVariant::fromValue(m_window.data()));
     connect(dialog, SIGNAL(accepted()), this, SLOT(galleryAccepted()));
     connect(dialog, SIGNAL(rejected()), this, SLOT(galleryRejected()));

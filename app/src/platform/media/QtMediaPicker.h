@@ -28,6 +28,7 @@ private slots:
 private:
     [[nodiscard]] bool hasCamera() const;
     void launchCamera();
+    [[nodiscard]] static QString startFolder();
     [[nodiscard]] QQmlComponent* galleryComponent() const;
     void openGallery();
     void closeGallery();
