@@ -397,6 +397,28 @@ private slots:
         QVERIFY(onStage<LoadingInfoMC>().isEmpty());
     }
 
+    void secondPickUploadsOnItsOwn()
+    {
+        const QString wide = writeFile(QStringLiteral("wide.jpg"), jpegOf(QSize(1600, 900)));
+        const QString tall = writeFile(QStringLiteral("tall.jpg"), jpegOf(QSize(900, 1600)));
+        const QObject caller;
+        QStringList stored;
+        for (const QString& file : {wide, tall})
+            PictureUpload::start(
+                file, PictureUpload::toColumn(), &caller,
+                [&stored](const QJsonObject& reply) {
+                    stored.append(reply.value(QStringLiteral("picture")).toString());
+                },
+                PictureUpload::DecodeFailure::Toast);
+        QVERIFY(AppFixture::waitFor([&stored] { return stored.size() == 2; }));
+        QVERIFY(onStage<LoadingInfoMC>().isEmpty());
+        QList<QSize> sizes;
+        for (const QString& url : stored)
+            sizes.append(decode(fetch(url)).size());
+        std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.height() < b.height(); });
+        QCOMPARE(sizes, (QList<QSize>{QSize(720, 405), QSize(720, 1280)}));
+    }
+
     void decodeFailurePerCaller_data()
     {
         QTest::addColumn<bool>("toDialog");
@@ -674,7 +696,7 @@ private slots:
         QVERIFY(
             AppFixture::waitFor([viewer] { return viewer->shownPicture() && viewer->shownPicture()->isVisible(); }));
         http.releaseHeld();
-        QTest::qWait(200);
+        QTest::qWait(200); // time for the late picture to arrive, were it still wanted
         QCOMPARE(viewer->index(), 1);
         QCOMPARE(viewer->mPicture->numChildren(), 1);
         QCOMPARE(viewer->shownPicture()->height(), 200.0);
