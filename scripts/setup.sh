@@ -11,9 +11,11 @@ PACKAGES=(
   qt6-multimedia-dev qml6-module-qtmultimedia
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
-  qml6-module-qtquick-shapes qt6-svg-dev
+  qml6-module-qtquick-shapes qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
+  qt6-svg-dev
   libqt6sql6-sqlite qtkeychain-qt6-dev
   libmp3lame-dev libqrencode-dev libsodium-dev libgl-dev
+  libjpeg-turbo-progs
   fonts-noto-cjk fonttools
   dbus gnome-keyring libsecret-tools
 )

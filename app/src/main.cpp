@@ -3,6 +3,7 @@
 #include "display/ImageDecoders.h"
 #include "display/Stage.h"
 #include "display/UiFont.h"
+#include "media/QtMediaPicker.h"
 #include "net/QtHttp.h"
 #include "static/GlobalConstant.h"
 #include "static/Theme.h"
@@ -163,6 +164,8 @@ int main(int argc, char** argv)
     Application::setInstance(&application);
     QtSystemBrowser browser;
     SystemBrowser::setInstance(&browser);
+    QtMediaPicker pictures(&window);
+    MediaPicker::setInstance(&pictures);
     QtWebViewFactory webViews;
     WebViewFactory::setInstance(&webViews);
     QtNativeTextFieldFactory textFields;

@@ -1,0 +1,188 @@
+#include "PictureShowWin.h"
+
+#include "display/Label.h"
+#include "display/Picture.h"
+#include "display/PinchRecognizer.h"
+#include "display/Rect.h"
+#include "display/Stage.h"
+#include "display/TouchArea.h"
+#include "static/FingerFollower.h"
+#include "static/GlobalConstant.h"
+#include "static/TapTest.h"
+#include "static/Theme.h"
+#include "time/Scheduler.h"
+#include "win/ConfirmWin.h"
+
+#include <cmath>
+
+namespace {
+constexpr double BUTTON_W = 200;
+constexpr double BUTTON_H = 80;
+} // namespace
+
+PictureShowWin::PictureShowWin(Node* m, PictureUrls arrURL, int idx, DeleteCallback delfunc)
+    : m_urls(arrURL ? std::move(arrURL) : std::make_shared<QStringList>()), m_onDelete(std::move(delfunc))
+{
+    const double scale = GlobalConstant::myScale > 0 ? GlobalConstant::myScale : 1;
+    m_height = std::ceil(GlobalConstant::myStageHeight / scale);
+    mPictureShowBackground = new Rect(GlobalConstant::MAIN_WIDTH, m_height, Qt::black, this);
+    mPicture = new Node(this);
+    mPicture->setPos(GlobalConstant::MAIN_WIDTH / 2.0, m_height / 2);
+    mControl = new TouchArea(GlobalConstant::MAIN_WIDTH, m_height, this);
+    mControl->setAlpha(0);
+    mControl->onPress = [this](QPointF local) { pressed(local); };
+    m_finger = new FingerFollower(lifetime(), this);
+    m_finger->onFrame = [this] { dragged(); };
+    m_finger->onRelease = [this](QPointF) { released(); };
+    m_pinch = new PinchRecognizer(mControl);
+    m_pinch->onPinch = [this](double factor, QPointF) { pinched(factor); };
+    m_pinch->onPinchEnd = [this] { pinched(1); };
+
+    mPictureShowFooter = new Node(this);
+    mPictureShowFooter->setY(m_height - FOOTER_H);
+    new Rect(GlobalConstant::MAIN_WIDTH, FOOTER_H, QColor(0, 0, 0, 0xb0), mPictureShowFooter);
+    mPrevPoint = addFooterButton(QStringLiteral("上一张"), 20, Theme::BrandDark);
+    mNextPoint = addFooterButton(QStringLiteral("下一张"), 260, Theme::BrandDark);
+    mDelete = addFooterButton(QStringLiteral("删除"), 500, Theme::Danger);
+    new TapTest(
+        mPrevPoint, [this] { show(m_index - 1); }, TapTest::Rule::Button);
+    new TapTest(
+        mNextPoint, [this] { show(m_index + 1); }, TapTest::Rule::Button);
+    new TapTest(
+        mDelete, [this] { askDelete(); }, TapTest::Rule::Button);
+    if (!m_onDelete) {
+        mDelete->parentNode()->setAlpha(0);
+        mDelete->setActive(false);
+    }
+
+    if (m)
+        m->addChild(this);
+    show(idx);
+}
+
+TouchArea* PictureShowWin::addFooterButton(const QString& caption, double x, const QColor& color)
+{
+    auto* face = new Rect(BUTTON_W, BUTTON_H, color, mPictureShowFooter);
+    face->setRadius(Theme::Radius);
+    face->setPos(x, (FOOTER_H - BUTTON_H) / 2);
+    auto* text = new Label(caption, Theme::FontBody, Theme::TextOnBrand, face);
+    text->setPos((BUTTON_W - text->textWidth()) / 2, (BUTTON_H - text->textHeight()) / 2);
+    return new TouchArea(BUTTON_W, BUTTON_H, face);
+}
+
+void PictureShowWin::show(int index)
+{
+    if (index < 0 || index >= m_urls->size())
+        return;
+    m_index = index;
+    // Whatever was shown (or is still on its way) goes: only this index's picture may appear.
+    if (m_shown)
+        mPicture->removeChild(m_shown);
+    m_shown = nullptr;
+    const QString url = m_urls->at(index);
+    if (!isWebPicture(url))
+        return;
+    auto* picture = new Picture(mPicture);
+    picture->setVisible(false);
+    picture->setFill(Picture::Fill::Stretch);
+    m_shown = picture;
+    connect(picture, &Picture::loaded, this, [this, picture] { arrived(picture); });
+    picture->setSource(QUrl(url));
+    if (picture->isReady())
+        arrived(picture);
+}
+
+void PictureShowWin::arrived(Picture* picture)
+{
+    if (picture != m_shown || picture->isVisible())
+        return;
+    const QSize natural = picture->naturalSize();
+    if (natural.width() <= 0 || natural.height() <= 0)
+        return;
+    const double h = std::round(natural.height() * PICTURE_WIDTH / natural.width());
+    picture->setSize(PICTURE_WIDTH, h);
+    picture->setPos(-PICTURE_WIDTH / 2, -h / 2);
+    picture->setVisible(true);
+    mPicture->setScale(1);
+    mPicture->setPos(GlobalConstant::MAIN_WIDTH / 2.0, m_height / 2);
+}
+
+QSizeF PictureShowWin::shownSize() const
+{
+    if (!m_shown || !m_shown->isVisible())
+        return {};
+    const QRectF b = m_shown->localBounds();
+    return b.size() * mPicture->scale();
+}
+
+void PictureShowWin::pressed(QPointF local)
+{
+    m_pressTime = Scheduler::instance()->now();
+    m_pressPointer = local;
+    m_pressPicturePos = QPointF(mPicture->x(), mPicture->y());
+    m_pressPictureSize = shownSize();
+    m_pinchedSincePress = m_pinch->isPinching();
+    const QRectF bounds(m_pressPicturePos - QPointF(m_pressPictureSize.width(), m_pressPictureSize.height()) / 2,
+                        m_pressPictureSize);
+    m_dragging = !m_pinchedSincePress && bounds.contains(local);
+    m_finger->start();
+}
+
+void PictureShowWin::dragged()
+{
+    if (m_pinch->isPinching()) {
+        pinched(1);
+        return;
+    }
+    if (!m_dragging || !Stage::instance())
+        return;
+    const QPointF pointer = mControl->mapFromScreen(Stage::instance()->pointer());
+    const QPointF moved = pointer - m_pressPointer;
+    mPicture->setPos(m_pressPicturePos.x() + moved.x(), m_pressPicturePos.y() + moved.y());
+}
+
+void PictureShowWin::released()
+{
+    m_dragging = false;
+    // Two fingers that pinched are no tap, however quick.
+    if (m_pinchedSincePress || m_pinch->isPinching())
+        return;
+    if (Scheduler::instance()->now() - m_pressTime < GlobalConstant::myClickTimer)
+        Dispose();
+}
+
+void PictureShowWin::pinched(double factor)
+{
+    m_dragging = false;
+    m_pinchedSincePress = true;
+    mPicture->setScale(std::clamp(mPicture->scale() * factor, MIN_SCALE, MAX_SCALE));
+}
+
+void PictureShowWin::askDelete()
+{
+    if (!m_onDelete)
+        return;
+    ConfirmWin::show(GlobalConstant::myStage, DELETE_QUESTION, lifetime().guard([this] { deletePicture(); }));
+}
+
+void PictureShowWin::deletePicture()
+{
+    if (!m_onDelete || isReleased())
+        return;
+    const DeleteCallback onDelete = m_onDelete;
+    const int index = m_index;
+    Dispose();
+    onDelete(index);
+}
+
+void PictureShowWin::Dispose()
+{
+    removeFromParent();
+}
+
+void PictureShowWin::onRemoved()
+{
+    setAlpha(0);
+    m_finger->stop();
+    mControl->setActive(false);
+}

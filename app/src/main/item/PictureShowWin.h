@@ -1,0 +1,80 @@
+#pragma once
+
+#include "PictureUrls.h"
+#include "display/Node.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <QSizeF>
+
+#include <functional>
+
+class FingerFollower;
+class Picture;
+class PinchRecognizer;
+class Rect;
+class TouchArea;
+
+// The full-screen picture viewer: the picture 600 wide in the middle, moved by
+// dragging it, zoomed by pinching (0.8× to 6×), paged with previous and next
+// (no wrap-around), closed by a quick tap and, when the caller allows it,
+// deleted after a question.
+class PictureShowWin : public Node {
+    Q_OBJECT
+public:
+    using DeleteCallback = std::function<void(int index)>;
+
+    static constexpr double PICTURE_WIDTH = 600;
+    static constexpr double MIN_SCALE = 0.8;
+    static constexpr double MAX_SCALE = 6;
+    static constexpr double FOOTER_H = 120;
+    static inline const QString DELETE_QUESTION = QStringLiteral("即将删除该图片，你是否继续？");
+
+    // Opens on `arrURL` at `idx` in layer `m` (which takes ownership), at (0, 0).
+    PictureShowWin(Node* m, PictureUrls arrURL, int idx = 0, DeleteCallback delfunc = {});
+
+    [[nodiscard]] int index() const { return m_index; }
+    // The picture of the shown index; null while that index has none.
+    [[nodiscard]] Picture* shownPicture() const { return m_shown; }
+    // Calls the delete callback with the shown index and closes. Does nothing without a callback.
+    void deletePicture();
+    // Closes: transparent, deaf, removed from its layer.
+    void Dispose() override;
+
+    Rect* mPictureShowBackground = nullptr;
+    Node* mPicture = nullptr;
+    TouchArea* mControl = nullptr;
+    Node* mPictureShowFooter = nullptr;
+    TouchArea* mPrevPoint = nullptr;
+    TouchArea* mNextPoint = nullptr;
+    TouchArea* mDelete = nullptr;
+
+protected:
+    void onRemoved() override;
+
+private:
+    TouchArea* addFooterButton(const QString& caption, double x, const QColor& color);
+    void show(int index);
+    void arrived(Picture* picture);
+    void pressed(QPointF local);
+    void dragged();
+    void released();
+    void pinched(double factor);
+    void askDelete();
+    [[nodiscard]] QSizeF shownSize() const;
+
+    PictureUrls m_urls;
+    int m_index = 0;
+    DeleteCallback m_onDelete;
+    double m_height;
+    Picture* m_shown = nullptr;
+    PinchRecognizer* m_pinch = nullptr;
+    FingerFollower* m_finger = nullptr;
+    // The press: its time, the pointer, and the picture's place and size then.
+    qint64 m_pressTime = 0;
+    QPointF m_pressPointer;
+    QPointF m_pressPicturePos;
+    QSizeF m_pressPictureSize;
+    bool m_dragging = false;
+    bool m_pinchedSincePress = false;
+};

@@ -1,0 +1,84 @@
+#include "CameraWin.h"
+
+#include "GlobalConstant.h"
+#include "TapTest.h"
+#include "Theme.h"
+#include "display/Label.h"
+#include "display/Rect.h"
+#include "display/TouchArea.h"
+#include "win/AlertWin.h"
+
+#include <cmath>
+
+namespace {
+constexpr double GAP = 20;
+}
+
+CameraWin::CameraWin(Node* m, Lifetime context, Done done) : m_layer(m), m_context(context), m_done(std::move(done))
+{
+    const double scale = GlobalConstant::myScale > 0 ? GlobalConstant::myScale : 1;
+    const double height = std::ceil(GlobalConstant::myStageHeight / scale);
+    mWinBackground = new Rect(GlobalConstant::MAIN_WIDTH, height, Theme::Dim, this);
+    auto* backdrop = new TouchArea(GlobalConstant::MAIN_WIDTH, height, this);
+    new TapTest(
+        backdrop, [this] { removeFromParent(); }, TapTest::Rule::Button);
+
+    mCameraWin = new Node(this);
+    mCameraWin->setPos(GlobalConstant::myStageWidth / (2 * scale), GlobalConstant::myStageHeight / (2 * scale));
+    const double panelH = 2 * BUTTON_H + 3 * GAP;
+    auto* panel = new Rect(PANEL_W, panelH, Theme::Card, mCameraWin);
+    panel->setRadius(Theme::Radius);
+    panel->setPos(-PANEL_W / 2, -panelH / 2);
+    // Touches on the panel between the buttons are not the backdrop's.
+    new TouchArea(PANEL_W, panelH, panel);
+    mCamera = addButton(QStringLiteral("拍照"), -panelH / 2 + GAP);
+    mPhoto = addButton(QStringLiteral("从相册选择"), -panelH / 2 + 2 * GAP + BUTTON_H);
+    new TapTest(
+        mCamera, [this] { choose(MediaPicker::Source::Camera); }, TapTest::Rule::Button);
+    new TapTest(
+        mPhoto, [this] { choose(MediaPicker::Source::Gallery); }, TapTest::Rule::Button);
+
+    if (m)
+        m->addChild(this);
+}
+
+TouchArea* CameraWin::addButton(const QString& caption, double y)
+{
+    const double w = PANEL_W - 2 * GAP;
+    auto* face = new Rect(w, BUTTON_H, Theme::Brand, mCameraWin);
+    face->setRadius(Theme::Radius);
+    face->setPos(-w / 2, y);
+    auto* text = new Label(caption, Theme::FontBody, Theme::TextOnBrand, face);
+    text->setPos((w - text->textWidth()) / 2, (BUTTON_H - text->textHeight()) / 2);
+    return new TouchArea(w, BUTTON_H, face);
+}
+
+void CameraWin::choose(MediaPicker::Source source)
+{
+    if (isReleased())
+        return;
+    // Closed first: whatever the source reports comes after.
+    removeFromParent();
+    MediaPicker* picker = MediaPicker::instance();
+    if (!picker || !picker->isAvailable(source)) {
+        AlertWin::show(source == MediaPicker::Source::Camera ? NO_CAMERA : NO_GALLERY);
+        return;
+    }
+    picker->launch(source, m_context,
+                   [done = std::exchange(m_done, {})](const MediaPicker::Result& result) { picked(result, done); });
+}
+
+void CameraWin::picked(const MediaPicker::Result& result, const Done& done)
+{
+    switch (result.outcome) {
+    case MediaPicker::Outcome::Picked:
+        if (done)
+            done(result.file);
+        break;
+    case MediaPicker::Outcome::Failed:
+        AlertWin::show(PICK_FAILED);
+        break;
+    case MediaPicker::Outcome::Cancelled:
+        break;
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "display/Node.h"
+#include "media/MediaPicker.h"
+
+#include <functional>
+
+class Rect;
+class TouchArea;
+
+// The picture chooser: a panel with the camera and the gallery over a dim
+// backdrop, in the caller's layer. A button or the backdrop closes it at
+// once; the source it launched reports afterwards. `done` runs at most once
+// per opening, after the chooser has closed, with the picked file, and only
+// while the caller's `context` lives (a closed window hears nothing).
+class CameraWin : public Node {
+    Q_OBJECT
+public:
+    using Done = std::function<void(const QString& file)>;
+
+    static inline const QString NO_CAMERA = QStringLiteral("打开摄像头出错");
+    static inline const QString NO_GALLERY = QStringLiteral("打开图库出错！");
+    static inline const QString PICK_FAILED = QStringLiteral("加载图片出错！");
+    static constexpr double PANEL_W = 560;
+    static constexpr double BUTTON_H = 110;
+
+    // Shows the chooser in layer `m` (which takes ownership).
+    CameraWin(Node* m, Lifetime context, Done done = {});
+
+    Rect* mWinBackground = nullptr;
+    Node* mCameraWin = nullptr;
+    TouchArea* mCamera = nullptr;
+    TouchArea* mPhoto = nullptr;
+
+private:
+    TouchArea* addButton(const QString& caption, double y);
+    void choose(MediaPicker::Source source);
+    static void picked(const MediaPicker::Result& result, const Done& done);
+
+    Node* m_layer;
+    Lifetime m_context;
+    Done m_done;
+};
