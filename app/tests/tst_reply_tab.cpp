@@ -16,6 +16,7 @@
 #include "static/ReplyMember.h"
 #include "static/Theme.h"
 #include "win/ContentWin.h"
+#include "win/FooterWin.h"
 #include "win/content/Pages.h"
 #include "win/content/PersonalConsultingCell.h"
 #include "win/content/PersonalConsultingList.h"
@@ -155,6 +156,15 @@ private slots:
         QCOMPARE(rowsOf<PersonalConsultingCell>(page->perConsultingList()).size(), patients.size());
         QCOMPARE(rowsOf<QuestionTabCell>(page->questionTabList()).size(), tabRows.size());
 
+        // The demo's photos load.
+        QVERIFY(AppFixture::waitFor([&] {
+            for (const PersonalConsultingCell* cell : cells)
+                if (cell->mPhoto && !cell->mPhoto->isReady())
+                    return false;
+            return true;
+        }));
+        GlobalConstant::myFooterWin->clickReplyBn();
+        QVERIFY(AppFixture::settled());
         m_app->saveScreenshot(QStringLiteral("consultations.png"));
         page->initReplyWin(ReplyWin::TAB_LIST);
         m_app->clock().advance(ReplyWin::SWITCH_MS + ManualScheduler::FRAME_MS);

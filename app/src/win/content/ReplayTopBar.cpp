@@ -12,20 +12,23 @@
 namespace {
 constexpr double BUTTON_WIDTH = GlobalConstant::MAIN_WIDTH / 2.0;
 constexpr double MARK_WIDTH = 160, MARK_HEIGHT = 6;
+constexpr int FRINGE_STEPS = 4;
 } // namespace
 
 ReplayTopBar::ReplayTopBar(Node* parent) : Node(parent)
 {
     GlobalConstant::myReplyTopBar = this;
-    new Rect(GlobalConstant::MAIN_WIDTH, HEIGHT, Theme::Card, this);
-    auto* line = new Rect(GlobalConstant::MAIN_WIDTH, 1, Theme::Line, this);
-    line->setY(HEIGHT - 1);
+    new Rect(GlobalConstant::MAIN_WIDTH, BAND, Theme::Card, this);
+    for (int step = 0; step < FRINGE_STEPS; ++step) {
+        auto* shade = new Rect(GlobalConstant::MAIN_WIDTH, FRINGE / FRINGE_STEPS, QColor(0, 0, 0, 18 - 4 * step), this);
+        shade->setY(BAND + step * FRINGE / FRINGE_STEPS);
+    }
 
     selectBn = new Frames(this);
     for (int index = 0; index < 2; ++index) {
         auto* mark = new Rect(MARK_WIDTH, MARK_HEIGHT, Theme::Brand);
         mark->setRadius(MARK_HEIGHT / 2);
-        mark->setPos(index * BUTTON_WIDTH + (BUTTON_WIDTH - MARK_WIDTH) / 2, HEIGHT - MARK_HEIGHT);
+        mark->setPos(index * BUTTON_WIDTH + (BUTTON_WIDTH - MARK_WIDTH) / 2, BAND - MARK_HEIGHT);
         selectBn->addFrame(mark);
     }
 
@@ -50,8 +53,8 @@ QRectF ReplayTopBar::localBounds() const
 TouchArea* ReplayTopBar::addButton(const QString& caption, int index)
 {
     auto* label = new Label(caption, Theme::FontBody, Theme::Text, this);
-    label->setPos(index * BUTTON_WIDTH + (BUTTON_WIDTH - label->textWidth()) / 2, (HEIGHT - label->textHeight()) / 2);
-    auto* button = new TouchArea(BUTTON_WIDTH, HEIGHT, this);
+    label->setPos(index * BUTTON_WIDTH + (BUTTON_WIDTH - label->textWidth()) / 2, (BAND - label->textHeight()) / 2);
+    auto* button = new TouchArea(BUTTON_WIDTH, BAND, this);
     button->setX(index * BUTTON_WIDTH);
     return button;
 }

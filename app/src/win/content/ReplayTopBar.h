@@ -12,6 +12,9 @@ class ReplayTopBar : public Node {
     Q_OBJECT
 public:
     static constexpr double HEIGHT = 90;
+    // The lists run on under the bar's lower fringe, a shadow over them.
+    static constexpr double FRINGE = 10;
+    static constexpr double BAND = HEIGHT - FRINGE;
 
     // Registers itself in GlobalConstant::myReplyTopBar.
     explicit ReplayTopBar(Node* parent = nullptr);
