@@ -357,23 +357,30 @@ private slots:
 
     void tapOrDrag_data()
     {
+        QTest::addColumn<QSize>("screen");
         QTest::addColumn<int>("ms");
         QTest::addColumn<QPointF>("travel");
         QTest::addColumn<bool>("opens");
 
-        QTest::newRow("still, 249 ms") << 249 << QPointF() << true;
-        QTest::newRow("still, 250 ms") << 250 << QPointF() << false;
-        QTest::newRow("19 units across") << 100 << QPointF(19, 0) << true;
-        QTest::newRow("20 units across") << 100 << QPointF(20, 0) << false;
-        QTest::newRow("a scroll drag") << 400 << QPointF(0, 120) << false;
+        const QSize phone(720, 1280), wide(1080, 1920);
+        QTest::newRow("still, 249 ms") << phone << 249 << QPointF() << true;
+        QTest::newRow("still, 250 ms") << phone << 250 << QPointF() << false;
+        QTest::newRow("19 units across") << phone << 100 << QPointF(19, 0) << true;
+        QTest::newRow("20 units across") << phone << 100 << QPointF(20, 0) << false;
+        QTest::newRow("20 units down, the short list stays") << phone << 100 << QPointF(0, 20) << false;
+        QTest::newRow("myScale 1.5: 29 px is 19.3 units") << wide << 100 << QPointF(29, 0) << true;
+        QTest::newRow("myScale 1.5: 30 px is 20 units") << wide << 100 << QPointF(30, 0) << false;
+        QTest::newRow("a scroll drag") << phone << 400 << QPointF(0, 120) << false;
     }
 
     // A tap opens the patient's dialog and takes the dot away; anything else leaves both.
     void tapOrDrag()
     {
+        QFETCH(QSize, screen);
         QFETCH(int, ms);
         QFETCH(QPointF, travel);
         QFETCH(bool, opens);
+        startApp(screen);
         PersonalConsultingCell::dialogFactory = [](const QString& uid) { return standIn(uid); };
         PersonalConsultingCell* cell = unreadRow(openPage());
         QVERIFY(cell);
