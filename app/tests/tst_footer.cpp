@@ -183,6 +183,9 @@ private slots:
         signIn();
         GlobalConstant::mySource = QStringLiteral("store-7");
         FooterWin* footer = buildFrame();
+        // The page is made first: what it loads for itself is not the footer's.
+        GlobalConstant::myContentWin->setContentPage(page);
+        QVERIFY(AppFixture::settled());
         m_server.clearJournal();
         const int statLoadsBefore = statLoads().size();
 

@@ -1,0 +1,54 @@
+#include "ConsultSubList.h"
+
+#include "display/Rect.h"
+#include "static/GlobalConstant.h"
+#include "static/ListContent.h"
+#include "static/ReplyMember.h"
+
+#include <QJsonArray>
+
+ConsultSubList::ConsultSubList(double maskHeight, EasingAction::Callback left, EasingAction::Callback right,
+                               Node* parent)
+    : Node(parent)
+{
+    m_mask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
+    m_content = new ListContent(maskHeight, this);
+    new EasingAction(m_content, m_mask, /*autoLoad=*/false, /*horizontal=*/true, {}, std::move(left), {},
+                     std::move(right));
+}
+
+void ConsultSubList::load(const Request& send)
+{
+    if (!m_reply.isEmpty()) {
+        rebuild();
+        return;
+    }
+    send(lifetime(), [this](const QJsonObject& reply) {
+        m_reply = reply;
+        rebuild();
+    });
+}
+
+QList<QJsonObject> ConsultSubList::resultRows() const
+{
+    QList<QJsonObject> rows;
+    const QJsonArray list = ReplyMember::listOf(m_reply, QStringLiteral("resultlist")).value_or(QJsonArray());
+    for (const QJsonValue& element : list)
+        if (element.isObject())
+            rows.append(element.toObject());
+    return rows;
+}
+
+void ConsultSubList::stack(Node* row)
+{
+    m_content->addChild(row);
+    row->setPos(0, m_nextY);
+    m_nextY += row->height();
+}
+
+void ConsultSubList::rebuild()
+{
+    m_content->clear();
+    m_nextY = 0;
+    buildRows();
+}

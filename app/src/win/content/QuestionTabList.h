@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ConsultSubList.h"
+
+// The tabs of the question square, asked for once. A swipe with the finger
+// moving right shows the patient list. An empty reply leaves the list blank.
+class QuestionTabList : public ConsultSubList {
+    Q_OBJECT
+public:
+    // Registers itself in GlobalConstant::myQuestionTabList when it has a
+    // parent and loads at once.
+    explicit QuestionTabList(double maskHeight, Node* parent = nullptr);
+
+    // The tab list, from the stored reply once it has come.
+    void getTabListFromNet();
+
+protected:
+    void buildRows() override;
+    void onRemoved() override;
+};
