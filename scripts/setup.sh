@@ -14,6 +14,7 @@ PACKAGES=(
   qml6-module-qtquick-shapes qt6-svg-dev
   libqt6sql6-sqlite qtkeychain-qt6-dev
   libmp3lame-dev libqrencode-dev libsodium-dev libgl-dev
+  lame gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-noto-cjk fonttools
   dbus gnome-keyring libsecret-tools
 )
