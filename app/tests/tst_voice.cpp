@@ -7,6 +7,7 @@
 
 #include "display/Label.h"
 #include "media/LameMp3Encoder.h"
+#include "media/QtMicrophone.h"
 #include "media/QtStreamPlayer.h"
 #include "media/QtVoiceDevices.h"
 #include "media/QtWavPlayer.h"
@@ -15,8 +16,11 @@
 #include "static/GlobalConstant.h"
 #include "static/VoiceRecorder.h"
 
+#include <QAudioDecoder>
+#include <QAudioDevice>
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QMediaDevices>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -178,6 +182,34 @@ private slots:
         QVERIFY(mp3 == expected);
         // The first frame carries the Info tag of a constant-rate stream.
         QVERIFY(mp3.left(200).contains("Info"));
+    }
+
+    void longestRecordingDecodesWhole()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("60s.mp3")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(LameMp3Encoder::encodeNow(WavFile::fromSamples(testSignal(60))));
+        file.close();
+        QAudioDecoder decoder;
+        decoder.setSource(QUrl::fromLocalFile(file.fileName()));
+        qint64 frames = 0;
+        QAudioFormat format;
+        connect(&decoder, &QAudioDecoder::bufferReady, this, [&] {
+            const QAudioBuffer buffer = decoder.read();
+            format = buffer.format();
+            frames += buffer.frameCount();
+        });
+        QSignalSpy finished(&decoder, &QAudioDecoder::finished);
+        QSignalSpy failed(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error));
+        decoder.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || !failed.isEmpty(), 60000);
+        QVERIFY2(failed.isEmpty(), qPrintable(decoder.errorString()));
+        QCOMPARE(format.sampleRate(), RATE);
+        QCOMPARE(format.channelCount(), 1);
+        // The Info tag lets a decoder drop the encoder's delay and padding; allow one frame either way.
+        QVERIFY2(std::abs(frames - 60 * RATE) <= 1152, qPrintable(QString::number(frames)));
     }
 
     void completionComesOnceAsEvent()
@@ -433,6 +465,16 @@ private slots:
         QVERIFY(streamEnded.wait(5000));
         QTest::qWait(200);
         QCOMPARE(streamEnded.size(), 1);
+    }
+
+    void realMicrophoneWithoutInputRefuses()
+    {
+        if (!QMediaDevices::defaultAudioInput().isNull())
+            QSKIP("this machine has an audio input; refusing needs one without");
+        QtMicrophone microphone;
+        QVERIFY(!microphone.start());
+        QVERIFY(!microphone.isCapturing());
+        QVERIFY(microphone.stop().empty());
     }
 
     void realStreamPlayerLoadsOverLoopback()

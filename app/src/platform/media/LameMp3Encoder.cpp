@@ -8,6 +8,7 @@
 
 #include <lame/lame.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {

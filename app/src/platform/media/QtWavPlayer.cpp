@@ -4,8 +4,8 @@
 #include "QtVoiceDevices.h"
 #include "WavFile.h"
 
-#include <QAudioSink>
 #include <QAudioDevice>
+#include <QAudioSink>
 #include <QMediaDevices>
 #include <QTimer>
 
