@@ -472,7 +472,7 @@ private slots:
         if (!QMediaDevices::defaultAudioInput().isNull())
             QSKIP("this machine has an audio input; refusing needs one without");
         QtMicrophone microphone;
-        QVERIFY(!microphone.start());
+        QVERIFY(!microphone.start(VoiceRecorder::LONGEST_MS));
         QVERIFY(!microphone.isCapturing());
         QVERIFY(microphone.stop().empty());
     }

@@ -23,7 +23,7 @@ bool VoiceRecorder::start()
     if (isRecording())
         return false;
     Microphone* microphone = VoiceDevices::instance()->createMicrophone(this);
-    if (!microphone->start()) {
+    if (!microphone->start(LONGEST_MS)) {
         delete microphone;
         CommonInfoBall::show(NO_MICROPHONE);
         return false;
@@ -60,7 +60,7 @@ void VoiceRecorder::finishCapture(bool atLimit)
         return;
     }
     // The first LONGEST_MS make the recording, whatever the device delivered on top.
-    const auto longest = size_t(LONGEST_MS * Microphone::SAMPLE_RATE / 1000);
+    const size_t longest = Microphone::samplesIn(LONGEST_MS);
     if (samples.size() > longest)
         samples.resize(longest);
     QByteArray wav = WavFile::fromSamples(samples);

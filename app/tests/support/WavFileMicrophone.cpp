@@ -10,13 +10,14 @@ WavFileMicrophone::WavFileMicrophone(const QByteArray& wav, bool available, QObj
     m_delivery.onTick = [this] { deliverUntilNow(); };
 }
 
-bool WavFileMicrophone::start()
+bool WavFileMicrophone::start(qint64 longestMs)
 {
     if (!m_available || m_capturing)
         return false;
     m_capturing = true;
     m_startedAt = Scheduler::instance()->now();
     m_collected.clear();
+    m_collected.reserve(samplesIn(longestMs));
     m_delivery.reset();
     m_delivery.start();
     return true;
@@ -35,7 +36,7 @@ std::vector<float> WavFileMicrophone::stop()
 void WavFileMicrophone::deliverUntilNow()
 {
     const qint64 elapsed = Scheduler::instance()->now() - m_startedAt;
-    const auto due = size_t(elapsed * SAMPLE_RATE / 1000);
+    const size_t due = samplesIn(elapsed);
     while (m_collected.size() < due) {
         const size_t i = m_collected.size();
         m_collected.push_back(i < m_source.size() ? m_source[i] : 0.0f);

@@ -15,7 +15,7 @@ public:
 
     WavFileMicrophone(const QByteArray& wav, bool available, QObject* parent = nullptr);
 
-    bool start() override;
+    bool start(qint64 longestMs) override;
     std::vector<float> stop() override;
     bool isCapturing() const override { return m_capturing; }
 

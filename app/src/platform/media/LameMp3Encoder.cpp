@@ -8,10 +8,13 @@
 
 #include <lame/lame.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 namespace {
+constexpr qsizetype kSliceSamples = 1152 * 8;
+
 // What libmp3lame asks for as the worst case of one call.
 int outputBound(qsizetype samples)
 {
@@ -42,17 +45,27 @@ LameHandle configured(qsizetype samples)
 
 QByteArray LameMp3Encoder::encodeNow(const QByteArray& wav)
 {
-    std::vector<qint16> pcm = WavFile::pcm(wav);
-    LameHandle lame = configured(qsizetype(pcm.size()));
+    const qsizetype count = WavFile::sampleCount(wav);
+    // The WAV's own samples where the byte order allows, not a second copy of them.
+    std::vector<qint16> swapped;
+    const auto* pcm = reinterpret_cast<const short*>(wav.constData() + WavFile::HEADER_BYTES);
+    if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN) {
+        swapped = WavFile::pcm(wav);
+        pcm = swapped.data();
+    }
+    LameHandle lame = configured(count);
     if (!lame)
         return {};
-    QByteArray mp3(outputBound(qsizetype(pcm.size())), Qt::Uninitialized);
+    QByteArray mp3(outputBound(count), Qt::Uninitialized);
     auto* out = reinterpret_cast<unsigned char*>(mp3.data());
+    // In slices: the encoder converts each call's whole input to floats first.
     int written = 0;
-    if (!pcm.empty()) {
-        written = lame_encode_buffer(lame.get(), pcm.data(), nullptr, int(pcm.size()), out, int(mp3.size()));
-        if (written < 0)
+    for (qsizetype at = 0; at < count; at += kSliceSamples) {
+        const int n = int(std::min(kSliceSamples, count - at));
+        const int made = lame_encode_buffer(lame.get(), pcm + at, nullptr, n, out + written, int(mp3.size()) - written);
+        if (made < 0)
             return {};
+        written += made;
     }
     const int flushed = lame_encode_flush(lame.get(), out + written, int(mp3.size()) - written);
     if (flushed < 0)

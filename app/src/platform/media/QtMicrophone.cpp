@@ -20,7 +20,7 @@ QtMicrophone::~QtMicrophone()
     release();
 }
 
-bool QtMicrophone::start()
+bool QtMicrophone::start(qint64 longestMs)
 {
     if (m_source || !hasAccess())
         return false;
@@ -37,6 +37,7 @@ bool QtMicrophone::start()
         release();
         return false;
     }
+    m_samples.reserve(samplesIn(longestMs));
     connect(m_input, &QIODevice::readyRead, this, &QtMicrophone::collect);
     return true;
 }
@@ -57,7 +58,6 @@ void QtMicrophone::collect()
     const QByteArray bytes = m_input->readAll();
     const int frameBytes = m_format.bytesPerFrame();
     const qsizetype frames = bytes.size() / frameBytes;
-    m_samples.reserve(m_samples.size() + size_t(frames));
     for (qsizetype i = 0; i < frames; ++i)
         m_samples.push_back(m_format.normalizedSampleValue(bytes.constData() + i * frameBytes));
 }

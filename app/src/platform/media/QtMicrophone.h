@@ -16,7 +16,7 @@ public:
     using Microphone::Microphone;
     ~QtMicrophone() override;
 
-    bool start() override;
+    bool start(qint64 longestMs) override;
     std::vector<float> stop() override;
     bool isCapturing() const override { return m_source != nullptr; }
 

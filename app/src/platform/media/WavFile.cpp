@@ -65,12 +65,17 @@ QByteArray WavFile::fromSamples(const std::vector<float>& samples)
     return wav;
 }
 
-std::vector<qint16> WavFile::pcm(const QByteArray& wav)
+qsizetype WavFile::sampleCount(const QByteArray& wav)
 {
     if (!hasOwnHeader(wav))
-        return {};
+        return 0;
     const qsizetype declared = qFromLittleEndian<quint32>(wav.constData() + 40);
-    const qsizetype count = std::min(declared, wav.size() - HEADER_BYTES) / kBytesPerSample;
+    return std::min(declared, wav.size() - HEADER_BYTES) / kBytesPerSample;
+}
+
+std::vector<qint16> WavFile::pcm(const QByteArray& wav)
+{
+    const qsizetype count = sampleCount(wav);
     std::vector<qint16> out(static_cast<size_t>(count));
     qFromLittleEndian<qint16>(wav.constData() + HEADER_BYTES, count, out.data());
     return out;

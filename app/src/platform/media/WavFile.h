@@ -14,6 +14,8 @@ constexpr int HEADER_BYTES = 44;
 // The 16-bit samples after the header of a recording made by fromSamples()
 // (a short or foreign header gives none).
 [[nodiscard]] std::vector<qint16> pcm(const QByteArray& wav);
+// How many samples pcm() would give, without copying them.
+[[nodiscard]] qsizetype sampleCount(const QByteArray& wav);
 // The samples scaled back to ±1, as a microphone would have delivered them.
 [[nodiscard]] std::vector<float> samples(const QByteArray& wav);
 } // namespace WavFile
