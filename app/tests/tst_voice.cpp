@@ -231,20 +231,35 @@ private slots:
         QCOMPARE(results.first(), LameMp3Encoder::encodeNow(wav));
     }
 
-    void completionForReleasedOwnerIsDropped()
+    void completionAfterReleaseIsDropped_data()
     {
-        LameMp3Encoder encoder;
+        QTest::addColumn<bool>("releaseEncoder");
+        QTest::newRow("owner released") << false;
+        QTest::newRow("encoder released") << true;
+    }
+
+    void completionAfterReleaseIsDropped()
+    {
+        QFETCH(bool, releaseEncoder);
+        auto encoder = std::make_unique<LameMp3Encoder>();
         const QByteArray wav = WavFile::fromSamples(testSignal(1.5));
         int dropped = 0;
         auto owner = std::make_unique<QObject>();
-        encoder.encode(wav, Lifetime(owner.get()), [&](const QByteArray&) { ++dropped; });
-        owner.reset();
+        encoder->encode(wav, Lifetime(owner.get()), [&](const QByteArray&) { ++dropped; });
+        if (releaseEncoder)
+            encoder.reset();
+        else
+            owner.reset();
+        // A later job as long as the first on an encoder that lives: once it is
+        // delivered, the first has had its chance too.
+        LameMp3Encoder other;
         QObject live;
         int delivered = 0;
-        encoder.encode(wav, Lifetime(&live), [&](const QByteArray&) { ++delivered; });
+        other.encode(wav, Lifetime(&live), [&](const QByteArray&) { ++delivered; });
         QTRY_COMPARE_WITH_TIMEOUT(delivered, 1, 20000);
-        // The first job was as long and went first: it has had its chance too.
-        QTRY_COMPARE_WITH_TIMEOUT(encoder.findChildren<QFutureWatcherBase*>().size(), 0, 20000);
+        if (encoder)
+            QTRY_COMPARE_WITH_TIMEOUT(encoder->findChildren<QFutureWatcherBase*>().size(), 0, 20000);
+        QTest::qWait(100);
         QCOMPARE(dropped, 0);
     }
 
