@@ -16,6 +16,7 @@ PACKAGES=(
   libqt6sql6-sqlite qtkeychain-qt6-dev
   libmp3lame-dev libqrencode-dev libsodium-dev libgl-dev
   libjpeg-turbo-progs
+  lame gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-noto-cjk fonttools
   dbus gnome-keyring libsecret-tools
 )

@@ -4,6 +4,7 @@
 #include "display/Stage.h"
 #include "display/UiFont.h"
 #include "media/QtMediaPicker.h"
+#include "media/QtVoiceDevices.h"
 #include "net/QtHttp.h"
 #include "static/GlobalConstant.h"
 #include "static/Theme.h"
@@ -172,6 +173,8 @@ int main(int argc, char** argv)
     NativeTextFieldFactory::setInstance(&textFields);
     KeychainCredentialStore credentials;
     CredentialStore::setInstance(&credentials);
+    QtVoiceDevices voiceDevices;
+    VoiceDevices::setInstance(&voiceDevices);
 
     Pages::registerAll();
     Main entry;
