@@ -25,6 +25,7 @@ class CommonInfoBall;
 class ConfirmWin;
 class BrowserWin;
 class PageWin;
+class BookingList;
 class NewPageMenu;
 class QImage;
 
@@ -109,7 +110,8 @@ public:
     static inline QPointer<NewPageMenu> myNewPageWin;
     static inline QPointer<Node> myDialogWin, myShareWin, myDatePickerWin, myTimePickerWin;
     static inline QPointer<Node> myEditBookingWin, myEditScheduleWin, myQuestionContentWin;
-    static inline QPointer<Node> myVideoTopBar, myUntreatedBookingDataList, myAllBookingDataList;
+    static inline QPointer<Node> myVideoTopBar, myUntreatedBookingDataList;
+    static inline QPointer<BookingList> myAllBookingDataList;
     static inline QPointer<Node> myReplyTopBar, myPersonalConsultingList, myQuestionTabList;
     static inline QPointer<Node> myColumnTopBar, myBlogDataList, myVideoDataList, mySoundDataList;
 

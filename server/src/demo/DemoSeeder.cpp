@@ -108,8 +108,9 @@ qint64 DemoSeeder::addBooking(qint64 doctor, qint64 slot, const QString& start, 
         {doctor, booking.patient, slot > 0 ? QVariant(slot) : nullId(), start, end, price, remark, booking.status,
          booking.symptom, m_time.minutesAgo(60 * 24 * booking.createdDaysAgo + 30)});
     for (int i = 0; i < booking.pictures; ++i) {
+        const QSize size = i == booking.portraitAt ? QSize(360, 480) : QSize(480, 360);
         const MediaStore::Stored picture = m_media.store(
-            MediaStore::Kind::Jpeg, DemoPictures::illustration(u"检查单 %1"_s.arg(i + 1), int(id) * 3 + i), 0);
+            MediaStore::Kind::Jpeg, DemoPictures::illustration(u"检查单 %1"_s.arg(i + 1), int(id) * 3 + i, size), 0);
         m_db.run(u"INSERT INTO booking_pictures(booking_id, media_id, position) VALUES (?, ?, ?)"_s,
                  {id, picture.id, i});
     }
@@ -150,7 +151,9 @@ void DemoSeeder::seedSchedule(qint64 doctor, const QList<qint64>& patients) cons
 
     // The coming days.
     book(doctor, addSlot(doctor, 1, u"09:00"_s, 30, 50, video), {patients[5], 0, 1, u"高血压十年，最近药效变差。"_s});
-    addSlot(doctor, 1, u"09:30"_s, 30, 50, video);
+    // Many pictures, one of them taller than wide, for the symptom strip.
+    book(doctor, addSlot(doctor, 1, u"09:30"_s, 30, 50, video),
+         {patients[8], 0, 1, u"双手皮疹伴瘙痒三天，按部位拍了多张照片，最后一张是化验单。"_s, 8, 7});
     addSlot(doctor, 1, u"10:00"_s, 30, 50, video);
     book(doctor, addSlot(doctor, 3, u"14:00"_s, 30, 60, video),
          {patients[6], 1, 1, u"家族有冠心病史，想做风险评估。"_s});

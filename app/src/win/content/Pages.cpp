@@ -1,6 +1,7 @@
 #include "Pages.h"
 
 #include "RemindWin.h"
+#include "VideoWin.h"
 #include "main/MainForm.h"
 #include "win/ContentWin.h"
 #include "win/FooterWin.h"
@@ -9,4 +10,5 @@ void Pages::registerAll()
 {
     MainForm::footerFactory = [] { return new FooterWin(); };
     ContentWin::registerPage(ContentWin::HOME_PAGE, [](ContentWin* content) { return new RemindWin(content); });
+    ContentWin::registerPage(VideoWin::PAGE_ID, [](ContentWin* content) { return new VideoWin(content); });
 }
