@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "DataServerProcess.h"
+#include "DemoSession.h"
 #include "ScriptedHttpServer.h"
 
 #include "display/Frames.h"
@@ -442,15 +443,9 @@ private:
 
     void signInToServer()
     {
-        m_server = std::make_unique<DataServerProcess>();
-        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
-        m_server->configureApp();
-        const QJsonObject reply = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
-        });
-        GlobalConstant::myDoctorID = reply.value("uuid").toVariant().toString();
-        QVERIFY(!GlobalConstant::myDoctorID.isEmpty());
-        m_server->clearJournal();
+        QString error;
+        m_server = startDemoSession(&error);
+        QVERIFY2(m_server, qPrintable(error));
     }
 
     ScriptedHttpServer m_scripted;

@@ -151,9 +151,7 @@ void DemoSeeder::seedSchedule(qint64 doctor, const QList<qint64>& patients) cons
 
     // The coming days.
     book(doctor, addSlot(doctor, 1, u"09:00"_s, 30, 50, video), {patients[5], 0, 1, u"高血压十年，最近药效变差。"_s});
-    // Many pictures, one of them taller than wide, for the symptom strip.
-    book(doctor, addSlot(doctor, 1, u"09:30"_s, 30, 50, video),
-         {patients[8], 0, 1, u"双手皮疹伴瘙痒三天，按部位拍了多张照片，最后一张是化验单。"_s, 8, 7});
+    const qint64 manyPicturesSlot = addSlot(doctor, 1, u"09:30"_s, 30, 50, video);
     addSlot(doctor, 1, u"10:00"_s, 30, 50, video);
     book(doctor, addSlot(doctor, 3, u"14:00"_s, 30, 60, video),
          {patients[6], 1, 1, u"家族有冠心病史，想做风险评估。"_s});
@@ -162,6 +160,9 @@ void DemoSeeder::seedSchedule(qint64 doctor, const QList<qint64>& patients) cons
     // A booking arranged by phone, outside the published slots.
     addBooking(doctor, 0, m_time.on(2, u"11:00"_s), m_time.on(2, u"11:30"_s), 100, u"电话预约"_s,
                {patients[7], 2, 1, u"心脏支架术后半年复查。"_s});
+    // Many pictures, one of them taller than wide, for the symptom strip.
+    book(doctor, manyPicturesSlot,
+         {patients[8], 1, 1, u"双手皮疹伴瘙痒三天，按部位拍了多张照片，最后一张是化验单。"_s, 8, 7});
     m_db.run(u"UPDATE bookings SET memo = ? WHERE patient_id = ? AND status = 1"_s,
              {u"既往高血压病史，注意询问夜间症状与服药依从性。"_s, patients[0]});
 }
