@@ -438,9 +438,12 @@ private slots:
         QCOMPARE(symptoms->mPictureList->childAt(7)->x(), 700.0);
         AppFixture::waitFor([] { return false; }, 500);
         m_app->saveScreenshot(QStringLiteral("symptoms.png"));
-        for (const DataServerProcess::Request& request : m_server->journal())
-            QVERIFY2(request.method == QLatin1String("POST") || request.method == QLatin1String("GET"),
-                     qPrintable(request.path));
+        for (const QString& script :
+             {QStringLiteral("booking_detail.php"), QStringLiteral("booking_description.php")}) {
+            const DataServerProcess::Request sent = m_server->lastRequest(script);
+            QCOMPARE(sent.fieldNames(), QStringList{QStringLiteral("oid")});
+            QCOMPARE(sent.field(QStringLiteral("oid")), QString::number(oid));
+        }
     }
 
 private:

@@ -46,8 +46,12 @@ void BookingDataList::layOut()
     // Every layout starts a fresh group, so a reload always opens with a date bar.
     QString groupDate;
     int bars = 0;
-    for (int i = 0; i < entries.size(); ++i) {
-        const Row row = rowOf(entries.at(i).toObject());
+    int i = 0;
+    for (const QJsonValue& entry : entries) {
+        // An entry that is no object carries no booking: it takes no place.
+        if (!entry.isObject())
+            continue;
+        const Row row = rowOf(entry.toObject());
         if (row.date != groupDate) {
             groupDate = row.date;
             auto* bar = new DateBar(row.date, m_content);
@@ -57,6 +61,7 @@ void BookingDataList::layOut()
         auto* cell = new BookingInfoCell(row.bookingId, row.schedule, row.price, row.name, row.state, row.slotId,
                                          row.marker, m_content);
         cell->setPos(0, BookingInfoCell::HEIGHT * i + DateBar::HEIGHT * bars);
+        ++i;
     }
 }
 

@@ -73,6 +73,8 @@ BookingInfoCell::BookingInfoCell(qint64 bookingId, const QString& scheduleText, 
 
 QString BookingInfoCell::priceText(const QString& price)
 {
+    if (price.isEmpty())
+        return {};
     bool isNumber = false;
     const double value = price.trimmed().toDouble(&isNumber);
     const QString shown =
@@ -100,7 +102,7 @@ void BookingInfoCell::open()
     Node* window = nullptr;
     if (m_bookingId > 0)
         window = new EditBookingWin(m_bookingId);
-    else if (makeSlotEditor)
+    else if (!m_slotId.isEmpty() && makeSlotEditor)
         window = makeSlotEditor(m_slotId);
     if (window)
         layer->openWin(window);

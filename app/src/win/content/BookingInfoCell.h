@@ -28,7 +28,8 @@ public:
                     int state = 1, const QString& slotId = {}, bool showMarker = false, Node* parent = nullptr);
 
     // A price as the row shows it: the number in its shortest decimal form and
-    // "元" (50.00 shows 50元); a text that is no number is shown as it came.
+    // "元" (50.00 shows 50元); a text that is no number is shown as it came,
+    // no price as nothing.
     [[nodiscard]] static QString priceText(const QString& price);
 
     qint64 bookingId() const { return m_bookingId; }
