@@ -75,14 +75,16 @@ void SymptomDescWin::show(const QJsonObject& reply)
     m_textCard->setSize(STRIP_WIDTH, contentTxt->textHeight() + 2 * TEXT_PADDING);
 
     const QJsonArray pictures = ReplyMember::listOf(reply, QStringLiteral("picturelist")).value_or(QJsonArray());
-    for (int i = 0; i < pictures.size(); ++i) {
-        const QJsonObject entry = pictures.at(i).toObject();
+    for (const QJsonValue& picture : pictures) {
+        const QJsonObject entry = picture.toObject();
         const QString url = ReplyMember::textOf(entry, QStringLiteral("url")).value_or(QString());
         const QString pid = ReplyMember::idOf(entry, QStringLiteral("pid")).value_or(QString());
         m_urls.append(url);
         m_ids.append(pid);
-        addPictureItem(i, pid, url);
     }
+    // The thumbnails come once every address is in: each takes the whole list.
+    for (int i = 0; i < m_urls.size(); ++i)
+        addPictureItem(i, m_ids.at(i), m_urls.at(i));
 }
 
 void SymptomDescWin::addPictureItem(int index, const QString& pid, const QString& url)

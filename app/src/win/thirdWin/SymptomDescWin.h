@@ -38,7 +38,8 @@ private:
     void buildStrip();
     void buildText();
     void show(const QJsonObject& reply);
-    // Puts picture `index` of the description into the strip.
+    // Puts picture `index` of the description into the strip, at index x THUMB_STEP.
+    // The picture thumbnail with its viewer takes the place of the plain picture here.
     void addPictureItem(int index, const QString& pid, const QString& url);
 
     qint64 m_oid;
