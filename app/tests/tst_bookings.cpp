@@ -22,6 +22,7 @@
 #include "win/content/VideoWin.h"
 #include "win/secondWin/EditBookingWin.h"
 #include "win/secondWin/SecondLayerWin.h"
+#include "win/thirdWin/ThirdLayerWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
 #include <QJsonArray>
@@ -261,6 +262,23 @@ private slots:
         QCOMPARE(layer->childAt(0)->x(), double(GlobalConstant::myStageWidth));
         m_app->clock().advance(SecondLayerWin::OPEN_MS);
         QCOMPARE(layer->childAt(0)->x(), 0.0);
+    }
+
+    void detailOpenedFromARowTakesTaps()
+    {
+        m_scripted.json(Untreated, listReply({booking(57, "2015-06-01 09:00:00", "2015-06-01 09:30:00", 50, "王一")}));
+        m_scripted.json(QStringLiteral("/quorina/booking_detail.php"), R"({"result":1,"uid":3})");
+        m_scripted.json(QStringLiteral("/quorina/booking_description.php"), R"({"result":1,"content":"x"})");
+        VideoWin* tab = openTab();
+        QVERIFY(AppFixture::waitFor([&] { return tab->untreatedList()->rows().size() == 1; }));
+        QVERIFY(AppFixture::settled());
+        m_app->click(tab->untreatedList()->rows().first()->editBooking);
+        m_app->clock().advance(SecondLayerWin::OPEN_MS + 20);
+        QVERIFY(AppFixture::settled());
+        auto* detail = qobject_cast<EditBookingWin*>(GlobalConstant::myEditBookingWin.data());
+        QVERIFY(detail);
+        m_app->click(detail->diseaseBn);
+        QCOMPARE(GlobalConstant::myThirdWin->numChildren(), 1);
     }
 
     void freeSlotRowIsInertWithoutEditor()
