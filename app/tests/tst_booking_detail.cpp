@@ -308,6 +308,17 @@ private slots:
         QCOMPARE(requestsFor(m_scripted, SaveBackup).size(), 1);
     }
 
+    void memoCardFocusesTheText()
+    {
+        m_scripted.json(Backup, json({{"result", 1}, {"content", "短"}}));
+        auto* memo = new PreDiagnosisMemo(57);
+        QVERIFY(AppFixture::waitFor([&] { return memo->isLoaded(); }));
+        QVERIFY(!memo->contentTxt->hasFocus());
+        // Low in the card, far below the one line of text.
+        m_app->click(memo->contentTxt->mapToScreen(QPointF(300, 400)));
+        QVERIFY(memo->contentTxt->hasFocus());
+    }
+
     void failedMemoLoadKeepsSaveInert()
     {
         ScriptedHttpServer::Answer refused;

@@ -39,10 +39,20 @@ PreDiagnosisMemo::PreDiagnosisMemo(qint64 oid) : SubScreenWin(QStringLiteral("�
     card->setRadius(Theme::Radius);
     card->setBorder(1, Theme::Line);
     card->setPos(CARD_X, CARD_Y);
+    // The whole card gives the keys to the text, however short it is.
+    auto* cardArea = new TouchArea(CARD_WIDTH, CARD_HEIGHT, card);
+    new TapTest(
+        cardArea, [this] { contentTxt->focus(); }, TapTest::Rule::Button);
     // Empty until the saved memo has come: no placeholder text can be saved as the memo.
     contentTxt = new TextEntry(TextEntry::Lines::Multi, CARD_WIDTH - 2 * PADDING, Theme::FontBody, card);
     contentTxt->setPlaceholder(QStringLiteral("在此记录预诊备忘"));
     contentTxt->setPos(PADDING, PADDING);
+    // A long memo makes the card grow with it.
+    connect(contentTxt, &TextEntry::heightChanged, this, [card, cardArea](double height) {
+        const double cardHeight = qMax(CARD_HEIGHT, height + 2 * PADDING);
+        card->setSize(CARD_WIDTH, cardHeight);
+        cardArea->setSize(CARD_WIDTH, cardHeight);
+    });
 
     BookingEndpoints::bookingBackup(m_oid, lifetime(), [this](const QJsonObject& reply) { show(reply); });
 }
