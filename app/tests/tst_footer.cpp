@@ -200,7 +200,12 @@ private slots:
         QCOMPARE(GlobalConstant::myHeaderWin->titleTxt->text(), ContentWin::titleArr[page]);
         QVERIFY(GlobalConstant::myContentWin->page(page)->isVisible());
 
-        const QList<DataServerProcess::Request> journal = m_server.journal();
+        // The booking tab's lists load on its first visit; the footer asks only for counts.
+        QList<DataServerProcess::Request> journal = m_server.journal();
+        journal.removeIf([](const DataServerProcess::Request& request) {
+            return request.script() == QLatin1String("doctor_booking_search.php") ||
+                   request.script() == QLatin1String("doctor_schedule_list.php");
+        });
         QCOMPARE(journal.size(), asksCounts ? 2 : 0);
         for (const DataServerProcess::Request& request : journal) {
             QCOMPARE(request.script(), NotificationScript);
@@ -242,6 +247,8 @@ private slots:
         FooterWin* footer = buildFrame();
         pressTab(footer, 3);
         QCOMPARE(looksOf(footer), Looks({1, 1, 2, 2, 1}));
+        // The booking lists' loading overlay takes touches until they are in.
+        QVERIFY(AppFixture::settled());
         pressTab(footer, 2);
         QCOMPARE(looksOf(footer), Looks({1, 1, 1, 1, 1}));
     }

@@ -18,7 +18,7 @@
 #include "static/TimePicker.h"
 #include "win/ConfirmWin.h"
 #include "win/HeaderWin.h"
-#include "win/content/ReloadableBookingList.h"
+#include "win/content/BookingList.h"
 #include "win/header/NewPageWin.h"
 #include "win/header/newPage/IncreaseTimeWin.h"
 #include "win/secondWin/EditScheduleWin.h"
@@ -37,7 +37,7 @@ constexpr qint64 EASED = 200 + FRAME;
 const QDateTime NOW(QDate(2026, 12, 23), QTime(9, 30));
 
 // The schedule list that the slot windows reload.
-class TestScheduleList : public ReloadableBookingList {
+class TestScheduleList : public BookingList {
 public:
     int resets = 0;
     void resetBookingList() override { ++resets; }

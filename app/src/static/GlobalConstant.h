@@ -25,8 +25,8 @@ class CommonInfoBall;
 class ConfirmWin;
 class BrowserWin;
 class PageWin;
+class BookingList;
 class NewPageMenu;
-class ReloadableBookingList;
 class QImage;
 
 // Static members only: compiled-in configuration, the running state and the
@@ -111,7 +111,7 @@ public:
     static inline QPointer<Node> myDialogWin, myShareWin, myDatePickerWin, myTimePickerWin;
     static inline QPointer<Node> myEditBookingWin, myEditScheduleWin, myQuestionContentWin;
     static inline QPointer<Node> myVideoTopBar, myUntreatedBookingDataList;
-    static inline QPointer<ReloadableBookingList> myAllBookingDataList; // the schedule list
+    static inline QPointer<BookingList> myAllBookingDataList; // the schedule list
     static inline QPointer<Node> myReplyTopBar, myPersonalConsultingList, myQuestionTabList;
     static inline QPointer<Node> myColumnTopBar, myBlogDataList, myVideoDataList, mySoundDataList;
 

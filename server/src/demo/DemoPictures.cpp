@@ -77,13 +77,14 @@ QByteArray DemoPictures::avatar(const QString& name, int hue)
     return jpeg(image);
 }
 
-QByteArray DemoPictures::illustration(const QString& caption, int variant)
+QByteArray DemoPictures::illustration(const QString& caption, int variant, QSize size)
 {
-    QImage image(480, 360, QImage::Format_RGB32);
+    const int w = size.width(), h = size.height();
+    QImage image(w, h, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const int hue = (variant * 47) % 360;
-    QLinearGradient background(0, 0, 480, 360);
+    QLinearGradient background(0, 0, w, h);
     background.setColorAt(0, QColor::fromHsv(hue, 50, 250));
     background.setColorAt(1, QColor::fromHsv((hue + 40) % 360, 110, 220));
     painter.fillRect(image.rect(), background);
@@ -93,14 +94,15 @@ QByteArray DemoPictures::illustration(const QString& caption, int variant)
     for (int i = 0; i < 5; ++i) {
         const int seed = variant * 13 + i * 7;
         painter.setBrush(QColor::fromHsv((hue + i * 30) % 360, 120, 255, 90));
-        painter.drawEllipse(QPointF((seed * 37) % 480, (seed * 53) % 260 + 20), 30 + (seed % 5) * 14,
+        painter.drawEllipse(QPointF((seed * 37) % w, (seed * 53) % (h - 100) + 20), 30 + (seed % 5) * 14,
                             30 + (seed % 4) * 12);
     }
     // A heart-rate line across the middle.
-    QPainterPath pulse(QPointF(20, 200));
-    for (int x = 20; x <= 460; x += 20) {
+    const int base = h * 5 / 9;
+    QPainterPath pulse(QPointF(20, base));
+    for (int x = 20; x <= w - 20; x += 20) {
         const bool beat = (x / 20 + variant) % 7 == 0;
-        pulse.lineTo(x, beat ? 120 : 200 + ((x / 20) % 2 ? -8 : 8));
+        pulse.lineTo(x, beat ? base - 80 : base + ((x / 20) % 2 ? -8 : 8));
     }
     painter.setPen(QPen(QColor(220, 40, 60, 200), 4));
     painter.setBrush(Qt::NoBrush);
@@ -108,7 +110,7 @@ QByteArray DemoPictures::illustration(const QString& caption, int variant)
 
     painter.setPen(QColor(30, 45, 60));
     painter.setFont(font(30, true));
-    painter.drawText(QRectF(20, 270, 440, 70), Qt::AlignCenter | Qt::TextWordWrap, caption);
+    painter.drawText(QRectF(20, h - 90, w - 40, 70), Qt::AlignCenter | Qt::TextWordWrap, caption);
     painter.end();
     return jpeg(image);
 }

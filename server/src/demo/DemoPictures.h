@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 class QImage;
@@ -11,7 +12,8 @@ class DemoPictures {
 public:
     static QByteArray portrait(const QString& name, int hue);
     static QByteArray avatar(const QString& name, int hue);
-    static QByteArray illustration(const QString& caption, int variant);
+    // Landscape 480 x 360 unless another size is asked for.
+    static QByteArray illustration(const QString& caption, int variant, QSize size = QSize(480, 360));
 
 private:
     static QByteArray jpeg(const QImage& image);

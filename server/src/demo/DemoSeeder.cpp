@@ -108,8 +108,9 @@ qint64 DemoSeeder::addBooking(qint64 doctor, qint64 slot, const QString& start, 
         {doctor, booking.patient, slot > 0 ? QVariant(slot) : nullId(), start, end, price, remark, booking.status,
          booking.symptom, m_time.minutesAgo(60 * 24 * booking.createdDaysAgo + 30)});
     for (int i = 0; i < booking.pictures; ++i) {
+        const QSize size = i == booking.portraitAt ? QSize(360, 480) : QSize(480, 360);
         const MediaStore::Stored picture = m_media.store(
-            MediaStore::Kind::Jpeg, DemoPictures::illustration(u"检查单 %1"_s.arg(i + 1), int(id) * 3 + i), 0);
+            MediaStore::Kind::Jpeg, DemoPictures::illustration(u"检查单 %1"_s.arg(i + 1), int(id) * 3 + i, size), 0);
         m_db.run(u"INSERT INTO booking_pictures(booking_id, media_id, position) VALUES (?, ?, ?)"_s,
                  {id, picture.id, i});
     }
@@ -159,6 +160,11 @@ void DemoSeeder::seedSchedule(qint64 doctor, const QList<qint64>& patients) cons
     // A booking arranged by phone, outside the published slots.
     addBooking(doctor, 0, m_time.on(2, u"11:00"_s), m_time.on(2, u"11:30"_s), 100, u"电话预约"_s,
                {patients[7], 2, 1, u"心脏支架术后半年复查。"_s});
+    // Many pictures, one of them taller than wide, for the symptom strip.
+    // Its slot comes last so that the ids of the others stay as they were, and its
+    // patient already has a booking, so the consultations keep one without any.
+    book(doctor, addSlot(doctor, 1, u"10:30"_s, 30, 50, video),
+         {patients[5], 1, 1, u"双手皮疹伴瘙痒三天，按部位拍了多张照片，最后一张是化验单。"_s, 8, 7});
     m_db.run(u"UPDATE bookings SET memo = ? WHERE patient_id = ? AND status = 1"_s,
              {u"既往高血压病史，注意询问夜间症状与服药依从性。"_s, patients[0]});
 }

@@ -33,6 +33,7 @@ private:
         int status = 1;
         QString symptom;
         int pictures = 0;
+        int portraitAt = -1; // the one picture taller than wide, if any
     };
     // Books a slot: the booking takes the slot's time and fee.
     qint64 book(qint64 doctor, qint64 slot, const Booking& booking) const;

@@ -1,12 +1,15 @@
 #include "Pages.h"
 
+#include "BookingInfoCell.h"
 #include "RemindWin.h"
 #include "ReplyWin.h"
+#include "VideoWin.h"
 #include "main/MainForm.h"
 #include "win/ContentWin.h"
 #include "win/FooterWin.h"
 #include "win/HeaderWin.h"
 #include "win/header/NewPageWin.h"
+#include "win/secondWin/EditScheduleWin.h"
 
 void Pages::registerAll()
 {
@@ -14,4 +17,6 @@ void Pages::registerAll()
     HeaderWin::addBnAction = [] { NewPageWin::open(); };
     ContentWin::registerPage(ContentWin::HOME_PAGE, [](ContentWin* content) { return new RemindWin(content); });
     ContentWin::registerPage(ReplyWin::PAGE, [](ContentWin* content) { return new ReplyWin(content); });
+    BookingInfoCell::makeSlotEditor = [](const QString& sid) { return new EditScheduleWin(sid); };
+    ContentWin::registerPage(VideoWin::PAGE_ID, [](ContentWin* content) { return new VideoWin(content); });
 }

@@ -13,7 +13,7 @@
 #include "static/Theme.h"
 #include "win/ConfirmWin.h"
 #include "win/HeaderWin.h"
-#include "win/content/ReloadableBookingList.h"
+#include "win/content/BookingList.h"
 #include "win/thirdWin/ThirdLayerWin.h"
 
 namespace {
@@ -84,7 +84,7 @@ void EditScheduleWin::closeChanged(const QString& toast)
         header->onBackBnAction();
     else if (SecondLayerWin* layer = GlobalConstant::mySecondWin)
         layer->clearWin(this);
-    if (ReloadableBookingList* list = GlobalConstant::myAllBookingDataList)
+    if (BookingList* list = GlobalConstant::myAllBookingDataList)
         list->resetBookingList();
 }
 

@@ -7,7 +7,7 @@
 #include "static/GlobalConstant.h"
 #include "static/ScheduleForm.h"
 #include "static/Theme.h"
-#include "win/content/ReloadableBookingList.h"
+#include "win/content/BookingList.h"
 #include "win/topmostWin/TopmostMc.h"
 
 IncreaseTimeWin::IncreaseTimeWin()
@@ -37,7 +37,7 @@ void IncreaseTimeWin::add()
 
 void IncreaseTimeWin::onCleared()
 {
-    if (ReloadableBookingList* list = GlobalConstant::myAllBookingDataList)
+    if (BookingList* list = GlobalConstant::myAllBookingDataList)
         list->resetBookingList();
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "BookingDataList.h"
+
+// The doctor's schedule: every slot with its booking, if any. Reloaded after
+// every change to a slot through GlobalConstant::myAllBookingDataList.
+class AllBookingDataList : public BookingDataList {
+    Q_OBJECT
+public:
+    // Registers itself in GlobalConstant::myAllBookingDataList and loads;
+    // `showUntreated` runs on a swipe toward the right.
+    AllBookingDataList(double maskHeight, Swipe showUntreated, Node* parent);
+
+    // Asks the server (always) and lays the reply out.
+    void getAllBookingDataListFromNet();
+
+protected:
+    void request(Lifetime context, GetNetData::Ok ok) override;
+    Row rowOf(const QJsonObject& entry) const override;
+    void onRemoved() override;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "BookingList.h"
+#include "static/GetNetData.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class BookingInfoCell;
+class DateBar;
+class EasingAction;
+class ListContent;
+class Rect;
+
+// A list of the booking tab: rows of one whole-list reply under a mask,
+// grouped under a date bar wherever the date changes, scrolled vertically,
+// with horizontal swipes that switch to the neighbouring list.
+class BookingDataList : public BookingList {
+    Q_OBJECT
+public:
+    using Swipe = std::function<void()>;
+
+    // Clears the rows; the held reply stays.
+    void clearBookingList();
+    void resetBookingList() override;
+
+    ListContent* content() const { return m_content; }
+    Rect* mask() const { return m_mask; }
+    // The rows and date bars laid out, in order.
+    QList<BookingInfoCell*> rows() const;
+    QList<DateBar*> dateBars() const;
+
+protected:
+    // One row as a reply entry gives it.
+    struct Row {
+        QString date;
+        qint64 bookingId = 0;
+        QString schedule;
+        QString price;
+        QString name;
+        int state = 1;
+        QString slotId;
+        bool marker = false;
+    };
+
+    // `left` runs on a swipe toward the right, `right` on one toward the left.
+    BookingDataList(double maskHeight, Swipe left, Swipe right, Node* parent);
+
+    // Sends the list's request; `ok` receives the reply.
+    virtual void request(Lifetime context, GetNetData::Ok ok) = 0;
+    virtual Row rowOf(const QJsonObject& entry) const = 0;
+
+    // Always asks the server; the reply is kept and laid out.
+    void loadFromNet();
+    // Lays the held reply out again (rows cleared first).
+    void layOut();
+    bool holdsReply() const { return m_reply.has_value(); }
+
+    void onRemoved() override;
+
+private:
+    Rect* m_mask;
+    ListContent* m_content;
+    QPointer<EasingAction> m_easing;
+    std::optional<QJsonObject> m_reply;
+};

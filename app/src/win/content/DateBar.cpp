@@ -1,0 +1,21 @@
+#include "DateBar.h"
+
+#include "display/Label.h"
+#include "display/Rect.h"
+#include "static/GlobalConstant.h"
+#include "static/Theme.h"
+
+DateBar::DateBar(const QString& date, Node* parent) : Node(parent)
+{
+    new Rect(GlobalConstant::MAIN_WIDTH, HEIGHT, Theme::Page, this);
+    auto* accent = new Rect(6, 26, Theme::Brand, this);
+    accent->setPos(Theme::Margin, (HEIGHT - 26) / 2);
+    dateTxt = new Label(shownDate(date), Theme::FontSmall, Theme::TextMuted, this);
+    dateTxt->setBold(true);
+    dateTxt->setPos(Theme::Margin + 18, (HEIGHT - Theme::FontSmall * 1.4) / 2);
+}
+
+QString DateBar::shownDate(const QString& date)
+{
+    return QString(date).replace(QLatin1Char('-'), QLatin1Char('.'));
+}

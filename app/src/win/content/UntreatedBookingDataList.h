@@ -1,0 +1,23 @@
+#pragma once
+
+#include "BookingDataList.h"
+
+// The untreated bookings, loaded once when the booking tab is first shown.
+class UntreatedBookingDataList : public BookingDataList {
+    Q_OBJECT
+public:
+    // Registers itself in GlobalConstant::myUntreatedBookingDataList and
+    // loads; `showSchedule` runs on a swipe toward the left.
+    UntreatedBookingDataList(double maskHeight, Swipe showSchedule, Node* parent);
+
+    // Lays out the held reply again, or asks for it when none is held.
+    void getUntreatedBookingDataListFromNet();
+
+    // The time text of a booking: hh:mm - hh:mm from the two date-times.
+    [[nodiscard]] static QString timeText(const QString& start, const QString& end);
+
+protected:
+    void request(Lifetime context, GetNetData::Ok ok) override;
+    Row rowOf(const QJsonObject& entry) const override;
+    void onRemoved() override;
+};

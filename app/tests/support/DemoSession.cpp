@@ -1,0 +1,26 @@
+#include "DemoSession.h"
+
+#include "AppFixture.h"
+
+#include "static/Endpoints.h"
+#include "static/GlobalConstant.h"
+
+std::unique_ptr<DataServerProcess> startDemoSession(QString* error)
+{
+    auto server = std::make_unique<DataServerProcess>();
+    if (!server->start()) {
+        *error = server->errorString();
+        return nullptr;
+    }
+    server->configureApp();
+    const QJsonObject reply = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+        Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
+    });
+    GlobalConstant::myDoctorID = reply.value(QStringLiteral("uuid")).toVariant().toString();
+    if (GlobalConstant::myDoctorID.isEmpty()) {
+        *error = QStringLiteral("the demo doctor could not sign in");
+        return nullptr;
+    }
+    server->clearJournal();
+    return server;
+}
