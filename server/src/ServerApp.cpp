@@ -15,10 +15,12 @@
 #include "http/HttpFrontend.h"
 #include "http/Journal.h"
 #include "http/RequestDispatcher.h"
+#include "http/RequestWorkers.h"
 #include "media/MediaStore.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,12 +46,18 @@ bool ServerApp::openDatabase(QString* error)
         return false;
     if (!directory.prepare(error))
         return false;
-    m_db = Database::open(directory.databaseFile(), error);
+    const std::optional<DatabaseTarget> target =
+        DatabaseTarget::choose(m_options.database, directory.databaseFile(), error);
+    if (!target)
+        return false;
+    m_db = Database::open(*target, error);
     if (!m_db)
         return false;
     m_settings = std::make_unique<Settings>(*m_db);
     m_media = std::make_unique<MediaStore>(*m_db, *m_clock, directory.mediaDirectory());
     try {
+        if (m_options.reset)
+            m_db->dropEverything();
         Migrations::apply(*m_db);
         if (m_options.seed && DemoSeeder(*m_db, *m_clock, *m_media).seedIfEmpty())
             qInfo("tessara-data-server: seeded the demo clinic");
@@ -88,7 +96,7 @@ void ServerApp::buildServices()
     if (base.isEmpty())
         base = listeningUrl();
     m_urls = std::make_unique<PublicUrls>(base);
-    m_sessions = std::make_unique<Sessions>(*m_db, *m_clock);
+    m_sessions = std::make_unique<Sessions>(*m_db, *m_clock, QUrl(base).scheme() == u"https"_s);
     m_tickets = std::make_unique<PageTickets>(*m_settings, *m_clock);
     m_throttle = std::make_unique<LoginThrottle>(*m_clock);
     m_context.reset(new ServerContext{*m_db, *m_clock, *m_urls, *m_settings, *m_media, *m_sessions, *m_tickets,
@@ -96,7 +104,9 @@ void ServerApp::buildServices()
     if (m_options.journal)
         m_journal = std::make_unique<Journal>();
     m_dispatcher = std::make_unique<RequestDispatcher>(*m_context, m_journal.get());
-    m_frontend = std::make_unique<HttpFrontend>(*m_dispatcher);
+    m_workers = std::make_unique<RequestWorkers>(
+        *m_dispatcher, *m_db, m_options.workers > 0 ? m_options.workers : RequestWorkers::defaultThreads());
+    m_frontend = std::make_unique<HttpFrontend>(*m_workers);
     m_socket->setParent(m_frontend.get());
     m_frontend->bind(m_socket);
 }

@@ -15,6 +15,7 @@ class PageTickets;
 class PublicUrls;
 class QTcpServer;
 class RequestDispatcher;
+class RequestWorkers;
 class Sessions;
 class Settings;
 struct ServerContext;
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<ServerContext> m_context;
     std::unique_ptr<Journal> m_journal;
     std::unique_ptr<RequestDispatcher> m_dispatcher;
+    std::unique_ptr<RequestWorkers> m_workers; // after the dispatcher: waits for its requests when destroyed
     std::unique_ptr<HttpFrontend> m_frontend;
     QTcpServer* m_socket = nullptr; // owned by m_frontend once bound
 };

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "Clock.h"
+#include "DatabaseTarget.h"
 
 #include <QCommandLineParser>
 
@@ -67,6 +68,7 @@ QString CommandLine::usage()
     return uR"(usage:
   tessara-data-server [--host 127.0.0.1] [--port N] [--data-dir DIR] [--seed] [--reset]
                       [--strict] [--journal] [--public-url URL] [--now "yyyy-MM-dd hh:mm:ss"]
+                      [--database postgresql://USER@HOST:PORT/NAME] [--workers N]
   tessara-data-server simulate message --patient N --text "..." [--doctor D] --data-dir DIR
   tessara-data-server simulate booking --patient N [--doctor D] --data-dir DIR
   tessara-data-server simulate warning --patient N [--doctor D] --data-dir DIR
@@ -86,6 +88,8 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
     const QCommandLineOption journal(u"journal"_s, u"keep a journal of requests at /_journal"_s);
     const QCommandLineOption publicUrl(u"public-url"_s, u"base of the addresses in replies"_s, u"url"_s);
     const QCommandLineOption now(u"now"_s, u"fixed server time"_s, u"datetime"_s);
+    const QCommandLineOption database(u"database"_s, u"PostgreSQL database instead of the SQLite file"_s, u"url"_s);
+    const QCommandLineOption workers(u"workers"_s, u"threads that answer requests"_s, u"n"_s);
     const QCommandLineOption patient(u"patient"_s, u"patient id"_s, u"id"_s);
     const QCommandLineOption doctor(u"doctor"_s, u"doctor id"_s, u"id"_s);
     const QCommandLineOption text(u"text"_s, u"message text"_s, u"text"_s);
@@ -93,8 +97,8 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
     const QCommandLineOption allow(u"allow"_s, u"let the app run again"_s);
     const QCommandLineOption versionAndroid(u"version-android"_s, u"newest Android version"_s, u"version"_s);
     const QCommandLineOption versionIos(u"version-ios"_s, u"newest iOS version"_s, u"version"_s);
-    parser.addOptions({host, port, dataDir, seed, reset, strict, journal, publicUrl, now, patient, doctor, text, notice,
-                       allow, versionAndroid, versionIos});
+    parser.addOptions({host, port, dataDir, seed, reset, strict, journal, publicUrl, now, database, workers, patient,
+                       doctor, text, notice, allow, versionAndroid, versionIos});
     parser.addPositionalArgument(u"command"_s, u"simulate message|booking|warning, or opening"_s);
     if (!parser.parse(arguments))
         return parser.errorText();
@@ -117,6 +121,15 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
     options.strict = parser.isSet(strict);
     options.journal = parser.isSet(journal);
     options.publicUrl = parser.value(publicUrl);
+    options.database = parser.value(database);
+    if (parser.isSet(workers)) {
+        bool ok = false;
+        options.workers = parser.value(workers).toInt(&ok);
+        if (!ok || options.workers < 1 || options.workers > ServerOptions::MaxWorkers)
+            return u"--workers must be a number from 1 to %1"_s.arg(ServerOptions::MaxWorkers);
+    }
+    if (QString problem; !options.database.isEmpty() && !DatabaseTarget::fromUrl(options.database, &problem))
+        return problem;
     if (parser.isSet(now)) {
         options.now = Clock::parse(parser.value(now));
         if (!options.now)

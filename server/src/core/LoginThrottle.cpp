@@ -5,6 +5,7 @@ LoginThrottle::LoginThrottle(const Clock& clock) : m_clock(clock) {}
 
 bool LoginThrottle::blocked(const QString& account) const
 {
+    const QMutexLocker lock(&m_mutex);
     const auto it = m_failures.constFind(account);
     if (it == m_failures.constEnd())
         return false;
@@ -13,6 +14,7 @@ bool LoginThrottle::blocked(const QString& account) const
 
 void LoginThrottle::recordFailure(const QString& account)
 {
+    const QMutexLocker lock(&m_mutex);
     Failures& entry = m_failures[account];
     const QDateTime now = m_clock.now();
     if (entry.count == 0 || entry.first.secsTo(now) >= WindowSeconds)
@@ -22,5 +24,6 @@ void LoginThrottle::recordFailure(const QString& account)
 
 void LoginThrottle::recordSuccess(const QString& account)
 {
+    const QMutexLocker lock(&m_mutex);
     m_failures.remove(account);
 }

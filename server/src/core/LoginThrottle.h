@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMutex>
 #include <QString>
 
 class Clock;
@@ -26,5 +27,6 @@ private:
     };
 
     const Clock& m_clock;
+    mutable QMutex m_mutex; // sign-ins run on several worker threads
     QHash<QString, Failures> m_failures;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMutex>
 #include <QString>
 #include <optional>
 
@@ -24,4 +26,7 @@ private:
 
     const Settings& m_settings;
     const Clock& m_clock;
+    // The secret never changes once stored, so each server reads it once.
+    mutable QMutex m_secretMutex;
+    mutable QByteArray m_secret;
 };

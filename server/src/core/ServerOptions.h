@@ -19,6 +19,9 @@ struct ServerOptions {
     bool strict = false;
     bool journal = false;
     QString publicUrl; // empty: http://HOST:PORT
+    QString database;  // empty: the SQLite file in dataDir; else postgresql://…
+    int workers = 0;   // threads that answer requests; 0: one per core, at most 8
+    static constexpr int MaxWorkers = 64;
     std::optional<QDateTime> now;
 
     // simulate …

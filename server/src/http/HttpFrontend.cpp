@@ -1,7 +1,7 @@
 #include "HttpFrontend.h"
 #include "IncomingRequest.h"
 #include "OutgoingResponse.h"
-#include "RequestDispatcher.h"
+#include "RequestWorkers.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -50,20 +50,48 @@ IncomingRequest convert(const QHttpServerRequest& request)
 
 } // namespace
 
-HttpFrontend::HttpFrontend(RequestDispatcher& dispatcher, QObject* parent)
-    : QAbstractHttpServer(parent), m_dispatcher(dispatcher)
+HttpFrontend::HttpFrontend(RequestWorkers& workers, QObject* parent) : QAbstractHttpServer(parent), m_workers(workers)
 {
 }
 
 bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    const OutgoingResponse answer = m_dispatcher.handle(convert(request));
+    auto entry = m_pending.find(socket);
+    if (entry == m_pending.end()) {
+        entry = m_pending.insert(socket, Pending{&request, ++m_connections});
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_pending.remove(socket); });
+    }
+    const Ticket ticket{entry->connection, entry->nextNumber++};
+    m_workers.answer(convert(request)).then(this, [this, socket, ticket](OutgoingResponse answer) {
+        deliver(socket, ticket, std::move(answer));
+    });
+    return true;
+}
+
+void HttpFrontend::deliver(QTcpSocket* socket, Ticket ticket, OutgoingResponse answer)
+{
+    // The client may have hung up meanwhile, and a new connection may have the same
+    // socket address: the answer belongs to the connection that asked.
+    const auto entry = m_pending.find(socket);
+    if (entry == m_pending.end() || entry->connection != ticket.connection)
+        return;
+    const quint64 number = ticket.number;
+    entry->ready.insert(number, std::move(answer));
+    while (!entry->ready.isEmpty() && entry->ready.firstKey() == entry->nextToWrite) {
+        const OutgoingResponse next = entry->ready.take(entry->nextToWrite);
+        ++entry->nextToWrite;
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            write(*entry->request, socket, next);
+    }
+}
+
+void HttpFrontend::write(const QHttpServerRequest& request, QTcpSocket* socket, const OutgoingResponse& answer)
+{
     QHttpServerResponse response(answer.contentType, answer.body,
                                  static_cast<QHttpServerResponse::StatusCode>(answer.status));
     for (const auto& [name, value] : answer.headers)
         response.addHeader(name, value);
     response.write(makeResponder(request, socket));
-    return true;
 }
 
 void HttpFrontend::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)

@@ -46,7 +46,7 @@ QJsonObject AccountScripts::login(ScriptCall& call)
     call.db().run(
         u"UPDATE doctors SET last_login_at = ?, last_login_client = ? WHERE id = ?"_s,
         {context.clock.nowText(), QString::fromUtf8(QJsonDocument(client).toJson(QJsonDocument::Compact)), *doctorId});
-    call.addResponseHeader("Set-Cookie", Sessions::setCookieHeader(context.sessions.create(*doctorId)));
+    call.addResponseHeader("Set-Cookie", context.sessions.setCookieHeader(context.sessions.create(*doctorId)));
     return {{u"uuid"_s, QString::number(*doctorId)}};
 }
 

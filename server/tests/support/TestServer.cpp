@@ -111,6 +111,8 @@ TestClient::Reply TestClient::send(const QByteArray& verb, const QString& pathAn
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
+    if (!m_proxiedCookie.isEmpty())
+        request.setRawHeader("Cookie", m_proxiedCookie);
     QNetworkReply* reply = m_net->sendCustomRequest(request, verb, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -153,6 +155,9 @@ bool TestClient::login(const QString& user, const QString& password)
                                                      {u"os"_s, u"Android"_s},
                                                      {u"channel"_s, u"myapp"_s}});
     m_doctorId = reply.json.value(u"uuid"_s).toString();
+    m_loginCookie = reply.header("Set-Cookie");
+    if (m_loginCookie.contains("; Secure"))
+        m_proxiedCookie = m_loginCookie.left(m_loginCookie.indexOf(';'));
     return reply.ok() && !m_doctorId.isEmpty();
 }
 

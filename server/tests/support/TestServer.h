@@ -71,6 +71,8 @@ public:
     // Signs in (the demo doctor by default); the session cookie stays in this client.
     bool login(const QString& user = demoUser(), const QString& password = demoPassword());
     QString doctorId() const { return m_doctorId; }
+    // The Set-Cookie header of the last sign-in.
+    QByteArray loginCookie() const { return m_loginCookie; }
     // Creates a doctor account through the registration page.
     bool registerDoctor(const QString& account, const QString& password, const QString& name);
     // The rows of a list script's resultlist.
@@ -83,4 +85,7 @@ private:
     const TestServer& m_server;
     std::unique_ptr<QNetworkAccessManager> m_net;
     QString m_doctorId;
+    QByteArray m_loginCookie;
+    // A Secure cookie, sent by hand over plain http as the TLS proxy in front would.
+    QByteArray m_proxiedCookie;
 };
