@@ -70,7 +70,10 @@ QSqlQuery DatabaseConnection::prepared(const QString& sql, QString* error)
         return query;
     }
     QSqlQuery query(handle());
-    query.setForwardOnly(true);
+    // Forward-only saves SQLite a row cache. Qt's PostgreSQL driver streams such a
+    // result and drops its rest when the connection runs another statement, which
+    // would cut short a loop that queries per row; it must fetch whole results.
+    query.setForwardOnly(!m_target.isPostgres());
     if (!query.prepare(sql)) {
         *error = query.lastError().text();
         return QSqlQuery();

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <cstdio>
+
 using namespace Qt::Literals::StringLiterals;
 
 QStringList TestServer::defaultArguments()
@@ -20,6 +22,20 @@ QStringList TestServer::defaultArguments()
 TestServer::TestServer(QStringList arguments) : m_arguments(std::move(arguments)) {}
 
 TestServer::~TestServer()
+{
+    stop();
+    // The server's own account of what failed, for the CI log.
+    QFile log(m_dir.filePath(u"server.log"_s));
+    if (!log.open(QIODevice::ReadOnly))
+        return;
+    while (!log.atEnd()) {
+        const QByteArray line = log.readLine();
+        if (line.contains(" failed: "))
+            std::fprintf(stderr, "server log: %s", line.constData());
+    }
+}
+
+void TestServer::stop()
 {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();
@@ -35,9 +51,14 @@ bool TestServer::start()
     m_process.setReadChannel(QProcess::StandardOutput);
     // The server logs every request; a pipe nobody reads would fill up and stall it.
     m_process.setStandardErrorFile(m_dir.filePath(u"server.log"_s));
+    const QStringList store = storeArguments();
+    if (TestStore::usesPostgres() && store.isEmpty()) {
+        m_error = u"no PostgreSQL database: "_s + m_store.errorString();
+        return false;
+    }
     m_process.start(QString::fromUtf8(TSR_SERVER_BINARY),
                     QStringList{u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--data-dir"_s, m_dir.path()} +
-                        m_arguments);
+                        store + m_arguments);
     static const QRegularExpression first(u"^tessara-data-server listening on (http://127\\.0\\.0\\.1:\\d+)/$"_s);
     QElapsedTimer timer;
     timer.start();
@@ -63,6 +84,11 @@ bool TestServer::start()
     return false;
 }
 
+QStringList TestServer::storeArguments() const
+{
+    return m_store.serverArguments();
+}
+
 bool TestServer::isRunning() const
 {
     return m_process.state() == QProcess::Running;
@@ -71,7 +97,8 @@ bool TestServer::isRunning() const
 int TestServer::runCommand(const QStringList& arguments, QString* output) const
 {
     QProcess command;
-    command.start(QString::fromUtf8(TSR_SERVER_BINARY), arguments + QStringList{u"--data-dir"_s, m_dir.path()});
+    command.start(QString::fromUtf8(TSR_SERVER_BINARY),
+                  arguments + QStringList{u"--data-dir"_s, m_dir.path()} + storeArguments());
     if (!command.waitForFinished(30000))
         return -1;
     if (output)

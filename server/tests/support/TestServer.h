@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestStore.h"
 #include "http/FormField.h"
 
 #include <QByteArray>
@@ -29,6 +30,7 @@ public:
     static QStringList defaultArguments(); // --seed --strict --journal --now Now
 
     bool start();
+    void stop();
     bool isRunning() const;
     QString base() const { return m_base; } // http://127.0.0.1:PORT
     QString dataDir() const { return m_dir.path(); }
@@ -37,9 +39,13 @@ public:
     // Runs `tessara-data-server ARGS --data-dir DIR`; exit code, stdout in *output.
     int runCommand(const QStringList& arguments, QString* output = nullptr) const;
 
+    // The arguments that name the store (--database …), empty on SQLite.
+    QStringList storeArguments() const;
+
 private:
     QStringList m_arguments;
     QTemporaryDir m_dir;
+    mutable TestStore m_store;
     QProcess m_process;
     QString m_base;
     QString m_error;
