@@ -21,6 +21,11 @@ QStringList TestServer::defaultArguments()
 
 TestServer::TestServer(QStringList arguments) : m_arguments(std::move(arguments)) {}
 
+TestServer::TestServer(const TestServer& sameClinic, QStringList arguments)
+    : m_arguments(std::move(arguments)), m_sameClinic(&sameClinic)
+{
+}
+
 TestServer::~TestServer()
 {
     stop();
@@ -57,8 +62,8 @@ bool TestServer::start()
         return false;
     }
     m_process.start(QString::fromUtf8(TSR_SERVER_BINARY),
-                    QStringList{u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--data-dir"_s, m_dir.path()} +
-                        store + m_arguments);
+                    QStringList{u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--data-dir"_s, dataDir()} + store +
+                        m_arguments);
     static const QRegularExpression first(u"^tessara-data-server listening on (http://127\\.0\\.0\\.1:\\d+)/$"_s);
     QElapsedTimer timer;
     timer.start();
@@ -86,7 +91,7 @@ bool TestServer::start()
 
 QStringList TestServer::storeArguments() const
 {
-    return m_store.serverArguments();
+    return m_sameClinic ? m_sameClinic->storeArguments() : m_store.serverArguments();
 }
 
 bool TestServer::isRunning() const
@@ -98,7 +103,7 @@ int TestServer::runCommand(const QStringList& arguments, QString* output) const
 {
     QProcess command;
     command.start(QString::fromUtf8(TSR_SERVER_BINARY),
-                  arguments + QStringList{u"--data-dir"_s, m_dir.path()} + storeArguments());
+                  arguments + QStringList{u"--data-dir"_s, dataDir()} + storeArguments());
     if (!command.waitForFinished(30000))
         return -1;
     if (output)
@@ -138,8 +143,8 @@ TestClient::Reply TestClient::send(const QByteArray& verb, const QString& pathAn
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
-    if (!m_proxiedCookie.isEmpty())
-        request.setRawHeader("Cookie", m_proxiedCookie);
+    if (!m_handCookie.isEmpty())
+        request.setRawHeader("Cookie", m_handCookie);
     QNetworkReply* reply = m_net->sendCustomRequest(request, verb, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -184,8 +189,14 @@ bool TestClient::login(const QString& user, const QString& password)
     m_doctorId = reply.json.value(u"uuid"_s).toString();
     m_loginCookie = reply.header("Set-Cookie");
     if (m_loginCookie.contains("; Secure"))
-        m_proxiedCookie = m_loginCookie.left(m_loginCookie.indexOf(';'));
+        m_handCookie = m_loginCookie.left(m_loginCookie.indexOf(';'));
     return reply.ok() && !m_doctorId.isEmpty();
+}
+
+void TestClient::useSessionOf(const TestClient& other)
+{
+    m_handCookie = other.m_loginCookie.left(other.m_loginCookie.indexOf(';'));
+    m_doctorId = other.m_doctorId;
 }
 
 bool TestClient::registerDoctor(const QString& account, const QString& password, const QString& name)
