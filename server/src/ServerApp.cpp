@@ -12,14 +12,13 @@
 #include "core/Sessions.h"
 #include "core/Settings.h"
 #include "demo/DemoSeeder.h"
-#include "http/HttpFrontend.h"
 #include "http/Journal.h"
 #include "http/RequestDispatcher.h"
 #include "http/RequestWorkers.h"
+#include "http/ServingThreads.h"
 #include "media/MediaStore.h"
 
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,7 +35,13 @@ bool ServerApp::start(QString* error)
     if (!openDatabase(error) || !listen(error))
         return false;
     buildServices();
+    m_serving->start(*m_workers);
     return true;
+}
+
+int ServerApp::threadCount() const
+{
+    return m_options.workers > 0 ? m_options.workers : RequestWorkers::defaultThreads();
 }
 
 bool ServerApp::openDatabase(QString* error)
@@ -80,11 +85,11 @@ bool ServerApp::listen(QString* error)
         *error = u"--host must be an IP address, not '%1'"_s.arg(m_options.host);
         return false;
     }
-    m_socket = new QTcpServer();
-    if (!m_socket->listen(address, quint16(m_options.port))) {
-        *error = u"cannot listen on %1:%2: %3"_s.arg(m_options.host).arg(m_options.port).arg(m_socket->errorString());
-        delete m_socket;
-        m_socket = nullptr;
+    m_serving = std::make_unique<ServingThreads>();
+    QString problem;
+    if (!m_serving->listen(address, quint16(m_options.port), threadCount(), &problem)) {
+        *error = u"cannot listen on %1:%2: %3"_s.arg(m_options.host).arg(m_options.port).arg(problem);
+        m_serving.reset();
         return false;
     }
     return true;
@@ -104,16 +109,12 @@ void ServerApp::buildServices()
     if (m_options.journal)
         m_journal = std::make_unique<Journal>();
     m_dispatcher = std::make_unique<RequestDispatcher>(*m_context, m_journal.get());
-    m_workers = std::make_unique<RequestWorkers>(
-        *m_dispatcher, *m_db, m_options.workers > 0 ? m_options.workers : RequestWorkers::defaultThreads());
-    m_frontend = std::make_unique<HttpFrontend>(*m_workers);
-    m_socket->setParent(m_frontend.get());
-    m_frontend->bind(m_socket);
+    m_workers = std::make_unique<RequestWorkers>(*m_dispatcher, *m_db, threadCount());
 }
 
 quint16 ServerApp::port() const
 {
-    return m_socket ? m_socket->serverPort() : 0;
+    return m_serving ? m_serving->port() : 0;
 }
 
 QString ServerApp::listeningUrl() const

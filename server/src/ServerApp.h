@@ -7,16 +7,15 @@
 
 class Clock;
 class Database;
-class HttpFrontend;
 class Journal;
 class LoginThrottle;
 class MediaStore;
 class PageTickets;
 class PublicUrls;
-class QTcpServer;
 class RequestDispatcher;
 class RequestWorkers;
 class Sessions;
+class ServingThreads;
 class Settings;
 struct ServerContext;
 
@@ -36,6 +35,8 @@ private:
     bool openDatabase(QString* error);
     bool listen(QString* error);
     void buildServices();
+    // --workers: threads that answer requests, and as many that serve connections.
+    int threadCount() const;
 
     ServerOptions m_options;
     std::unique_ptr<Clock> m_clock;
@@ -50,6 +51,5 @@ private:
     std::unique_ptr<Journal> m_journal;
     std::unique_ptr<RequestDispatcher> m_dispatcher;
     std::unique_ptr<RequestWorkers> m_workers; // after the dispatcher: waits for its requests when destroyed
-    std::unique_ptr<HttpFrontend> m_frontend;
-    QTcpServer* m_socket = nullptr; // owned by m_frontend once bound
+    std::unique_ptr<ServingThreads> m_serving; // last: stops serving before anything it uses goes
 };
