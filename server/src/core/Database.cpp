@@ -4,6 +4,7 @@
 
 #include <QMutexLocker>
 #include <QSqlError>
+#include <QSqlRecord>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -90,6 +91,18 @@ template <typename Read> auto Database::consume(const QString& sql, const QVaria
 QVariant Database::scalar(const QString& sql, const QVariantList& binds) const
 {
     return consume(sql, binds, [](QSqlQuery& query) { return query.next() ? query.value(0) : QVariant(); });
+}
+
+QVariantList Database::firstRow(const QString& sql, const QVariantList& binds) const
+{
+    return consume(sql, binds, [](QSqlQuery& query) {
+        QVariantList values;
+        if (query.next()) {
+            for (int i = 0; i < query.record().count(); ++i)
+                values.append(query.value(i));
+        }
+        return values;
+    });
 }
 
 qint64 Database::insert(const QString& sql, const QVariantList& binds) const

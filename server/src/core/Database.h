@@ -31,6 +31,8 @@ public:
     QSqlQuery run(const QString& sql, const QVariantList& binds = {}) const;
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& binds = {}) const;
+    // The columns of the first row, or an empty list when there is no row.
+    QVariantList firstRow(const QString& sql, const QVariantList& binds = {}) const;
     // Inserts one row into a table with an `id` column and returns the new id.
     qint64 insert(const QString& sql, const QVariantList& binds = {}) const;
     bool exists(const QString& sql, const QVariantList& binds = {}) const;

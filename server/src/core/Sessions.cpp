@@ -49,21 +49,15 @@ std::optional<qint64> Sessions::doctorFor(const QByteArray& token) const
         return std::nullopt;
     const QDateTime now = m_clock.now();
     const QString hash = tokenHash(token);
-    qint64 doctorId = 0;
-    QString lastSeen;
-    {
-        QSqlQuery row =
-            m_db.run(u"SELECT doctor_id, last_seen_at FROM sessions WHERE token_hash = ? AND last_seen_at >= ?"_s,
-                     {hash, Clock::format(now.addDays(-LifetimeDays))});
-        if (!row.next())
-            return std::nullopt;
-        doctorId = row.value(0).toLongLong();
-        lastSeen = row.value(1).toString();
-    }
+    const QVariantList row =
+        m_db.firstRow(u"SELECT doctor_id, last_seen_at FROM sessions WHERE token_hash = ? AND last_seen_at >= ?"_s,
+                      {hash, Clock::format(now.addDays(-LifetimeDays))});
+    if (row.isEmpty())
+        return std::nullopt;
     // Even an UPDATE that matches nothing takes SQLite's write lock: decide here.
-    if (lastSeen < Clock::format(now.addSecs(-TouchIntervalSeconds)))
+    if (row[1].toString() < Clock::format(now.addSecs(-TouchIntervalSeconds)))
         touch(hash, now);
-    return doctorId;
+    return row[0].toLongLong();
 }
 
 void Sessions::touch(const QString& hash, const QDateTime& now) const

@@ -47,8 +47,9 @@ QString SqlDialect::addMinutes(const QString& dateTime, const QString& minutes) 
 
 QString SqlDialect::minutesBetween(const QString& from, const QString& to) const
 {
+    // Written from - to, negated: `from` comes first in the text, so placeholders bind in order.
     if (!isPostgres())
-        return u"CAST(round((julianday(%2) - julianday(%1)) * 1440) AS INTEGER)"_s.arg(from, to);
-    return u"CAST(round(EXTRACT(EPOCH FROM (CAST(%2 AS timestamp) - CAST(%1 AS timestamp))) / 60) AS INTEGER)"_s.arg(
+        return u"CAST(round(-(julianday(%1) - julianday(%2)) * 1440) AS INTEGER)"_s.arg(from, to);
+    return u"CAST(round(-EXTRACT(EPOCH FROM (CAST(%1 AS timestamp) - CAST(%2 AS timestamp))) / 60) AS INTEGER)"_s.arg(
         from, to);
 }

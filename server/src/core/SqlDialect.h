@@ -23,7 +23,8 @@ public:
     QStringList beginWrite() const;
     // "yyyy-MM-dd hh:mm:ss" text of `dateTime` (such text) plus `minutes` minutes.
     QString addMinutes(const QString& dateTime, const QString& minutes) const;
-    // Whole minutes from `from` to `to`, both "yyyy-MM-dd hh:mm:ss" texts.
+    // Whole minutes from `from` to `to`, both "yyyy-MM-dd hh:mm:ss" texts. The
+    // expressions appear in the order given, so ? placeholders in them bind in order.
     QString minutesBetween(const QString& from, const QString& to) const;
 
 private:

@@ -56,6 +56,15 @@ QStringList TestStore::serverArguments()
     return {u"--database"_s, m_url};
 }
 
+std::optional<DatabaseTarget> TestStore::target(const QString& sqliteFile)
+{
+    if (!usesPostgres())
+        return DatabaseTarget::sqlite(sqliteFile);
+    if (m_url.isEmpty() && !create())
+        return std::nullopt;
+    return DatabaseTarget::fromUrl(m_url, &m_error);
+}
+
 bool TestStore::create()
 {
     // The name is ours (random hex), never outside input.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DatabaseTarget.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,9 @@ public:
     static bool usesPostgres();
     // Creates the database on first use; empty for SQLite.
     QStringList serverArguments();
+    // Where a test that opens the store itself finds it (SQLite: sqliteFile);
+    // nullopt when PostgreSQL is asked for but cannot be had.
+    std::optional<DatabaseTarget> target(const QString& sqliteFile);
     QString errorString() const { return m_error; }
 
 private:
