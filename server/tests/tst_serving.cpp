@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -66,6 +67,7 @@ private slots:
     void hangingUpMidRequestHarmsNobody();
     void refusedOptions_data();
     void refusedOptions();
+    void portInUseRefused();
 
 private:
     void connect(QTcpSocket& socket) const;
@@ -150,6 +152,18 @@ void ServingTest::refusedOptions()
     const QString error = QString::fromUtf8(server.readAllStandardError());
     QVERIFY2(error.contains(message), qPrintable(error));
     QVERIFY(!error.contains(u"hunter22"_s));
+}
+
+void ServingTest::portInUseRefused()
+{
+    // The threads' shared listening sockets must not share the port with another server.
+    QTemporaryDir dir;
+    QProcess second;
+    second.start(QString::fromUtf8(TSR_SERVER_BINARY),
+                 {u"--port"_s, QString::number(QUrl(m_server.base()).port()), u"--data-dir"_s, dir.path()});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(second.readAllStandardError()).contains(u"cannot listen"_s));
 }
 
 int main(int argc, char* argv[])

@@ -44,6 +44,25 @@ quint16 portOf(int fd)
 
 } // namespace
 
+bool ListeningSocket::isFree(const QHostAddress& address, quint16 port, QString* error)
+{
+    sockaddr_storage storage;
+    const socklen_t length = fillAddress(address, port, &storage);
+    const int fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    // SO_REUSEADDR alone: old connections of a previous run do not count, a listener does.
+    const int one = 1;
+    const bool free = ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) == 0 &&
+                      ::bind(fd, reinterpret_cast<const sockaddr*>(&storage), length) == 0;
+    if (!free)
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    return free;
+}
+
 int ListeningSocket::open(const QHostAddress& address, quint16 port, quint16* boundPort, QString* error)
 {
     sockaddr_storage storage;

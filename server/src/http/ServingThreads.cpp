@@ -29,6 +29,8 @@ ServingThreads::~ServingThreads()
 
 bool ServingThreads::listen(const QHostAddress& address, quint16 port, int count, QString* error)
 {
+    if (port != 0 && !ListeningSocket::isFree(address, port, error))
+        return false;
     for (int i = 0; i < count; ++i) {
         quint16 bound = 0;
         const int fd = ListeningSocket::open(address, i == 0 ? port : m_port, &bound, error);
