@@ -12,7 +12,7 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
   qml6-module-qtquick-shapes qt6-svg-dev
-  libqt6sql6-sqlite libqt6sql6-psql qtkeychain-qt6-dev
+  libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev qtkeychain-qt6-dev
   postgresql postgresql-common
   libmp3lame-dev libqrencode-dev libgl-dev
   fonts-noto-cjk

@@ -109,7 +109,7 @@ void ServerApp::buildServices()
     if (m_options.journal)
         m_journal = std::make_unique<Journal>();
     m_dispatcher = std::make_unique<RequestDispatcher>(*m_context, m_journal.get());
-    m_workers = std::make_unique<RequestWorkers>(*m_dispatcher, *m_db, threadCount());
+    m_workers = std::make_unique<RequestWorkers>(*m_dispatcher, threadCount());
 }
 
 quint16 ServerApp::port() const

@@ -176,7 +176,6 @@ void StoreTest::sameStatementNested()
     for (int i = 0; i < 5; ++i)
         addDoctor();
     const QString sql = u"SELECT id FROM doctors ORDER BY id"_s;
-    const Database::RequestScope scope(*m_db); // as in a request: statements are lent and reused
     QSqlQuery outer = m_db->run(sql);
     int outerRows = 0;
     while (outer.next()) {
@@ -202,7 +201,6 @@ void StoreTest::threadsWriteTogether()
         threads.emplace_back(QThread::create([&, t] {
             for (int i = 0; i < Rows; ++i) {
                 try {
-                    const Database::RequestScope scope(*m_db);
                     m_db->transaction([&] {
                         // Check, then write: true only while the write lock is held throughout.
                         const int before = m_db->scalar(u"SELECT COUNT(*) FROM word_library"_s).toInt();

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "BufferedResult.h"
 #include "DatabaseConnection.h"
 #include "DatabaseError.h"
 
@@ -71,14 +72,6 @@ QSqlQuery Database::exec(DatabaseConnection& connection, const QString& sql, con
     return query;
 }
 
-QSqlQuery Database::run(const QString& sql, const QVariantList& binds) const
-{
-    DatabaseConnection& c = connection();
-    QSqlQuery query = exec(c, sql, binds);
-    c.lend(sql, query);
-    return query;
-}
-
 template <typename Read> auto Database::consume(const QString& sql, const QVariantList& binds, Read read) const
 {
     DatabaseConnection& c = connection();
@@ -86,6 +79,11 @@ template <typename Read> auto Database::consume(const QString& sql, const QVaria
     auto result = read(query);
     c.keep(sql, std::move(query));
     return result;
+}
+
+QSqlQuery Database::run(const QString& sql, const QVariantList& binds) const
+{
+    return consume(sql, binds, [](QSqlQuery& query) { return QSqlQuery(new BufferedResult(query)); });
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& binds) const
@@ -147,14 +145,4 @@ void Database::dropEverything() const
         execute(u"DROP SCHEMA IF EXISTS public CASCADE"_s);
         execute(u"CREATE SCHEMA public"_s);
     }
-}
-
-Database::RequestScope::RequestScope(const Database& db) : m_connection(db.connection())
-{
-    m_connection.beginBorrowing();
-}
-
-Database::RequestScope::~RequestScope()
-{
-    m_connection.endBorrowing();
 }

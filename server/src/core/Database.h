@@ -16,7 +16,8 @@
 class DatabaseConnection;
 
 // The store: an SQLite file or a PostgreSQL database. Each thread gets its own
-// connection, opened on first use, and reuses the statements it has prepared.
+// connection, opened on first use, and reuses the statements it has prepared: what
+// run() returns is a copy of the outcome, so the statement is free again at once.
 // Every statement goes through run() with bound values; SQL text is never
 // assembled from request data.
 class Database {
@@ -49,19 +50,6 @@ public:
     const SqlDialect& dialect() const { return m_dialect; }
     const DatabaseTarget& target() const { return m_target; }
     QString fileName() const { return m_target.sqliteFile; }
-
-    // Marks one request on the calling thread: statements lent to it are kept for
-    // reuse when it ends.
-    class RequestScope {
-    public:
-        explicit RequestScope(const Database& db);
-        ~RequestScope();
-        RequestScope(const RequestScope&) = delete;
-        RequestScope& operator=(const RequestScope&) = delete;
-
-    private:
-        DatabaseConnection& m_connection;
-    };
 
 private:
     explicit Database(DatabaseTarget target);

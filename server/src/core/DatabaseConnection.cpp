@@ -2,8 +2,23 @@
 
 #include <QSqlError>
 #include <QUuid>
+#include <mutex>
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// SQLite counts every allocation under one process-wide lock unless told not to
+// before it starts; with a connection per thread that lock is what the threads
+// would queue on.
+void configureSqliteOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
+} // namespace
 
 DatabaseConnection::DatabaseConnection(const DatabaseTarget& target)
     : m_name(u"tsr-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces)), m_target(target)
@@ -12,9 +27,7 @@ DatabaseConnection::DatabaseConnection(const DatabaseTarget& target)
 
 DatabaseConnection::~DatabaseConnection()
 {
-    // Statements first: they hold the driver's handles.
-    m_lent.clear();
-    m_kept.clear();
+    m_kept.clear(); // statements first: they hold the driver's handles
     // Held rather than looked up by name: the thread that opened it may have ended.
     if (m_handle.isOpen())
         m_handle.close();
@@ -33,6 +46,7 @@ bool DatabaseConnection::open(QString* error)
         db.setDatabaseName(m_target.name);
         db.setConnectOptions(m_target.connectOptions); // the password comes from PGPASSWORD / PGPASSFILE
     } else {
+        configureSqliteOnce();
         db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
         db.setDatabaseName(m_target.sqliteFile);
         // Other threads and processes (the demo controls) write too: wait for their lock.
@@ -70,9 +84,8 @@ QSqlQuery DatabaseConnection::prepared(const QString& sql, QString* error)
         return query;
     }
     QSqlQuery query(handle());
-    // Forward-only saves SQLite a row cache. Qt's PostgreSQL driver streams such a
-    // result and drops its rest when the connection runs another statement, which
-    // would cut short a loop that queries per row; it must fetch whole results.
+    // Forward-only saves SQLite a row cache; Qt's PostgreSQL driver would stream such
+    // a result instead of fetching it whole.
     query.setForwardOnly(!m_target.isPostgres());
     if (!query.prepare(sql)) {
         *error = query.lastError().text();
@@ -87,25 +100,4 @@ void DatabaseConnection::keep(const QString& sql, QSqlQuery query)
     if (m_kept.size() >= MaxKeptStatements && !m_kept.contains(sql))
         m_kept.clear();
     m_kept.insert(sql, std::move(query));
-}
-
-void DatabaseConnection::lend(const QString& sql, const QSqlQuery& query)
-{
-    // A partly read SQLite SELECT holds its read snapshot until it is reset, so it
-    // stays with the caller alone; a PostgreSQL result is complete on the client.
-    if (m_borrowingDepth == 0 || (query.isSelect() && !m_target.isPostgres()))
-        return;
-    m_lent.append({sql, query});
-}
-
-void DatabaseConnection::endBorrowing()
-{
-    if (--m_borrowingDepth > 0)
-        return;
-    QList<QPair<QString, QSqlQuery>> lent;
-    lent.swap(m_lent);
-    for (auto& [sql, query] : lent) {
-        if (!m_kept.contains(sql))
-            keep(sql, std::move(query));
-    }
 }

@@ -1,13 +1,11 @@
 #include "RequestWorkers.h"
 #include "RequestDispatcher.h"
-#include "core/Database.h"
 #include "core/ServerOptions.h"
 
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
-RequestWorkers::RequestWorkers(RequestDispatcher& dispatcher, const Database& db, int threads)
-    : m_dispatcher(dispatcher), m_db(db)
+RequestWorkers::RequestWorkers(RequestDispatcher& dispatcher, int threads) : m_dispatcher(dispatcher)
 {
     m_pool.setMaxThreadCount(std::clamp(threads, 1, ServerOptions::MaxWorkers));
     // Threads stay: each one holds a database connection and its prepared statements.
@@ -23,7 +21,6 @@ QFuture<OutgoingResponse> RequestWorkers::answer(IncomingRequest request)
 {
     return QtConcurrent::run(&m_pool, [this, request = std::move(request)] {
         try {
-            const Database::RequestScope scope(m_db);
             return m_dispatcher.handle(request);
         } catch (const std::exception& error) {
             // Every request gets an answer, also when the store cannot be reached.

@@ -6,15 +6,14 @@
 #include <QFuture>
 #include <QThreadPool>
 
-class Database;
 class RequestDispatcher;
 
 // The threads that answer requests, so scripts and pages run on several cores while
-// the serving thread only reads and writes sockets. Each thread has its own
+// the serving threads only read and write sockets. Each thread has its own
 // database connection (Database opens one per thread).
 class RequestWorkers {
 public:
-    RequestWorkers(RequestDispatcher& dispatcher, const Database& db, int threads);
+    RequestWorkers(RequestDispatcher& dispatcher, int threads);
     // Waits for the requests in progress: they use the dispatcher and the database.
     ~RequestWorkers();
 
@@ -25,6 +24,5 @@ public:
 
 private:
     RequestDispatcher& m_dispatcher;
-    const Database& m_db;
     QThreadPool m_pool;
 };
