@@ -26,8 +26,10 @@ QFuture<OutgoingResponse> RequestWorkers::answer(IncomingRequest request)
             // Every request gets an answer, also when the store cannot be reached.
             qWarning("tessara-data-server: %s %s failed: %s", qPrintable(request.method), qPrintable(request.path),
                      error.what());
-            return OutgoingResponse::refusal(QStringLiteral("服务器内部错误，请稍后重试"), 500);
+        } catch (...) {
+            qWarning("tessara-data-server: %s %s failed", qPrintable(request.method), qPrintable(request.path));
         }
+        return OutgoingResponse::refusal(QStringLiteral("服务器内部错误，请稍后重试"), 500);
     });
 }
 
