@@ -30,6 +30,7 @@ private slots:
     void failedLastSeenWriteKeepsTheRead();
     void sameStatementNested();
     void threadsWriteTogether();
+    void lostConnectionReopened();
 
 private:
     QString lastSeen() const;
@@ -222,6 +223,23 @@ void StoreTest::threadsWriteTogether()
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM word_library"_s).toInt(), Threads * Rows);
     // Every count seen under the lock is a different one: no two writers overlapped.
     QCOMPARE(m_db->scalar(u"SELECT COUNT(DISTINCT content) FROM word_library"_s).toInt(), Threads * Rows);
+}
+
+void StoreTest::lostConnectionReopened()
+{
+    if (!m_db->dialect().isPostgres())
+        QSKIP("a database server that ends connections is PostgreSQL's case");
+    const QVariant backend = m_db->scalar(u"SELECT pg_backend_pid()"_s);
+    {
+        // As a server restart or an administrator would: from another connection.
+        QString error;
+        const std::unique_ptr<Database> other = Database::open(m_db->target(), &error);
+        QVERIFY2(other, qPrintable(error));
+        QVERIFY(other->scalar(u"SELECT pg_terminate_backend(?)"_s, {backend}).toBool());
+    }
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_db->scalar(u"SELECT COUNT(*) FROM doctors"_s));
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM doctors"_s).toInt(), 0);
+    QVERIFY(m_db->scalar(u"SELECT pg_backend_pid()"_s) != backend);
 }
 
 int main(int argc, char* argv[])

@@ -55,21 +55,39 @@ DatabaseConnection& Database::connection() const
 
 QSqlQuery Database::exec(DatabaseConnection& connection, const QString& sql, const QVariantList& binds) const
 {
-    QString problem;
-    QSqlQuery query = connection.prepared(sql, &problem);
-    if (!problem.isEmpty())
-        throw DatabaseError(u"prepare failed: %1 [%2]"_s.arg(problem, sql));
-    for (int i = 0; i < binds.size(); ++i) {
-        const QVariant& value = binds[i];
-        // A null QString would bind as SQL NULL; texts in this schema are never NULL.
-        if (value.typeId() == QMetaType::QString && value.toString().isNull())
-            query.bindValue(i, QString(u""_s));
-        else
-            query.bindValue(i, value);
-    }
-    if (!query.exec())
-        throw DatabaseError(u"exec failed: %1 [%2]"_s.arg(query.lastError().text(), sql));
-    return query;
+    QString failure;
+    {
+        QString problem;
+        QSqlQuery query = connection.prepared(sql, &problem);
+        if (!problem.isEmpty()) {
+            failure = u"prepare failed: %1 [%2]"_s.arg(problem, sql);
+        } else {
+            for (int i = 0; i < binds.size(); ++i) {
+                const QVariant& value = binds[i];
+                // A null QString would bind as SQL NULL; texts in this schema are never NULL.
+                if (value.typeId() == QMetaType::QString && value.toString().isNull())
+                    query.bindValue(i, QString(u""_s));
+                else
+                    query.bindValue(i, value);
+            }
+            if (query.exec())
+                return query;
+            failure = u"exec failed: %1 [%2]"_s.arg(query.lastError().text(), sql);
+        }
+    } // the statement goes before its connection may
+    forgetIfLost(connection);
+    throw DatabaseError(failure);
+}
+
+void Database::forgetIfLost(DatabaseConnection& connection) const
+{
+    // A lost PostgreSQL connection (server restarted, connection ended) does not come
+    // back by itself: the thread's next statement opens a new one.
+    if (!m_dialect.isPostgres() || connection.isAlive())
+        return;
+    qWarning("tessara-data-server: lost the connection to %s; opening a new one", qPrintable(m_target.describe()));
+    const QMutexLocker lock(&m_mutex);
+    m_connections.remove(QThread::currentThread());
 }
 
 template <typename Read> auto Database::consume(const QString& sql, const QVariantList& binds, Read read) const
@@ -119,9 +137,16 @@ bool Database::exists(const QString& sql, const QVariantList& binds) const
 
 void Database::execute(const QString& sql) const
 {
-    QSqlQuery query(connection().handle());
-    if (!query.exec(sql))
-        throw DatabaseError(u"exec failed: %1 [%2]"_s.arg(query.lastError().text(), sql));
+    DatabaseConnection& c = connection();
+    QString failure;
+    {
+        QSqlQuery query(c.handle());
+        if (query.exec(sql))
+            return;
+        failure = u"exec failed: %1 [%2]"_s.arg(query.lastError().text(), sql);
+    }
+    forgetIfLost(c);
+    throw DatabaseError(failure);
 }
 
 void Database::transaction(const std::function<void()>& fn) const

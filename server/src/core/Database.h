@@ -56,6 +56,7 @@ private:
 
     DatabaseConnection& connection() const;
     QSqlQuery exec(DatabaseConnection& connection, const QString& sql, const QVariantList& binds) const;
+    void forgetIfLost(DatabaseConnection& connection) const;
     // Runs a statement whose result is read here, then keeps it for reuse.
     template <typename Read> auto consume(const QString& sql, const QVariantList& binds, Read read) const;
 

@@ -76,6 +76,14 @@ QSqlDatabase DatabaseConnection::handle() const
     return m_handle;
 }
 
+bool DatabaseConnection::isAlive() const
+{
+    QSqlQuery probe(m_handle);
+    // Inside a failed PostgreSQL transaction every statement is refused until its
+    // ROLLBACK, on a connection that is fine: that refusal still means alive.
+    return probe.exec(u"SELECT 1"_s) || probe.lastError().nativeErrorCode() == u"25P02"_s;
+}
+
 QSqlQuery DatabaseConnection::prepared(const QString& sql, QString* error)
 {
     if (const auto kept = m_kept.find(sql); kept != m_kept.end()) {

@@ -19,6 +19,8 @@ public:
 
     bool open(QString* error);
     QSqlDatabase handle() const;
+    // Whether the connection still answers (asked after a statement failed).
+    bool isAlive() const;
 
     // A prepared statement of this text: a kept one when it is free, else a new one.
     QSqlQuery prepared(const QString& sql, QString* error);
