@@ -443,8 +443,8 @@ Samples mixedLoad(quint16 port, const Mix& mix, int seconds)
 }
 
 struct Burst {
-    int answered = 0; // accepted within 10 s
-    double slowest = 0;
+    int answered = 0;   // accepted within 10 s
+    double slowest = 0; // of those accepted at all; the socket gives up after 15 s
 };
 
 Burst signInBurst(quint16 port)
@@ -468,7 +468,7 @@ Burst signInBurst(quint16 port)
     for (const double t : times) {
         if (t >= 0 && t <= 10000)
             ++burst.answered;
-        burst.slowest = std::max(burst.slowest, t < 0 ? 1e9 : t);
+        burst.slowest = std::max(burst.slowest, t);
     }
     return burst;
 }
