@@ -1,31 +1,42 @@
-// Frame times of a kinetic list: 1000 booking rows in a content node scrolled
-// by EasingAction, against a Qt Quick ListView showing the same rows with the
-// same look, scrolled along the same path, in one run.
+// A kinetic list of 1000 booking rows in a content node scrolled by
+// EasingAction, against a Qt Quick ListView showing the same rows with the
+// same look (the window's incubation controller, reused delegates), on each
+// renderer: the time to the first frame, and frame times along one flick path.
 //
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 //   cmake --build build-rel --target bench_kinetic_list
-//   ./build-rel/bench/bench_kinetic_list [flicks] [--shots DIR]
+//   ./build-rel/bench/bench_kinetic_list [flicks] [--shots DIR] [--renderer software|opengl]
 //
-// Defaults: 40 flicks, the offscreen platform and the software renderer
-// (QT_QPA_PLATFORM and QT_QUICK_BACKEND override them). --shots saves one
-// frame from the middle of the run of each list, to check that both look the same.
+// Without --renderer it runs itself once per renderer: software on the
+// offscreen platform, then OpenGL on the X server of DISPLAY or, without
+// one, under xvfb-run (Mesa's llvmpipe on a machine without a GPU). Both use
+// the single-threaded render loop, so every frame's work is on the thread
+// that is timed. --shots saves one frame from the middle of the run of each
+// list, to check that both look the same.
 //
-// Each flick presses, drags the finger 300 pixels over the next 12 frames
-// (16 ms each, on the manual scheduler) and releases; the list then coasts for
-// 125 frames, the longest coast there is. Our list gets real pointer events and
-// frame ticks, so its frame time includes the pointer delivery and
-// EasingAction's work. The ListView is given the content position our list had
-// in each frame (contentY), so both draw the same frames; its time includes
-// laying out and creating its delegates. A frame is timed from its first input
-// to the end of QQuickWindow::grabWindow(), which polishes, synchronizes and
-// renders the whole window. The two lists take turns frame by frame, so a busy
-// machine slows both alike; the rest of an event-loop turn runs between frames,
-// untimed. The summary compares the 99th percentiles.
+// First frame: from making the list (its rows given as data, as a reply
+// brings them) to the end of the first QQuickWindow::grabWindow(); the
+// median of several runs, each on a fresh window, after one untimed run.
+//
+// Flicks: each presses, drags the finger 300 pixels over the next 12 frames
+// (16 ms each, on the manual scheduler) and releases; the list then coasts
+// for 125 frames, the longest coast there is. Our list gets real pointer
+// events and frame ticks, so its frame time includes the pointer delivery,
+// EasingAction's work and the rows it builds as they come near. The ListView
+// is given the content position our list had in each frame (contentY), so
+// both draw the same frames; its time includes laying out, creating and
+// reusing its delegates. A frame is timed from its first input to the end of
+// grabWindow(), which polishes, synchronizes and renders the whole window.
+// The two lists take turns frame by frame, so a busy machine slows both
+// alike. The rest of an event-loop turn (the ListView's incubation, our rows
+// built ahead) runs between frames; it is timed apart and shown as "between
+// frames". The windows draw only the timed frames.
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "display/Stage.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
+#include "static/LazyRow.h"
 #include "static/ListContent.h"
 #include "time/ManualScheduler.h"
 
@@ -34,12 +45,15 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +73,7 @@ constexpr int DRAG_FRAMES = 12;
 constexpr double DRAG_STEP = 25;
 constexpr int COAST_FRAMES = 125;
 constexpr int WARM_UP_FRAMES = 5;
+constexpr int FIRST_FRAME_RUNS = 7;
 
 struct Booking {
     QString date, time, name, fee;
@@ -100,6 +115,17 @@ constexpr int BIG = 30, SMALL = 24;
 const QColor TEXT(0x33, 0x33, 0x33), GREY(0x99, 0x99, 0x99), FEE(0xe6, 0x5c, 0x2e), LINE(0xe5, 0xe5, 0xe5);
 } // namespace look
 
+// Frames are drawn by the benchmark alone: the update a window asks for
+// after a change would draw the same frame again between two timed ones,
+// and on a GPU renderer (llvmpipe's threads) spill into the next list's frame.
+class FramesOnDemand : public QObject {
+public:
+    explicit FramesOnDemand(QQuickWindow* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::UpdateRequest; }
+};
+
 QString qmlColor(const QColor& c)
 {
     return QStringLiteral("\"%1\"").arg(c.name());
@@ -114,44 +140,62 @@ Label* addLabel(Node* row, const QString& text, int size, const QColor& color, d
     return label;
 }
 
-void addRow(ListContent* content, const Booking& b, int index)
-{
-    auto* row = new Rect(GlobalConstant::MAIN_WIDTH, ROW_H, Qt::white, content);
-    row->setY(index * ROW_H);
-    auto* line = new Rect(GlobalConstant::MAIN_WIDTH, 1, look::LINE, row);
-    line->setY(ROW_H - 1);
-    addLabel(row, b.date, look::SMALL, look::GREY, look::LEFT, look::DATE_Y);
-    addLabel(row, b.time, look::BIG, look::TEXT, look::LEFT, look::TIME_Y);
-    addLabel(row, b.name, look::BIG, look::TEXT, look::NAME_X, look::NAME_Y);
-    Label* fee = addLabel(row, b.fee, look::BIG, look::FEE, 0, look::FEE_Y);
-    fee->setX(look::RIGHT - fee->textWidth());
-}
+// A booking row: its size is known from the data, its nodes are made when it comes near the mask.
+class BookingRow : public LazyRow {
+public:
+    BookingRow(const Booking& b, int index, ListContent* content)
+        : LazyRow(GlobalConstant::MAIN_WIDTH, ROW_H, content), m_booking(b)
+    {
+        setY(index * ROW_H);
+    }
+
+protected:
+    void build() override
+    {
+        new Rect(GlobalConstant::MAIN_WIDTH, ROW_H, Qt::white, this);
+        auto* line = new Rect(GlobalConstant::MAIN_WIDTH, 1, look::LINE, this);
+        line->setY(ROW_H - 1);
+        addLabel(this, m_booking.date, look::SMALL, look::GREY, look::LEFT, look::DATE_Y);
+        addLabel(this, m_booking.time, look::BIG, look::TEXT, look::LEFT, look::TIME_Y);
+        addLabel(this, m_booking.name, look::BIG, look::TEXT, look::NAME_X, look::NAME_Y);
+        Label* fee = addLabel(this, m_booking.fee, look::BIG, look::FEE, 0, look::FEE_Y);
+        fee->setX(look::RIGHT - fee->textWidth());
+    }
+
+private:
+    Booking m_booking;
+};
 
 class OurList {
 public:
-    explicit OurList(const QList<Booking>& rows)
+    OurList()
     {
         Scheduler::setInstance(&m_clock);
         m_window.resize(SCREEN);
         m_window.show();
+        new FramesOnDemand(&m_window);
         m_stage = new Stage(&m_window);
         GlobalConstant::myStage = m_stage;
         GlobalConstant::myStageWidth = SCREEN.width();
         GlobalConstant::myStageHeight = SCREEN.height();
         GlobalConstant::myScale = double(SCREEN.width()) / GlobalConstant::MAIN_WIDTH;
-
-        auto* mask = new Rect(GlobalConstant::MAIN_WIDTH, MASK_H, Qt::transparent, m_stage);
-        mask->setY(MASK_Y);
-        m_content = new ListContent(MASK_H, m_stage);
-        for (int i = 0; i < rows.size(); ++i)
-            addRow(m_content, rows[i], i);
-        new EasingAction(m_content, mask);
     }
     ~OurList()
     {
         delete m_stage;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Scheduler::setInstance(nullptr);
+    }
+
+    // What a list owner does with a whole list in one reply.
+    void build(const QList<Booking>& rows)
+    {
+        auto* mask = new Rect(GlobalConstant::MAIN_WIDTH, MASK_H, Qt::transparent, m_stage);
+        mask->setY(MASK_Y);
+        m_content = new ListContent(MASK_H, m_stage);
+        for (int i = 0; i < rows.size(); ++i)
+            new BookingRow(rows[i], i, m_content);
+        new EasingAction(m_content, mask);
     }
 
     QQuickWindow& window() { return m_window; }
@@ -183,7 +227,8 @@ QByteArray listViewSource()
     const QString source =
         QStringLiteral("import QtQuick\n"
                        "Item { width: %1; height: %2\n"
-                       "  ListView { objectName: \"list\"; y: %3; width: %1; height: %4; clip: true; model: rows\n"
+                       "  ListView { objectName: \"list\"; y: %3; width: %1; height: %4; clip: true; model: rows;\n"
+                       "    reuseItems: true\n"
                        "    delegate: Rectangle { required property string date; required property string time;\n"
                        "      required property string name; required property string fee;\n"
                        "      width: %1; height: %5; color: \"white\"; antialiasing: true\n"
@@ -234,16 +279,24 @@ std::unique_ptr<QStandardItemModel> bookingModel(const QList<Booking>& rows)
 
 class QmlList {
 public:
-    explicit QmlList(const QList<Booking>& rows) : m_model(bookingModel(rows))
+    explicit QmlList(const QList<Booking>& rows) : m_model(bookingModel(rows)), m_component(&m_engine)
     {
         m_window.resize(SCREEN);
         m_window.show();
+        new FramesOnDemand(&m_window);
+        // Delegates beyond the visible ones are made in the window's idle time.
+        m_engine.setIncubationController(m_window.incubationController());
         m_engine.rootContext()->setContextProperty(QStringLiteral("rows"), m_model.get());
-        QQmlComponent component(&m_engine);
-        component.setData(listViewSource(), QUrl());
-        m_root.reset(qobject_cast<QQuickItem*>(component.create()));
+        m_component.setData(listViewSource(), QUrl());
+        if (m_component.isError())
+            qFatal("ListView: %s", qPrintable(m_component.errorString()));
+    }
+
+    void build()
+    {
+        m_root.reset(qobject_cast<QQuickItem*>(m_component.create()));
         if (!m_root)
-            qFatal("ListView: %s", qPrintable(component.errorString()));
+            qFatal("ListView: %s", qPrintable(m_component.errorString()));
         m_root->setParentItem(m_window.contentItem());
         m_list = m_root->findChild<QQuickItem*>(QStringLiteral("list"));
     }
@@ -255,6 +308,7 @@ private:
     std::unique_ptr<QStandardItemModel> m_model;
     QQuickWindow m_window;
     QQmlEngine m_engine;
+    QQmlComponent m_component;
     std::unique_ptr<QQuickItem> m_root;
     QQuickItem* m_list = nullptr;
 };
@@ -284,19 +338,24 @@ QList<FingerStep> flickScript(int flicks)
     return script;
 }
 
-double timedFrame(QQuickWindow& window, const std::function<void()>& input, QImage* shot = nullptr)
+struct FrameTime {
+    double frame;   // input to the end of the frame
+    double between; // the rest of the event-loop turn after it
+};
+
+FrameTime timedFrame(QQuickWindow& window, const std::function<void()>& input, QImage* shot = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
     input();
     QImage image = window.grabWindow();
-    const double ms = clock.nsecsElapsed() / 1e6;
+    const double frameMs = clock.nsecsElapsed() / 1e6;
     if (shot)
         *shot = std::move(image);
-    // The rest of an event loop turn (deletions, queued calls) runs between frames, untimed.
+    clock.restart();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return ms;
+    return {frameMs, clock.nsecsElapsed() / 1e6};
 }
 
 void warmUp(QQuickWindow& window)
@@ -305,8 +364,53 @@ void warmUp(QQuickWindow& window)
         timedFrame(window, [] {});
 }
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct FirstFrames {
+    double oursMs, viewMs;
+};
+
+// Each run on fresh windows, ours and the ListView in turn; the first run
+// of each only loads what every later list finds ready (compiled components,
+// fonts), as an app has after its first screen.
+FirstFrames firstFrames(const QList<Booking>& rows)
+{
+    QList<double> ours, view;
+    for (int run = 0; run <= FIRST_FRAME_RUNS; ++run) {
+        {
+            OurList list;
+            warmUp(list.window());
+            const double ms = timedFrame(list.window(), [&] { list.build(rows); }).frame;
+            if (run > 0)
+                ours.append(ms);
+        }
+        {
+            QmlList list(rows);
+            warmUp(list.window());
+            const double ms = timedFrame(list.window(), [&] { list.build(); }).frame;
+            if (run > 0)
+                view.append(ms);
+        }
+    }
+    return {median(ours), median(view)};
+}
+
+struct Series {
+    QList<double> frame, between;
+    void add(FrameTime t)
+    {
+        frame.append(t.frame);
+        between.append(t.between);
+    }
+};
+
 struct Runs {
-    QList<double> oursMs, viewMs, offsets;
+    Series oursDrag, viewDrag, oursCoast, viewCoast;
+    QList<double> offsets;
     QImage oursShot, viewShot;
 };
 
@@ -314,23 +418,31 @@ struct Runs {
 // busy machine slows both alike.
 Runs runBoth(const QList<Booking>& rows, const QList<FingerStep>& script)
 {
-    OurList ours(rows);
+    OurList ours;
+    ours.build(rows);
     QmlList view(rows);
+    view.build();
     warmUp(ours.window());
     warmUp(view.window());
     Runs runs;
+    bool fingerDown = false;
     for (const FingerStep& step : script) {
         const bool shoot = runs.offsets.size() == script.size() / 2;
+        // A frame belongs to the drag from the press up to and with the release.
+        fingerDown = fingerDown || step.type == QEvent::MouseButtonPress;
+        Series& oursSeries = fingerDown ? runs.oursDrag : runs.oursCoast;
+        Series& viewSeries = fingerDown ? runs.viewDrag : runs.viewCoast;
+        fingerDown = fingerDown && step.type != QEvent::MouseButtonRelease;
         auto oursFrame = [&] {
             if (step.type != QEvent::None)
                 ours.send(step.type, step.at);
             ours.frame();
         };
-        runs.oursMs.append(timedFrame(ours.window(), oursFrame, shoot ? &runs.oursShot : nullptr));
+        oursSeries.add(timedFrame(ours.window(), oursFrame, shoot ? &runs.oursShot : nullptr));
         const double offset = ours.offset();
         runs.offsets.append(offset);
         auto viewFrame = [&] { view.setOffset(offset); };
-        runs.viewMs.append(timedFrame(view.window(), viewFrame, shoot ? &runs.viewShot : nullptr));
+        viewSeries.add(timedFrame(view.window(), viewFrame, shoot ? &runs.viewShot : nullptr));
     }
     return runs;
 }
@@ -350,49 +462,154 @@ double percentile(QList<double> values, double p)
     return values[std::clamp<qsizetype>(rank - 1, 0, values.size() - 1)];
 }
 
-void printStats(const char* name, const QList<double>& ms)
+double mean(const QList<double>& ms)
 {
-    const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size();
-    std::printf("%-22s frames %5lld  mean %7.3f  p50 %7.3f  p95 %7.3f  p99 %7.3f  max %7.3f ms\n", name,
-                qlonglong(ms.size()), mean, percentile(ms, 50), percentile(ms, 95), percentile(ms, 99),
-                *std::max_element(ms.begin(), ms.end()));
+    return std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void printStats(const char* name, const Series& s)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
+    const QList<double>& ms = s.frame;
+    std::printf("  %-16s frames %5lld  mean %6.3f  p50 %6.3f  p95 %6.3f  p99 %6.3f  max %6.3f ms"
+                "  | between frames: mean %6.3f  p99 %6.3f ms\n",
+                name, qlonglong(ms.size()), mean(ms), percentile(ms, 50), percentile(ms, 95), percentile(ms, 99),
+                *std::max_element(ms.begin(), ms.end()), mean(s.between), percentile(s.between, 99));
+}
 
-    int flicks = 40;
-    QString shots;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--shots") && i + 1 < args.size())
-            shots = args[++i];
-        else
-            flicks = std::max(1, args[i].toInt());
+void printPhase(const char* phase, const Series& ours, const Series& view)
+{
+    std::printf("%s\n", phase);
+    printStats("EasingAction", ours);
+    printStats("ListView", view);
+    std::printf("  p99 ratio (ours / ListView): %.3f  (goal: at most 1.0)\n",
+                percentile(ours.frame, 99) / percentile(view.frame, 99));
+}
+
+const char* graphicsApiName(QSGRendererInterface::GraphicsApi api)
+{
+    switch (api) {
+    case QSGRendererInterface::Software:
+        return "software";
+    case QSGRendererInterface::OpenGL:
+        return "OpenGL";
+    case QSGRendererInterface::Vulkan:
+        return "Vulkan";
+    default:
+        return "other";
     }
+}
 
+// What the windows really draw with, read from a window that has shown a frame.
+QString rendererInUse()
+{
+    QQuickWindow window;
+    window.resize(64, 64);
+    window.show();
+    window.grabWindow();
+    QString name = QString::fromLatin1(graphicsApiName(window.rendererInterface()->graphicsApi()));
+    if (window.rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL)
+        name += QStringLiteral(" on ") + QGuiApplication::platformName();
+    return name;
+}
+
+int runOneRenderer(int flicks, const QString& shots)
+{
     const QList<Booking> rows = makeBookings();
-    const QList<FingerStep> script = flickScript(flicks);
-    const Runs runs = runBoth(rows, script);
+    std::printf("renderer: %s\n", qPrintable(rendererInUse()));
 
-    std::printf("%d rows, %d flicks, scrolled %.0f units in all, last offset %.0f\n", ROWS, flicks,
-                pathLength(runs.offsets), runs.offsets.last());
-    printStats("EasingAction content", runs.oursMs);
-    printStats("ListView", runs.viewMs);
-    const double ratio = percentile(runs.oursMs, 99) / percentile(runs.viewMs, 99);
-    std::printf("p99 ratio (ours / ListView): %.3f  (goal: at most 1.0)\n", ratio);
+    const FirstFrames first = firstFrames(rows);
+    std::printf("first frame of %d rows (median of %d): EasingAction %.3f ms, ListView %.3f ms, ratio %.3f"
+                "  (goal: at most 2.0)\n",
+                ROWS, FIRST_FRAME_RUNS, first.oursMs, first.viewMs, first.oursMs / first.viewMs);
+
+    const Runs runs = runBoth(rows, flickScript(flicks));
+    std::printf("%d flicks, scrolled %.0f units in all, last offset %.0f\n", flicks, pathLength(runs.offsets),
+                runs.offsets.last());
+    printPhase("drag (press to release)", runs.oursDrag, runs.viewDrag);
+    printPhase("coast", runs.oursCoast, runs.viewCoast);
 
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
         runs.oursShot.save(QDir(shots).filePath(QStringLiteral("easing_action.png")));
         runs.viewShot.save(QDir(shots).filePath(QStringLiteral("list_view.png")));
     }
+    std::fflush(stdout);
     return 0;
+}
+
+// Runs this program again for one renderer and passes its report on.
+bool runChild(const QString& renderer, const QStringList& args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QSG_RENDER_LOOP"), QStringLiteral("basic"));
+    QString program = QCoreApplication::applicationFilePath();
+    QStringList arguments = args;
+    arguments << QStringLiteral("--renderer") << renderer;
+    if (renderer == QLatin1String("software")) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QSG_RHI_BACKEND"), QStringLiteral("opengl"));
+        env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+        if (!env.contains(QStringLiteral("DISPLAY"))) {
+            const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+            if (xvfb.isEmpty()) {
+                std::printf("renderer: OpenGL not measured (no DISPLAY and no xvfb-run)\n");
+                return false;
+            }
+            arguments.prepend(program);
+            arguments.prepend(QStringLiteral("-screen 0 1600x1400x24"));
+            arguments.prepend(QStringLiteral("-s"));
+            arguments.prepend(QStringLiteral("-a"));
+            program = xvfb;
+        }
+    }
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(program, arguments);
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+        std::printf("renderer %s: the run failed (%s)\n", qPrintable(renderer), qPrintable(child.errorString()));
+        return false;
+    }
+    std::printf("%s\n", child.readAllStandardOutput().constData());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList passOn;
+    QString renderer;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--renderer" && i + 1 < argc)
+            renderer = QString::fromLocal8Bit(argv[++i]);
+        else
+            passOn << QString::fromLocal8Bit(argv[i]);
+    }
+    if (renderer.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        const bool software = runChild(QStringLiteral("software"), passOn);
+        const bool opengl = runChild(QStringLiteral("opengl"), passOn);
+        return software && opengl ? 0 : 1;
+    }
+
+    if (renderer == QLatin1String("software")) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+            qputenv("QT_QUICK_BACKEND", "software");
+    }
+    QGuiApplication app(argc, argv);
+    int flicks = 40;
+    QString shots;
+    for (int i = 0; i < passOn.size(); ++i) {
+        if (passOn[i] == QLatin1String("--shots") && i + 1 < passOn.size())
+            shots = passOn[++i] + QLatin1Char('/') + renderer;
+        else
+            flicks = std::max(1, passOn[i].toInt());
+    }
+    return runOneRenderer(flicks, shots);
 }

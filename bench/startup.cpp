@@ -108,7 +108,7 @@ int main(int argc, char** argv)
                 percentile(minimalTimes, 0.9));
     const double textMedian = percentile(textTimes, 0.5);
     std::printf("minimal + one text line: median %.1f ms  (p90 %.1f ms)\n", textMedian, percentile(textTimes, 0.9));
-    std::printf("ratio (app / minimal, medians): %.2f  (goal: at most 1.5)\n", appMedian / minimalMedian);
+    std::printf("ratio (app / minimal, medians): %.2f  (goal: at most 1.2)\n", appMedian / minimalMedian);
     std::printf("ratio (app / minimal with text, medians): %.2f\n", appMedian / textMedian);
     return 0;
 }

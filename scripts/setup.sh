@@ -14,8 +14,8 @@ PACKAGES=(
   qml6-module-qtquick-shapes qt6-svg-dev
   libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev qtkeychain-qt6-dev
   postgresql postgresql-common
-  libmp3lame-dev libqrencode-dev libgl-dev
-  fonts-noto-cjk
+  libmp3lame-dev libqrencode-dev libsodium-dev libgl-dev
+  fonts-noto-cjk fonttools
   dbus gnome-keyring libsecret-tools
 )
 

@@ -61,7 +61,7 @@ mkdir -p "$WORK/media-share"
 # it there (seeding and migrations run under the database's write lock).
 for i in 0 1; do
   "$SERVER" --host 127.0.0.1 --port "${INSTANCE_PORTS[$i]}" --data-dir "$WORK/media-share" \
-    --database "$DATABASE" --public-url "$PUBLIC" --workers 2 $([ "$i" -eq 0 ] && echo --seed) \
+    --database "$DATABASE" --public-url "$PUBLIC" --workers 2 --trusted-proxy 127.0.0.1 $([ "$i" -eq 0 ] && echo --seed) \
     > "$WORK/instance-$i.out" 2> "$WORK/instance-$i.log" &
   PIDS+=($!)
   for _ in $(seq 1 100); do

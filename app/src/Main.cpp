@@ -6,9 +6,11 @@
 #include "main/BackKeyRules.h"
 #include "main/MainBackground.h"
 #include "main/MainForm.h"
+#include "static/CommonInfoBall.h"
 #include "static/Endpoints.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
+#include "static/ReplyMember.h"
 #include "system/Application.h"
 #include "system/SystemBrowser.h"
 #include "time/Timer.h"
@@ -16,7 +18,6 @@
 #include "win/NotificationConfirmWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
-#include <QJsonValue>
 #include <QStringList>
 
 #include <cmath>
@@ -25,14 +26,11 @@ namespace {
 
 const QString UPDATE_QUESTION = QStringLiteral("发现新版本可以升级，请点击确认下载新版本，或点击取消继续使用");
 const QString OPENING_FAILED = QStringLiteral("初始化失败，请点击确定重新启动");
+const QString DOWNLOAD_LINK_FAILED = QStringLiteral("无法打开下载链接");
 
-QString textOf(const QJsonValue& v)
+QString shown(const QJsonObject& reply, const QString& key)
 {
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 15);
-    return {};
+    return ReplyMember::shownOrEmpty(reply, key);
 }
 
 } // namespace
@@ -48,9 +46,8 @@ Main::Main()
     GlobalConstant::myStageHeight = Stage::instance()->stageHeight();
     GlobalConstant::myScale = double(GlobalConstant::myStageWidth) / GlobalConstant::MAIN_WIDTH;
     new TopmostMc();
-    m_startTimer = new Timer(OPENING_DELAY_MS, 1, this);
-    m_startTimer->onTick = [this] { sendOpeningRequest(); };
-    m_startTimer->start();
+    m_startTimer.onTick = [this] { sendOpeningRequest(); };
+    m_startTimer.start();
     m_opening = new ActionOpenning(GlobalConstant::myStage);
     connect(app, &Application::backKey, this, &Main::handleKeys);
     connect(app, &Application::activated, this, &Main::handleActivate);
@@ -66,19 +63,19 @@ Main::~Main()
 
 void Main::sendOpeningRequest()
 {
-    Endpoints::opening([this](const QJsonObject& reply) { onOpeningReply(reply); }, [this] { onOpeningFailed(); });
+    Endpoints::opening(
+        this, [this](const QJsonObject& reply) { onOpeningReply(reply); }, [this] { onOpeningFailed(); });
 }
 
 void Main::onOpeningReply(const QJsonObject& reply)
 {
     if (!GetNetData::isTrue(reply.value(QStringLiteral("isload")))) {
-        NotificationConfirmWin::show(GlobalConstant::myStage,
-                                     textOf(reply.value(QStringLiteral("server_notification"))),
+        NotificationConfirmWin::show(GlobalConstant::myStage, shown(reply, QStringLiteral("server_notification")),
                                      [] { Application::instance()->exit(); });
         return;
     }
-    GlobalConstant::nAgreementURL = textOf(reply.value(QStringLiteral("agreementurl")));
-    GlobalConstant::nContactUrl = textOf(reply.value(QStringLiteral("contacturl")));
+    GlobalConstant::nAgreementURL = shown(reply, QStringLiteral("agreementurl"));
+    GlobalConstant::nContactUrl = shown(reply, QStringLiteral("contacturl"));
     storeSystemValues(reply);
     if (isNewerVersion(GlobalConstant::newVersion, GlobalConstant::VERSION))
         askForUpdate();
@@ -93,15 +90,13 @@ void Main::onOpeningReply(const QJsonObject& reply)
 void Main::storeSystemValues(const QJsonObject& reply)
 {
     const bool ios = GlobalConstant::myOS == GlobalConstant::OS_IOS;
-    const QJsonValue source = reply.value(ios ? QStringLiteral("iossource") : QStringLiteral("androidsource"));
-    const QJsonValue version = reply.value(ios ? QStringLiteral("version_ios") : QStringLiteral("version_android"));
-    const QJsonValue link = reply.value(ios ? QStringLiteral("ipa") : QStringLiteral("apk"));
-    // A member the reply leaves out keeps its default: no source, no update.
-    if (!source.isUndefined() && !source.isNull())
-        GlobalConstant::mySource = textOf(source);
-    if (!version.isUndefined() && !version.isNull())
-        GlobalConstant::newVersion = textOf(version);
-    GlobalConstant::downloadVersion = textOf(link);
+    // A member the reply leaves out, or gives as neither text nor number, keeps its default: no source, no update.
+    if (auto source = ReplyMember::shownOf(reply, ios ? QStringLiteral("iossource") : QStringLiteral("androidsource")))
+        GlobalConstant::mySource = *source;
+    if (auto version =
+            ReplyMember::shownOf(reply, ios ? QStringLiteral("version_ios") : QStringLiteral("version_android")))
+        GlobalConstant::newVersion = *version;
+    GlobalConstant::downloadVersion = shown(reply, ios ? QStringLiteral("ipa") : QStringLiteral("apk"));
 }
 
 void Main::askForUpdate()
@@ -109,8 +104,11 @@ void Main::askForUpdate()
     ConfirmWin::show(
         GlobalConstant::myStage, UPDATE_QUESTION,
         [this] {
-            SystemBrowser::instance()->open(QUrl(GlobalConstant::downloadVersion));
+            const bool opened = SystemBrowser::instance()->open(QUrl(GlobalConstant::downloadVersion));
             initLogin();
+            // After the login screen, which would cover a toast shown before it.
+            if (!opened)
+                CommonInfoBall::show(DOWNLOAD_LINK_FAILED);
         },
         [this] { initLogin(); });
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "time/Timer.h"
+
 #include <QJsonObject>
 #include <QObject>
 
 class ActionOpenning;
 class BackKeyEvent;
-class Timer;
 
 // The entry object: prepares the screen and the scale, shows the opening
 // screen, fetches the opening data 3 s later, offers an update when the
@@ -40,6 +41,6 @@ private:
     void storeSystemValues(const QJsonObject& reply);
     void askForUpdate();
 
-    Timer* m_startTimer = nullptr;
+    Timer m_startTimer{this, OPENING_DELAY_MS, 1};
     ActionOpenning* m_opening = nullptr;
 };

@@ -1,13 +1,15 @@
 #include "Main.h"
 #include "BuildSettings.h"
+#include "display/ImageDecoders.h"
 #include "display/Stage.h"
+#include "display/UiFont.h"
 #include "net/QtHttp.h"
 #include "static/GlobalConstant.h"
 #include "static/Theme.h"
 #include "store/KeychainCredentialStore.h"
 #include "store/LocalStore.h"
-#include "system/DesktopSystemBrowser.h"
 #include "system/QtApplication.h"
+#include "system/QtSystemBrowser.h"
 #include "text/QtNativeTextFieldFactory.h"
 #include "time/RealScheduler.h"
 #include "web/QtWebViewFactory.h"
@@ -138,6 +140,10 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationName(QStringLiteral("tessara-doctor"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tessara"));
     const Options options = parseOptions(app);
+    // The font system and the image decoders start up while the first screen is
+    // built (after the options: --help ends the process on the spot).
+    UiFont::prepareInBackground();
+    ImageDecoders::loadInBackground();
 
     LocalStore::setDataDirectory(options.dataDir);
     GlobalConstant::configure(options.server, options.statHost, options.registerHost);
@@ -150,19 +156,12 @@ int main(int argc, char** argv)
     QQuickWindow window;
     window.setTitle(GlobalConstant::APP_NAME);
     window.setColor(Theme::BrandDark);
-#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-    // On the phones the window is the screen; its size is known once it is shown full screen.
-    window.showFullScreen();
-    QCoreApplication::processEvents();
-#else
-    window.resize(options.size);
-    window.show();
-#endif
+    QtApplication::showMainWindow(window, options.size);
     Stage stage(&window);
 
     QtApplication application;
     Application::setInstance(&application);
-    DesktopSystemBrowser browser;
+    QtSystemBrowser browser;
     SystemBrowser::setInstance(&browser);
     QtWebViewFactory webViews;
     WebViewFactory::setInstance(&webViews);

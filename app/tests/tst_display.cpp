@@ -3,11 +3,39 @@
 #include "display/Rect.h"
 #include "display/Stage.h"
 #include "display/TouchArea.h"
+#include "static/GlobalConstant.h"
 #include "time/ManualScheduler.h"
 #include "time/Tween.h"
 
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QtTest>
+
+#include "BuildSettings.h"
+
+namespace {
+
+// The fonts the glyphs of a label's text are drawn from, with their styles, in
+// alphabetical order.
+QStringList facesOf(Label& label)
+{
+    QTextLayout layout(label.text(), label.item()->property("font").value<QFont>());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QString face = run.rawFont().familyName() + QLatin1Char(' ') + run.rawFont().styleName();
+        if (!faces.contains(face))
+            faces << face;
+    }
+    faces.sort();
+    return faces;
+}
+
+} // namespace
 
 class TestDisplay : public QObject {
     Q_OBJECT
@@ -54,7 +82,7 @@ private slots:
     {
         auto* n = new Node(m_stage);
         bool done = false;
-        Tween::to(n, {{Prop::X, 100}}, 200, Ease::CubicIn, [&] { done = true; });
+        Tween::to(n, {{Prop::X, 100}}, 200, Ease::CubicIn, n->lifetime(), [&] { done = true; });
         m_clock.advance(96);
         // cubic ease-in at ~half time is well below half way
         QVERIFY(n->x() > 0 && n->x() < 20);
@@ -69,7 +97,7 @@ private slots:
     {
         auto* n = new Node(m_stage);
         bool firstDone = false;
-        Tween::to(n, {{Prop::X, 100}}, 200, Ease::Linear, [&] { firstDone = true; });
+        Tween::to(n, {{Prop::X, 100}}, 200, Ease::Linear, n->lifetime(), [&] { firstDone = true; });
         m_clock.advance(50);
         Tween::to(n, {{Prop::X, -50}}, 100, Ease::Linear);
         m_clock.advance(300);
@@ -117,8 +145,8 @@ private slots:
     {
         QList<QPointF> moves, releases;
         QObject owner;
-        m_stage->addMoveListener(&owner, [&](QPointF p) { moves << p; });
-        m_stage->addReleaseListener(&owner, [&](QPointF p) { releases << p; });
+        const Subscription moving = m_stage->addMoveListener(&owner, [&](QPointF p) { moves << p; });
+        const Subscription releasing = m_stage->addReleaseListener(&owner, [&](QPointF p) { releases << p; });
         QPointingDevice* screen = QTest::createTouchDevice();
         QTest::touchEvent(&m_window, screen).press(0, QPoint(100, 400));
         QTest::touchEvent(&m_window, screen).move(0, QPoint(100, 300));
@@ -134,13 +162,44 @@ private slots:
     {
         int releases = 0;
         QObject owner;
-        m_stage->addReleaseListener(&owner, [&](QPointF) { ++releases; });
+        const Subscription releasing = m_stage->addReleaseListener(&owner, [&](QPointF) { ++releases; });
         QPointingDevice* screen = QTest::createTouchDevice();
         QTest::touchEvent(&m_window, screen).press(0, QPoint(100, 400));
         QTest::touchEvent(&m_window, screen).move(0, QPoint(100, 300));
         QTouchEvent cancel(QEvent::TouchCancel, screen);
         QCoreApplication::sendEvent(&m_window, &cancel);
         QCOMPARE(releases, 1);
+    }
+
+    // The app's texts come from its own font; other characters (texts from the
+    // server) from the system's CJK font, in the weight asked for.
+    void labelsDrawFromTheAppsOwnFont_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QStringList>("faces");
+        const QString ui = QStringLiteral("Tessara UI");
+        const QString system = QStringLiteral("Noto Sans CJK SC");
+        QTest::newRow("app name, bold") << GlobalConstant::APP_NAME << true << QStringList{ui + " Bold"};
+        QTest::newRow("version line") << QStringLiteral("Version ") + GlobalConstant::VERSION << false
+                                      << QStringList{ui + " Regular"};
+        QTest::newRow("caption build setting")
+            << QString::fromUtf8(BuildSettings::Caption) << false << QStringList{ui + " Regular"};
+        QTest::newRow("server text, rare characters")
+            << QStringLiteral("龘鱻") << false << QStringList{system + " Regular"};
+        QTest::newRow("server text, mixed, bold")
+            << QStringLiteral("诊所龘") << true << QStringList{ui + " Bold", system + " Bold"};
+    }
+    void labelsDrawFromTheAppsOwnFont()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, bold);
+        QFETCH(QStringList, faces);
+        faces.sort();
+        Label label(text, 30);
+        label.setBold(bold);
+        QCOMPARE(facesOf(label), faces);
+        QVERIFY(label.textWidth() > 0);
     }
 
     void maskClipsToSiblingRect()

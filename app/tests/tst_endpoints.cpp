@@ -21,7 +21,7 @@
 using Pairs = DataServerProcess::Pairs;
 using Ok = GetNetData::Ok;
 using Fail = GetNetData::Fail;
-using Call = std::function<void(Ok, Fail)>;
+using Call = std::function<void(Lifetime, Ok, Fail)>;
 using Kind = ColumnEndpoints::PostKind;
 Q_DECLARE_METATYPE(Call)
 Q_DECLARE_METATYPE(Pairs)
@@ -121,6 +121,7 @@ class TestEndpoints : public QObject {
     {
         auto outcome = std::make_shared<Outcome>();
         call(
+            this,
             [outcome](const QJsonObject& reply) {
                 outcome->reply = reply;
                 outcome->finished = true;
@@ -174,8 +175,8 @@ class TestEndpoints : public QObject {
     void signIn()
     {
         GlobalConstant::mySource = QString();
-        const auto reply = replyOf([](Ok ok, Fail fail) {
-            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), ok, fail);
+        const auto reply = replyOf([](Lifetime life, Ok ok, Fail fail) {
+            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
         });
         QVERIFY2(reply, "the demo doctor could not sign in");
         m_did = reply->value(QStringLiteral("uuid")).toVariant().toString();
@@ -188,16 +189,23 @@ class TestEndpoints : public QObject {
         using B = BookingEndpoints;
         using C = ConsultEndpoints;
         using P = ColumnEndpoints;
-        m_oid = firstRowId([](Ok ok, Fail fail) { B::untreatedBookings(ok, fail); }, QStringLiteral("oid"));
+        m_oid = firstRowId([](Lifetime life, Ok ok, Fail fail) { B::untreatedBookings(life, ok, fail); },
+                           QStringLiteral("oid"));
         // A slot nobody booked: only such a slot may be changed and deleted.
-        m_sid = firstRowId([](Ok ok, Fail fail) { B::scheduleList(ok, fail); }, QStringLiteral("sid"),
-                           [](const QJsonObject& row) { return idOf(row.value(QStringLiteral("bid"))) <= 0; });
-        m_tab = firstRowId([](Ok ok, Fail fail) { C::tabList(ok, fail); }, QStringLiteral("id"));
-        m_qid = firstRowId([this](Ok ok, Fail fail) { C::questionList(m_tab, 1, ok, fail); }, QStringLiteral("qid"));
-        m_patient = text(firstRowId([](Ok ok, Fail fail) { C::doctorMessage(ok, fail); }, QStringLiteral("uid")));
-        m_blog = firstRowId([](Ok ok, Fail fail) { P::articleList(Kind::Blog, ok, fail); }, QStringLiteral("id"));
-        m_sound = firstRowId([](Ok ok, Fail fail) { P::articleList(Kind::Sound, ok, fail); }, QStringLiteral("id"));
-        m_video = firstRowId([](Ok ok, Fail fail) { P::articleList(Kind::Video, ok, fail); }, QStringLiteral("id"));
+        m_sid =
+            firstRowId([](Lifetime life, Ok ok, Fail fail) { B::scheduleList(life, ok, fail); }, QStringLiteral("sid"),
+                       [](const QJsonObject& row) { return idOf(row.value(QStringLiteral("bid"))) <= 0; });
+        m_tab = firstRowId([](Lifetime life, Ok ok, Fail fail) { C::tabList(life, ok, fail); }, QStringLiteral("id"));
+        m_qid = firstRowId([this](Lifetime life, Ok ok, Fail fail) { C::questionList(m_tab, 1, life, ok, fail); },
+                           QStringLiteral("qid"));
+        m_patient = text(firstRowId([](Lifetime life, Ok ok, Fail fail) { C::doctorMessage(life, ok, fail); },
+                                    QStringLiteral("uid")));
+        m_blog = firstRowId([](Lifetime life, Ok ok, Fail fail) { P::articleList(Kind::Blog, life, ok, fail); },
+                            QStringLiteral("id"));
+        m_sound = firstRowId([](Lifetime life, Ok ok, Fail fail) { P::articleList(Kind::Sound, life, ok, fail); },
+                             QStringLiteral("id"));
+        m_video = firstRowId([](Lifetime life, Ok ok, Fail fail) { P::articleList(Kind::Video, life, ok, fail); },
+                             QStringLiteral("id"));
         QVERIFY2(m_oid && m_sid && m_tab && m_qid && m_patient != "0" && m_blog && m_sound && m_video,
                  "the seeded data lacks a booking, slot, tab, question, patient or post of each kind");
     }
@@ -205,7 +213,8 @@ class TestEndpoints : public QObject {
     void uploadMedia()
     {
         const auto picture = [this] {
-            const auto reply = replyOf([](Ok ok, Fail fail) { ColumnEndpoints::addPicture(jpegBytes(), ok, fail); });
+            const auto reply = replyOf(
+                [](Lifetime life, Ok ok, Fail fail) { ColumnEndpoints::addPicture(jpegBytes(), life, ok, fail); });
             return reply ? idOf(reply->value(QStringLiteral("id"))) : 0;
         };
         m_picture1 = picture();
@@ -213,7 +222,7 @@ class TestEndpoints : public QObject {
         QVERIFY(m_picture1 && m_picture2 && m_picture1 != m_picture2);
 
         auto done = std::make_shared<std::optional<QString>>();
-        ColumnEndpoints::uploadVoice(mp3Bytes(),
+        ColumnEndpoints::uploadVoice(mp3Bytes(), this,
                                      [done](bool stored, const QString& url) { *done = stored ? url : QString(); });
         QVERIFY(AppFixture::waitFor([done] { return done->has_value(); }));
         m_voiceUrl = **done;
@@ -223,16 +232,16 @@ class TestEndpoints : public QObject {
     void addStartRows()
     {
         addRow({.name = "loadopenning_doctor.php",
-                .call = [](Ok ok, Fail fail) { Endpoints::opening(ok, fail); },
+                .call = [](Lifetime life, Ok ok, Fail fail) { Endpoints::opening(life, ok, fail); },
                 .script = "loadopenning_doctor.php",
                 .members = {"isload", "server_notification", "agreementurl", "contacturl", "androidsource", "iossource",
                             "version_android", "version_ios", "apk", "ipa"},
                 .random = true});
         addRow({.name = "doctor_login.php",
                 .call =
-                    [](Ok ok, Fail fail) {
-                        Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), ok,
-                                               fail);
+                    [](Lifetime life, Ok ok, Fail fail) {
+                        Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life,
+                                               ok, fail);
                     },
                 .script = "doctor_login.php",
                 // The journal masks passwords; the reply's uuid shows the right one went out.
@@ -243,20 +252,22 @@ class TestEndpoints : public QObject {
                            {"channel", GlobalConstant::myMarket}},
                 .members = {"uuid"}});
         addRow({.name = "doctor_info.php",
-                .call = [](Ok ok, Fail fail) { Endpoints::doctorInfo(ok, fail); },
+                .call = [](Lifetime life, Ok ok, Fail fail) { Endpoints::doctorInfo(life, ok, fail); },
                 .script = "doctor_info.php",
                 .fields = {{"uid", ""}, {"did", m_did}},
                 .members = {"photo", "name", "title", "hospital", "department", "focuscount", "readcount_blog",
                             "readcount_voice", "readcount_video"}});
         addRow({.name = "doctor_notification.php",
-                .call = [](Ok ok,
-                           Fail fail) { Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, ok, fail); },
+                .call =
+                    [](Lifetime life, Ok ok, Fail fail) {
+                        Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, life, ok, fail);
+                    },
                 .script = "doctor_notification.php",
                 .fields = {{"did", m_did}},
                 .members = {"newmessage", "newbooking", "queuedbooking", "newwarning", "warningurl"},
                 .overlay = false});
         addRow({.name = "doctor_ranking.php",
-                .call = [](Ok ok, Fail fail) { Endpoints::doctorRanking(ok, fail); },
+                .call = [](Lifetime life, Ok ok, Fail fail) { Endpoints::doctorRanking(life, ok, fail); },
                 .script = "doctor_ranking.php",
                 .fields = {{"did", m_did}},
                 .members = {"strscore", "rank"},
@@ -278,49 +289,51 @@ class TestEndpoints : public QObject {
         const qint64 oid = m_oid;
         const qint64 sid = m_sid;
         addRow({.name = "doctor_booking_search.php",
-                .call = [](Ok ok, Fail fail) { B::untreatedBookings(ok, fail); },
+                .call = [](Lifetime life, Ok ok, Fail fail) { B::untreatedBookings(life, ok, fail); },
                 .script = "doctor_booking_search.php",
                 .fields = {{"did", m_did}, {"status", "1"}, {"page", "1"}, {"amount", "-1"}},
                 .members = {"resultlist[].oid", "resultlist[].datetime", "resultlist[].endtime", "resultlist[].price",
                             "resultlist[].username"}});
         addRow({.name = "doctor_schedule_list.php",
-                .call = [](Ok ok, Fail fail) { B::scheduleList(ok, fail); },
+                .call = [](Lifetime life, Ok ok, Fail fail) { B::scheduleList(life, ok, fail); },
                 .script = "doctor_schedule_list.php",
                 .fields = {{"did", m_did}, {"amount", "-1"}},
                 .members = {"resultlist[].bid", "resultlist[].sid", "resultlist[].schedule", "resultlist[].price",
                             "resultlist[].name", "resultlist[].status", "resultlist[].date"}});
         addRow({.name = "booking_detail.php",
-                .call = [oid](Ok ok, Fail fail) { B::bookingDetail(oid, ok, fail); },
+                .call = [oid](Lifetime life, Ok ok, Fail fail) { B::bookingDetail(oid, life, ok, fail); },
                 .script = "booking_detail.php",
                 .fields = {{"oid", text(oid)}},
                 .members = {"did", "uid", "statuscode", "datetime", "duration", "price", "remark", "username"}});
         addRow({.name = "booking_description.php",
-                .call = [oid](Ok ok, Fail fail) { B::bookingDescription(oid, ok, fail); },
+                .call = [oid](Lifetime life, Ok ok, Fail fail) { B::bookingDescription(oid, life, ok, fail); },
                 .script = "booking_description.php",
                 .fields = {{"oid", text(oid)}},
                 .members = {"content", "picturelist[].url", "picturelist[].pid"}});
         addRow({.name = "save_booking_backup.php",
-                .call = [oid](Ok ok, Fail fail) { B::saveBookingBackup(oid, "空腹 & 带化验单+", ok, fail); },
+                .call = [oid](Lifetime life, Ok ok,
+                              Fail fail) { B::saveBookingBackup(oid, "空腹 & 带化验单+", life, ok, fail); },
                 .script = "save_booking_backup.php",
                 .fields = {{"did", m_did}, {"oid", text(oid)}, {"content", "空腹 & 带化验单+"}}});
         addRow({.name = "doctor_booking_backup.php",
-                .call = [oid](Ok ok, Fail fail) { B::bookingBackup(oid, ok, fail); },
+                .call = [oid](Lifetime life, Ok ok, Fail fail) { B::bookingBackup(oid, life, ok, fail); },
                 .script = "doctor_booking_backup.php",
                 .fields = {{"did", m_did}, {"oid", text(oid)}},
                 .members = {"content"}});
         addRow({.name = "add_booking_schedule.php",
-                .call = [slot](Ok ok, Fail fail) { B::addSchedule(slot, ok, fail); },
+                .call = [slot](Lifetime life, Ok ok, Fail fail) { B::addSchedule(slot, life, ok, fail); },
                 .script = "add_booking_schedule.php",
                 .fields = Pairs{{"did", m_did}} + slotPairs(slot)});
         addRow({.name = "doctor_schedule_detail.php",
-                .call = [sid](Ok ok, Fail fail) { B::scheduleDetail(sid, ok, fail); },
+                .call = [sid](Lifetime life, Ok ok, Fail fail) { B::scheduleDetail(sid, life, ok, fail); },
                 .script = "doctor_schedule_detail.php",
                 .fields = {{"sid", text(sid)}},
                 .members = {"date", "begintime", "duration", "price", "remark", "bid"}});
-        addRow({.name = "modify_booking_schedule.php",
-                .call = [sid, moved](Ok ok, Fail fail) { B::modifySchedule(sid, moved, ok, fail); },
-                .script = "modify_booking_schedule.php",
-                .fields = Pairs{{"did", m_did}, {"sid", text(sid)}} + slotPairs(moved)});
+        addRow(
+            {.name = "modify_booking_schedule.php",
+             .call = [sid, moved](Lifetime life, Ok ok, Fail fail) { B::modifySchedule(sid, moved, life, ok, fail); },
+             .script = "modify_booking_schedule.php",
+             .fields = Pairs{{"did", m_did}, {"sid", text(sid)}} + slotPairs(moved)});
     }
 
     void addConsultRows()
@@ -329,34 +342,36 @@ class TestEndpoints : public QObject {
         const qint64 tab = m_tab;
         const qint64 qid = m_qid;
         addRow({.name = "doctor_message.php",
-                .call = [](Ok ok, Fail fail) { C::doctorMessage(ok, fail); },
+                .call = [](Lifetime life, Ok ok, Fail fail) { C::doctorMessage(life, ok, fail); },
                 .script = "doctor_message.php",
                 .fields = {{"did", m_did}, {"amount", "-1"}},
                 .members = {"resultlist[].uid", "resultlist[].name", "resultlist[].photo", "resultlist[].lasttime",
                             "resultlist[].nexttime", "resultlist[].isnew"}});
         addRow({.name = "tab_list.php",
-                .call = [](Ok ok, Fail fail) { C::tabList(ok, fail); },
+                .call = [](Lifetime life, Ok ok, Fail fail) { C::tabList(life, ok, fail); },
                 .script = "tab_list.php",
                 .members = {"resultlist[].tabname", "resultlist[].id"}});
         addRow({.name = "question_list.php",
-                .call = [tab](Ok ok, Fail fail) { C::questionList(tab, 1, ok, fail); },
+                .call = [tab](Lifetime life, Ok ok, Fail fail) { C::questionList(tab, 1, life, ok, fail); },
                 .script = "question_list.php",
                 .fields = {{"uid", ""}, {"doctorid", ""}, {"tabid", text(tab)}, {"page", "1"}, {"amount", "20"}},
                 .members = {"resultlist[].qid", "resultlist[].title", "resultlist[].datetime"},
                 .overlay = false});
         addRow({.name = "doctor_question_answer.php",
-                .call = [qid](Ok ok, Fail fail) { C::answerQuestion(qid, "多喝水 & 按时服药", ok, fail); },
+                .call = [qid](Lifetime life, Ok ok,
+                              Fail fail) { C::answerQuestion(qid, "多喝水 & 按时服药", life, ok, fail); },
                 .script = "doctor_question_answer.php",
                 .fields = {{"did", m_did}, {"qid", text(qid)}, {"answer", "多喝水 & 按时服药"}}});
         addRow({.name = "question_details.php",
-                .call = [qid](Ok ok, Fail fail) { C::questionDetails(qid, ok, fail); },
+                .call = [qid](Lifetime life, Ok ok, Fail fail) { C::questionDetails(qid, life, ok, fail); },
                 .script = "question_details.php",
                 .fields = {{"id", text(qid)}, {"uid", ""}},
                 .members = {"title", "datetime", "tabname", "content", "answerlist[].isdoctor", "answerlist[].aid",
                             "answerlist[].uid", "answerlist[].name", "answerlist[].photo", "answerlist[].answer",
                             "answerlist[].datetime"}});
         addRow({.name = "add_database.php",
-                .call = [](Ok ok, Fail fail) { C::addDatabase("复诊提醒", "请于一周后复诊", ok, fail); },
+                .call = [](Lifetime life, Ok ok,
+                           Fail fail) { C::addDatabase("复诊提醒", "请于一周后复诊", life, ok, fail); },
                 .script = "add_database.php",
                 .fields = {{"did", m_did}, {"title", "复诊提醒"}, {"content", "请于一周后复诊"}}});
     }
@@ -372,7 +387,8 @@ class TestEndpoints : public QObject {
                                          "resultlist[].photo",   "resultlist[].type", "resultlist[].content",
                                          "resultlist[].datetime"};
         addRow({.name = "message_history.php older",
-                .call = [patient, opened](Ok ok, Fail fail) { D::messageHistoryOlder(patient, opened, 1, ok, fail); },
+                .call = [patient, opened](Lifetime life, Ok ok,
+                                          Fail fail) { D::messageHistoryOlder(patient, opened, 1, life, ok, fail); },
                 .script = "message_history.php",
                 .fields = {{"uid", patient},
                            {"did", m_did},
@@ -383,7 +399,8 @@ class TestEndpoints : public QObject {
                 .members = messageMembers,
                 .random = true});
         addRow({.name = "message_history.php newer",
-                .call = [patient, longAgo](Ok ok, Fail fail) { D::messageHistoryNewer(patient, longAgo, ok, fail); },
+                .call = [patient, longAgo](Lifetime life, Ok ok,
+                                           Fail fail) { D::messageHistoryNewer(patient, longAgo, life, ok, fail); },
                 .script = "message_history.php",
                 .fields = {{"uid", patient},
                            {"did", m_did},
@@ -396,16 +413,19 @@ class TestEndpoints : public QObject {
                 .random = true});
         addRow(
             {.name = "add_message_text.php",
-             .call = [patient](Ok ok, Fail fail) { D::addMessageText(patient, "明天上午 9:30 视频 & 复诊", ok, fail); },
+             .call = [patient](Lifetime life, Ok ok,
+                               Fail fail) { D::addMessageText(patient, "明天上午 9:30 视频 & 复诊", life, ok, fail); },
              .script = "add_message_text.php",
              .fields = {{"uid", patient}, {"did", m_did}, {"direction", "1"}, {"text", "明天上午 9:30 视频 & 复诊"}}});
         addRow({.name = "add_message_voice.php",
-                .call = [patient](Ok ok, Fail fail) { D::addMessageVoice(patient, mp3Bytes(), ok, fail); },
+                .call = [patient](Lifetime life, Ok ok,
+                                  Fail fail) { D::addMessageVoice(patient, mp3Bytes(), life, ok, fail); },
                 .script = "add_message_voice.php",
                 .method = "PUT",
                 .query = uploadQuery});
         addRow({.name = "add_message_picture.php",
-                .call = [patient](Ok ok, Fail fail) { D::addMessagePicture(patient, jpegBytes(), ok, fail); },
+                .call = [patient](Lifetime life, Ok ok,
+                                  Fail fail) { D::addMessagePicture(patient, jpegBytes(), life, ok, fail); },
                 .script = "add_message_picture.php",
                 .method = "PUT",
                 .query = uploadQuery});
@@ -425,19 +445,19 @@ class TestEndpoints : public QObject {
         const qint64 videoId = m_video;
         const Pairs did{{"did", m_did}};
         addRow({.name = "doctor_article_list.php",
-                .call = [](Ok ok, Fail fail) { P::articleList(Kind::Video, ok, fail); },
+                .call = [](Lifetime life, Ok ok, Fail fail) { P::articleList(Kind::Video, life, ok, fail); },
                 .script = "doctor_article_list.php",
                 .fields = {{"did", m_did}, {"cid", "3"}, {"page", "1"}, {"amount", "-1"}},
                 .members = {"resultlist[].id", "resultlist[].title", "resultlist[].abstract", "resultlist[].thumb",
                             "resultlist[].sharelink", "resultlist[].qrcode", "resultlist[].good",
                             "resultlist[].datetime"}});
         addRow({.name = "doctor_article_details.php",
-                .call = [blogId](Ok ok, Fail fail) { P::articleDetails(blogId, ok, fail); },
+                .call = [blogId](Lifetime life, Ok ok, Fail fail) { P::articleDetails(blogId, life, ok, fail); },
                 .script = "doctor_article_details.php",
                 .fields = {{"aid", text(blogId)}, {"did", m_did}},
                 .members = {"title", "content", "link", "thumbid", "thumb", "picturelist[].id", "picturelist[].url"}});
         addRow({.name = "add_picture.php",
-                .call = [](Ok ok, Fail fail) { P::addPicture(jpegBytes(), ok, fail); },
+                .call = [](Lifetime life, Ok ok, Fail fail) { P::addPicture(jpegBytes(), life, ok, fail); },
                 .script = "add_picture.php",
                 .members = {"id", "picture"},
                 .method = "PUT",
@@ -471,11 +491,11 @@ class TestEndpoints : public QObject {
             const P::ArticleFields post = k.post;
             const qint64 id = k.id;
             addRow({.name = k.add,
-                    .call = [post](Ok ok, Fail fail) { P::addArticle(post, ok, fail); },
+                    .call = [post](Lifetime life, Ok ok, Fail fail) { P::addArticle(post, life, ok, fail); },
                     .script = "add_article.php",
                     .fields = did + type + k.tail});
             addRow({.name = k.modify,
-                    .call = [id, post](Ok ok, Fail fail) { P::modifyArticle(id, post, ok, fail); },
+                    .call = [id, post](Lifetime life, Ok ok, Fail fail) { P::modifyArticle(id, post, life, ok, fail); },
                     .script = "modify_article.php",
                     .fields = did + Pairs{{"aid", text(id)}} + modifyType + k.tail});
         }
@@ -486,12 +506,14 @@ class TestEndpoints : public QObject {
     {
         const qint64 sid = m_sid;
         const qint64 video = m_video;
-        addRow({.name = "delete_booking_schedule.php",
-                .call = [sid](Ok ok, Fail fail) { BookingEndpoints::deleteSchedule(sid, ok, fail); },
-                .script = "delete_booking_schedule.php",
-                .fields = {{"sid", text(sid)}, {"did", m_did}}});
+        addRow(
+            {.name = "delete_booking_schedule.php",
+             .call = [sid](Lifetime life, Ok ok, Fail fail) { BookingEndpoints::deleteSchedule(sid, life, ok, fail); },
+             .script = "delete_booking_schedule.php",
+             .fields = {{"sid", text(sid)}, {"did", m_did}}});
         addRow({.name = "delete_article.php",
-                .call = [video](Ok ok, Fail fail) { ColumnEndpoints::deleteArticle(video, ok, fail); },
+                .call = [video](Lifetime life, Ok ok,
+                                Fail fail) { ColumnEndpoints::deleteArticle(video, life, ok, fail); },
                 .script = "delete_article.php",
                 .fields = {{"aid", text(video)}, {"did", m_did}}});
     }
@@ -555,8 +577,8 @@ private slots:
         QFETCH(QStringList, members);
 
         bool overlayShown = false;
-        const Call watched = [&](Ok ok, Fail fail) {
-            call(ok, fail);
+        const Call watched = [&](Lifetime life, Ok ok, Fail fail) {
+            call(life, ok, fail);
             overlayShown = overlays() > 0;
         };
         QString why;
@@ -596,11 +618,12 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("source"); // null: unset
         QTest::addColumn<bool>("sent");
-        const Call login = [](Ok ok, Fail fail) {
-            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), ok, fail);
+        const Call login = [](Lifetime life, Ok ok, Fail fail) {
+            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
         };
         const auto notification = [](Endpoints::NotificationFrom from) {
-            return Call([from](Ok ok, Fail fail) { Endpoints::doctorNotification(from, ok, fail); });
+            return Call(
+                [from](Lifetime life, Ok ok, Fail fail) { Endpoints::doctorNotification(from, life, ok, fail); });
         };
         const Call home = notification(Endpoints::NotificationFrom::Home);
         const Call footer = notification(Endpoints::NotificationFrom::Footer);
@@ -642,7 +665,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(bool, stored);
         auto done = std::make_shared<std::optional<QPair<bool, QString>>>();
-        ColumnEndpoints::uploadVoice(body, [done](bool ok, const QString& url) { *done = qMakePair(ok, url); });
+        ColumnEndpoints::uploadVoice(body, this, [done](bool ok, const QString& url) { *done = qMakePair(ok, url); });
         QCOMPARE(overlays(), 0);
         QVERIFY(AppFixture::waitFor([done] { return done->has_value(); }));
         QCOMPARE((*done)->first, stored);
@@ -659,7 +682,9 @@ private slots:
     {
         // An id that is not plain digits must still arrive as one value under its key.
         const QString odd = QStringLiteral("7&did=1 +");
-        replyOf([odd](Ok ok, Fail fail) { DialogEndpoints::addMessagePicture(odd, jpegBytes(), ok, fail); });
+        replyOf([odd](Lifetime life, Ok ok, Fail fail) {
+            DialogEndpoints::addMessagePicture(odd, jpegBytes(), life, ok, fail);
+        });
         const DataServerProcess::Request sent = m_server.lastRequest("add_message_picture.php");
         QCOMPARE(sent.query, (Pairs{{"uid", odd}, {"did", m_did}, {"direction", "1"}}));
     }
@@ -670,8 +695,9 @@ private slots:
         const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
         QVERIFY(m_server.runCommand({"simulate", "message", "--patient", m_patient, "--text", reply}));
         const QString patient = m_patient;
-        const auto page = replyOf(
-            [patient, before](Ok ok, Fail fail) { DialogEndpoints::messageHistoryNewer(patient, before, ok, fail); });
+        const auto page = replyOf([patient, before](Lifetime life, Ok ok, Fail fail) {
+            DialogEndpoints::messageHistoryNewer(patient, before, life, ok, fail);
+        });
         QVERIFY(page);
         const QJsonObject newest = page->value("resultlist").toArray().at(0).toObject();
         QCOMPARE(newest.value("content").toString(), reply);
@@ -682,7 +708,8 @@ private slots:
     {
         m_server.stop();
         auto done = std::make_shared<std::optional<QPair<bool, QString>>>();
-        ColumnEndpoints::uploadVoice(mp3Bytes(), [done](bool ok, const QString& url) { *done = qMakePair(ok, url); });
+        ColumnEndpoints::uploadVoice(mp3Bytes(), this,
+                                     [done](bool ok, const QString& url) { *done = qMakePair(ok, url); });
         QVERIFY(AppFixture::waitFor([done] { return done->has_value(); }));
         QCOMPARE(**done, qMakePair(false, QString()));
     }

@@ -294,8 +294,8 @@ private:
     void signIn()
     {
         GlobalConstant::mySource = QString();
-        const QJsonObject reply = AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) {
-            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), ok, fail);
+        const QJsonObject reply = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
         });
         GlobalConstant::myDoctorID = reply.value(QStringLiteral("uuid")).toVariant().toString();
         QVERIFY2(!GlobalConstant::myDoctorID.isEmpty(), "the demo doctor could not sign in");
@@ -303,8 +303,8 @@ private:
 
     static QJsonObject serverCounts()
     {
-        return AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) {
-            Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, ok, fail);
+        return AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+            Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, life, ok, fail);
         });
     }
 

@@ -1,12 +1,15 @@
 #include "AppFixture.h"
+#include "OffscreenScreens.h"
 
 #include "display/Label.h"
 #include "display/PinchRecognizer.h"
 #include "display/Rect.h"
 #include "display/TouchArea.h"
+#include "static/CommonInfoBall.h"
 #include "static/EasingAction.h"
 #include "static/EasingX.h"
 #include "static/GlobalConstant.h"
+#include "static/LazyRow.h"
 #include "static/ListContent.h"
 #include "static/TapTest.h"
 
@@ -119,6 +122,87 @@ void addRows(ListContent* content, int count, double height)
         (new Rect(GlobalConstant::MAIN_WIDTH, height - 2, ROW_COLOR, content))->setY(i * height);
 }
 
+// The indices of the lazy rows built so far, in the order they were built;
+// it outlives the rows.
+using BuildLog = std::shared_ptr<QList<int>>;
+
+// A row as a list builds one: a coloured band and its number; the band of
+// an overhanging row reaches 40 units into the next row (a shadow, say).
+class TestRow : public LazyRow {
+public:
+    TestRow(int index, double height, bool overhang, BuildLog log, ListContent* list)
+        : LazyRow(GlobalConstant::MAIN_WIDTH, height, list), m_index(index), m_overhang(overhang), m_log(std::move(log))
+    {
+        setY(index * height);
+    }
+
+protected:
+    void build() override
+    {
+        const double h = localBounds().height();
+        new Rect(GlobalConstant::MAIN_WIDTH, m_overhang ? h + 40 : h - 2, ROW_COLOR, this);
+        (new Label(QString::number(m_index), 28, Qt::white, this))->setPos(20, 10);
+        m_log->append(m_index);
+    }
+
+private:
+    int m_index;
+    bool m_overhang;
+    BuildLog m_log;
+};
+
+constexpr int LAZY_ROWS = 200;
+
+// 200 lazy rows of 100 under the 600-high mask, every tenth one overhanging.
+BuildLog addLazyRows(ListContent* content)
+{
+    auto log = std::make_shared<QList<int>>();
+    for (int i = 0; i < LAZY_ROWS; ++i)
+        new TestRow(i, 100, i % 10 == 5, log, content);
+    return log;
+}
+
+QList<int> sorted(QList<int> values)
+{
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+QList<int> span(int first, int last)
+{
+    QList<int> out;
+    for (int i = first; i <= last; ++i)
+        out.append(i);
+    return out;
+}
+
+// Draws a frame, then lets the event loop run the idle work that follows it.
+QImage showFrame(AppFixture& app)
+{
+    QImage frame = app.window().grabWindow();
+    QCoreApplication::processEvents();
+    return frame;
+}
+
+// Every row that lies in the mask is drawn in its colour; every row outside it is culled.
+void checkShownRows(const ListScene& list, const QImage& frame)
+{
+    const QRectF shown(list.mask->mapToScreen(QPointF()), QSizeF(list.mask->width(), list.mask->height()));
+    int drawn = 0;
+    for (int i = 1; i < list.content->numChildren(); ++i) {
+        Node* row = list.content->childAt(i);
+        const QRectF placed(row->mapToScreen(QPointF()), QSizeF(row->width(), row->height()));
+        const QRectF part = placed & shown;
+        if (part.isEmpty()) {
+            QVERIFY2(row->isCulled(), qPrintable(QStringLiteral("row %1 outside the mask is drawn").arg(i)));
+            continue;
+        }
+        QCOMPARE(frame.pixelColor(part.center().toPoint()), ROW_COLOR);
+        ++drawn;
+    }
+    QVERIFY(drawn > 0);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ContentChange)
@@ -126,6 +210,9 @@ Q_DECLARE_METATYPE(ListChange)
 
 class TestKinetic : public QObject {
     Q_OBJECT
+public:
+    static void initMain() { OffscreenScreens::install({1, 3}); }
+
 private slots:
     void dragAndRelease_data();
     void dragAndRelease();
@@ -138,8 +225,8 @@ private slots:
     void coastPath();
     void touchDownStopsCoast();
     void disposeStopsEverything();
-    void contentMovesByFingerPixels_data();
-    void contentMovesByFingerPixels();
+    void sameFeelOnEveryScreen_data();
+    void sameFeelOnEveryScreen();
     void swipe_data();
     void swipe();
     void tapTest_data();
@@ -149,6 +236,11 @@ private slots:
     void listContentClearKeepsTouchBackground();
     void listDrawsEveryRowInTheMask_data();
     void listDrawsEveryRowInTheMask();
+    void lazyRowsBuildWhenTheyComeNear_data();
+    void lazyRowsBuildWhenTheyComeNear();
+    void lazyRowsKeepPositionsAndRange();
+    void removedListBuildsNothingMore_data();
+    void removedListBuildsNothingMore();
     void pinchByTwoFingers();
     void pinchByCtrlWheel();
 };
@@ -258,14 +350,14 @@ void TestKinetic::rangeFollowsContentChanges_data()
     QTest::newRow("a row inside a group grew") << ContentChange([](ListScene& s) {
         auto* group = new Node(s.content);
         auto* inner = new Rect(720, 100, Qt::white, group);
-        s.content->height();
+        (void)s.content->height();
         inner->setSize(720, 2500);
         return 2500.0;
     });
     QTest::newRow("a label grew with its font") << ContentChange([](ListScene& s) {
         auto* label = new Label(QStringLiteral("末行"), 28, Qt::black, s.content);
         label->setY(1590);
-        s.content->height();
+        (void)s.content->height();
         label->setFontSize(300);
         return 1590 + label->height();
     });
@@ -309,7 +401,7 @@ void TestKinetic::flickStartsCoast_data()
     QTest::newRow("100 ms") << PHONE << true << -150 << 100 << false;
     QTest::newRow("101 px") << PHONE << true << -101 << 300 << true;
     QTest::newRow("100 px") << PHONE << true << -100 << 300 << false;
-    QTest::newRow("myScale 1.5: 150 px is not enough") << WIDE_PHONE << true << -150 << 300 << false;
+    QTest::newRow("myScale 1.5: 150 px is 100 units, not enough") << WIDE_PHONE << true << -150 << 300 << false;
     QTest::newRow("myScale 1.5: 151 px") << WIDE_PHONE << true << -151 << 300 << true;
 }
 
@@ -325,7 +417,7 @@ void TestKinetic::flickStartsCoast()
     auto list = buildList(app, {.isRoll = isRoll});
     stroke(app, overList(), QPointF(0, fingerDy), ms);
     const double released = list->y();
-    QCOMPARE(released, 100.0 + fingerDy);
+    QCOMPARE(released, 100.0 + fingerDy / GlobalConstant::myScale);
     app.clock().advance(1000);
     QCOMPARE(list->y() != released, coasts);
 }
@@ -411,23 +503,91 @@ void TestKinetic::disposeStopsEverything()
     app.release(overList(-200));
 }
 
-void TestKinetic::contentMovesByFingerPixels_data()
+void TestKinetic::sameFeelOnEveryScreen_data()
 {
-    QTest::addColumn<QSize>("screen");
-    QTest::newRow("myScale 1: stays under the finger") << PHONE;
-    QTest::newRow("myScale 1.5: moves 1.5 times as far") << WIDE_PHONE;
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("ratio");
+
+    // A phone's window is its device pixels divided by the ratio; myScale is
+    // the window's width over 720.
+    for (double scale : {0.5, 1.0, 1.5})
+        for (int ratio : {1, 3})
+            QTest::addRow("myScale %g, device-pixel ratio %d", scale, ratio) << scale << ratio;
 }
 
-void TestKinetic::contentMovesByFingerPixels()
+void TestKinetic::sameFeelOnEveryScreen()
 {
-    QFETCH(QSize, screen);
-    AppFixture app(screen);
+    QFETCH(double, scale);
+    QFETCH(int, ratio);
+    QScreen* display = OffscreenScreens::withRatio(ratio);
+    if (!display)
+        QSKIP("no screen with this device-pixel ratio on this platform");
+
+    AppFixture app(QSize(720, 1280) * scale, display);
+    QCOMPARE(app.window().devicePixelRatio(), double(ratio));
     auto list = buildList(app);
-    const double screenTop = list->content->mapToScreen(QPointF()).y();
-    dragAlong(app, overList(), {-150});
-    QCOMPARE(list->y(), 100.0 - 150.0);
-    QCOMPARE(list->content->mapToScreen(QPointF()).y(), screenTop - 150.0 * GlobalConstant::myScale);
-    app.release(overList(-150));
+    const QColor markColor(0xcc, 0x33, 0x33);
+    (new Rect(GlobalConstant::MAIN_WIDTH, 40, markColor, list->content))->setY(200);
+    // The marker's top edge in device pixels, read from what the window shows.
+    auto markTop = [&] {
+        const QImage shot = app.window().grabWindow();
+        const int column = int(360 * scale * ratio);
+        for (int row = 0; row < shot.height(); ++row)
+            if (shot.pixelColor(column, row) == markColor)
+                return row;
+        return -1;
+    };
+    // Moves in design units, given to the window in its logical pixels.
+    auto units = [&](double u) { return u * scale; };
+
+    // The content stays under the finger, device pixel for device pixel.
+    const int before = markTop();
+    QCOMPARE(before, int(300 * scale * ratio));
+    dragAlong(app, overList(), {int(units(-150))});
+    QCOMPARE(before - markTop(), int(units(150) * ratio));
+    app.release(overList(units(-150)));
+
+    // A flick of 150 units in 300 ms coasts as far on every screen.
+    list->content->setY(MASK_Y);
+    stroke(app, overList(), QPointF(0, units(-150)), 300);
+    app.clock().advance(2100);
+    QCOMPARE(list->y(), -267.0);
+
+    // The overscroll limit is a sixth of the screen, 213 units: the drag halts
+    // at the first step past it.
+    list->content->setY(MASK_Y);
+    const QList<int> inUnits = steps(50, 400, 50) << 300 << 150;
+    QList<int> path;
+    for (int u : inUnits)
+        path << int(units(u));
+    dragAlong(app, overList(), path);
+    QCOMPARE(list->y(), 350.0);
+    app.release(overList(path.last()));
+    app.clock().advance(216);
+    QCOMPARE(list->y(), MASK_Y);
+
+    // A picture strip under the list follows the finger across as exactly
+    // (window pixels, which the marker showed to be the device's divided by the ratio).
+    auto* stripMask = new Rect(600, 200, Qt::transparent, list->frame);
+    stripMask->setPos(60, 800);
+    auto* strip = new Node(list->frame);
+    new Rect(1000, 200, Qt::gray, strip);
+    strip->setPos(60, 800);
+    new EasingX(strip, stripMask, stripMask->x());
+    const QPointF onStrip = strip->mapToScreen(QPointF(300, 100));
+    const double stripLeft = strip->mapToScreen(QPointF()).x();
+    app.press(onStrip);
+    app.clock().advance(FRAME);
+    app.move(onStrip + QPointF(units(-120), 0));
+    app.clock().advance(FRAME);
+    QCOMPARE(stripLeft - strip->mapToScreen(QPointF()).x(), units(120));
+    app.release(onStrip + QPointF(units(-120), 0));
+
+    // The toast keeps the same gap to the bottom of the screen.
+    CommonInfoBall::show(QStringLiteral("已保存"));
+    CommonInfoBall* toast = GlobalConstant::myComInfoBall;
+    QVERIFY(toast);
+    QCOMPARE(GlobalConstant::myStageHeight - (toast->y() + toast->height()), units(10));
 }
 
 void TestKinetic::swipe_data()
@@ -629,22 +789,117 @@ void TestKinetic::listDrawsEveryRowInTheMask()
     addRows(list->content, 30, 100);
     app.window().grabWindow();
     change(app, *list);
-    const QImage frame = app.window().grabWindow();
+    checkShownRows(*list, app.window().grabWindow());
+}
 
-    const QRectF shown(list->mask->mapToScreen(QPointF()), QSizeF(list->mask->width(), list->mask->height()));
-    int drawn = 0;
-    for (int i = 1; i < list->content->numChildren(); ++i) {
-        Node* row = list->content->childAt(i);
-        const QRectF placed(row->mapToScreen(QPointF()), QSizeF(row->width(), row->height()));
-        const QRectF part = placed & shown;
-        if (part.isEmpty()) {
-            QVERIFY2(row->isCulled(), qPrintable(QStringLiteral("row %1 outside the mask is drawn").arg(i)));
-            continue;
-        }
-        QCOMPARE(frame.pixelColor(part.center().toPoint()), ROW_COLOR);
-        ++drawn;
+void TestKinetic::lazyRowsBuildWhenTheyComeNear_data()
+{
+    QTest::addColumn<ListChange>("change");
+    QTest::addColumn<QList<int>>("built");
+
+    // The mask shows content 0 to 600 at first; rows within half a mask
+    // height of it (down to 900) are built by the first frame and its idle time.
+    QTest::newRow("as shown first") << ListChange([](AppFixture&, ListScene&) {}) << span(0, 8);
+    QTest::newRow("dragged 250 up") << ListChange([](AppFixture& app, ListScene&) {
+        dragAlong(app, overList(), {-250});
+        app.release(overList(-250));
+    }) << span(0, 11);
+    QTest::newRow("flicked: coasts to 367") << ListChange([](AppFixture& app, ListScene&) {
+        stroke(app, overList(), QPointF(0, -150), 300);
+        app.clock().advance(2100);
+    }) << span(0, 12);
+    QTest::newRow("put far down: the rows there, the first ones kept")
+        << ListChange([](AppFixture&, ListScene& s) { s.content->setY(-5000); }) << span(0, 8) + span(48, 59);
+    QTest::newRow("the mask grew") << ListChange([](AppFixture&, ListScene& s) { s.mask->setSize(720, 1000); })
+                                   << span(0, 14);
+    QTest::newRow("a far row moved into view")
+        << ListChange([](AppFixture&, ListScene& s) { s.content->childAt(1 + 150)->setY(350); })
+        << span(0, 8) + QList<int>{150};
+}
+
+void TestKinetic::lazyRowsBuildWhenTheyComeNear()
+{
+    QFETCH(ListChange, change);
+    QFETCH(QList<int>, built);
+
+    AppFixture app(PHONE);
+    auto list = buildList(app, {.contentHeight = MASK_H});
+    const BuildLog log = addLazyRows(list->content);
+    QVERIFY(log->isEmpty());
+    showFrame(app);
+    change(app, *list);
+    // The rows in the mask are built before the frame shows them, the rest near it after.
+    checkShownRows(*list, showFrame(app));
+    QCOMPARE(sorted(*log), built);
+}
+
+void TestKinetic::lazyRowsKeepPositionsAndRange()
+{
+    AppFixture app(PHONE);
+    auto list = buildList(app, {.contentHeight = MASK_H});
+    const BuildLog log = addLazyRows(list->content);
+    const double height = list->content->height();
+    QCOMPARE(height, LAZY_ROWS * 100.0);
+    auto extents = [&] {
+        QList<QRectF> out;
+        for (Node* row : list->content->children())
+            out.append(QRectF(row->mapToScreen(QPointF()) - list->content->mapToScreen(QPointF()),
+                              QSizeF(row->width(), row->height())));
+        return out;
+    };
+    const QList<QRectF> before = extents();
+
+    // Scrolled to the end through every row: all build, nothing moves.
+    const double end = MASK_Y - (height - MASK_H);
+    for (double y = MASK_Y; y >= end; y -= 300) {
+        list->content->setY(y);
+        showFrame(app);
     }
-    QVERIFY(drawn > 0);
+    QCOMPARE(log->size(), LAZY_ROWS);
+    QCOMPARE(list->content->height(), height);
+    QCOMPARE(extents(), before);
+
+    // The drag past the end bounces back to the same end.
+    list->content->setY(end + 50);
+    dragAlong(app, overList(), steps(-50, -200, -50));
+    app.release(overList(-200));
+    app.clock().advance(216);
+    QCOMPARE(list->y(), end);
+}
+
+void TestKinetic::removedListBuildsNothingMore_data()
+{
+    QTest::addColumn<ListChange>("remove");
+    QTest::addColumn<QList<int>>("built");
+
+    // The list is then moved to show content 2600 to 3200 (rows 23 to 34 near it).
+    QTest::newRow("list removed") << ListChange([](AppFixture&, ListScene& s) { s.content->removeFromParent(); })
+                                  << span(0, 8);
+    QTest::newRow("its window removed") << ListChange([](AppFixture&, ListScene& s) { s.frame->removeFromParent(); })
+                                        << span(0, 8);
+    QTest::newRow("rows cleared") << ListChange([](AppFixture&, ListScene& s) { s.content->clear(); }) << span(0, 8);
+    QTest::newRow("one row removed") << ListChange([](AppFixture&, ListScene& s) {
+        s.content->childAt(1 + 30)->removeFromParent();
+    }) << span(0, 8) + span(23, 29) + span(31, 34);
+}
+
+void TestKinetic::removedListBuildsNothingMore()
+{
+    QFETCH(ListChange, remove);
+    QFETCH(QList<int>, built);
+
+    AppFixture app(PHONE);
+    auto list = buildList(app, {.contentHeight = MASK_H});
+    const BuildLog log = addLazyRows(list->content);
+    QPointer<ListContent> content = list->content;
+    showFrame(app);
+    remove(app, *list);
+    if (content)
+        content->setY(-2500);
+    showFrame(app);
+    app.clock().advance(100);
+    showFrame(app);
+    QCOMPARE(sorted(*log), built);
 }
 
 void TestKinetic::pinchByTwoFingers()

@@ -21,6 +21,7 @@
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include <cmath>
@@ -43,6 +44,7 @@ struct Remembered {
 };
 
 enum class Opener { Register, ForgotPassword, Agreement };
+enum class Storage { None, NoSecretService, RefusesWrites, Stores };
 
 // Protected storage that answers a read only when told, like a keychain that takes its time.
 class SlowCredentialStore : public MemoryCredentialStore {
@@ -57,10 +59,27 @@ private:
     std::function<void()> m_pending;
 };
 
+// Protected storage that answers a write only when told, like a keychain behind an unlock prompt.
+class HeldWriteStore : public MemoryCredentialStore {
+public:
+    void writePassword(const QString& account, const QString& password, WriteDone done) override
+    {
+        m_pending = [this, account, password, done = std::move(done)](bool ok) {
+            setWritable(ok);
+            MemoryCredentialStore::writePassword(account, password, done);
+        };
+    }
+    void answer(bool ok) { std::exchange(m_pending, {})(ok); }
+
+private:
+    std::function<void(bool)> m_pending;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Remembered)
 Q_DECLARE_METATYPE(Opener)
+Q_DECLARE_METATYPE(Storage)
 
 class TestLogin : public QObject {
     Q_OBJECT
@@ -220,6 +239,38 @@ private slots:
         QCOMPARE(sent.field("source"), source);
     }
 
+    // Click, type, Tab, type, Enter: the keys arrive whole while the form lifts, and Enter presses 登录.
+    void keyboardSignInFromTheFirstClickToEnter()
+    {
+        LoginWin* login = openReadyForm();
+        QPointer<NativeTextField> uid = login->txtUID;
+        m_f->click(QPointF(uid->x() + uid->width() / 2, uid->y() + uid->height() / 2));
+        typeWhileTimePasses(DataServerProcess::demoUser());
+        settle();
+        QCOMPARE(uid->y(), login->uidY - Lift);
+        QTest::keyClick(&m_f->window(), Qt::Key_Tab);
+        typeWhileTimePasses(DataServerProcess::demoPassword());
+        QCOMPARE(uid->text(), DataServerProcess::demoUser());
+        QCOMPARE(login->txtPWD->text(), DataServerProcess::demoPassword());
+        QCOMPARE(loginRequests(), 0);
+        QTest::keyClick(&m_f->window(), Qt::Key_Return);
+        QVERIFY(!uid->isVisible() && !login->txtPWD->isVisible());
+        QVERIFY(AppFixture::settled());
+        checkSignedIn(DataServerProcess::demoUser(), DataServerProcess::demoPassword());
+        QCOMPARE(loginRequests(), 1);
+    }
+
+    void enterInTheAccountFieldSendsNothing()
+    {
+        LoginWin* login = openReadyForm();
+        type(login, DataServerProcess::demoUser(), DataServerProcess::demoPassword());
+        NativeTextField* uid = login->txtUID;
+        m_f->click(QPointF(uid->x() + uid->width() / 2, uid->y() + uid->height() / 2));
+        QTest::keyClick(&m_f->window(), Qt::Key_Return);
+        QVERIFY(login->txtUID->isVisible());
+        QVERIFY(!AppFixture::waitFor([this] { return loginRequests() > 0; }, 300));
+    }
+
     void failedTypedSignInGivesTheFormBack_data()
     {
         QTest::addColumn<QString>("user");
@@ -270,26 +321,18 @@ private slots:
     void rememberedSignInIsSentAtOnce_data()
     {
         QTest::addColumn<Remembered>("remembered");
-        QTest::addColumn<bool>("protectedStorage");
-        QTest::addColumn<bool>("passwordKept");
         const QString user = DataServerProcess::demoUser();
         const QString password = DataServerProcess::demoPassword();
-        QTest::newRow("password in protected storage") << Remembered{user, password, {}} << true << true;
-        QTest::newRow("password left in the store, moved to protected storage")
-            << Remembered{user, {}, password} << true << true;
+        QTest::newRow("password in protected storage") << Remembered{user, password, {}};
+        QTest::newRow("password left in the store, moved to protected storage") << Remembered{user, {}, password};
         QTest::newRow("protected storage preferred to the store")
-            << Remembered{user, password, QStringLiteral("stale")} << true << true;
-        QTest::newRow("no protected storage: password read once, then forgotten")
-            << Remembered{user, {}, password} << false << false;
+            << Remembered{user, password, QStringLiteral("stale")};
     }
 
     void rememberedSignInIsSentAtOnce()
     {
         QFETCH(Remembered, remembered);
-        QFETCH(bool, protectedStorage);
-        QFETCH(bool, passwordKept);
         remember(remembered);
-        m_f->credentials().setAvailable(protectedStorage);
         LoginWin* login = openSignIn();
         QVERIFY(!login->isNeedLogin);
         QCOMPARE(GetNetData::liveCount(), 1);
@@ -301,7 +344,85 @@ private slots:
 
         QVERIFY(AppFixture::settled());
         QCOMPARE(m_server->lastRequest(QStringLiteral("doctor_login.php")).field("password"), QStringLiteral("***"));
-        checkSignedIn(remembered.name, passwordKept ? DataServerProcess::demoPassword() : QString());
+        checkSignedIn(remembered.name, DataServerProcess::demoPassword());
+    }
+
+    void rememberedSignInSurvivesTwoStarts_data()
+    {
+        QTest::addColumn<Storage>("storage");
+        QTest::addColumn<bool>("oldPasswordKept");
+        QTest::newRow("no protected storage at all") << Storage::None << true;
+        QTest::newRow("no secret service") << Storage::NoSecretService << true;
+        QTest::newRow("secret service refuses the write") << Storage::RefusesWrites << true;
+        QTest::newRow("secret service stores it") << Storage::Stores << false;
+    }
+
+    // The password of an older version lives on in the store until the
+    // protected storage has taken it; either way both starts sign in by themselves.
+    void rememberedSignInSurvivesTwoStarts()
+    {
+        QFETCH(Storage, storage);
+        QFETCH(bool, oldPasswordKept);
+        const QString user = DataServerProcess::demoUser();
+        const QString password = DataServerProcess::demoPassword();
+        remember({user, {}, password});
+        // Lives across both starts, as a keychain outlives the app.
+        MemoryCredentialStore keychain;
+        keychain.setAvailable(storage != Storage::NoSecretService);
+        keychain.setWritable(storage != Storage::RefusesWrites);
+        for (int start = 1; start <= 2; ++start) {
+            if (start == 2)
+                restart();
+            CredentialStore::setInstance(storage == Storage::None ? nullptr : &keychain);
+            LoginWin* login = openSignIn();
+            QVERIFY2(!login->isNeedLogin, qPrintable(QStringLiteral("start %1 asked for the password").arg(start)));
+            QVERIFY(AppFixture::settled());
+            checkSignedIn(user, keychain, storage == Storage::Stores ? password : QString(),
+                          oldPasswordKept ? password : QString());
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    void oldPasswordGoesOnlyWhenTheWriteIsConfirmed_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("write confirmed") << true;
+        QTest::newRow("write refused") << false;
+    }
+
+    void oldPasswordGoesOnlyWhenTheWriteIsConfirmed()
+    {
+        QFETCH(bool, confirmed);
+        const QString user = DataServerProcess::demoUser();
+        const QString password = DataServerProcess::demoPassword();
+        remember({user, {}, password});
+        HeldWriteStore keychain;
+        CredentialStore::setInstance(&keychain);
+        openSignIn();
+        QVERIFY(AppFixture::settled());
+        // Signed in, the login screen gone; the keychain has not answered yet.
+        QVERIFY(!GlobalConstant::myLoginWin);
+        QCOMPARE(storedSettings()->value("password").toString(), password);
+
+        keychain.answer(confirmed);
+        QCOMPARE(storedSettings()->contains("password"), !confirmed);
+        QCOMPARE(keychain.passwords().value(user), confirmed ? password : QString());
+        CredentialStore::setInstance(&m_f->credentials());
+    }
+
+    void oldPasswordOfAnotherAccountIsDropped()
+    {
+        remember({QStringLiteral("someone.else"), {}, QStringLiteral("their secret")});
+        m_f->credentials().setAvailable(false);
+        LoginWin* login = openSignIn();
+        // Their remembered sign-in is tried and refused; the demo doctor then signs in by hand.
+        QVERIFY(AppFixture::settled());
+        m_f->clock().advance(LoginWin::READY_CHECK_MS);
+        type(login, DataServerProcess::demoUser(), DataServerProcess::demoPassword());
+        m_f->click(login->loginbn);
+        QVERIFY(AppFixture::settled());
+        checkSignedIn(DataServerProcess::demoUser(), QString());
     }
 
     void refusedRememberedSignInGivesTheFormBack_data()
@@ -435,24 +556,58 @@ private slots:
         QCOMPARE(loginRequests(), 1);
     }
 
-    void successReplyWithoutIdGivesTheFormBack()
+    void loginReplyIdDecidesTheSignIn_data()
     {
+        QTest::addColumn<QByteArray>("members");
+        QTest::addColumn<QString>("doctorId");
+        QTest::addColumn<QString>("toast");
+        const QString noReason = QStringLiteral("请求未成功，请稍后重试");
+        const QString held = QStringLiteral("账号审核中");
+        QTest::newRow("text id") << QByteArray(R"("uuid": "12")") << "12" << QString();
+        QTest::newRow("whole number id") << QByteArray(R"("uuid": 12)") << "12" << QString();
+        QTest::newRow("large whole number id") << QByteArray(R"("uuid": 4294967296)") << "4294967296" << QString();
+        QTest::newRow("empty text, msg") << QByteArray(R"("uuid": "", "msg": "账号审核中")") << QString() << held;
+        QTest::newRow("fraction, empty msg") << QByteArray(R"("uuid": 12.5, "msg": "")") << QString() << noReason;
+        QTest::newRow("zero") << QByteArray(R"("uuid": 0)") << QString() << noReason;
+        QTest::newRow("true") << QByteArray(R"("uuid": true)") << QString() << noReason;
+        QTest::newRow("object, msg") << QByteArray(R"("uuid": {"id": 12}, "msg": "账号审核中")") << QString() << held;
+        QTest::newRow("list") << QByteArray(R"("uuid": [12])") << QString() << noReason;
+        QTest::newRow("null") << QByteArray(R"("uuid": null)") << QString() << noReason;
+        QTest::newRow("absent, blank msg") << QByteArray(R"("msg": "  ")") << QString() << noReason;
+    }
+
+    // Only a text or whole-number id signs in; anything else gives the form back with the reply's word.
+    void loginReplyIdDecidesTheSignIn()
+    {
+        QFETCH(QByteArray, members);
+        QFETCH(QString, doctorId);
+        QFETCH(QString, toast);
         ScriptedHttpServer scripted;
-        scripted.json(QStringLiteral("/quorina/doctor_login.php"), R"({"result": 1, "msg": ""})");
+        scripted.json(QStringLiteral("/quorina/doctor_login.php"), R"({"result": 1, )" + members + "}");
         GlobalConstant::configure(scripted.baseUrl(), scripted.baseUrl(), scripted.baseUrl());
         LoginWin* login = openReadyForm();
         type(login, QStringLiteral("doctor"), QStringLiteral("secret"));
         m_f->click(login->loginbn);
         QVERIFY(AppFixture::settled());
         settle();
+        QCOMPARE(GlobalConstant::myDoctorID, doctorId);
+        if (!doctorId.isEmpty()) {
+            QVERIFY(!GlobalConstant::myLoginWin);
+            QVERIFY(GlobalConstant::myMainForm->isVisible());
+            const QUrlQuery sent(QString::fromUtf8(scripted.received().last().body));
+            QCOMPARE(scripted.received().last().path(), QStringLiteral("/quorina/doctor_info.php"));
+            QCOMPARE(sent.queryItemValue(QStringLiteral("did")), doctorId);
+            return;
+        }
         // Nobody is signed in: the screen stays, the frame goes back out, the typed texts come back.
+        QCOMPARE(toastText(), toast);
         QCOMPARE(GlobalConstant::myLoginWin.data(), login);
         QVERIFY(GlobalConstant::myMainBg);
-        QVERIFY(GlobalConstant::myDoctorID.isEmpty());
         checkFormReady(login, QStringLiteral("doctor"), QStringLiteral("secret"));
         QCOMPARE(GlobalConstant::myMainForm->x(), double(GlobalConstant::myStageWidth));
         QVERIFY(!QFile::exists(storePath()) || !storedSettings()->contains("uname"));
         QVERIFY(m_f->credentials().passwords().isEmpty());
+        QCOMPARE(scripted.received().size(), 1);
     }
 
     void pagesTakeTheFieldsAndGiveThemBack_data()
@@ -510,6 +665,15 @@ private:
     // Lets a 0.2 s slide finish on the next frame tick after its end.
     void settle() { m_f->clock().advance(LoginWin::SLIDE_MS + ManualScheduler::FRAME_MS); }
 
+    // Types ASCII text through key events, one frame of the clock after each key.
+    void typeWhileTimePasses(const QString& text)
+    {
+        for (const QChar c : text) {
+            QTest::keyClick(&m_f->window(), c.toLatin1());
+            m_f->clock().advance(ManualScheduler::FRAME_MS);
+        }
+    }
+
     static void type(LoginWin* login, const QString& user, const QString& password)
     {
         login->txtUID->setText(user);
@@ -547,6 +711,14 @@ private:
 
     void checkSignedIn(const QString& user, const QString& keptPassword)
     {
+        checkSignedIn(user, m_f->credentials(), keptPassword, QString());
+    }
+
+    // Signed in as `user`, who is remembered with `keptPassword` in `keychain`
+    // and `oldPassword` under the store's old key (empty: none).
+    void checkSignedIn(const QString& user, const MemoryCredentialStore& keychain, const QString& keptPassword,
+                       const QString& oldPassword)
+    {
         QVERIFY(!GlobalConstant::myLoginWin);
         QVERIFY(!GlobalConstant::myMainBg);
         QVERIFY(!GlobalConstant::myDoctorID.isEmpty());
@@ -555,8 +727,20 @@ private:
             [this] { return !m_server->lastRequest(QStringLiteral("doctor_info.php")).method.isEmpty(); }));
         const std::unique_ptr<QSettings> stored = storedSettings();
         QCOMPARE(stored->value("uname").toString(), user);
-        QVERIFY(!stored->contains("password"));
-        QCOMPARE(m_f->credentials().passwords().value(user), keptPassword);
+        QCOMPARE(stored->contains("password"), !oldPassword.isEmpty());
+        QCOMPARE(stored->value("password").toString(), oldPassword);
+        QCOMPARE(keychain.passwords().value(user), keptPassword);
+    }
+
+    // Ends the app and starts it again on the same data directory.
+    void restart()
+    {
+        QVERIFY(AppFixture::settled());
+        m_f.reset();
+        GlobalConstant::myShareObject.reset();
+        m_f = std::make_unique<AppFixture>(Screen);
+        m_server->configureApp();
+        m_server->clearJournal();
     }
 
     void remember(const Remembered& r)

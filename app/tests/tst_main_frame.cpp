@@ -518,7 +518,9 @@ private slots:
         QTest::addColumn<int>("homeCalls");
 
         QTest::newRow("success fills the home page") << QByteArray(R"({"result":1,"name":"李医生"})") << "李医生" << 1;
-        QTest::newRow("refusal leaves it empty") << QByteArray(R"({"result":0,"msg":"没有此医生"})") << "" << 0;
+        QTest::newRow("refusal builds the page without it")
+            << QByteArray(R"({"result":0,"msg":"没有此医生"})") << "" << 1;
+        QTest::newRow("no JSON builds the page without it") << QByteArray("<html>500</html>") << "" << 1;
     }
 
     void doctorInfo()
@@ -538,6 +540,8 @@ private slots:
             return home;
         });
         makeFrame();
+        // A profile of an earlier sign-in never stands in for this one.
+        GlobalConstant::myDoctorInfo = QJsonObject{{"result", 1}, {"name", "旧医生"}};
 
         GlobalConstant::myMainForm->getDoctorInfo();
         QVERIFY(AppFixture::waitFor([&] { return server.answered() == 1; }));

@@ -3,8 +3,8 @@
 
 #include "display/TouchArea.h"
 #include "store/KeychainCredentialStore.h"
-#include "system/DesktopSystemBrowser.h"
 #include "system/QtApplication.h"
+#include "system/QtSystemBrowser.h"
 #include "system/ScreenSaverInhibitor.h"
 #include "text/QtNativeTextField.h"
 #include "web/QtWebViewFactory.h"
@@ -20,9 +20,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#ifdef TSR_HAVE_DBUS
 #include <QDBusConnection>
-#endif
 
 #include <cmath>
 #include <memory>
@@ -116,7 +114,6 @@ int requestsFor(const ScriptedHttpServer& server, const QString& path)
                              [&](const ScriptedHttpServer::Request& r) { return r.path() == path; }));
 }
 
-#ifdef TSR_HAVE_DBUS
 // The desktop's screen saver as the session bus offers it.
 class ScreenSaverService : public QObject {
     Q_OBJECT
@@ -133,7 +130,6 @@ public slots:
     }
     void UnInhibit(uint cookie) { released.append(cookie); }
 };
-#endif
 
 } // namespace
 
@@ -212,9 +208,6 @@ private slots:
 
     void keepAwakeInhibitsTheDesktopScreenSaverOnce()
     {
-#ifndef TSR_HAVE_DBUS
-        QSKIP("built without Qt D-Bus");
-#else
         ScreenSaverService service;
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected())
@@ -244,31 +237,81 @@ private slots:
         QTRY_COMPARE(service.released.size(), 2);
         QVERIFY(!inhibitor.isInhibited());
         QCOMPARE(service.released.last(), service.nextCookie);
-#endif
+
+        // The application object of a desktop build keeps the screen on through the same service.
+        QtApplication application;
+        application.keepScreenAwake(true);
+        QTRY_COMPARE(service.inhibitedBy.size(), 3);
+        application.keepScreenAwake(false);
+        QTRY_COMPARE(service.released.size(), 3);
+        QCOMPARE(service.released.last(), service.nextCookie);
     }
 
-    // Only web addresses leave the app ------------------------------------------
+    // Web addresses leave the app everywhere, store addresses where the system takes them
 
-    void systemBrowserOpensOnlyWebAddresses_data()
+    void systemBrowserOpensWhatTheSystemHandles_data()
     {
-        addressRows();
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("desktop");
+        QTest::addColumn<bool>("android");
+        QTest::addColumn<bool>("ios");
+        QTest::newRow("http") << "http://127.0.0.1:9/tessara.apk" << true << true << true;
+        QTest::newRow("https") << "https://127.0.0.1:9/page" << true << true << true;
+        QTest::newRow("upper-case scheme") << "HTTP://127.0.0.1:9/page" << true << true << true;
+        QTest::newRow("market") << "market://details?id=org.tessara.doctor" << false << true << false;
+        QTest::newRow("upper-case market") << "MARKET://details?id=org.tessara.doctor" << false << true << false;
+        QTest::newRow("itms-apps") << "itms-apps://apps.example.org/app/id1234" << false << false << true;
+        QTest::newRow("itms-services") << "itms-services://?action=download-manifest&url=https://127.0.0.1:9/m.plist"
+                                       << false << false << true;
+        QTest::newRow("store scheme alone") << "market:" << false << false << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false << false << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false << false << false;
+        QTest::newRow("ftp") << "ftp://127.0.0.1:9/file" << false << false << false;
+        QTest::newRow("empty") << "" << false << false << false;
+        QTest::newRow("relative") << "page.html?x=1" << false << false << false;
+        QTest::newRow("http without host") << "http:page.html" << false << false << false;
     }
-    void systemBrowserOpensOnlyWebAddresses()
+    void systemBrowserOpensWhatTheSystemHandles()
     {
         QFETCH(QString, address);
-        QFETCH(bool, web);
+        QFETCH(bool, desktop);
+        QFETCH(bool, android);
+        QFETCH(bool, ios);
+        const QUrl url(address);
+
+        // The real adapter of this desktop build: a handler for every scheme stands in for the programs.
         UrlHandler handler;
-        const QStringList schemes{"http", "https", "file", "javascript", "ftp"};
+        const QStringList schemes{"http", "https", "market", "itms-apps", "itms-services", "file", "javascript", "ftp"};
         for (const QString& scheme : schemes)
             QDesktopServices::setUrlHandler(scheme, &handler, "open");
         auto unset = qScopeGuard([&] {
             for (const QString& scheme : schemes)
                 QDesktopServices::unsetUrlHandler(scheme);
         });
-        DesktopSystemBrowser browser;
-        const QUrl url(address);
-        QCOMPARE(browser.open(url), web);
-        QCOMPARE(handler.opened, web ? QList<QUrl>{url} : QList<QUrl>{});
+        QtSystemBrowser browser;
+        QCOMPARE(browser.open(url), desktop);
+        QCOMPARE(handler.opened, desktop ? QList<QUrl>{url} : QList<QUrl>{});
+
+        // The phones' stores, through the double that takes their schemes.
+        RecordingSystemBrowser androidBrowser;
+        androidBrowser.setStoreSchemes({"market"});
+        QCOMPARE(androidBrowser.open(url), android);
+        RecordingSystemBrowser iosBrowser;
+        iosBrowser.setStoreSchemes({"itms-apps", "itms-services"});
+        QCOMPARE(iosBrowser.open(url), ios);
+    }
+
+    // The desktop engine is a large library the first screen does not need: it
+    // loads with the first web view (the real web view tests below then load pages).
+    void webEngineLoadsWithTheFirstWebView()
+    {
+#if !defined(Q_OS_LINUX) || defined(Q_OS_ANDROID)
+        QSKIP("looks for the engine's library in the Linux process map");
+#endif
+        QVERIFY2(!webEngineLoaded(), "the web engine was loaded before any web view was made");
+        requireWebBackend();
+        std::unique_ptr<WebView> view(m_webViews.create(nullptr));
+        QVERIFY(webEngineLoaded());
     }
 
     void webViewLoadsOnlyWebAddresses_data()
@@ -525,6 +568,12 @@ private:
         QTest::newRow("empty") << "" << false;
         QTest::newRow("relative") << "page.html?x=1" << false;
         QTest::newRow("http without host") << "http:page.html" << false;
+    }
+
+    static bool webEngineLoaded()
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
     }
 
     void requireWebBackend()

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "DataServerProcess.h"
+#include "ScriptedHttpServer.h"
 
 #include "display/Frames.h"
 #include "display/Label.h"
@@ -11,6 +12,7 @@
 #include "static/Endpoints.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
+#include "static/TapTest.h"
 #include "static/Theme.h"
 #include "win/BrowserWin.h"
 #include "win/ContentWin.h"
@@ -32,6 +34,9 @@ namespace {
 
 using Looks = QList<int>;
 using Selection = QPair<int, int>;
+using Path = QList<QPointF>;
+
+enum class Fault { Html, ServerError, Refused, NoAnswer };
 
 const QString NotificationScript = QStringLiteral("doctor_notification.php");
 const QString Placeholder = QStringLiteral("正在获取提醒…");
@@ -74,6 +79,8 @@ QString text(const QJsonObject& reply, const char* member)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Fault)
 
 class TestRemind : public QObject {
     Q_OBJECT
@@ -132,8 +139,8 @@ private slots:
         RemindWin* home = buildHome(info);
         QVERIFY(AppFixture::settled());
         const RemindTop* top = home->remindTop();
-        const QJsonObject ranking =
-            AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) { Endpoints::doctorRanking(ok, fail); });
+        const QJsonObject ranking = AppFixture::ask(
+            [](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) { Endpoints::doctorRanking(life, ok, fail); });
         QCOMPARE(top->txtScore->text(), text(ranking, "strscore"));
         QCOMPARE(top->txtRank->text(), text(ranking, "rank"));
         QCOMPARE(top->txtName->text(), text(info, "name"));
@@ -406,6 +413,152 @@ private slots:
         QCOMPARE(GlobalConstant::myContentWin->myShowPageId, ContentWin::HOME_PAGE);
     }
 
+    void cardsOpenOnReleaseRowsOnlyWhenQuick_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<Path>("path"); // screen pixels from the press
+        QTest::addColumn<bool>("cardOpens");
+        QTest::addColumn<bool>("rowTaps");
+        const QSize phone(720, 1000);
+        // Down the list, which carries both with the finger: the row sees no movement, only the time tells.
+        for (const int ms : {100, 249, 400, 2000})
+            for (const int units : {0, 19, 20})
+                QTest::addRow("%d ms, %d units down", ms, units)
+                    << phone << ms << Path{QPointF(0, units)} << (units < 20) << (ms < 250);
+        QTest::newRow("400 ms, 40 units down and back") << phone << 400 << Path{{0, 40}, {0, 0}} << false << false;
+        QTest::newRow("100 ms, 19 units across") << phone << 100 << Path{{19, 0}} << true << true;
+        QTest::newRow("100 ms, 20 units across") << phone << 100 << Path{{20, 0}} << false << false;
+        // At twice the design width a unit is two pixels.
+        QTest::newRow("scale 2, 400 ms, 19 units down") << QSize(1440, 2000) << 400 << Path{{0, 38}} << true << false;
+        QTest::newRow("scale 2, 400 ms, 20 units down") << QSize(1440, 2000) << 400 << Path{{0, 40}} << false << false;
+    }
+
+    // A reminder card is a button: it opens on release however long the press,
+    // unless the finger travelled 20 units. A list row in the same list keeps the 250 ms limit.
+    void cardsOpenOnReleaseRowsOnlyWhenQuick()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, ms);
+        QFETCH(Path, path);
+        QFETCH(bool, cardOpens);
+        QFETCH(bool, rowTaps);
+        startApp(screen);
+        RemindAffairs* affairs = buildHome(profile())->remindAffairs();
+        QVERIFY(AppFixture::settled());
+
+        // A row of the tap test for list rows where the second card lies, that card out of the way.
+        affairs->newBookingBn->setActive(false);
+        auto* row = new TouchArea(affairs->newBookingBn->width(), affairs->newBookingBn->height(), affairs);
+        const QPointF corner = affairs->mapFromScreen(affairs->newBookingBn->mapToScreen({}));
+        row->setPos(corner.x(), corner.y());
+        int rowTapCount = 0;
+        new TapTest(row, [&] { ++rowTapCount; });
+        strokeOn(row, ms, path);
+        QCOMPARE(rowTapCount, rowTaps ? 1 : 0);
+        QCOMPARE(GlobalConstant::myContentWin->myShowPageId, ContentWin::HOME_PAGE);
+
+        strokeOn(affairs->messageBn, ms, path);
+        QCOMPARE(GlobalConstant::myContentWin->myShowPageId, cardOpens ? 1 : ContentWin::HOME_PAGE);
+    }
+
+    void homeAsksAgainForWhatFailed_data()
+    {
+        QTest::addColumn<QStringList>("failing");
+        QTest::addColumn<Fault>("fault");
+        const QString info = QStringLiteral("doctor_info.php");
+        const QString ranking = QStringLiteral("doctor_ranking.php");
+        QTest::newRow("profile: HTML page") << QStringList{info} << Fault::Html;
+        QTest::newRow("profile: status 500") << QStringList{info} << Fault::ServerError;
+        QTest::newRow("profile: refused") << QStringList{info} << Fault::Refused;
+        QTest::newRow("ranking: refused") << QStringList{ranking} << Fault::Refused;
+        QTest::newRow("ranking: no answer") << QStringList{ranking} << Fault::NoAnswer;
+        QTest::newRow("both: HTML page") << QStringList{info, ranking} << Fault::Html;
+    }
+
+    // A profile or ranking that failed is asked for again with each poll, one
+    // request at a time, until it comes; from then on only the reminders are polled.
+    void homeAsksAgainForWhatFailed()
+    {
+        QFETCH(QStringList, failing);
+        QFETCH(Fault, fault);
+        const QStringList scripts{QStringLiteral("doctor_info.php"), QStringLiteral("doctor_ranking.php"),
+                                  NotificationScript};
+        ScriptedHttpServer server;
+        GlobalConstant::configure(server.baseUrl(), server.baseUrl(), server.baseUrl());
+        const auto scriptAll = [&](bool withFaults) {
+            for (const QString& script : scripts) {
+                const QString path = QStringLiteral("/quorina/") + script;
+                if (withFaults && failing.contains(script))
+                    server.script(path, faultAnswer(fault));
+                else
+                    server.json(path, goodReply(script));
+            }
+        };
+        QMap<QString, int> expected{{scripts[0], 1}, {scripts[1], 1}, {scripts[2], 1}};
+        const auto sentAsExpected = [&] {
+            for (const QString& script : scripts)
+                if (countSent(server, script) != expected[script])
+                    return false;
+            return true;
+        };
+        // Lets the replies in and waits out the time-outs of those that never come.
+        const auto awaitReplies = [&](int unanswered) {
+            QVERIFY(AppFixture::waitFor([&] { return sentAsExpected() && GetNetData::liveCount() == unanswered; }));
+            m_app->clock().advance(GetNetData::TIMEOUT_MS);
+            AppFixture::flushDeletes();
+            QCOMPARE(GetNetData::liveCount(), 0);
+        };
+        // The poll's next tick: the reminders and one request of each kind still missing, never a second.
+        const auto tick = [&](bool stillMissing) {
+            m_app->clock().advance(RemindAffairs::POLL_MS - GetNetData::TIMEOUT_MS);
+            QCOMPARE(GetNetData::liveCount(), 1 + (stillMissing ? int(failing.size()) : 0));
+            for (const QString& script : scripts)
+                expected[script] += script == NotificationScript || (stillMissing && failing.contains(script));
+        };
+        const int hanging = fault == Fault::NoAnswer ? int(failing.size()) : 0;
+        scriptAll(true);
+        auto* form = new MainForm();
+        form->initMainForm();
+        form->setX(0);
+        new TopmostMc();
+        form->getDoctorInfo();
+
+        // The page is there with the reminders even while the profile is missing.
+        QVERIFY(AppFixture::waitFor([] {
+            auto* home = qobject_cast<RemindWin*>(GlobalConstant::myRemindWin.data());
+            return home && home->remindAffairs();
+        }));
+        auto* home = qobject_cast<RemindWin*>(GlobalConstant::myRemindWin.data());
+        const RemindTop* top = home->remindTop();
+        awaitReplies(hanging);
+        QCOMPARE(home->remindAffairs()->messageTxt->text(), QStringLiteral("您有 2 个咨询未查看"));
+        QCOMPARE(top->txtName->text().isEmpty(), failing.contains(scripts[0]));
+        QCOMPARE(top->soundBn->isActive(), !failing.contains(scripts[0]));
+        QCOMPARE(top->txtScore->text(), failing.contains(scripts[1]) ? QStringLiteral("-") : QStringLiteral("4.8"));
+
+        // Still failing at the first tick; the server is good again for the second.
+        tick(true);
+        awaitReplies(hanging);
+        QVERIFY(top->txtName->text().isEmpty() || !failing.contains(scripts[0]));
+        scriptAll(false);
+        tick(true);
+        awaitReplies(0);
+        QCOMPARE(top->txtName->text(), QStringLiteral("林医生"));
+        QCOMPARE(top->fansTxt->text(), QStringLiteral("12位粉丝"));
+        QVERIFY(top->soundBn->isActive());
+        QCOMPARE(top->txtScore->text(), QStringLiteral("4.8"));
+        QCOMPARE(top->txtRank->text(), QStringLiteral("12"));
+        QCOMPARE(GlobalConstant::myDoctorInfo.value(QStringLiteral("name")).toString(), QStringLiteral("林医生"));
+
+        // Once both have come, the poll asks for the reminders alone.
+        for (int round = 0; round < 2; ++round) {
+            tick(false);
+            awaitReplies(0);
+        }
+        QVERIFY(sentAsExpected());
+    }
+
     void removalStopsThePoll()
     {
         RemindWin* home = buildHome(profile());
@@ -425,6 +578,67 @@ private slots:
     }
 
 private:
+    static ScriptedHttpServer::Answer faultAnswer(Fault fault)
+    {
+        ScriptedHttpServer::Answer answer;
+        switch (fault) {
+        case Fault::Html:
+            answer.contentType = "text/html";
+            answer.body = "<html><body>Bad gateway</body></html>";
+            break;
+        case Fault::ServerError:
+            answer.status = 500;
+            answer.contentType = "text/plain";
+            answer.body = "Internal Server Error";
+            break;
+        case Fault::Refused:
+            answer.body = R"({"result": 0, "msg": "服务器忙"})";
+            break;
+        case Fault::NoAnswer:
+            // Held, never sent: the request times out.
+            answer.body = R"({"result": 1})";
+            answer.delayMs = -1;
+            break;
+        }
+        return answer;
+    }
+
+    static QByteArray goodReply(const QString& script)
+    {
+        if (script == QLatin1String("doctor_info.php"))
+            return R"({"result": 1, "name": "林医生", "title": "主任医师", "focuscount": 12})";
+        if (script == QLatin1String("doctor_ranking.php"))
+            return R"({"result": 1, "strscore": "4.8", "rank": 12})";
+        return R"({"result": 1, "newmessage": 2, "newbooking": 1, "queuedbooking": 0, "newwarning": 0,
+                   "warningurl": ""})";
+    }
+
+    static int countSent(const ScriptedHttpServer& server, const QString& script)
+    {
+        int n = 0;
+        for (const ScriptedHttpServer::Request& request : server.received())
+            n += request.path().endsWith(QLatin1Char('/') + script);
+        return n;
+    }
+
+    // Presses the middle of `area`, moves the finger along `path` (pixels from
+    // the press, one point a frame), holds until `ms` after the press and releases.
+    void strokeOn(TouchArea* area, int ms, const Path& path)
+    {
+        const QPointF start = area->mapToScreen(area->localBounds().center());
+        m_app->press(start);
+        QPointF at = start;
+        for (const QPointF& step : path) {
+            m_app->clock().advance(ManualScheduler::FRAME_MS);
+            at = start + step;
+            m_app->move(at);
+        }
+        m_app->clock().advance(ms - ManualScheduler::FRAME_MS * path.size());
+        m_app->release(at);
+        // The list settles back before anything else is pressed.
+        m_app->clock().advance(EasingAction::BOUNCE_MS + 100);
+    }
+
     // A fresh window of `screen` pixels, signed in as the demo doctor.
     void startApp(QSize screen)
     {
@@ -439,8 +653,8 @@ private:
 
     void signIn()
     {
-        const QJsonObject reply = AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) {
-            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), ok, fail);
+        const QJsonObject reply = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
         });
         GlobalConstant::myDoctorID = text(reply, "uuid");
         QVERIFY2(!GlobalConstant::myDoctorID.isEmpty(), "the demo doctor could not sign in");
@@ -448,13 +662,14 @@ private:
 
     static QJsonObject profile()
     {
-        return AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) { Endpoints::doctorInfo(ok, fail); });
+        return AppFixture::ask(
+            [](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) { Endpoints::doctorInfo(life, ok, fail); });
     }
 
     static QJsonObject reminders()
     {
-        return AppFixture::ask([](GetNetData::Ok ok, GetNetData::Fail fail) {
-            Endpoints::doctorNotification(Endpoints::NotificationFrom::Home, ok, fail);
+        return AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+            Endpoints::doctorNotification(Endpoints::NotificationFrom::Home, life, ok, fail);
         });
     }
 

@@ -7,6 +7,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
+#include "static/ReplyMember.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,6 +83,48 @@ private slots:
         QFETCH(QJsonValue, value);
         QFETCH(bool, expected);
         QCOMPARE(GetNetData::isTrue(value), expected);
+    }
+
+    void replyMembersReadOnlyTheirType_data()
+    {
+        // The member's JSON (empty: absent), then what each reader gives ("-": absent).
+        QTest::addColumn<QByteArray>("member");
+        QTest::addColumn<QStringList>("reads"); // text, number, shown, id, list, object
+        QTest::newRow("text") << QByteArray(R"("12")") << QStringList{"12", "-", "12", "12", "-", "-"};
+        QTest::newRow("empty text") << QByteArray(R"("")") << QStringList{"", "-", "", "-", "-", "-"};
+        QTest::newRow("whole number") << QByteArray("12") << QStringList{"-", "12", "12", "12", "-", "-"};
+        QTest::newRow("negative whole number") << QByteArray("-3") << QStringList{"-", "-3", "-3", "-3", "-", "-"};
+        QTest::newRow("fraction") << QByteArray("12.5") << QStringList{"-", "12.5", "12.5", "-", "-", "-"};
+        QTest::newRow("2^53 still exact")
+            << QByteArray("9007199254740992")
+            << QStringList{"-", "9.0072e+15", "9007199254740992", "9007199254740992", "-", "-"};
+        QTest::newRow("beyond exact wholes")
+            << QByteArray("1e300") << QStringList{"-", "1e+300", "1e+300", "-", "-", "-"};
+        QTest::newRow("true") << QByteArray("true") << QStringList{"-", "-", "-", "-", "-", "-"};
+        QTest::newRow("list") << QByteArray("[12]") << QStringList{"-", "-", "-", "-", "1", "-"};
+        QTest::newRow("object") << QByteArray(R"({"id": 12})") << QStringList{"-", "-", "-", "-", "-", "1"};
+        QTest::newRow("null") << QByteArray("null") << QStringList{"-", "-", "-", "-", "-", "-"};
+        QTest::newRow("absent") << QByteArray() << QStringList{"-", "-", "-", "-", "-", "-"};
+    }
+
+    void replyMembersReadOnlyTheirType()
+    {
+        QFETCH(QByteArray, member);
+        const QByteArray text = member.isEmpty() ? QByteArray("{}") : R"({"m": )" + member + "}";
+        const QJsonObject reply = QJsonDocument::fromJson(text).object();
+        const QString key = QStringLiteral("m");
+        const auto or_ = [](const std::optional<QString>& v) { return v.value_or(QStringLiteral("-")); };
+        const std::optional<double> number = ReplyMember::numberOf(reply, key);
+        const std::optional<QJsonArray> list = ReplyMember::listOf(reply, key);
+        const std::optional<QJsonObject> object = ReplyMember::objectOf(reply, key);
+        const QStringList reads{or_(ReplyMember::textOf(reply, key)),
+                                number ? QString::number(*number) : QStringLiteral("-"),
+                                or_(ReplyMember::shownOf(reply, key)),
+                                or_(ReplyMember::idOf(reply, key)),
+                                list ? QString::number(list->size()) : QStringLiteral("-"),
+                                object ? QString::number(object->size()) : QStringLiteral("-")};
+        QTEST(reads, "reads");
+        QCOMPARE(ReplyMember::shownOrEmpty(reply, key), reads[2] == QLatin1String("-") ? QString() : reads[2]);
     }
 
     void replyResultDecidesCallback_data()
@@ -166,7 +209,7 @@ private slots:
     void callersWithoutCallbacksStillSeeTheToast()
     {
         m_server->json("/x.php", R"({"result": 0, "msg": "没有权限"})");
-        GetNetData::send(m_server->url("/x.php"), FormFields());
+        GetNetData::send(m_server->url("/x.php"), FormFields(), this, {});
         QVERIFY(AppFixture::waitFor([] { return bool(GlobalConstant::myComInfoBall); }));
         QCOMPARE(toastText(), QStringLiteral("没有权限"));
     }
@@ -214,7 +257,7 @@ private slots:
         } else {
             url = QStringLiteral("http://127.0.0.1:%1/x.php").arg(freePort());
         }
-        GetNetData::send(url, FormFields(), okCallback(), failCallback());
+        GetNetData::send(url, FormFields(), this, okCallback(), failCallback());
         pump(300);
         QCOMPARE(m_failCount, 0);
         QCOMPARE(toastText(), QString());
@@ -320,7 +363,7 @@ private slots:
         QCOMPARE(toast->scale(), 1.5);
         QVERIFY(toast->width() > 0 && toast->height() > 0);
         QCOMPARE(toast->x(), 1080 / 2.0 - toast->width() / 2);
-        QCOMPARE(toast->y(), 1920 - toast->height() - 10);
+        QCOMPARE(toast->y(), 1920 - toast->height() - 10 * 1.5);
         QVERIFY(toast->infoTxt->x() > 0 && toast->infoTxt->y() > 0);
 
         QPointer<CommonInfoBall> guard(toast);
@@ -370,7 +413,7 @@ private slots:
 
     void emptyAddressSendsNothing()
     {
-        GetNetData::send(QString(), FormFields().add("did", "7"), okCallback(), failCallback());
+        GetNetData::send(QString(), FormFields().add("did", "7"), this, okCallback(), failCallback());
         QCOMPARE(GetNetData::liveCount(), 0);
         QVERIFY(overlays().isEmpty());
         pump(100);
@@ -470,7 +513,7 @@ private:
     }
     void send(const QString& path, GetNetData::Body body, bool need = true, int method = 0)
     {
-        GetNetData::send(m_server->url(path), std::move(body), okCallback(), failCallback(), need, method);
+        GetNetData::send(m_server->url(path), std::move(body), this, okCallback(), failCallback(), need, method);
     }
     bool waitDone()
     {

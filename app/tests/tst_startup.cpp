@@ -20,15 +20,18 @@
 #include "win/NotificationConfirmWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
 
 const QString OPENING = QStringLiteral("/quorina/loadopenning_doctor.php");
 
-QByteArray openingReply(const QString& androidVersion, bool isload = true)
+QByteArray openingReply(const QString& androidVersion, bool isload = true,
+                        const QString& apk = QStringLiteral("http://127.0.0.1:9/tessara.apk"))
 {
     const QJsonObject reply{
         {"result", 1},
@@ -41,7 +44,7 @@ QByteArray openingReply(const QString& androidVersion, bool isload = true)
         {"iossource", "i9"},
         {"version_android", androidVersion},
         {"version_ios", "1.1.3"},
-        {"apk", "http://127.0.0.1:9/tessara.apk"},
+        {"apk", apk},
         {"ipa", "http://127.0.0.1:9/tessara.ipa"},
     };
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
@@ -228,6 +231,28 @@ private slots:
         QCOMPARE(stat->loads().size(), 2);
     }
 
+    // Members of another type than text or number count as absent: defaults stay, nothing reads as "".
+    void wrongTypedOpeningMembersKeepTheirDefaults()
+    {
+        QJsonObject reply = QJsonDocument::fromJson(openingReply("1.1.4")).object();
+        reply.insert("androidsource", QJsonObject{{"code", "a7"}});
+        reply.insert("version_android", true);
+        reply.insert("apk", QJsonArray{"http://127.0.0.1:9/tessara.apk"});
+        reply.insert("agreementurl", QJsonValue::Null);
+        m_f->app().setOsDescription(QStringLiteral("Android 14"));
+        GlobalConstant::mySource = QStringLiteral("before");
+        const QString version = GlobalConstant::newVersion;
+        m_server->json(OPENING, QJsonDocument(reply).toJson(QJsonDocument::Compact));
+        startMain();
+        m_f->clock().advance(3000);
+        QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myMainBg != nullptr; }));
+        QCOMPARE(GlobalConstant::mySource, QStringLiteral("before"));
+        QCOMPARE(GlobalConstant::newVersion, version);
+        QCOMPARE(GlobalConstant::downloadVersion, QString());
+        QCOMPARE(GlobalConstant::nAgreementURL, QString());
+        QCOMPARE(GlobalConstant::nContactUrl, QStringLiteral("http://127.0.0.1:9/contact.html"));
+    }
+
     void repliedValuesFollowTheSystem_data()
     {
         QTest::addColumn<QString>("description");
@@ -283,9 +308,33 @@ private slots:
         QVERIFY(!GlobalConstant::myMainBg);
     }
 
+    void updateOkOpensTheLinkAndContinues_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QStringList>("storeSchemes");
+        QTest::addColumn<bool>("opens");
+        const QStringList desktop;
+        const QStringList android{"market"};
+        const QStringList ios{"itms-apps", "itms-services"};
+        QTest::newRow("http") << "http://127.0.0.1:9/tessara.apk" << desktop << true;
+        QTest::newRow("https on a phone") << "https://127.0.0.1:9/tessara.apk" << android << true;
+        QTest::newRow("market on Android") << "market://details?id=org.tessara.doctor" << android << true;
+        QTest::newRow("itms-apps on iOS") << "itms-apps://apps.example.org/app/id1234" << ios << true;
+        QTest::newRow("itms-services on iOS")
+            << "itms-services://?action=download-manifest&url=https://127.0.0.1:9/m.plist" << ios << true;
+        QTest::newRow("market on a desktop") << "market://details?id=org.tessara.doctor" << desktop << false;
+        QTest::newRow("itms-apps on Android") << "itms-apps://apps.example.org/app/id1234" << android << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << android << false;
+        QTest::newRow("file") << "file:///etc/passwd" << ios << false;
+        QTest::newRow("empty") << "" << android << false;
+    }
     void updateOkOpensTheLinkAndContinues()
     {
-        m_server->json(OPENING, openingReply("1.1.5"));
+        QFETCH(QString, link);
+        QFETCH(QStringList, storeSchemes);
+        QFETCH(bool, opens);
+        m_f->browser().setStoreSchemes(storeSchemes);
+        m_server->json(OPENING, openingReply("1.1.5", true, link));
         startMain();
         m_f->clock().advance(3000);
         QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myConfirmWin != nullptr; }));
@@ -293,10 +342,19 @@ private slots:
         QCOMPARE(question->message(), QStringLiteral("发现新版本可以升级，请点击确认下载新版本，或点击取消继续使用"));
         QVERIFY(!GlobalConstant::myMainBg);
         m_f->click(question->mConfirmOK());
-        QCOMPARE(m_f->browser().opened(), QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9/tessara.apk"))});
+        const QList<QUrl> sent{QUrl(link)};
+        QCOMPARE(m_f->browser().opened(), opens ? sent : QList<QUrl>{});
+        QCOMPARE(m_f->browser().refused(), opens ? QList<QUrl>{} : sent);
         QVERIFY(GlobalConstant::myMainBg);
         QVERIFY(GlobalConstant::myMainForm);
         QVERIFY(GlobalConstant::myLoginWin);
+        // A link that cannot be opened is said so, over the login screen.
+        CommonInfoBall* toast = GlobalConstant::myComInfoBall;
+        QCOMPARE(toast != nullptr, !opens);
+        if (toast) {
+            QCOMPARE(toast->infoTxt->text(), QStringLiteral("无法打开下载链接"));
+            QCOMPARE(m_f->stage()->children().last(), toast);
+        }
     }
 
     void updateCancelContinuesWithoutTheLink()
@@ -353,6 +411,29 @@ private slots:
         startMain();
         m_f->app().activate();
         QCOMPARE(m_f->app().keepAwakeCalls(), QList<bool>{true});
+    }
+
+    // The real program, for what only a whole process shows: it ends cleanly
+    // when the options end it before any window (workers it starts included).
+    void optionsThatEndTheProgramEndItCleanly_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("help") << "--help" << 0;
+        QTest::newRow("unknown option") << "--no-such-option" << 1;
+    }
+    void optionsThatEndTheProgramEndItCleanly()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, exitCode);
+        // An exit racing a worker failed about every other time: a few runs show it.
+        for (int run = 0; run < 5; ++run) {
+            QProcess app;
+            app.start(QStringLiteral(TSR_APP_BIN), {option});
+            QVERIFY(app.waitForFinished(20000));
+            QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(app.exitCode(), exitCode);
+        }
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "core/LoginThrottle.h"
 #include "core/Migrations.h"
 #include "core/PageTickets.h"
+#include "core/PasswordPool.h"
 #include "core/PublicUrls.h"
 #include "core/Refusal.h"
 #include "core/ServerContext.h"
@@ -18,6 +19,7 @@
 #include "http/ServingThreads.h"
 #include "media/MediaStore.h"
 
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QUrl>
 
@@ -28,7 +30,16 @@ ServerApp::ServerApp(ServerOptions options)
 {
 }
 
-ServerApp::~ServerApp() = default;
+ServerApp::~ServerApp()
+{
+    // No new requests, then none in progress; then the password checks, whose last
+    // steps still come back to the workers; then those steps.
+    m_serving.reset();
+    if (m_workers)
+        m_workers->waitForDone();
+    m_passwords.reset();
+    m_workers.reset();
+}
 
 bool ServerApp::start(QString* error)
 {
@@ -55,6 +66,14 @@ bool ServerApp::openDatabase(QString* error)
         DatabaseTarget::choose(m_options.database, directory.databaseFile(), error);
     if (!target)
         return false;
+    if (!target->isPostgres()) {
+        const QFileInfo file(target->sqliteFile);
+        if ((file.exists() && !file.isWritable()) || !QFileInfo(file.absolutePath()).isWritable()) {
+            *error = u"the database %1 cannot be written: check the permissions of the file and its directory"_s.arg(
+                file.absoluteFilePath());
+            return false;
+        }
+    }
     m_db = Database::open(*target, error);
     if (!m_db)
         return false;
@@ -64,16 +83,36 @@ bool ServerApp::openDatabase(QString* error)
         if (m_options.reset)
             m_db->dropEverything();
         Migrations::apply(*m_db);
+        LoginThrottle(*m_db, *m_clock).forgetOld();
         if (m_options.seed && DemoSeeder(*m_db, *m_clock, *m_media).seedIfEmpty())
             qInfo("tessara-data-server: seeded the demo clinic");
     } catch (const DatabaseError& e) {
+        if (!checkWritable(target->describe(), error))
+            return false;
         *error = QString::fromUtf8(e.what());
         return false;
     } catch (const Refusal& refusal) {
         *error = refusal.message();
         return false;
     }
-    return true;
+    // Every signed-in request writes (sessions, throttle): better to refuse now than
+    // to answer each of them with 500.
+    return checkWritable(target->describe(), error);
+}
+
+bool ServerApp::checkWritable(const QString& file, QString* error) const
+{
+    try {
+        m_db->transaction([&] {
+            m_db->run(u"INSERT INTO settings(key, value) VALUES ('write_check', '') "
+                      u"ON CONFLICT(key) DO UPDATE SET value = excluded.value"_s);
+            m_db->run(u"DELETE FROM settings WHERE key = 'write_check'"_s);
+        });
+        return true;
+    } catch (const DatabaseError& e) {
+        *error = u"the database %1 cannot be written: %2"_s.arg(file, QString::fromUtf8(e.what()));
+        return false;
+    }
 }
 
 bool ServerApp::listen(QString* error)
@@ -85,7 +124,8 @@ bool ServerApp::listen(QString* error)
         *error = u"--host must be an IP address, not '%1'"_s.arg(m_options.host);
         return false;
     }
-    m_serving = std::make_unique<ServingThreads>();
+    m_serving = std::make_unique<ServingThreads>(
+        ServingThreads::Limits{m_options.maxConnections, m_options.idleTimeoutSeconds, m_options.trustedProxies});
     QString problem;
     if (!m_serving->listen(address, quint16(m_options.port), threadCount(), &problem)) {
         *error = u"cannot listen on %1:%2: %3"_s.arg(m_options.host).arg(m_options.port).arg(problem);
@@ -102,14 +142,16 @@ void ServerApp::buildServices()
         base = listeningUrl();
     m_urls = std::make_unique<PublicUrls>(base);
     m_sessions = std::make_unique<Sessions>(*m_db, *m_clock, QUrl(base).scheme() == u"https"_s);
-    m_tickets = std::make_unique<PageTickets>(*m_settings, *m_clock);
-    m_throttle = std::make_unique<LoginThrottle>(*m_clock);
+    m_tickets = std::make_unique<PageTickets>(*m_db, *m_settings, *m_clock);
+    m_throttle = std::make_unique<LoginThrottle>(*m_db, *m_clock);
+    m_passwords = std::make_unique<PasswordPool>();
+    m_workers = std::make_unique<RequestWorkers>(threadCount());
     m_context.reset(new ServerContext{*m_db, *m_clock, *m_urls, *m_settings, *m_media, *m_sessions, *m_tickets,
-                                      *m_throttle, m_options.strict});
+                                      *m_throttle, *m_passwords, m_workers->pool(), m_options.strict});
     if (m_options.journal)
         m_journal = std::make_unique<Journal>();
     m_dispatcher = std::make_unique<RequestDispatcher>(*m_context, m_journal.get());
-    m_workers = std::make_unique<RequestWorkers>(*m_dispatcher, threadCount());
+    m_workers->answerWith(*m_dispatcher);
 }
 
 quint16 ServerApp::port() const

@@ -11,6 +11,7 @@ class Journal;
 class LoginThrottle;
 class MediaStore;
 class PageTickets;
+class PasswordPool;
 class PublicUrls;
 class RequestDispatcher;
 class RequestWorkers;
@@ -33,6 +34,7 @@ public:
 
 private:
     bool openDatabase(QString* error);
+    bool checkWritable(const QString& file, QString* error) const;
     bool listen(QString* error);
     void buildServices();
     // --workers: threads that answer requests, and as many that serve connections.
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<ServerContext> m_context;
     std::unique_ptr<Journal> m_journal;
     std::unique_ptr<RequestDispatcher> m_dispatcher;
+    std::unique_ptr<PasswordPool> m_passwords; // before the workers: their sign-ins wait for its checks
     std::unique_ptr<RequestWorkers> m_workers; // after the dispatcher: waits for its requests when destroyed
     std::unique_ptr<ServingThreads> m_serving; // last: stops serving before anything it uses goes
 };

@@ -211,6 +211,9 @@ void PagesTest::passwordChange()
     TestClient client(m_server);
     QVERIFY(client.registerDoctor(u"changing.doctor"_s, u"first-pass-1"_s, u"孙医生"_s));
     QVERIFY(client.login(u"changing.doctor"_s, u"first-pass-1"_s));
+    const QString warnings = path(
+        client.post(u"doctor_notification.php"_s, {{u"did"_s, client.doctorId()}}).json[u"warningurl"_s].toString());
+    QCOMPARE(TestClient(m_server).get(warnings).status, 200);
     auto change = [&](const QString& old, const QString& next) {
         const QByteArray body = FormCodec::encode({{u"account"_s, u"changing.doctor"_s},
                                                    {u"oldpassword"_s, old},
@@ -222,8 +225,9 @@ void PagesTest::passwordChange()
     QVERIFY(change(u"first-pass-1"_s, u"short"_s).contains(u"密码长度须为 8 到 128 位"_s));
     QVERIFY(change(u"first-pass-1"_s, u"second-pass-2"_s).contains(u"密码已修改"_s));
 
-    // The session opened with the old password has ended.
+    // The session opened with the old password has ended, and so has its page ticket.
     QCOMPARE(client.post(u"doctor_ranking.php"_s, {{u"did"_s, client.doctorId()}}).msg(), u"登录已失效，请重新登录"_s);
+    QCOMPARE(TestClient(m_server).get(warnings).status, 401);
     QVERIFY(!client.login(u"changing.doctor"_s, u"first-pass-1"_s));
     QVERIFY(client.login(u"changing.doctor"_s, u"second-pass-2"_s));
 }

@@ -3,6 +3,7 @@
 // not what they claim. Each gets a refusal naming the problem; the server stays up.
 #include "TestMedia.h"
 #include "TestServer.h"
+#include "core/LoginThrottle.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -166,11 +167,12 @@ void RobustnessTest::wrongPassword()
 void RobustnessTest::passwordGuessingIsSlowedDown()
 {
     TestClient client(m_server);
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < LoginThrottle::FreeFailures; ++i)
         QCOMPARE(client.post(u"doctor_login.php"_s, login(u"ghost"_s, u"guess"_s + QString::number(i))).msg(),
                  u"账户名或密码错误"_s);
+    // The server's clock stands still: the first delay never runs out here.
     QCOMPARE(client.post(u"doctor_login.php"_s, login(u"ghost"_s, u"guess-again"_s)).msg(),
-             u"密码错误次数过多，请 15 分钟后再试"_s);
+             u"密码错误次数过多，请 1 秒后再试"_s);
     QVERIFY(client.login()); // other accounts are not affected
 }
 

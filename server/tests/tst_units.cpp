@@ -1,15 +1,22 @@
 // Building blocks of the server that decide on their own: password hashing, the
-// strict form decoder, upload checks, signed page tickets and HTML escaping.
+// strict form decoder, upload checks, signed page tickets, HTML escaping and the
+// client address behind a proxy.
 #include "TestMedia.h"
 #include "core/Clock.h"
 #include "core/DataDirectory.h"
 #include "core/Database.h"
+#include "core/DatabaseError.h"
+#include "core/DoctorAccounts.h"
+#include "core/LoginThrottle.h"
 #include "core/Migrations.h"
 #include "core/PageTickets.h"
 #include "core/PasswordHasher.h"
 #include "core/Settings.h"
+#include "http/ClientAddress.h"
 #include "http/FormCodec.h"
+#include "http/RequestHead.h"
 #include "media/MediaCheck.h"
+#include "media/MediaStore.h"
 #include "pages/HtmlPage.h"
 
 #include <QDir>
@@ -24,9 +31,9 @@ class UnitsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void pbkdf2_data();
-    void pbkdf2();
-    void passwordVerify();
+    void legacyHash_data();
+    void legacyHash();
+    void argon2idHash();
     void formDecode_data();
     void formDecode();
     void formRefusal_data();
@@ -38,46 +45,53 @@ private slots:
     void pageTickets();
     void htmlEscape();
     void resetRemovesDatabaseAndMedia();
+    void failedStoreLeavesNoFile();
+    void throttleDelaysGrowAndRunOut();
+    void requestHead_data();
+    void requestHead();
+    void clientAddress_data();
+    void clientAddress();
 };
 
-void UnitsTest::pbkdf2_data()
+void UnitsTest::legacyHash_data()
 {
-    QTest::addColumn<QByteArray>("password");
-    QTest::addColumn<QByteArray>("salt");
+    QTest::addColumn<QString>("password");
     QTest::addColumn<int>("iterations");
-    QTest::addColumn<int>("length");
-    QTest::addColumn<QByteArray>("expectedHex");
-    // Published PBKDF2-HMAC-SHA256 test vectors.
-    QTest::newRow("c=1") << QByteArray("password") << QByteArray("salt") << 1 << 32
-                         << QByteArray("120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
-    QTest::newRow("c=2") << QByteArray("password") << QByteArray("salt") << 2 << 32
-                         << QByteArray("ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43");
-    QTest::newRow("c=4096") << QByteArray("password") << QByteArray("salt") << 4096 << 32
-                            << QByteArray("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
-    QTest::newRow("two blocks") << QByteArray("passwordPASSWORDpassword")
-                                << QByteArray("saltSALTsaltSALTsaltSALTsaltSALTsalt") << 4096 << 40
-                                << QByteArray("348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1"
-                                              "c635518c7dac47e9");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("right password") << u"password"_s << 4096 << true;
+    QTest::newRow("wrong password") << u"Password"_s << 4096 << false;
+    QTest::newRow("other iteration count") << u"password"_s << 4095 << false;
+    QTest::newRow("no iterations") << u"password"_s << 0 << false;
 }
 
-void UnitsTest::pbkdf2()
+void UnitsTest::legacyHash()
 {
-    QFETCH(QByteArray, password);
-    QFETCH(QByteArray, salt);
+    QFETCH(QString, password);
     QFETCH(int, iterations);
-    QFETCH(int, length);
-    QFETCH(QByteArray, expectedHex);
-    QCOMPARE(PasswordHasher::pbkdf2Sha256(password, salt, iterations, length).toHex(), expectedHex);
+    QFETCH(bool, matches);
+    // An account stored before Argon2id: PBKDF2-HMAC-SHA256 ("password", "salt", 4096
+    // iterations is a published test vector).
+    const PasswordHasher::Stored stored{
+        {},
+        "salt",
+        iterations,
+        QByteArray::fromHex("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a")};
+    QCOMPARE(PasswordHasher::verify(password, stored), matches);
+    QVERIFY(PasswordHasher::needsRehash(stored));
 }
 
-void UnitsTest::passwordVerify()
+void UnitsTest::argon2idHash()
 {
-    const PasswordHasher::Hash first = PasswordHasher::hash(u"密码 secret"_s, 1000);
-    const PasswordHasher::Hash second = PasswordHasher::hash(u"密码 secret"_s, 1000);
-    QVERIFY(first.salt != second.salt); // fresh salt per hash
-    QVERIFY(PasswordHasher::verify(u"密码 secret"_s, first));
-    QVERIFY(!PasswordHasher::verify(u"密码 Secret"_s, first));
-    QVERIFY(!PasswordHasher::verify(u""_s, first));
+    const QByteArray first = PasswordHasher::hash(u"密码 secret"_s);
+    const QByteArray second = PasswordHasher::hash(u"密码 secret"_s);
+    QVERIFY(first.startsWith("$argon2id$"));
+    QVERIFY(first != second); // fresh salt per hash
+    const PasswordHasher::Stored stored{first, {}, 0, {}};
+    QVERIFY(PasswordHasher::verify(u"密码 secret"_s, stored));
+    QVERIFY(!PasswordHasher::verify(u"密码 Secret"_s, stored));
+    QVERIFY(!PasswordHasher::verify(u""_s, stored));
+    QVERIFY(!PasswordHasher::needsRehash(stored));
+    QVERIFY(!PasswordHasher::verify(u"密码 secret"_s, {first.chopped(2), {}, 0, {}}));
 }
 
 void UnitsTest::formDecode_data()
@@ -136,6 +150,7 @@ void UnitsTest::jpegCheck_data()
     QTest::newRow("png") << TestMedia::png() << u"只接受 JPEG"_s;
     QTest::newRow("magic only") << QByteArray("\xFF\xD8\xFF\xE0garbage-after-the-magic", 25) << u"无法解码"_s;
     QTest::newRow("truncated") << jpeg.left(40) << u"无法解码"_s;
+    QTest::newRow("8001 px wide") << TestMedia::jpeg(8001, 8) << u"尺寸过大"_s;
     QByteArray huge = jpeg;
     huge.append(QByteArray(MediaCheck::MaxPictureBytes, '\0'));
     QTest::newRow("too large") << huge << u"过大"_s;
@@ -165,6 +180,16 @@ void UnitsTest::mp3Check_data()
     QTest::newRow("wav") << QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16) << u"只接受 MP3"_s;
     QTest::newRow("id3 without frame") << QByteArray("ID3\x04\x00\x00\x00\x00\x00\x02xxJUNK", 16) << u"只接受 MP3"_s;
     QTest::newRow("reserved layer") << QByteArray("\xFF\xE0\x90\x00", 4) << u"只接受 MP3"_s;
+    // One valid MPEG-1 Layer III header (128 kbit/s, 44.1 kHz: 417 bytes) and no frames after it.
+    const QByteArray header("\xFF\xFB\x90\x00", 4);
+    QByteArray html = header + "<html><script>alert(1)</script></html>";
+    html.append(QByteArray(2000 - html.size(), ' '));
+    QTest::newRow("frame header then HTML") << html << u"只接受 MP3"_s;
+    QByteArray misplaced;
+    for (int i = 0; i < 8; ++i)
+        misplaced += header + QByteArray(296, '\0'); // headers 300 bytes apart, not 417
+    QTest::newRow("headers at the wrong distance") << misplaced << u"只接受 MP3"_s;
+    QTest::newRow("cut after two frames") << mp3.first(400) << u"只接受 MP3"_s;
     QByteArray limit = mp3;
     limit.append(QByteArray(MediaCheck::Mp3LimitBytes - mp3.size(), '\0'));
     QTest::newRow("exactly 2 MiB") << limit << u"过大"_s;
@@ -192,14 +217,23 @@ void UnitsTest::pageTickets()
     const Settings settings(*db);
     const Clock now(Clock::parse(u"2026-03-10 10:00:00"_s));
     const Clock later(Clock::parse(u"2026-03-11 10:00:00"_s));
+    for (const qint64 doctor : {7, 8})
+        db->run(u"INSERT INTO doctors(id, account, password_salt, password_iterations, password_hash, name, "
+                u"created_at) VALUES (?, ?, '', 0, '', 'n', '2026-03-01 08:00:00')"_s,
+                {doctor, u"doctor%1"_s.arg(doctor)});
+    const PageTickets tickets(*db, settings, now);
 
-    const QString ticket = PageTickets(settings, now).issue(7);
-    QCOMPARE(PageTickets(settings, now).verify(ticket), std::optional<qint64>(7));
-    QCOMPARE(PageTickets(settings, later).verify(ticket), std::nullopt); // expired
+    const QString ticket = tickets.issue(7);
+    QCOMPARE(tickets.verify(ticket), std::optional<qint64>(7));
+    QCOMPARE(PageTickets(*db, settings, later).verify(ticket), std::nullopt); // expired
     QString forged = ticket;
     forged.replace(0, 1, u"8"_s); // another doctor, same signature
-    QCOMPARE(PageTickets(settings, now).verify(forged), std::nullopt);
-    QCOMPARE(PageTickets(settings, now).verify(u"7.9999999999.abc"_s), std::nullopt);
+    QCOMPARE(tickets.verify(forged), std::nullopt);
+    QCOMPARE(tickets.verify(u"7.9999999999.abc"_s), std::nullopt);
+    // A password change raises the epoch: the tickets issued before end with it.
+    DoctorAccounts(*db, now).setPassword(7, PasswordHasher::hash(u"another password"_s));
+    QCOMPARE(tickets.verify(ticket), std::nullopt);
+    QCOMPARE(tickets.verify(tickets.issue(7)), std::optional<qint64>(7));
 }
 
 void UnitsTest::htmlEscape()
@@ -230,6 +264,162 @@ void UnitsTest::resetRemovesDatabaseAndMedia()
     QVERIFY(!QFile::exists(data.databaseFile()));
     QVERIFY(!QFile::exists(media.fileName()));
     QVERIFY(QFile::exists(unrelated.fileName())); // only what the server owns goes
+}
+
+void UnitsTest::failedStoreLeavesNoFile()
+{
+    QTemporaryDir dir;
+    QString error;
+    const std::unique_ptr<Database> db = Database::open(dir.filePath(u"t.db"_s), &error);
+    QVERIFY2(db, qPrintable(error));
+    Migrations::apply(*db);
+    const Clock clock(Clock::parse(u"2026-03-10 10:00:00"_s));
+    const QString directory = dir.filePath(u"media"_s);
+    const MediaStore store(*db, clock, directory);
+    auto files = [&] { return QDir(directory).entryList(QDir::Files | QDir::Hidden); };
+
+    const qint64 stored = store.store(MediaStore::Kind::Jpeg, TestMedia::jpeg(), 0).id;
+    QCOMPARE(files(), QStringList{db->scalar(u"SELECT file_name FROM media WHERE id = ?"_s, {stored}).toString()});
+    // The database refuses the row, as on a full disk: the written data must go too.
+    db->run(u"CREATE TRIGGER full_disk BEFORE INSERT ON media BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, store.store(MediaStore::Kind::Mp3, TestMedia::mp3(0.3), 0));
+    QCOMPARE(files().size(), 1);
+    QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM media"_s).toInt(), 1);
+}
+
+void UnitsTest::throttleDelaysGrowAndRunOut()
+{
+    QTemporaryDir dir;
+    QString error;
+    const std::unique_ptr<Database> db = Database::open(dir.filePath(u"t.db"_s), &error);
+    QVERIFY2(db, qPrintable(error));
+    Migrations::apply(*db);
+    const QDateTime start = *Clock::parse(u"2026-03-10 10:00:00"_s);
+    // Each call at a moment `seconds` after start, as separate requests would come.
+    auto wait = [&](qint64 seconds, const QString& name, const QString& address) {
+        const Clock clock(start.addSecs(seconds));
+        return LoginThrottle(*db, clock).loginWait(name, address);
+    };
+    auto fail = [&](qint64 seconds, const QString& name, const QString& address) {
+        const Clock clock(start.addSecs(seconds));
+        LoginThrottle(*db, clock).recordFailure(name, address);
+    };
+    const QString name = u"doctor"_s;
+    const QString guesser = u"10.0.0.2"_s;
+
+    for (int i = 0; i < LoginThrottle::FreeFailures; ++i) {
+        QCOMPARE(wait(0, name, guesser), 0);
+        fail(0, name, guesser);
+    }
+    QCOMPARE(wait(0, name, guesser), 1);
+    QCOMPARE(wait(1, name, guesser), 0); // the delay ran out
+    fail(1, name, guesser);
+    QCOMPARE(wait(1, name, guesser), 2); // and doubles with the next failure
+    QCOMPARE(wait(1, name, u"10.0.0.3"_s), 0);
+    QCOMPARE(wait(1, u"other"_s, guesser), 0);
+    for (int i = 0; i < 20; ++i)
+        fail(1, name, guesser);
+    QCOMPARE(wait(1, name, guesser), LoginThrottle::MaxDelaySeconds);
+
+    // Quiet for a day, the pair starts over.
+    const qint64 nextDay = 1 + LoginThrottle::ForgetAfterSeconds;
+    QCOMPARE(wait(nextDay, name, guesser), 0);
+    fail(nextDay, name, guesser);
+    QCOMPARE(wait(nextDay, name, guesser), 0);
+
+    // One address's failures across names fill its hour, which then runs out.
+    const QString sprayer = u"10.0.0.4"_s;
+    for (int i = 0; i < LoginThrottle::AddressFailuresPerHour; ++i)
+        fail(nextDay + i, u"name%1"_s.arg(i), sprayer);
+    QCOMPARE(wait(nextDay + 60, u"any"_s, sprayer), 3600 - 60);
+    QCOMPARE(wait(nextDay + 3600, u"any"_s, sprayer), 0);
+    QCOMPARE(LoginThrottle::loginRefusal(3540), u"密码错误次数过多，请 59 分钟后再试"_s);
+}
+
+void UnitsTest::requestHead_data()
+{
+    using Status = RequestHead::Status;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Status>("status");
+    QTest::addColumn<qint64>("length"); // of the head, when complete
+    QTest::addColumn<qint64>("contentLength");
+    QTest::addColumn<QByteArray>("rawQuery");
+    const QByteArray form = "POST /quorina/doctor_login.php?a=%G1#x HTTP/1.1\r\nContent-Length: 12\r\n\r\n";
+    QTest::newRow("form head, body follows")
+        << form + "user=doctor&" << Status::Complete << qint64(form.size()) << qint64(12) << QByteArray("a=%G1");
+    QTest::newRow("bare line feeds") << QByteArray("GET /x?q=1 HTTP/1.0\ncontent-length: 0\n\nGET") << Status::Complete
+                                     << qint64(39) << qint64(0) << QByteArray("q=1");
+    QTest::newRow("stray CRLF before it")
+        << QByteArray("\r\nGET / HTTP/1.1\r\n\r\n") << Status::Complete << qint64(20) << qint64(0) << QByteArray();
+    QTest::newRow("same length twice") << QByteArray("PUT / HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 5\r\n\r\n")
+                                       << Status::Complete << qint64(56) << qint64(5) << QByteArray();
+    QTest::newRow("not yet ended") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n") << Status::Incomplete << qint64(0)
+                                   << qint64(0) << QByteArray();
+    QTest::newRow("never ending") << QByteArray("GET / HTTP/1.1\r\nX: ") + QByteArray(200, 'a') << Status::TooLarge
+                                  << qint64(0) << qint64(0) << QByteArray();
+    QTest::newRow("two lengths") << QByteArray("PUT / HTTP/1.1\r\nContent-Length: 0\r\nContent-Length: 9\r\n\r\n")
+                                 << Status::Malformed << qint64(0) << qint64(0) << QByteArray();
+    QTest::newRow("signed length") << QByteArray("PUT / HTTP/1.1\r\nContent-Length: -1\r\n\r\n") << Status::Malformed
+                                   << qint64(0) << qint64(0) << QByteArray();
+    QTest::newRow("not HTTP") << QByteArray("GARBAGE\r\n\r\n") << Status::Malformed << qint64(0) << qint64(0)
+                              << QByteArray();
+    QTest::newRow("field without colon") << QByteArray("GET / HTTP/1.1\r\nHost x\r\n\r\n") << Status::Malformed
+                                         << qint64(0) << qint64(0) << QByteArray();
+}
+
+void UnitsTest::requestHead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(RequestHead::Status, status);
+    QFETCH(qint64, length);
+    QFETCH(qint64, contentLength);
+    QFETCH(QByteArray, rawQuery);
+    RequestHead head;
+    qsizetype found = 0;
+    QCOMPARE(RequestHead::parse(bytes, 128, &head, &found), status);
+    if (status != RequestHead::Status::Complete)
+        return;
+    QCOMPARE(qint64(found), length);
+    QCOMPARE(head.contentLength, contentLength);
+    QCOMPARE(head.rawQuery(), rawQuery);
+}
+
+void UnitsTest::clientAddress_data()
+{
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<QByteArray>("forwardedFor");
+    QTest::addColumn<QStringList>("trusted");
+    QTest::addColumn<QString>("client");
+    const QStringList proxy{u"127.0.0.1"_s};
+    QTest::newRow("no proxy configured: the header is ignored")
+        << u"127.0.0.1"_s << QByteArray("203.0.113.7") << QStringList() << u"127.0.0.1"_s;
+    QTest::newRow("untrusted peer: the header is ignored")
+        << u"198.51.100.2"_s << QByteArray("203.0.113.7") << proxy << u"198.51.100.2"_s;
+    QTest::newRow("trusted proxy names the client")
+        << u"127.0.0.1"_s << QByteArray("203.0.113.7") << proxy << u"203.0.113.7"_s;
+    QTest::newRow("what the client forged on the left is ignored")
+        << u"127.0.0.1"_s << QByteArray("10.9.9.9, 1.2.3.4 , 203.0.113.7") << proxy << u"203.0.113.7"_s;
+    QTest::newRow("a chain of trusted proxies is looked through")
+        << u"127.0.0.1"_s << QByteArray("203.0.113.7, 10.0.0.10") << QStringList{u"127.0.0.1"_s, u"10.0.0.10"_s}
+        << u"203.0.113.7"_s;
+    QTest::newRow("proxy without the header: the proxy") << u"127.0.0.1"_s << QByteArray() << proxy << u"127.0.0.1"_s;
+    QTest::newRow("garbage hop: the proxy")
+        << u"127.0.0.1"_s << QByteArray("203.0.113.7, <script>") << proxy << u"127.0.0.1"_s;
+    QTest::newRow("IPv4 on a dual-stack socket")
+        << u"::ffff:127.0.0.1"_s << QByteArray("::ffff:203.0.113.7") << proxy << u"203.0.113.7"_s;
+    QTest::newRow("IPv6 client") << u"127.0.0.1"_s << QByteArray("2001:db8::5") << proxy << u"2001:db8::5"_s;
+}
+
+void UnitsTest::clientAddress()
+{
+    QFETCH(QString, peer);
+    QFETCH(QByteArray, forwardedFor);
+    QFETCH(QStringList, trusted);
+    QFETCH(QString, client);
+    QList<QHostAddress> proxies;
+    for (const QString& address : trusted)
+        proxies.append(QHostAddress(address));
+    QCOMPARE(ClientAddress::of(QHostAddress(peer), forwardedFor, proxies), client);
 }
 
 int main(int argc, char* argv[])

@@ -27,7 +27,7 @@ LoadingInfoMC::LoadingInfoMC() : Node(GlobalConstant::myStage.data())
     mIcon->setPos((GlobalConstant::MAIN_WIDTH - mIcon->width()) / 2, (screenHeight - mIcon->height()) / 2);
 
     m_startedAt = Scheduler::instance()->now();
-    m_frameListener = Scheduler::instance()->addFrameListener(this, [this] { spin(); });
+    m_spinning = Scheduler::instance()->addFrameListener(lifetime(), [this] { spin(); });
 }
 
 void LoadingInfoMC::buildIcon()
@@ -57,9 +57,6 @@ void LoadingInfoMC::spin()
 
 void LoadingInfoMC::onRemoved()
 {
-    if (m_frameListener != 0)
-        Scheduler::instance()->removeFrameListener(m_frameListener);
-    m_frameListener = 0;
     setAlpha(0);
     removeChildren();
 }

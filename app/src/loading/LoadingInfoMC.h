@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/Node.h"
+#include "time/Subscription.h"
 
 class TouchArea;
 
@@ -29,5 +30,5 @@ private:
     TouchArea* m_blocker = nullptr;
     Node* m_spinner = nullptr;
     qint64 m_startedAt = 0;
-    int m_frameListener = 0;
+    Subscription m_spinning;
 };

@@ -10,6 +10,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/Endpoints.h"
 #include "static/GlobalConstant.h"
+#include "static/ReplyMember.h"
 #include "static/Theme.h"
 #include "store/CredentialStore.h"
 #include "store/LocalStore.h"
@@ -74,12 +75,11 @@ LoginWin::LoginWin()
     m_uidMover = new Node(this);
     m_pwdMover = new Node(this);
 
-    timer = new Timer(READY_CHECK_MS, 0, this);
-    timer->onTick = [this] { onReadyCheck(); };
+    timer.onTick = [this] { onReadyCheck(); };
 
     GlobalConstant::myShareObject = LocalStore::open(GlobalConstant::myShareObjectName);
     readRememberedSignIn();
-    timer->start();
+    timer.start();
     playIntro();
 }
 
@@ -175,7 +175,7 @@ void LoginWin::playIntro()
 {
     m_introStart = Scheduler::instance()->now();
     showIntroFrame(1);
-    m_introListener = Scheduler::instance()->addFrameListener(this, [this] { stepIntro(); });
+    m_introTicks = Scheduler::instance()->addFrameListener(lifetime(), [this] { stepIntro(); });
 }
 
 void LoginWin::stepIntro()
@@ -184,10 +184,8 @@ void LoginWin::stepIntro()
     const int frame = int(std::min<qint64>(INTRO_FRAMES, 1 + elapsed * INTRO_FPS / 1000));
     if (frame != m_frame)
         showIntroFrame(frame);
-    if (introEnded()) {
-        Scheduler::instance()->removeFrameListener(m_introListener);
-        m_introListener = 0;
-    }
+    if (introEnded())
+        m_introTicks.reset();
 }
 
 void LoginWin::showIntroFrame(int frame)
@@ -203,7 +201,7 @@ void LoginWin::onReadyCheck()
 {
     if (!introEnded())
         return;
-    timer->stop();
+    timer.stop();
     mLoginService->setActive(true);
     tryMakeReady();
 }
@@ -245,20 +243,20 @@ void LoginWin::readRememberedSignIn()
         return;
     }
     m_deciding = true;
-    QPointer<LoginWin> self(this);
-    credentials->readPassword(user, [self, user, oldPassword](bool, const QString& password) {
-        if (!self || self->isReleased() || !self->m_deciding)
-            return;
-        self->m_deciding = false;
-        self->decideSignIn(user, password.isEmpty() ? oldPassword : password);
-    });
     // A protected storage that never answers (an unlock prompt left open) must not keep the form away.
-    Scheduler::instance()->callLater(CREDENTIAL_READ_TIMEOUT_MS, this, [self, user, oldPassword] {
-        if (!self || self->isReleased() || !self->m_deciding)
+    m_credentialReadTimeout =
+        Scheduler::instance()->callLater(CREDENTIAL_READ_TIMEOUT_MS, lifetime(), [this, user, oldPassword] {
+            m_deciding = false;
+            decideSignIn(user, oldPassword);
+        });
+    // The store may answer at once, or after the time-out (then it is too late).
+    credentials->readPassword(user, lifetime().guard([this, user, oldPassword](bool, const QString& password) {
+        if (!m_deciding)
             return;
-        self->m_deciding = false;
-        self->decideSignIn(user, oldPassword);
-    });
+        m_deciding = false;
+        m_credentialReadTimeout.reset();
+        decideSignIn(user, password.isEmpty() ? oldPassword : password);
+    }));
 }
 
 void LoginWin::decideSignIn(const QString& user, const QString& password)
@@ -269,7 +267,7 @@ void LoginWin::decideSignIn(const QString& user, const QString& password)
         isNeedLogin = false;
         slideMainFormIn();
         sendLogin();
-    } else if (!timer->isRunning()) {
+    } else if (!timer.isRunning()) {
         // The readiness check passed while the read was still under way.
         tryMakeReady();
     }
@@ -278,15 +276,31 @@ void LoginWin::decideSignIn(const QString& user, const QString& password)
 void LoginWin::rememberSignIn()
 {
     LocalStore* store = GlobalConstant::myShareObject.get();
-    if (store)
-        store->setValue(KEY_USER, myUserName);
-    // Without protected storage the password is simply not remembered.
-    if (CredentialStore* credentials = CredentialStore::instance())
-        credentials->writePassword(myUserName, myPassword);
     if (store) {
-        store->remove(KEY_OLD_PASSWORD);
+        // An old password belongs to the account stored with it, never to another.
+        if (store->value(KEY_USER) != myUserName)
+            store->remove(KEY_OLD_PASSWORD);
+        store->setValue(KEY_USER, myUserName);
         store->flush();
     }
+    // Without protected storage the password is not remembered, and an old one
+    // left in the store stays readable until the protected storage holds it.
+    CredentialStore* credentials = CredentialStore::instance();
+    if (!credentials)
+        return;
+    credentials->writePassword(myUserName, myPassword,
+                               [user = myUserName](bool stored) { forgetOldPassword(stored, user); });
+}
+
+void LoginWin::forgetOldPassword(bool stored, const QString& user)
+{
+    // The write may answer after this screen is gone, or after a sign-out
+    // opened the store again for someone else: the store is looked up now.
+    LocalStore* store = GlobalConstant::myShareObject.get();
+    if (!stored || !store || store->value(KEY_USER) != user)
+        return;
+    store->remove(KEY_OLD_PASSWORD);
+    store->flush();
 }
 
 // ---- Native fields ----
@@ -296,16 +310,26 @@ void LoginWin::initNativeText()
     // Outside "waiting for input" the fields are made by the readiness step, with the texts kept here.
     if (!m_formReady || txtUID)
         return;
+    m_fields = std::make_unique<QObject>();
     txtPWD = makeField(PWD_FIELD_Y, true, myPassword, m_pwdMover);
     pwdY = txtPWD->y();
     txtUID = makeField(UID_FIELD_Y, false, myUserName, m_uidMover);
     uidY = txtUID->y();
+    // Tab and Shift+Tab go between the two; the order lives as long as the password field.
+    auto* order = new FocusChain(txtPWD);
+    order->add(txtUID);
+    order->add(txtPWD);
+    // Enter in the last field presses 登录.
+    connect(txtPWD, &NativeTextField::submitted, this, [this] {
+        if (loginbn->isActive())
+            loginbn->onClick();
+    });
 }
 
 NativeTextField* LoginWin::makeField(double panelY, bool masked, const QString& text, Node* mover)
 {
     const double scale = GlobalConstant::myScale;
-    NativeTextField* field = NativeTextFieldFactory::instance()->create(this);
+    NativeTextField* field = NativeTextFieldFactory::instance()->create(m_fields.get());
     field->setFontSize(int(std::ceil(30 * scale)) + 6);
     field->setPassword(masked);
     field->setGeometry(x() + FIELD_X * scale, saveY + panelY * scale, FIELD_WIDTH * scale);
@@ -333,8 +357,7 @@ void LoginWin::clearNativeText()
 
 void LoginWin::releaseFields()
 {
-    delete txtUID;
-    delete txtPWD;
+    m_fields.reset();
     txtUID = nullptr;
     txtPWD = nullptr;
 }
@@ -386,30 +409,30 @@ void LoginWin::onLoginPressed()
 void LoginWin::sendLogin()
 {
     m_attemptRunning = true;
-    QPointer<LoginWin> self(this);
-    const auto alive = [self] { return self && !self->isReleased(); };
     Endpoints::doctorLogin(
-        myUserName, myPassword,
-        [self, alive](const QJsonObject& reply) {
-            if (alive())
-                self->onLoginReply(reply);
-        },
-        [self, alive] {
-            if (alive())
-                self->onLoginFailed();
-        });
+        myUserName, myPassword, lifetime(), [this](const QJsonObject& reply) { onLoginReply(reply); },
+        [this] { onLoginFailed(); });
+}
+
+std::optional<QString> LoginWin::doctorIdOf(const QJsonObject& reply)
+{
+    const QString key = QStringLiteral("uuid");
+    if (!GetNetData::isTrue(reply.value(key)))
+        return std::nullopt;
+    return ReplyMember::idOf(reply, key);
 }
 
 void LoginWin::onLoginReply(const QJsonObject& reply)
 {
     m_attemptRunning = false;
-    const QJsonValue uuid = reply.value(QStringLiteral("uuid"));
-    // Without the doctor's id nobody is signed in: the form comes back as after a refusal.
-    if (!GetNetData::isTrue(uuid)) {
+    const std::optional<QString> doctorId = doctorIdOf(reply);
+    // Without the doctor's id nobody is signed in: the form comes back as after a refusal, with its word.
+    if (!doctorId) {
+        CommonInfoBall::show(GetNetData::refusalText(reply));
         onLoginFailed();
         return;
     }
-    GlobalConstant::myDoctorID = uuid.toVariant().toString();
+    GlobalConstant::myDoctorID = *doctorId;
     rememberSignIn();
     removeFromParent();
     if (GlobalConstant::myMainBg)
@@ -463,10 +486,6 @@ void LoginWin::openPage(const QString& url)
 void LoginWin::onRemoved()
 {
     setAlpha(0);
-    timer->stop();
-    if (m_introListener)
-        Scheduler::instance()->removeFrameListener(m_introListener);
-    m_introListener = 0;
     releaseFields();
     if (GlobalConstant::myLoginWin == this)
         GlobalConstant::myLoginWin = nullptr;

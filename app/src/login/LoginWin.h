@@ -2,13 +2,17 @@
 
 #include "display/Node.h"
 #include "login/LoginFields.h"
+#include "time/Subscription.h"
+#include "time/Timer.h"
 
 #include <QJsonObject>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
 class FlipNode;
 class NativeTextField;
-class Timer;
 class TouchArea;
 
 // The login screen: a panel that flips into place, two native fields for the
@@ -45,26 +49,33 @@ public:
     void clearNativeText() override;
 
     // Rotation of the panel about the horizontal axis in a frame of the intro.
-    static double introFlip(int frame);
-    int introFrame() const { return m_frame; }
-    bool introEnded() const { return m_frame >= INTRO_FRAMES; }
+    [[nodiscard]] static double introFlip(int frame);
+    [[nodiscard]] int introFrame() const { return m_frame; }
+    [[nodiscard]] bool introEnded() const { return m_frame >= INTRO_FRAMES; }
     // The toast for missing input, or an empty text when both are given.
-    static QString missingInput(const QString& user, const QString& password);
+    [[nodiscard]] static QString missingInput(const QString& user, const QString& password);
+    // The doctor's id of a login reply whose `result` is true: a true `uuid`
+    // that is a non-empty text or a whole number; nullopt for anything else.
+    [[nodiscard]] static std::optional<QString> doctorIdOf(const QJsonObject& reply);
 
     TouchArea* loginbn = nullptr;
     TouchArea* regbn = nullptr;
     TouchArea* fwbn = nullptr;
     TouchArea* mLoginService = nullptr;
     FlipNode* mPanel = nullptr;
+    // Owned by m_fields while the form shows them; null otherwise.
     NativeTextField* txtUID = nullptr;
     NativeTextField* txtPWD = nullptr;
     QString myUserName;
     QString myPassword;
+    // False while a sign-in with the remembered or typed texts is under way
+    // or done; true again after a refusal, when the form must come back.
     bool isNeedLogin = true;
     double saveY = 0;
     double uidY = 0;
     double pwdY = 0;
-    Timer* timer = nullptr;
+    // The readiness check: every READY_CHECK_MS until the intro has ended.
+    Timer timer{lifetime(), READY_CHECK_MS};
 
 protected:
     void onRemoved() override;
@@ -98,6 +109,9 @@ private:
     void onLoginReply(const QJsonObject& reply);
     void onLoginFailed();
     void rememberSignIn();
+    // Drops the password of older versions from the store once the protected
+    // storage has confirmed it holds `user`'s password.
+    static void forgetOldPassword(bool stored, const QString& user);
     void slideMainFormIn();
     void slideMainFormOut();
 
@@ -105,12 +119,19 @@ private:
     // Stand-ins whose y the keyboard slide tweens; the native fields follow them.
     Node* m_uidMover = nullptr;
     Node* m_pwdMover = nullptr;
+    // The owner of the native fields; resetting it removes them.
+    std::unique_ptr<QObject> m_fields;
     qint64 m_introStart = 0;
-    int m_introListener = 0;
+    Subscription m_introTicks;
     int m_frame = 0;
+    // The form waits for input: the fields may be made and the buttons work.
     bool m_formReady = false;
+    // The remembered password is still being read from the protected storage.
     bool m_deciding = false;
     static constexpr int CREDENTIAL_READ_TIMEOUT_MS = 3000;
+    Subscription m_credentialReadTimeout;
+    // A sign-in request is in flight: presses and links do nothing.
     bool m_attemptRunning = false;
+    // The keyboard is open and the form is lifted above it.
     bool m_lifted = false;
 };

@@ -62,5 +62,5 @@ Node* ActionOpenning::buildCaption()
 
 void ActionOpenning::OpenningClose()
 {
-    Tween::to(this, {{Prop::Alpha, 0}}, 500, Ease::CircIn, [this] { removeFromParent(); });
+    Tween::to(this, {{Prop::Alpha, 0}}, 500, Ease::CircIn, lifetime(), [this] { removeFromParent(); });
 }

@@ -45,11 +45,14 @@ Node* MainForm::makeFooter()
 
 void MainForm::getDoctorInfo()
 {
-    Endpoints::doctorInfo([](const QJsonObject& reply) {
-        GlobalConstant::myDoctorInfo = reply;
+    // The home page is built either way: without the profile it still shows
+    // the reminders, and its poll asks for the profile again.
+    const auto buildHome = [](const QJsonObject& profile) {
+        GlobalConstant::myDoctorInfo = profile;
         if (PageWin* home = GlobalConstant::myRemindWin)
             home->setDoctorInfo();
-    });
+    };
+    Endpoints::doctorInfo(lifetime(), buildHome, [buildHome] { buildHome({}); });
 }
 
 void MainForm::onRemoved()

@@ -20,8 +20,9 @@ public:
 
     // Builds the contents anew, replacing those of an earlier attempt.
     void initMainForm();
-    // Loads the doctor's profile into GlobalConstant::myDoctorInfo and hands
-    // it to the home page.
+    // Loads the doctor's profile into GlobalConstant::myDoctorInfo and builds
+    // the home page; a failed load builds it without the profile (an empty
+    // myDoctorInfo), which the page then asks for on its own.
     void getDoctorInfo();
 
 protected:

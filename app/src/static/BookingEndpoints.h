@@ -22,27 +22,27 @@ public:
     BookingEndpoints() = delete;
 
     // doctor_booking_search.php: the untreated bookings, whole list.
-    static void untreatedBookings(Ok ok, Fail fail = {});
+    static void untreatedBookings(Lifetime context, Ok ok, Fail fail = {});
     // doctor_schedule_list.php: every slot, whole list.
-    static void scheduleList(Ok ok, Fail fail = {});
+    static void scheduleList(Lifetime context, Ok ok, Fail fail = {});
     // booking_detail.php
-    static void bookingDetail(qint64 oid, Ok ok, Fail fail = {});
+    static void bookingDetail(qint64 oid, Lifetime context, Ok ok, Fail fail = {});
     // booking_description.php: the patient's symptoms and pictures.
-    static void bookingDescription(qint64 oid, Ok ok, Fail fail = {});
+    static void bookingDescription(qint64 oid, Lifetime context, Ok ok, Fail fail = {});
     // doctor_booking_backup.php: the saved pre-diagnosis memo.
-    static void bookingBackup(qint64 oid, Ok ok, Fail fail = {});
+    static void bookingBackup(qint64 oid, Lifetime context, Ok ok, Fail fail = {});
     // save_booking_backup.php
-    static void saveBookingBackup(qint64 oid, const QString& content, Ok ok, Fail fail = {});
+    static void saveBookingBackup(qint64 oid, const QString& content, Lifetime context, Ok ok, Fail fail = {});
     // add_booking_schedule.php
-    static void addSchedule(const ScheduleFields& slot, Ok ok, Fail fail = {});
+    static void addSchedule(const ScheduleFields& slot, Lifetime context, Ok ok, Fail fail = {});
     // doctor_schedule_detail.php
-    static void scheduleDetail(qint64 sid, Ok ok, Fail fail = {});
+    static void scheduleDetail(qint64 sid, Lifetime context, Ok ok, Fail fail = {});
     // modify_booking_schedule.php
-    static void modifySchedule(qint64 sid, const ScheduleFields& slot, Ok ok, Fail fail = {});
+    static void modifySchedule(qint64 sid, const ScheduleFields& slot, Lifetime context, Ok ok, Fail fail = {});
     // delete_booking_schedule.php
-    static void deleteSchedule(qint64 sid, Ok ok, Fail fail = {});
+    static void deleteSchedule(qint64 sid, Lifetime context, Ok ok, Fail fail = {});
 
 private:
     static FormFields& addSlot(FormFields& fields, const ScheduleFields& slot);
-    static void post(const QString& url, const FormFields& fields, Ok ok, Fail fail);
+    static void post(const QString& url, const FormFields& fields, Lifetime context, Ok ok, Fail fail);
 };

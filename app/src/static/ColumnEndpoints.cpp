@@ -8,57 +8,58 @@
 
 using R = EndpointsRequest;
 
-void ColumnEndpoints::articleList(PostKind kind, Ok ok, Fail fail)
+void ColumnEndpoints::articleList(PostKind kind, Lifetime context, Ok ok, Fail fail)
 {
     const FormFields fields = R::doctorForm()
                                   .add(QStringLiteral("cid"), int(kind))
                                   .add(QStringLiteral("page"), 1)
                                   .add(QStringLiteral("amount"), R::WHOLE_LIST);
-    post(GlobalConstant::nDoctorArticleListURL, fields, std::move(ok), std::move(fail));
+    post(GlobalConstant::nDoctorArticleListURL, fields, context, std::move(ok), std::move(fail));
 }
 
-void ColumnEndpoints::articleDetails(qint64 aid, Ok ok, Fail fail)
+void ColumnEndpoints::articleDetails(qint64 aid, Lifetime context, Ok ok, Fail fail)
 {
     const FormFields fields = FormFields().add(QStringLiteral("aid"), aid).add(QStringLiteral("did"), R::doctorId());
-    post(GlobalConstant::nDoctorArticleDetailsURL, fields, std::move(ok), std::move(fail));
+    post(GlobalConstant::nDoctorArticleDetailsURL, fields, context, std::move(ok), std::move(fail));
 }
 
-void ColumnEndpoints::addArticle(const ArticleFields& article, Ok ok, Fail fail)
+void ColumnEndpoints::addArticle(const ArticleFields& article, Lifetime context, Ok ok, Fail fail)
 {
     FormFields fields = R::doctorForm();
     addPostFields(fields, article, true);
-    post(GlobalConstant::nDoctorAddArticleURL, fields, std::move(ok), std::move(fail));
+    post(GlobalConstant::nDoctorAddArticleURL, fields, context, std::move(ok), std::move(fail));
 }
 
-void ColumnEndpoints::modifyArticle(qint64 aid, const ArticleFields& article, Ok ok, Fail fail)
+void ColumnEndpoints::modifyArticle(qint64 aid, const ArticleFields& article, Lifetime context, Ok ok, Fail fail)
 {
     FormFields fields = R::doctorForm().add(QStringLiteral("aid"), aid);
     addPostFields(fields, article, article.kind == PostKind::Video);
-    post(GlobalConstant::nDoctorModifyArticleURL, fields, std::move(ok), std::move(fail));
+    post(GlobalConstant::nDoctorModifyArticleURL, fields, context, std::move(ok), std::move(fail));
 }
 
-void ColumnEndpoints::deleteArticle(qint64 aid, Ok ok, Fail fail)
+void ColumnEndpoints::deleteArticle(qint64 aid, Lifetime context, Ok ok, Fail fail)
 {
     const FormFields fields = FormFields().add(QStringLiteral("aid"), aid).add(QStringLiteral("did"), R::doctorId());
-    post(GlobalConstant::nDoctorDeleteArticleURL, fields, std::move(ok), std::move(fail));
+    post(GlobalConstant::nDoctorDeleteArticleURL, fields, context, std::move(ok), std::move(fail));
 }
 
-void ColumnEndpoints::addPicture(const QByteArray& jpeg, Ok ok, Fail fail)
+void ColumnEndpoints::addPicture(const QByteArray& jpeg, Lifetime context, Ok ok, Fail fail)
 {
     // This script takes the doctor's id under `uid`.
     const R::Query query{{QStringLiteral("uid"), R::doctorId()},
                          {QStringLiteral("direction"), QString::number(R::DIRECTION_DOCTOR)}};
-    R::upload(GlobalConstant::nDoctorPictureSaveURL, query, jpeg, std::move(ok), std::move(fail));
+    R::upload(GlobalConstant::nDoctorPictureSaveURL, query, jpeg, context, std::move(ok), std::move(fail));
 }
 
-void ColumnEndpoints::uploadVoice(const QByteArray& mp3, VoiceDone done)
+void ColumnEndpoints::uploadVoice(const QByteArray& mp3, Lifetime context, VoiceDone done)
 {
     const QString url = R::withQuery(GlobalConstant::nDoctorVoiceSaveURL, {{QStringLiteral("did"), R::doctorId()}});
     HttpReply* reply = Http::instance()->put(QUrl(url), mp3);
     // No reply text at all reads as an empty one: not stored.
-    auto finish = [reply, done](const QByteArray& body) {
+    auto finish = [reply, context, done](const QByteArray& body) {
         reply->deleteLater();
-        voiceReplied(body, done);
+        if (context.isAlive())
+            voiceReplied(body, done);
     };
     QObject::connect(reply, &HttpReply::finished, reply, [finish](const QByteArray& body, int) { finish(body); });
     QObject::connect(reply, &HttpReply::failed, reply, [finish](const QString&) { finish({}); });
@@ -80,9 +81,9 @@ void ColumnEndpoints::addPostFields(FormFields& fields, const ArticleFields& art
     }
 }
 
-void ColumnEndpoints::post(const QString& url, const FormFields& fields, Ok ok, Fail fail)
+void ColumnEndpoints::post(const QString& url, const FormFields& fields, Lifetime context, Ok ok, Fail fail)
 {
-    R::post(url, fields, true, std::move(ok), std::move(fail));
+    R::post(url, fields, true, context, std::move(ok), std::move(fail));
 }
 
 void ColumnEndpoints::voiceReplied(const QByteArray& body, const VoiceDone& done)

@@ -34,24 +34,24 @@ public:
     ColumnEndpoints() = delete;
 
     // doctor_article_list.php: every post of one kind.
-    static void articleList(PostKind kind, Ok ok, Fail fail = {});
+    static void articleList(PostKind kind, Lifetime context, Ok ok, Fail fail = {});
     // doctor_article_details.php
-    static void articleDetails(qint64 aid, Ok ok, Fail fail = {});
+    static void articleDetails(qint64 aid, Lifetime context, Ok ok, Fail fail = {});
     // add_article.php
-    static void addArticle(const ArticleFields& article, Ok ok, Fail fail = {});
+    static void addArticle(const ArticleFields& article, Lifetime context, Ok ok, Fail fail = {});
     // modify_article.php: only a video states its kind again.
-    static void modifyArticle(qint64 aid, const ArticleFields& article, Ok ok, Fail fail = {});
+    static void modifyArticle(qint64 aid, const ArticleFields& article, Lifetime context, Ok ok, Fail fail = {});
     // delete_article.php
-    static void deleteArticle(qint64 aid, Ok ok, Fail fail = {});
+    static void deleteArticle(qint64 aid, Lifetime context, Ok ok, Fail fail = {});
     // add_picture.php: one JPEG; the reply's `id` and `picture` name the stored picture.
-    static void addPicture(const QByteArray& jpeg, Ok ok, Fail fail = {});
+    static void addPicture(const QByteArray& jpeg, Lifetime context, Ok ok, Fail fail = {});
     // upload_voice.php, sent outside the request client: no overlay, no time-out,
-    // no toast. `done` runs once; a transfer without a reply or a reply that does
-    // not decode reports not stored.
-    static void uploadVoice(const QByteArray& mp3, VoiceDone done);
+    // no toast. `done` runs once while `context` lives; a transfer without a
+    // reply or a reply that does not decode reports not stored.
+    static void uploadVoice(const QByteArray& mp3, Lifetime context, VoiceDone done);
 
 private:
     static void addPostFields(FormFields& fields, const ArticleFields& article, bool withType);
-    static void post(const QString& url, const FormFields& fields, Ok ok, Fail fail);
+    static void post(const QString& url, const FormFields& fields, Lifetime context, Ok ok, Fail fail);
     static void voiceReplied(const QByteArray& body, const VoiceDone& done);
 };

@@ -10,7 +10,7 @@
 namespace {
 constexpr double PaddingX = 36;
 constexpr double PaddingY = 22;
-constexpr double BottomGapPx = 10;
+constexpr double BottomGap = 10;
 } // namespace
 
 void CommonInfoBall::show(const QString& msg, int seconds)
@@ -33,7 +33,7 @@ CommonInfoBall::CommonInfoBall(const QString& msg, int time)
     placeOnScreen();
 
     GlobalConstant::myStage->addChild(this);
-    Tween::wait(this, qint64(time) * 1000, [this] { removeFromParent(); });
+    Tween::wait(this, qint64(time) * 1000, lifetime(), [this] { removeFromParent(); });
 }
 
 void CommonInfoBall::layoutBox()
@@ -46,8 +46,9 @@ void CommonInfoBall::layoutBox()
 
 void CommonInfoBall::placeOnScreen()
 {
-    // Screen pixels: width() and height() already include the scale.
-    setPos(GlobalConstant::myStageWidth / 2.0 - width() / 2, GlobalConstant::myStageHeight - height() - BottomGapPx);
+    // Screen pixels: width() and height() already include the scale; the gap is in design units.
+    setPos(GlobalConstant::myStageWidth / 2.0 - width() / 2,
+           GlobalConstant::myStageHeight - height() - BottomGap * GlobalConstant::myScale);
 }
 
 void CommonInfoBall::onRemoved()

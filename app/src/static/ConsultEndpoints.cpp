@@ -5,18 +5,18 @@
 
 using R = EndpointsRequest;
 
-void ConsultEndpoints::doctorMessage(Ok ok, Fail fail)
+void ConsultEndpoints::doctorMessage(Lifetime context, Ok ok, Fail fail)
 {
     const FormFields fields = R::doctorForm().add(QStringLiteral("amount"), R::WHOLE_LIST);
-    R::post(GlobalConstant::nDoctorMessageURL, fields, true, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nDoctorMessageURL, fields, true, context, std::move(ok), std::move(fail));
 }
 
-void ConsultEndpoints::tabList(Ok ok, Fail fail)
+void ConsultEndpoints::tabList(Lifetime context, Ok ok, Fail fail)
 {
-    R::post(GlobalConstant::nTabListURL, FormFields(), true, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nTabListURL, FormFields(), true, context, std::move(ok), std::move(fail));
 }
 
-void ConsultEndpoints::questionList(qint64 tabid, int page, Ok ok, Fail fail)
+void ConsultEndpoints::questionList(qint64 tabid, int page, Lifetime context, Ok ok, Fail fail)
 {
     // The square is public: no patient and no doctor narrow it.
     const FormFields fields = FormFields()
@@ -25,24 +25,24 @@ void ConsultEndpoints::questionList(qint64 tabid, int page, Ok ok, Fail fail)
                                   .add(QStringLiteral("tabid"), tabid)
                                   .add(QStringLiteral("page"), page)
                                   .add(QStringLiteral("amount"), R::PAGE_SIZE);
-    R::post(GlobalConstant::nDoctorQuestionListURL, fields, false, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nDoctorQuestionListURL, fields, false, context, std::move(ok), std::move(fail));
 }
 
-void ConsultEndpoints::questionDetails(qint64 id, Ok ok, Fail fail)
+void ConsultEndpoints::questionDetails(qint64 id, Lifetime context, Ok ok, Fail fail)
 {
     const FormFields fields = FormFields().add(QStringLiteral("id"), id).add(QStringLiteral("uid"), QString());
-    R::post(GlobalConstant::nQuestionContentURL, fields, true, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nQuestionContentURL, fields, true, context, std::move(ok), std::move(fail));
 }
 
-void ConsultEndpoints::answerQuestion(qint64 qid, const QString& answer, Ok ok, Fail fail)
+void ConsultEndpoints::answerQuestion(qint64 qid, const QString& answer, Lifetime context, Ok ok, Fail fail)
 {
     const FormFields fields = R::doctorForm().add(QStringLiteral("qid"), qid).add(QStringLiteral("answer"), answer);
-    R::post(GlobalConstant::nAnswerQuestionURL, fields, true, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nAnswerQuestionURL, fields, true, context, std::move(ok), std::move(fail));
 }
 
-void ConsultEndpoints::addDatabase(const QString& title, const QString& content, Ok ok, Fail fail)
+void ConsultEndpoints::addDatabase(const QString& title, const QString& content, Lifetime context, Ok ok, Fail fail)
 {
     const FormFields fields =
         R::doctorForm().add(QStringLiteral("title"), title).add(QStringLiteral("content"), content);
-    R::post(GlobalConstant::nAddDatabaseURL, fields, true, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nAddDatabaseURL, fields, true, context, std::move(ok), std::move(fail));
 }

@@ -5,7 +5,8 @@
 
 using R = EndpointsRequest;
 
-void DialogEndpoints::messageHistoryOlder(const QString& uid, const QDateTime& before, int page, Ok ok, Fail fail)
+void DialogEndpoints::messageHistoryOlder(const QString& uid, const QDateTime& before, int page, Lifetime context,
+                                          Ok ok, Fail fail)
 {
     const FormFields fields = FormFields()
                                   .add(QStringLiteral("uid"), uid)
@@ -14,10 +15,11 @@ void DialogEndpoints::messageHistoryOlder(const QString& uid, const QDateTime& b
                                   .add(QStringLiteral("page"), page)
                                   .add(QStringLiteral("direction"), R::DIRECTION_DOCTOR)
                                   .add(QStringLiteral("amount"), R::PAGE_SIZE);
-    history(fields, true, std::move(ok), std::move(fail));
+    history(fields, true, context, std::move(ok), std::move(fail));
 }
 
-void DialogEndpoints::messageHistoryNewer(const QString& uid, const QDateTime& after, Ok ok, Fail fail)
+void DialogEndpoints::messageHistoryNewer(const QString& uid, const QDateTime& after, Lifetime context, Ok ok,
+                                          Fail fail)
 {
     const FormFields fields = FormFields()
                                   .add(QStringLiteral("uid"), uid)
@@ -26,40 +28,41 @@ void DialogEndpoints::messageHistoryNewer(const QString& uid, const QDateTime& a
                                   .add(QStringLiteral("direction"), R::DIRECTION_DOCTOR)
                                   .add(QStringLiteral("page"), 1)
                                   .add(QStringLiteral("amount"), R::PAGE_SIZE);
-    history(fields, false, std::move(ok), std::move(fail));
+    history(fields, false, context, std::move(ok), std::move(fail));
 }
 
-void DialogEndpoints::addMessageText(const QString& uid, const QString& text, Ok ok, Fail fail)
+void DialogEndpoints::addMessageText(const QString& uid, const QString& text, Lifetime context, Ok ok, Fail fail)
 {
     const FormFields fields = FormFields()
                                   .add(QStringLiteral("uid"), uid)
                                   .add(QStringLiteral("did"), R::doctorId())
                                   .add(QStringLiteral("direction"), R::DIRECTION_DOCTOR)
                                   .add(QStringLiteral("text"), text);
-    R::post(GlobalConstant::nMessageTextSaveURL, fields, true, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nMessageTextSaveURL, fields, true, context, std::move(ok), std::move(fail));
 }
 
-void DialogEndpoints::addMessageVoice(const QString& uid, const QByteArray& mp3, Ok ok, Fail fail)
+void DialogEndpoints::addMessageVoice(const QString& uid, const QByteArray& mp3, Lifetime context, Ok ok, Fail fail)
 {
-    upload(GlobalConstant::nMessageVoiceSaveURL, uid, mp3, std::move(ok), std::move(fail));
+    upload(GlobalConstant::nMessageVoiceSaveURL, uid, mp3, context, std::move(ok), std::move(fail));
 }
 
-void DialogEndpoints::addMessagePicture(const QString& uid, const QByteArray& jpeg, Ok ok, Fail fail)
+void DialogEndpoints::addMessagePicture(const QString& uid, const QByteArray& jpeg, Lifetime context, Ok ok, Fail fail)
 {
-    upload(GlobalConstant::nMessagePictureSaveURL, uid, jpeg, std::move(ok), std::move(fail));
+    upload(GlobalConstant::nMessagePictureSaveURL, uid, jpeg, context, std::move(ok), std::move(fail));
 }
 
-void DialogEndpoints::history(const FormFields& fields, bool overlay, Ok ok, Fail fail)
+void DialogEndpoints::history(const FormFields& fields, bool overlay, Lifetime context, Ok ok, Fail fail)
 {
-    R::post(R::withRandom(GlobalConstant::nDialogListURL), fields, overlay, std::move(ok), std::move(fail));
+    R::post(R::withRandom(GlobalConstant::nDialogListURL), fields, overlay, context, std::move(ok), std::move(fail));
 }
 
-void DialogEndpoints::upload(const QString& url, const QString& uid, const QByteArray& body, Ok ok, Fail fail)
+void DialogEndpoints::upload(const QString& url, const QString& uid, const QByteArray& body, Lifetime context, Ok ok,
+                             Fail fail)
 {
     const R::Query query{{QStringLiteral("uid"), uid},
                          {QStringLiteral("did"), R::doctorId()},
                          {QStringLiteral("direction"), QString::number(R::DIRECTION_DOCTOR)}};
-    R::upload(url, query, body, std::move(ok), std::move(fail));
+    R::upload(url, query, body, context, std::move(ok), std::move(fail));
 }
 
 QString DialogEndpoints::timeText(const QDateTime& time)

@@ -15,14 +15,15 @@ EasingAction::EasingAction(Node* content, Node* mask, bool autoLoad, bool horizo
                            Callback bottom, Callback right, bool isRoll)
     : QObject(content), m_content(content), m_mask(mask), m_initial(mask->x(), mask->y()), m_autoLoad(autoLoad),
       m_top(std::move(top)), m_left(std::move(left)), m_bottom(std::move(bottom)), m_right(std::move(right)),
-      m_isRoll(isRoll), m_limit(std::floor(GlobalConstant::myStageHeight / 6.0)),
-      m_moveTimer(new Timer(MOVE_TIMER_INTERVAL, MOVE_TIMER_TICKS, this)), m_finger(new FingerFollower(this))
+      m_isRoll(isRoll), m_limit(overscrollLimit()),
+      m_moveTimer(std::make_unique<Timer>(content->lifetime(), MOVE_TIMER_INTERVAL, MOVE_TIMER_TICKS)),
+      m_finger(std::make_unique<FingerFollower>(content->lifetime()))
 {
     m_moveTimer->onTick = [this] { coastTick(); };
     m_finger->onFrame = [this] { followFinger(); };
     m_finger->onRelease = [this](QPointF p) { mContentMoveComplete(p); };
     if (horizontal) {
-        m_swipe = new SwipeRecognizer(this);
+        m_swipe = std::make_unique<SwipeRecognizer>(content->lifetime());
         m_swipe->onSwipe = [this](int direction) { swiped(direction); };
     }
     content->setPos(m_initial.x(), m_initial.y());
@@ -43,6 +44,17 @@ void EasingAction::Dispose()
     m_moveTimer->stop();
     if (m_swipe)
         m_swipe->cancel();
+}
+
+double EasingAction::overscrollLimit()
+{
+    // A sixth of the screen's height, in design units: the same share of the screen on every phone.
+    return std::floor(GlobalConstant::myStageHeight / GlobalConstant::myScale / 6.0);
+}
+
+double EasingAction::fingerTravelY(QPointF stagePos) const
+{
+    return FingerFollower::travelIn(m_content->parentNode(), m_downFinger, stagePos).y();
 }
 
 double EasingAction::range() const
@@ -73,7 +85,7 @@ void EasingAction::followFinger()
     // content past the limit it stays there until release.
     if (r <= 0 || y < startY() - r - m_limit || y > startY() + m_limit)
         return;
-    double next = m_downY + (Stage::instance()->pointer().y() - m_downFinger.y());
+    double next = m_downY + fingerTravelY(Stage::instance()->pointer());
     if (!m_isRoll)
         next = std::clamp(next, startY() - r, startY());
     m_content->setY(next);
@@ -103,8 +115,7 @@ void EasingAction::mContentMoveComplete(QPointF stagePos)
 
 bool EasingAction::isFlick(qint64 dt, QPointF stagePos) const
 {
-    const double fingerTravel = std::abs(stagePos.y() - m_downFinger.y());
-    return dt > MOVE_TIMER_ROLL_MIN && dt < MOVE_TIMER_ROLL_MAX && fingerTravel > LIMIT_MOVE2 * GlobalConstant::myScale;
+    return dt > MOVE_TIMER_ROLL_MIN && dt < MOVE_TIMER_ROLL_MAX && std::abs(fingerTravelY(stagePos)) > LIMIT_MOVE2;
 }
 
 void EasingAction::startCoast(double ds, qint64 dt, double range)

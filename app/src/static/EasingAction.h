@@ -5,17 +5,18 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class FingerFollower;
 class Node;
 class SwipeRecognizer;
 class Timer;
 
-// Vertical drag scrolling of a content node under a mask. The content follows
-// the finger (screen pixels added to design units unconverted, so on a scaled
-// screen it moves myScale times as far as the finger), may be dragged up to
-// the overscroll limit past either end and bounces back on release; a quick
-// flick inside the range coasts on. With auto-load, a drag past the limit at
+// Vertical drag scrolling of a content node under a mask. The content stays
+// under the finger on every screen (the finger's pixels are converted to the
+// content's units), may be dragged up to the overscroll limit past either end
+// and bounces back on release; a quick flick inside the range coasts on. All
+// distances are design units, the figures of a screen 720 pixels wide. With auto-load, a drag past the limit at
 // the top or bottom calls the top or bottom callback (paging). With the
 // horizontal flag, a horizontal swipe calls left (finger moving right) or
 // right (finger moving left); the swipe still scrolls vertically as a drag.
@@ -28,7 +29,7 @@ public:
     using Callback = std::function<void()>;
 
     static constexpr double LIMIT_MOVE = 10;           // coasting stops this close to the target
-    static constexpr double LIMIT_MOVE2 = 100;         // a flick moves the finger further (x myScale)
+    static constexpr double LIMIT_MOVE2 = 100;         // a flick moves the finger further
     static constexpr qint64 MOVE_TIMER_ROLL_MIN = 100; // a flick lasts longer (ms)
     static constexpr qint64 MOVE_TIMER_ROLL_MAX = 600; // and shorter
     static constexpr qint64 MOVE_TIMER_INTERVAL = 25;
@@ -56,6 +57,9 @@ private:
     void bounceTo(double y);
     void swiped(int direction);
     double range() const;
+    static double overscrollLimit();
+    // The finger's vertical travel since touch-down, in the content's units.
+    double fingerTravelY(QPointF stagePos) const;
     double startY() const { return m_initial.y(); }
 
     QPointer<Node> m_content;
@@ -64,7 +68,7 @@ private:
     bool m_autoLoad;
     Callback m_top, m_left, m_bottom, m_right;
     bool m_isRoll;
-    double m_limit; // floor(myStageHeight / 6) at construction, used as design units
+    double m_limit; // a sixth of the screen height at construction
 
     QPointF m_downFinger;
     double m_downY = 0;
@@ -72,7 +76,8 @@ private:
 
     double m_speed = 0;
     double m_target = 0;
-    Timer* m_moveTimer;
-    FingerFollower* m_finger;
-    SwipeRecognizer* m_swipe = nullptr;
+    // Owned; they stop when the content is released or the controller is deleted.
+    const std::unique_ptr<Timer> m_moveTimer;
+    const std::unique_ptr<FingerFollower> m_finger;
+    std::unique_ptr<SwipeRecognizer> m_swipe; // owned; only with the horizontal flag
 };

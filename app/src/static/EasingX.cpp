@@ -6,7 +6,8 @@
 #include "time/Tween.h"
 
 EasingX::EasingX(Node* content, Node* mask, double initialX)
-    : QObject(content), m_content(content), m_mask(mask), m_initialX(initialX), m_finger(new FingerFollower(this))
+    : QObject(content), m_content(content), m_mask(mask), m_initialX(initialX),
+      m_finger(new FingerFollower(content->lifetime(), this))
 {
     m_finger->onFrame = [this] { followFinger(); };
     m_finger->onRelease = [this](QPointF) { released(); };
@@ -40,7 +41,7 @@ void EasingX::touchDown(QPointF stagePos)
 {
     if (!isScrollable())
         return;
-    m_downFingerX = stagePos.x();
+    m_downFinger = stagePos;
     m_downX = m_content->x();
     m_finger->start();
 }
@@ -52,7 +53,9 @@ void EasingX::followFinger()
     const double x = m_content->x();
     // As in the vertical case: past a limit the strip stays until release.
     if (x < m_initialX + LIMIT && x > m_initialX - range() - LIMIT)
-        m_content->setX(m_downX + (Stage::instance()->pointer().x() - m_downFingerX));
+        m_content->setX(
+            m_downX +
+            FingerFollower::travelIn(m_content->parentNode(), m_downFinger, Stage::instance()->pointer()).x());
 }
 
 void EasingX::released()

@@ -7,8 +7,8 @@
 class FingerFollower;
 class Node;
 
-// Horizontal drag of a picture strip under a mask: the strip follows the
-// finger up to LIMIT past either end and bounces back on release. No coast,
+// Horizontal drag of a picture strip under a mask: the strip stays under the
+// finger up to LIMIT design units past either end and bounces back on release. No coast,
 // no callbacks; a strip not wider than its mask does not move.
 //
 // The controller belongs to its strip (a QObject child) and ends with it.
@@ -34,7 +34,7 @@ private:
     QPointer<Node> m_content;
     QPointer<Node> m_mask;
     double m_initialX;
-    double m_downFingerX = 0;
+    QPointF m_downFinger;
     double m_downX = 0;
     FingerFollower* m_finger;
 };

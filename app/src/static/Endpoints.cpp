@@ -5,12 +5,12 @@
 
 using R = EndpointsRequest;
 
-void Endpoints::opening(Ok ok, Fail fail)
+void Endpoints::opening(Lifetime context, Ok ok, Fail fail)
 {
-    R::post(R::withRandom(GlobalConstant::nDefaultURL), FormFields(), true, std::move(ok), std::move(fail));
+    R::post(R::withRandom(GlobalConstant::nDefaultURL), FormFields(), true, context, std::move(ok), std::move(fail));
 }
 
-void Endpoints::doctorLogin(const QString& user, const QString& password, Ok ok, Fail fail)
+void Endpoints::doctorLogin(const QString& user, const QString& password, Lifetime context, Ok ok, Fail fail)
 {
     FormFields fields;
     fields.add(QStringLiteral("user"), user)
@@ -19,25 +19,25 @@ void Endpoints::doctorLogin(const QString& user, const QString& password, Ok ok,
         .add(QStringLiteral("os"), GlobalConstant::myOS)
         .add(QStringLiteral("channel"), GlobalConstant::myMarket);
     R::addSource(fields);
-    R::post(GlobalConstant::nLoginURL, fields, true, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nLoginURL, fields, true, context, std::move(ok), std::move(fail));
 }
 
-void Endpoints::doctorInfo(Ok ok, Fail fail)
+void Endpoints::doctorInfo(Lifetime context, Ok ok, Fail fail, Overlay overlay)
 {
     const FormFields fields =
         FormFields().add(QStringLiteral("uid"), QString()).add(QStringLiteral("did"), R::doctorId());
-    R::post(GlobalConstant::nDoctorInfoURL, fields, true, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nDoctorInfoURL, fields, overlay == Overlay::Shown, context, std::move(ok), std::move(fail));
 }
 
-void Endpoints::doctorNotification(NotificationFrom from, Ok ok, Fail fail)
+void Endpoints::doctorNotification(NotificationFrom from, Lifetime context, Ok ok, Fail fail)
 {
     FormFields fields = R::doctorForm();
     if (from == NotificationFrom::Home)
         R::addSource(fields);
-    R::post(GlobalConstant::nDoctorNotificationURL, fields, false, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nDoctorNotificationURL, fields, false, context, std::move(ok), std::move(fail));
 }
 
-void Endpoints::doctorRanking(Ok ok, Fail fail)
+void Endpoints::doctorRanking(Lifetime context, Ok ok, Fail fail)
 {
-    R::post(GlobalConstant::nDoctorRankURL, R::doctorForm(), false, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nDoctorRankURL, R::doctorForm(), false, context, std::move(ok), std::move(fail));
 }

@@ -6,6 +6,8 @@
 
 // Start-up, sign-in and home scripts. Every operation reads the doctor's id
 // and the script address from GlobalConstant; `fail` is optional everywhere.
+// In every typed operation (here and in the other *Endpoints classes) the
+// callbacks run only while `context` lives; the request runs to its end anyway.
 class Endpoints {
 public:
     using Ok = GetNetData::Ok;
@@ -17,13 +19,16 @@ public:
     Endpoints() = delete;
 
     // loadopenning_doctor.php: server notice, page links, newest versions.
-    static void opening(Ok ok, Fail fail = {});
+    static void opening(Lifetime context, Ok ok, Fail fail = {});
     // doctor_login.php: `uuid` is the doctor's id.
-    static void doctorLogin(const QString& user, const QString& password, Ok ok, Fail fail = {});
-    // doctor_info.php: the doctor's profile.
-    static void doctorInfo(Ok ok, Fail fail = {});
+    static void doctorLogin(const QString& user, const QString& password, Lifetime context, Ok ok, Fail fail = {});
+    // Whether a request shows the loading overlay while it waits.
+    enum class Overlay { Shown, Hidden };
+
+    // doctor_info.php: the doctor's profile; asked again in the background without overlay.
+    static void doctorInfo(Lifetime context, Ok ok, Fail fail = {}, Overlay overlay = Overlay::Shown);
     // doctor_notification.php, without overlay (polled).
-    static void doctorNotification(NotificationFrom from, Ok ok, Fail fail = {});
+    static void doctorNotification(NotificationFrom from, Lifetime context, Ok ok, Fail fail = {});
     // doctor_ranking.php, without overlay.
-    static void doctorRanking(Ok ok, Fail fail = {});
+    static void doctorRanking(Lifetime context, Ok ok, Fail fail = {});
 };

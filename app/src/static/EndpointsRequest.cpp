@@ -44,12 +44,14 @@ QString EndpointsRequest::withQuery(const QString& url, const Query& query)
     return url + text;
 }
 
-void EndpointsRequest::post(const QString& url, const FormFields& fields, bool overlay, Ok ok, Fail fail)
+void EndpointsRequest::post(const QString& url, const FormFields& fields, bool overlay, Lifetime context, Ok ok,
+                            Fail fail)
 {
-    GetNetData::send(url, fields, std::move(ok), std::move(fail), overlay, METHOD_POST);
+    GetNetData::send(url, fields, context, std::move(ok), std::move(fail), overlay, METHOD_POST);
 }
 
-void EndpointsRequest::upload(const QString& url, const Query& query, const QByteArray& body, Ok ok, Fail fail)
+void EndpointsRequest::upload(const QString& url, const Query& query, const QByteArray& body, Lifetime context, Ok ok,
+                              Fail fail)
 {
-    GetNetData::send(withQuery(url, query), body, std::move(ok), std::move(fail), true, METHOD_PUT);
+    GetNetData::send(withQuery(url, query), body, context, std::move(ok), std::move(fail), true, METHOD_PUT);
 }

@@ -35,7 +35,9 @@ public:
     static QString withQuery(const QString& url, const Query& query);
 
     // A form POST through the request client; an empty form is still a POST.
-    static void post(const QString& url, const FormFields& fields, bool overlay, Ok ok, Fail fail);
+    // The callbacks run only while `context` lives.
+    static void post(const QString& url, const FormFields& fields, bool overlay, Lifetime context, Ok ok, Fail fail);
     // A raw PUT of `body` with the ids in the query string, overlay on.
-    static void upload(const QString& url, const Query& query, const QByteArray& body, Ok ok, Fail fail);
+    static void upload(const QString& url, const Query& query, const QByteArray& body, Lifetime context, Ok ok,
+                       Fail fail);
 };

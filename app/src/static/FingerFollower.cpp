@@ -1,31 +1,23 @@
 #include "FingerFollower.h"
 
+#include "GlobalConstant.h"
 #include "display/Stage.h"
 #include "time/Scheduler.h"
 
-FingerFollower::FingerFollower(QObject* parent) : QObject(parent) {}
-
-FingerFollower::~FingerFollower()
-{
-    stop();
-}
+FingerFollower::FingerFollower(Lifetime context, QObject* parent) : QObject(parent), m_context(std::move(context)) {}
 
 void FingerFollower::start()
 {
     stop();
     if (onFrame)
-        m_frameListener = Scheduler::instance()->addFrameListener(this, [this] { onFrame(); });
-    m_releaseListener = Stage::instance()->addReleaseListener(this, [this](QPointF p) { released(p); });
+        m_frames = Scheduler::instance()->addFrameListener(m_context, [this] { onFrame(); });
+    m_release = Stage::instance()->addReleaseListener(m_context, [this](QPointF p) { released(p); });
 }
 
 void FingerFollower::stop()
 {
-    if (m_frameListener != 0)
-        Scheduler::instance()->removeFrameListener(m_frameListener);
-    if (m_releaseListener != 0 && Stage::instance())
-        Stage::instance()->removeListener(m_releaseListener);
-    m_frameListener = 0;
-    m_releaseListener = 0;
+    m_frames.reset();
+    m_release.reset();
 }
 
 void FingerFollower::released(QPointF stagePos)
@@ -33,4 +25,14 @@ void FingerFollower::released(QPointF stagePos)
     stop();
     if (onRelease)
         onRelease(stagePos);
+}
+
+QPointF FingerFollower::travelIn(const Node* within, QPointF fromScreen, QPointF toScreen)
+{
+    // The product of the scales on the way to the stage: exact where the
+    // inverse of a mapping would leave rounding at the thresholds.
+    double screenScale = within ? 1.0 : GlobalConstant::myScale;
+    for (const Node* n = within; n; n = n->parentNode())
+        screenScale *= n->scale();
+    return (toScreen - fromScreen) / screenScale;
 }

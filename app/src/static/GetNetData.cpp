@@ -2,8 +2,8 @@
 
 #include "CommonInfoBall.h"
 #include "GlobalConstant.h"
+#include "ReplyMember.h"
 #include "loading/LoadingInfoMC.h"
-#include "time/Timer.h"
 
 #include <QJsonDocument>
 #include <QUrl>
@@ -16,24 +16,20 @@ int g_live = 0;
 const QString TimeoutText = QStringLiteral("网络超时，请稍后重试");
 // Shown when the server refuses without saying why.
 const QString RefusedText = QStringLiteral("请求未成功，请稍后重试");
-
-QString refusalText(const QJsonObject& reply)
-{
-    const QJsonValue msg = reply.value(QStringLiteral("msg"));
-    QString text;
-    if (msg.isString())
-        text = msg.toString();
-    else if (msg.isDouble())
-        text = QString::number(msg.toDouble());
-    return text.trimmed().isEmpty() ? RefusedText : text;
-}
 } // namespace
 
-void GetNetData::send(const QString& url, Body loadData, Ok ok, Fail fail, bool need, int method)
+QString GetNetData::refusalText(const QJsonObject& reply)
+{
+    const QString text = ReplyMember::shownOrEmpty(reply, QStringLiteral("msg"));
+    return text.trimmed().isEmpty() ? RefusedText : text;
+}
+
+void GetNetData::send(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, bool need, int method)
 {
     if (url.isEmpty())
         return;
-    auto* request = new GetNetData(url, std::move(loadData), std::move(ok), std::move(fail), need, method);
+    auto* request =
+        new GetNetData(url, std::move(loadData), std::move(context), std::move(ok), std::move(fail), need, method);
     request->start();
 }
 
@@ -63,9 +59,9 @@ int GetNetData::liveCount()
     return g_live;
 }
 
-GetNetData::GetNetData(const QString& url, Body loadData, Ok ok, Fail fail, bool need, int method)
-    : m_url(url), m_loadData(std::move(loadData)), m_ok(std::move(ok)), m_fail(std::move(fail)), m_need(need),
-      m_method(method)
+GetNetData::GetNetData(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, bool need, int method)
+    : m_url(url), m_loadData(std::move(loadData)), m_context(std::move(context)), m_ok(std::move(ok)),
+      m_fail(std::move(fail)), m_need(need), m_method(method), m_timer(this, TIMEOUT_MS, 1)
 {
     ++g_live;
 }
@@ -91,9 +87,8 @@ void GetNetData::start()
 
     // A transfer that never answers, or fails without a reply text, is
     // reported by the time-out alone.
-    m_timer = new Timer(TIMEOUT_MS, 1, this);
-    m_timer->onTick = [this] { timeOut(); };
-    m_timer->start();
+    m_timer.onTick = [this] { timeOut(); };
+    m_timer.start();
 }
 
 HttpReply* GetNetData::startTransfer()
@@ -115,14 +110,15 @@ void GetNetData::complete(const QByteArray& body)
     if (m_finished)
         return;
     m_finished = true;
-    m_timer->stop();
+    m_timer.stop();
     dropReply();
     removeOverlay();
 
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    const Ok ok = std::move(m_ok);
-    const Fail fail = std::move(m_fail);
+    const bool listening = m_context.isAlive();
+    const Ok ok = listening ? std::move(m_ok) : Ok();
+    const Fail fail = listening ? std::move(m_fail) : Fail();
     release();
 
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
@@ -152,10 +148,10 @@ void GetNetData::timeOut()
     if (m_finished)
         return;
     m_finished = true;
-    m_timer->stop();
+    m_timer.stop();
     removeOverlay();
     dropReply();
-    const Fail fail = std::move(m_fail);
+    const Fail fail = m_context.isAlive() ? std::move(m_fail) : Fail();
     release();
 
     CommonInfoBall::show(TimeoutText);
@@ -165,7 +161,8 @@ void GetNetData::timeOut()
 
 void GetNetData::removeOverlay()
 {
-    if (m_overlay && !m_overlay->isReleased())
+    // An overlay already taken down with the tree has no parent left to leave.
+    if (m_overlay)
         m_overlay->removeFromParent();
     m_overlay = nullptr;
 }
@@ -183,7 +180,7 @@ void GetNetData::dropReply()
 
 void GetNetData::release()
 {
-    m_timer->stop();
+    m_timer.stop();
     m_ok = nullptr;
     m_fail = nullptr;
     deleteLater();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "net/Http.h"
+#include "time/Lifetime.h"
+#include "time/Timer.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -11,11 +13,12 @@
 
 class HttpReply;
 class LoadingInfoMC;
-class Timer;
 
 // One request to the data server. It owns itself: it shows the loading
 // overlay (when asked), sends, waits at most 10 s, decodes the JSON reply,
-// toasts the server's refusal, calls back once and releases itself.
+// toasts the server's refusal, calls back once and releases itself. A request
+// is never cancelled: when the asker's lifetime is over, it still runs to its
+// end (overlay, toast and all) and only the callback stays silent.
 class GetNetData : public QObject {
     Q_OBJECT
 public:
@@ -25,21 +28,26 @@ public:
 
     static constexpr int TIMEOUT_MS = 10000;
 
-    // Starts the request at once; the caller keeps nothing. `method` 0 sends a
-    // POST, 1 and 2 a PUT of a raw body, anything else a POST. Without a body
-    // the request is a GET. An empty url sends nothing and calls nothing.
-    static void send(const QString& url, Body loadData = {}, Ok ok = {}, Fail fail = {}, bool need = true,
+    // Starts the request at once; the caller keeps nothing. `ok` or `fail`
+    // runs once, and only while `context` lives (a window passes its
+    // lifetime()). `method` 0 sends a POST, 1 and 2 a PUT of a raw body,
+    // anything else a POST. Without a body the request is a GET. An empty url
+    // sends nothing and calls nothing.
+    static void send(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail = {}, bool need = true,
                      int method = 0);
 
     // The truth rule of replies: absent, null, false, 0, NaN and "" are false.
-    static bool isTrue(const QJsonValue& value);
+    [[nodiscard]] static bool isTrue(const QJsonValue& value);
+
+    // What a refusal shows: the reply's `msg`, or a general text when it has none.
+    [[nodiscard]] static QString refusalText(const QJsonObject& reply);
 
     // Request objects alive (for tests and leak checks); a finished request is
     // deleted once control returns to the event loop.
-    static int liveCount();
+    [[nodiscard]] static int liveCount();
 
 private:
-    GetNetData(const QString& url, Body loadData, Ok ok, Fail fail, bool need, int method);
+    GetNetData(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, bool need, int method);
     ~GetNetData() override;
     void start();
     HttpReply* startTransfer();
@@ -52,12 +60,13 @@ private:
 
     QString m_url;
     Body m_loadData;
+    Lifetime m_context;
     Ok m_ok;
     Fail m_fail;
     bool m_need;
     int m_method;
     QPointer<LoadingInfoMC> m_overlay;
     QPointer<HttpReply> m_reply;
-    Timer* m_timer = nullptr;
+    Timer m_timer;
     bool m_finished = false;
 };

@@ -154,13 +154,10 @@ void FooterWin::press(int page)
 
 void FooterWin::requestCounts()
 {
-    Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer,
-                                  [self = QPointer<FooterWin>(this)](const QJsonObject& reply) {
-                                      if (!self)
-                                          return;
-                                      self->messageNum = countFrom(reply.value(QStringLiteral("newmessage")));
-                                      self->newBookingNum = countFrom(reply.value(QStringLiteral("newbooking")));
-                                  });
+    Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, lifetime(), [this](const QJsonObject& reply) {
+        messageNum = countFrom(reply.value(QStringLiteral("newmessage")));
+        newBookingNum = countFrom(reply.value(QStringLiteral("newbooking")));
+    });
 }
 
 void FooterWin::showBadge(const Badge& badge, int count)

@@ -86,7 +86,7 @@ void HeaderWin::onBackBnAction()
     Node* win = m_popupsWin;
     if (!win || win->isReleased())
         return;
-    Tween::to(win, {{Prop::X, double(GlobalConstant::myStageWidth)}}, CLOSE_MS, Ease::CubicIn, [this, win] {
+    Tween::to(win, {{Prop::X, double(GlobalConstant::myStageWidth)}}, CLOSE_MS, Ease::CubicIn, lifetime(), [this, win] {
         if (SecondLayerWin* layer = GlobalConstant::mySecondWin)
             layer->removeChild(win);
         m_popupsWin = nullptr;
@@ -96,7 +96,7 @@ void HeaderWin::onBackBnAction()
 
 void HeaderWin::hideBackCaption(std::function<void()> done)
 {
-    Tween::to(backTxt, {{Prop::X, CAPTION_HIDDEN_X}}, CAPTION_MS, Ease::CubicIn, std::move(done));
+    Tween::to(backTxt, {{Prop::X, CAPTION_HIDDEN_X}}, CAPTION_MS, Ease::CubicIn, lifetime(), std::move(done));
 }
 
 void HeaderWin::onRemoved()

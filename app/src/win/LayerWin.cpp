@@ -11,11 +11,12 @@ void LayerWin::clearWin(Node* mc)
         return;
     childMC = mc;
     // The new tween takes over x and alpha, so a slide still running ends without completing.
+    // A tween of a released node does not complete, so `mc` is still there at the end.
     Tween::to(mc, {{Prop::X, double(GlobalConstant::myStageWidth)}, {Prop::Alpha, 0}}, CLOSE_MS, Ease::CubicIn,
-              [this, win = QPointer<Node>(mc)] {
-                  if (childMC == win)
+              lifetime(), [this, mc] {
+                  if (childMC == mc)
                       childMC = nullptr;
-                  removeChild(win);
+                  removeChild(mc);
                   onWinCleared();
               });
 }

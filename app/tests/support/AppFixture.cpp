@@ -5,9 +5,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QTest>
 
-AppFixture::AppFixture(QSize screen)
+AppFixture::AppFixture(QSize screen, QScreen* display)
     : m_clock(std::make_unique<ManualScheduler>()), m_window(std::make_unique<QQuickWindow>()),
       m_http(std::make_unique<QtHttp>()), m_app(std::make_unique<FakeApplication>()),
       m_browser(std::make_unique<RecordingSystemBrowser>()), m_webViews(std::make_unique<RecordingWebViewFactory>()),
@@ -22,6 +23,10 @@ AppFixture::AppFixture(QSize screen)
     WebViewFactory::setInstance(m_webViews.get());
     CredentialStore::setInstance(m_credentials.get());
     NativeTextFieldFactory::setInstance(m_textFields.get());
+    if (display) {
+        m_window->setScreen(display);
+        m_window->setPosition(display->geometry().topLeft());
+    }
     m_window->resize(screen);
     m_window->show();
     m_stage = new Stage(m_window.get());
@@ -95,11 +100,13 @@ bool AppFixture::settled(int ms)
     return waitFor([] { return GetNetData::liveCount() == 0; }, ms);
 }
 
-QJsonObject AppFixture::ask(const std::function<void(GetNetData::Ok, GetNetData::Fail)>& send)
+QJsonObject AppFixture::ask(const std::function<void(Lifetime, GetNetData::Ok, GetNetData::Fail)>& send)
 {
     QJsonObject answer;
     bool done = false;
-    send([&](const QJsonObject& reply) { answer = reply, done = true; }, [&] { done = true; });
+    const QObject asker;
+    send(
+        &asker, [&](const QJsonObject& reply) { answer = reply, done = true; }, [&] { done = true; });
     waitFor([&] { return done; });
     return answer;
 }

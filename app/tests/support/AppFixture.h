@@ -16,6 +16,8 @@
 
 #include <memory>
 
+class QScreen;
+
 // An offscreen window with the display tree, manual time and the real
 // transport, wired into GlobalConstant as the app wires them at start.
 // Tests advance time with clock().advance(ms) and pump network events with
@@ -24,7 +26,8 @@
 // the real Qt Quick ones.
 class AppFixture {
 public:
-    explicit AppFixture(QSize screen = QSize(720, 1280));
+    // `display` puts the window on that screen (its device-pixel ratio); the primary one by default.
+    explicit AppFixture(QSize screen = QSize(720, 1280), QScreen* display = nullptr);
     ~AppFixture();
 
     ManualScheduler& clock() { return *m_clock; }
@@ -50,7 +53,7 @@ public:
     // Waits until no request to the data server is in flight.
     static bool settled(int ms = 5000);
     // Sends one request through `send` and waits for its answer; an empty object when it failed.
-    static QJsonObject ask(const std::function<void(GetNetData::Ok, GetNetData::Fail)>& send);
+    static QJsonObject ask(const std::function<void(Lifetime, GetNetData::Ok, GetNetData::Fail)>& send);
     // Saves the window as DIR/name when TSR_SCREENSHOT_DIR is set (pictures for the README).
     void saveScreenshot(const QString& name);
 

@@ -15,9 +15,10 @@ void MemoryCredentialStore::readPassword(const QString& account, ReadDone done)
 
 void MemoryCredentialStore::writePassword(const QString& account, const QString& password, WriteDone done)
 {
-    if (m_available)
+    const bool stored = m_available && m_writable;
+    if (stored)
         m_passwords[account] = password;
-    report(done, m_available);
+    report(done, stored);
 }
 
 void MemoryCredentialStore::removePassword(const QString& account, WriteDone done)

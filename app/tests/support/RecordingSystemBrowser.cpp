@@ -2,7 +2,7 @@
 
 bool RecordingSystemBrowser::open(const QUrl& url)
 {
-    const bool web = isWebAddress(url);
-    (web ? m_opened : m_refused).append(url);
-    return web;
+    const bool opens = canOpen(url);
+    (opens ? m_opened : m_refused).append(url);
+    return opens;
 }

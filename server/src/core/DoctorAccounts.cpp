@@ -1,51 +1,59 @@
 #include "DoctorAccounts.h"
 #include "Clock.h"
 #include "Database.h"
-#include "PasswordHasher.h"
 #include "Refusal.h"
-#include "ServerBuildSettings.h"
 
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
+const QString DoctorAccounts::NameTaken = u"该账户名已被注册"_s;
+
 DoctorAccounts::DoctorAccounts(const Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
 
-qint64 DoctorAccounts::create(const QString& account, const QString& password, const Profile& profile) const
+bool DoctorAccounts::nameTaken(const QString& account) const
 {
-    if (m_db.exists(u"SELECT 1 FROM doctors WHERE account = ?"_s, {account}))
-        throw Refusal(u"该账户名已被注册"_s);
-    const PasswordHasher::Hash hash = PasswordHasher::hash(password, ServerBuildSettings::Pbkdf2Iterations);
-    return m_db.insert(u"INSERT INTO doctors(account, password_salt, password_iterations, password_hash, name, title, "
-                       u"hospital, department, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                       {account, hash.salt, hash.iterations, hash.derived, profile.name, profile.title,
-                        profile.hospital, profile.department, m_clock.nowText()});
+    return m_db.exists(u"SELECT 1 FROM doctors WHERE account = ?"_s, {account});
 }
 
-std::optional<qint64> DoctorAccounts::verify(const QString& account, const QString& password) const
+qint64 DoctorAccounts::create(const QString& account, const QByteArray& argon2idHash, const Profile& profile) const
 {
-    QSqlQuery row = m_db.run(
-        u"SELECT id, password_salt, password_iterations, password_hash FROM doctors WHERE account = ?"_s, {account});
-    if (!row.next()) {
-        // Spend the same time as for a real account, so timing does not reveal names.
-        PasswordHasher::verify(password,
-                               {QByteArray(PasswordHasher::SaltBytes, 'x'), ServerBuildSettings::Pbkdf2Iterations,
-                                QByteArray(PasswordHasher::DerivedBytes, 'x')});
-        return std::nullopt;
-    }
-    const PasswordHasher::Hash stored{row.value(1).toByteArray(), row.value(2).toInt(), row.value(3).toByteArray()};
-    if (!PasswordHasher::verify(password, stored))
-        return std::nullopt;
-    return row.value(0).toLongLong();
+    if (nameTaken(account))
+        throw Refusal(NameTaken);
+    // The PBKDF2 columns stay empty for hashes made since Argon2id.
+    return m_db.insert(u"INSERT INTO doctors(account, password_salt, password_iterations, password_hash, "
+                       u"password_argon2id, name, title, hospital, department, created_at) "
+                       u"VALUES (?, '', 0, '', ?, ?, ?, ?, ?, ?)"_s,
+                       {account, QString::fromLatin1(argon2idHash), profile.name, profile.title, profile.hospital,
+                        profile.department, m_clock.nowText()});
 }
 
-void DoctorAccounts::setPassword(qint64 doctorId, const QString& password) const
+std::optional<DoctorAccounts::Credentials> DoctorAccounts::find(const QString& account) const
 {
-    const PasswordHasher::Hash hash = PasswordHasher::hash(password, ServerBuildSettings::Pbkdf2Iterations);
-    m_db.run(u"UPDATE doctors SET password_salt = ?, password_iterations = ?, password_hash = ? WHERE id = ?"_s,
-             {hash.salt, hash.iterations, hash.derived, doctorId});
-    // A changed password ends every session that was opened with the old one.
-    m_db.run(u"DELETE FROM sessions WHERE doctor_id = ?"_s, {doctorId});
+    QSqlQuery row = m_db.run(u"SELECT id, password_argon2id, password_salt, password_iterations, password_hash "
+                             u"FROM doctors WHERE account = ?"_s,
+                             {account});
+    if (!row.next())
+        return std::nullopt;
+    return Credentials{row.value(0).toLongLong(),
+                       {row.value(1).toString().toLatin1(), row.value(2).toByteArray(), row.value(3).toInt(),
+                        row.value(4).toByteArray()}};
+}
+
+void DoctorAccounts::replaceHash(qint64 doctorId, const QByteArray& argon2idHash) const
+{
+    m_db.run(u"UPDATE doctors SET password_argon2id = ?, password_salt = '', password_iterations = 0, "
+             u"password_hash = '' WHERE id = ?"_s,
+             {QString::fromLatin1(argon2idHash), doctorId});
+}
+
+void DoctorAccounts::setPassword(qint64 doctorId, const QByteArray& argon2idHash) const
+{
+    m_db.transaction([&] {
+        replaceHash(doctorId, argon2idHash);
+        m_db.run(u"UPDATE doctors SET ticket_epoch = ticket_epoch + 1 WHERE id = ?"_s, {doctorId});
+        m_db.run(u"DELETE FROM sessions WHERE doctor_id = ?"_s, {doctorId});
+    });
 }
 
 QString DoctorAccounts::accountProblem(const QString& account)

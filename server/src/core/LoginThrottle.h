@@ -1,32 +1,46 @@
 #pragma once
 
-#include <QDateTime>
-#include <QHash>
-#include <QMutex>
 #include <QString>
 
 class Clock;
+class Database;
 
-// Slows down password guessing: after too many failures for one account name in a
-// window, further attempts are refused until the window has passed.
+// Slows down password guessing without locking the doctor out. Failures count per
+// (account name, client address): after a few, that pair must wait longer and longer
+// before its next attempt is looked at. One address that fails too often in an hour,
+// across all names, waits too. A doctor signing in from an address that has not been
+// guessing is never held up. The counts live in the database, so a restart or a
+// second server process does not reset them. The registration page's "name taken"
+// answers are counted per address the same way, so names cannot be listed in bulk.
 class LoginThrottle {
 public:
-    explicit LoginThrottle(const Clock& clock);
+    LoginThrottle(const Database& db, const Clock& clock);
 
-    bool blocked(const QString& account) const;
-    void recordFailure(const QString& account);
-    void recordSuccess(const QString& account);
+    // Seconds this pair must still wait before its password is checked; 0: go ahead.
+    int loginWait(const QString& account, const QString& address) const;
+    void recordFailure(const QString& account, const QString& address) const;
+    void recordSuccess(const QString& account, const QString& address) const;
 
-    static constexpr int MaxFailures = 10;
-    static constexpr int WindowSeconds = 15 * 60;
+    // Drops counts that no longer hold anyone back (run at start).
+    void forgetOld() const;
+
+    int registrationWait(const QString& address) const;
+    void recordNameTaken(const QString& address) const;
+
+    // The refusal shown while waiting, e.g. "密码错误次数过多，请 15 分钟后再试".
+    static QString loginRefusal(int seconds);
+    static QString registrationRefusal(int seconds);
+
+    static constexpr int FreeFailures = 5;               // per pair, before the first delay
+    static constexpr int MaxDelaySeconds = 15 * 60;      // doubling from 1 s up to this
+    static constexpr int ForgetAfterSeconds = 24 * 3600; // a pair quiet this long starts over
+    static constexpr int AddressFailuresPerHour = 30;
+    static constexpr int NamesTakenPerHour = 10;
 
 private:
-    struct Failures {
-        int count = 0;
-        QDateTime first;
-    };
+    int windowWait(const QString& scope, const QString& address, int cap) const;
+    void countInWindow(const QString& scope, const QString& address) const;
 
+    const Database& m_db;
     const Clock& m_clock;
-    mutable QMutex m_mutex; // sign-ins run on several worker threads
-    QHash<QString, Failures> m_failures;
 };

@@ -190,6 +190,21 @@ const QList<Step>& steps()
                 query TEXT NOT NULL,
                 received_at TEXT NOT NULL))"_s,
          }},
+        // Argon2id hashes, page tickets that end with a password change, and the
+        // sign-in throttle, kept here so a restart or a second process shares it.
+        {6,
+         {
+             uR"(ALTER TABLE doctors ADD COLUMN password_argon2id TEXT NOT NULL DEFAULT '')"_s,
+             uR"(ALTER TABLE doctors ADD COLUMN ticket_epoch INTEGER NOT NULL DEFAULT 0)"_s,
+             uR"(CREATE TABLE throttle(
+                scope TEXT NOT NULL,
+                address TEXT NOT NULL,
+                account TEXT NOT NULL,
+                failures INTEGER NOT NULL,
+                window_start TEXT NOT NULL,
+                last_failure TEXT NOT NULL,
+                PRIMARY KEY(scope, address, account)))"_s,
+         }},
     };
     return list;
 }

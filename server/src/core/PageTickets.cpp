@@ -1,5 +1,6 @@
 #include "PageTickets.h"
 #include "Clock.h"
+#include "Database.h"
 #include "Settings.h"
 
 #include <QMessageAuthenticationCode>
@@ -7,7 +8,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-PageTickets::PageTickets(const Settings& settings, const Clock& clock) : m_settings(settings), m_clock(clock) {}
+PageTickets::PageTickets(const Database& db, const Settings& settings, const Clock& clock)
+    : m_db(db), m_settings(settings), m_clock(clock)
+{
+}
 
 QByteArray PageTickets::secret() const
 {
@@ -26,9 +30,17 @@ QByteArray PageTickets::secret() const
     return m_secret;
 }
 
-QByteArray PageTickets::signature(const QByteArray& payload) const
+QByteArray PageTickets::signature(const QByteArray& payload, qint64 epoch) const
 {
-    return QMessageAuthenticationCode::hash(payload, secret(), QCryptographicHash::Sha256).toHex();
+    return QMessageAuthenticationCode::hash(payload + '.' + QByteArray::number(epoch), secret(),
+                                            QCryptographicHash::Sha256)
+        .toHex();
+}
+
+std::optional<qint64> PageTickets::epochOf(qint64 doctorId) const
+{
+    const QVariant epoch = m_db.scalar(u"SELECT ticket_epoch FROM doctors WHERE id = ?"_s, {doctorId});
+    return epoch.isValid() ? std::optional(epoch.toLongLong()) : std::nullopt;
 }
 
 QString PageTickets::issue(qint64 doctorId) const
@@ -37,7 +49,7 @@ QString PageTickets::issue(qint64 doctorId) const
     const qint64 hour = m_clock.now().toSecsSinceEpoch() / 3600;
     const qint64 expiry = (hour + 1 + LifetimeHours) * 3600;
     const QByteArray payload = QByteArray::number(doctorId) + '.' + QByteArray::number(expiry);
-    return QString::fromLatin1(payload + '.' + signature(payload));
+    return QString::fromLatin1(payload + '.' + signature(payload, epochOf(doctorId).value_or(0)));
 }
 
 std::optional<qint64> PageTickets::verify(const QString& ticket) const
@@ -51,8 +63,11 @@ std::optional<qint64> PageTickets::verify(const QString& ticket) const
     const qint64 expiry = parts[1].toLongLong(&expiryOk);
     if (!doctorOk || !expiryOk || expiry < m_clock.now().toSecsSinceEpoch())
         return std::nullopt;
+    const std::optional<qint64> epoch = epochOf(doctorId);
+    if (!epoch)
+        return std::nullopt;
     const QByteArray payload = (parts[0] + u'.' + parts[1]).toLatin1();
-    const QByteArray expected = signature(payload);
+    const QByteArray expected = signature(payload, *epoch);
     const QByteArray given = parts[2].toLatin1();
     if (given.size() != expected.size())
         return std::nullopt;

@@ -1,69 +1,69 @@
 #include "PasswordHasher.h"
 
-#include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
 #include <QRandomGenerator>
-#include <QtEndian>
+
+#include <sodium.h>
+#include <stdexcept>
 
 namespace {
 
-QByteArray randomBytes(int count)
+void initialiseSodium()
 {
-    QByteArray bytes(count, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
-    return bytes;
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw std::runtime_error("libsodium cannot be initialised");
 }
 
-bool constantTimeEquals(const QByteArray& a, const QByteArray& b)
+bool verifyPbkdf2(const QByteArray& password, const PasswordHasher::Stored& stored)
 {
-    if (a.size() != b.size())
+    if (stored.iterations <= 0 || stored.derived.isEmpty())
         return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return difference == 0;
+    const QByteArray candidate = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, stored.salt,
+                                                                    stored.iterations, quint64(stored.derived.size()));
+    return candidate.size() == stored.derived.size() &&
+           sodium_memcmp(candidate.constData(), stored.derived.constData(), size_t(candidate.size())) == 0;
 }
 
 } // namespace
 
-QByteArray PasswordHasher::pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length)
+QByteArray PasswordHasher::hash(const QString& password)
 {
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    QByteArray output;
-    for (quint32 block = 1; output.size() < length; ++block) {
-        QByteArray blockIndex(4, Qt::Uninitialized);
-        qToBigEndian(block, blockIndex.data());
-        mac.reset();
-        mac.addData(salt);
-        mac.addData(blockIndex);
-        QByteArray u = mac.result();
-        QByteArray t = u;
-        for (int i = 1; i < iterations; ++i) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            for (qsizetype k = 0; k < t.size(); ++k)
-                t[k] = static_cast<char>(t[k] ^ u[k]);
-        }
-        output += t;
-    }
-    output.truncate(length);
-    return output;
+    initialiseSodium();
+    const QByteArray utf8 = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw std::runtime_error("password hashing ran out of memory");
+    return QByteArray(out);
 }
 
-PasswordHasher::Hash PasswordHasher::hash(const QString& password, int iterations)
+bool PasswordHasher::verify(const QString& password, const Stored& stored)
 {
-    Hash result;
-    result.salt = randomBytes(SaltBytes);
-    result.iterations = iterations;
-    result.derived = pbkdf2Sha256(password.toUtf8(), result.salt, iterations, DerivedBytes);
-    return result;
-}
-
-bool PasswordHasher::verify(const QString& password, const Hash& stored)
-{
-    if (stored.iterations <= 0 || stored.derived.isEmpty())
+    initialiseSodium();
+    const QByteArray utf8 = password.toUtf8();
+    if (stored.argon2id.isEmpty())
+        return verifyPbkdf2(utf8, stored);
+    if (stored.argon2id.size() >= crypto_pwhash_STRBYTES)
         return false;
-    const QByteArray candidate =
-        pbkdf2Sha256(password.toUtf8(), stored.salt, stored.iterations, int(stored.derived.size()));
-    return constantTimeEquals(candidate, stored.derived);
+    return crypto_pwhash_str_verify(stored.argon2id.constData(), utf8.constData(), quint64(utf8.size())) == 0;
+}
+
+bool PasswordHasher::needsRehash(const Stored& stored)
+{
+    initialiseSodium();
+    if (stored.argon2id.isEmpty() || stored.argon2id.size() >= crypto_pwhash_STRBYTES)
+        return true;
+    return crypto_pwhash_str_needs_rehash(stored.argon2id.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
+}
+
+const PasswordHasher::Stored& PasswordHasher::decoy()
+{
+    static const Stored stored = [] {
+        QByteArray raw(16, Qt::Uninitialized);
+        QRandomGenerator::system()->generate(raw.begin(), raw.end());
+        return Stored{hash(QString::fromLatin1(raw.toHex())), {}, 0, {}};
+    }();
+    return stored;
 }

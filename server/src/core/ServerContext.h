@@ -5,9 +5,11 @@ class Database;
 class LoginThrottle;
 class MediaStore;
 class PageTickets;
+class PasswordPool;
 class PublicUrls;
 class Sessions;
 class Settings;
+class QThreadPool;
 
 // The services a request handler may use; owned by ServerApp for the server's life.
 struct ServerContext {
@@ -19,5 +21,9 @@ struct ServerContext {
     const Sessions& sessions;
     const PageTickets& tickets;
     LoginThrottle& throttle;
+    PasswordPool& passwords;
+    // The request workers: the steps that touch the database after a password check
+    // run there, on a thread with its own connection, never on a hashing thread.
+    QThreadPool* databaseThreads;
     bool strict = false;
 };

@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/DoctorAccounts.h"
+#include "core/PasswordHasher.h"
 #include "media/MediaStore.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -63,7 +64,7 @@ qint64 DemoSeeder::seedDoctor() const
 {
     const qint64 doctor = DoctorAccounts(m_db, m_clock)
                               .create(QString::fromUtf8(ServerBuildSettings::DemoUser),
-                                      QString::fromUtf8(ServerBuildSettings::DemoPassword),
+                                      PasswordHasher::hash(QString::fromUtf8(ServerBuildSettings::DemoPassword)),
                                       {u"林思远"_s, u"主任医师"_s, u"青禾市第一人民医院"_s, u"心血管内科"_s});
     const MediaStore::Stored photo =
         m_media.store(MediaStore::Kind::Jpeg, DemoPictures::portrait(u"林思远"_s, 205), doctor);

@@ -1,4 +1,6 @@
 #include "HttpFrontend.h"
+#include "ClientAddress.h"
+#include "ConnectionGuard.h"
 #include "IncomingRequest.h"
 #include "OutgoingResponse.h"
 #include "RequestWorkers.h"
@@ -6,6 +8,9 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
+#include <QPointer>
+#include <QTcpSocket>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,20 +42,50 @@ QString methodName(QHttpServerRequest::Method method)
     }
 }
 
-IncomingRequest convert(const QHttpServerRequest& request)
+QByteArray forwardedFor(const QHttpServerRequest& request)
+{
+    QByteArrayList hops;
+    for (const auto& [name, value] : request.headers()) {
+        if (name.compare("X-Forwarded-For", Qt::CaseInsensitive) == 0)
+            hops.append(value);
+    }
+    return hops.join(',');
+}
+
+IncomingRequest convert(const QHttpServerRequest& request, QTcpSocket* socket,
+                        const QList<QHostAddress>& trustedProxies)
 {
     IncomingRequest incoming;
     incoming.method = methodName(request.method());
     incoming.path = request.url().path();
-    incoming.rawQuery = request.url().query(QUrl::FullyEncoded).toUtf8();
+    // QUrl repairs broken escapes (%G1 becomes %25G1); the scripts must see what was sent.
+    ConnectionGuard* guard = ConnectionGuard::of(socket);
+    const std::optional<QByteArray> sent =
+        guard ? guard->takeRawQuery(incoming.method.toLatin1(), incoming.path) : std::nullopt;
+    incoming.rawQuery = sent ? *sent : request.url().query(QUrl::FullyEncoded).toUtf8();
     incoming.headers = request.headers();
     incoming.body = request.body();
+    incoming.clientAddress = ClientAddress::of(socket->peerAddress(), forwardedFor(request), trustedProxies);
     return incoming;
+}
+
+// The finished answer; a failure of the work behind it becomes a 500.
+OutgoingResponse resultOf(const QFuture<OutgoingResponse>& done)
+{
+    try {
+        return done.result();
+    } catch (const std::exception& error) {
+        qWarning("tessara-data-server: answer failed: %s", error.what());
+    } catch (...) {
+        qWarning("tessara-data-server: answer failed");
+    }
+    return OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 500);
 }
 
 } // namespace
 
-HttpFrontend::HttpFrontend(RequestWorkers& workers, QObject* parent) : QAbstractHttpServer(parent), m_workers(workers)
+HttpFrontend::HttpFrontend(RequestWorkers& workers, QList<QHostAddress> trustedProxies, QObject* parent)
+    : QAbstractHttpServer(parent), m_workers(workers), m_trustedProxies(std::move(trustedProxies))
 {
 }
 
@@ -62,9 +97,10 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
         connect(socket, &QObject::destroyed, this, [this, socket] { m_pending.remove(socket); });
     }
     const Ticket ticket{entry->connection, entry->nextNumber++};
-    m_workers.answer(convert(request)).then(this, [this, socket, ticket](OutgoingResponse answer) {
-        deliver(socket, ticket, std::move(answer));
-    });
+    m_workers.answer(convert(request, socket, m_trustedProxies))
+        .then(this, [this, socket, ticket](const QFuture<OutgoingResponse>& done) {
+            deliver(socket, ticket, resultOf(done));
+        });
     return true;
 }
 

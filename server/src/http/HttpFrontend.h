@@ -4,6 +4,8 @@
 
 #include <QAbstractHttpServer>
 #include <QHash>
+#include <QHostAddress>
+#include <QList>
 #include <QMap>
 
 class RequestWorkers;
@@ -15,7 +17,8 @@ class RequestWorkers;
 class HttpFrontend : public QAbstractHttpServer {
     Q_OBJECT
 public:
-    explicit HttpFrontend(RequestWorkers& workers, QObject* parent = nullptr);
+    // trustedProxies: peers whose X-Forwarded-For names the client.
+    HttpFrontend(RequestWorkers& workers, QList<QHostAddress> trustedProxies, QObject* parent = nullptr);
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -40,6 +43,7 @@ private:
     static void write(const QHttpServerRequest& request, QTcpSocket* socket, const OutgoingResponse& answer);
 
     RequestWorkers& m_workers;
+    const QList<QHostAddress> m_trustedProxies;
     QHash<QTcpSocket*, Pending> m_pending;
     quint64 m_connections = 0;
 };

@@ -16,6 +16,7 @@ public:
     QByteArray rawQuery; // as received, without '?'
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    QString clientAddress; // the peer's IP address, e.g. 127.0.0.2
 
     QByteArray header(const QByteArray& name) const;
     QByteArray contentType() const;

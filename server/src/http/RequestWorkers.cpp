@@ -5,7 +5,7 @@
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
-RequestWorkers::RequestWorkers(RequestDispatcher& dispatcher, int threads) : m_dispatcher(dispatcher)
+RequestWorkers::RequestWorkers(int threads)
 {
     m_pool.setMaxThreadCount(std::clamp(threads, 1, ServerOptions::MaxWorkers));
     // Threads stay: each one holds a database connection and its prepared statements.
@@ -19,18 +19,22 @@ RequestWorkers::~RequestWorkers()
 
 QFuture<OutgoingResponse> RequestWorkers::answer(IncomingRequest request)
 {
-    return QtConcurrent::run(&m_pool, [this, request = std::move(request)] {
-        try {
-            return m_dispatcher.handle(request);
-        } catch (const std::exception& error) {
-            // Every request gets an answer, also when the store cannot be reached.
-            qWarning("tessara-data-server: %s %s failed: %s", qPrintable(request.method), qPrintable(request.path),
-                     error.what());
-        } catch (...) {
-            qWarning("tessara-data-server: %s %s failed", qPrintable(request.method), qPrintable(request.path));
-        }
-        return OutgoingResponse::refusal(QStringLiteral("服务器内部错误，请稍后重试"), 500);
-    });
+    return QtConcurrent::run(&m_pool,
+                             [this, request = std::move(request)] {
+                                 try {
+                                     return m_dispatcher->handle(request);
+                                 } catch (const std::exception& error) {
+                                     // Every request gets an answer, also when the store cannot be reached.
+                                     qWarning("tessara-data-server: %s %s failed: %s", qPrintable(request.method),
+                                              qPrintable(request.path), error.what());
+                                 } catch (...) {
+                                     qWarning("tessara-data-server: %s %s failed", qPrintable(request.method),
+                                              qPrintable(request.path));
+                                 }
+                                 return QtFuture::makeReadyFuture(
+                                     OutgoingResponse::refusal(QStringLiteral("服务器内部错误，请稍后重试"), 500));
+                             })
+        .unwrap();
 }
 
 int RequestWorkers::defaultThreads()

@@ -1,8 +1,9 @@
 #include "ServingThreads.h"
+#include "ConnectionGate.h"
 #include "HttpFrontend.h"
 #include "ListeningSocket.h"
+#include "RequestDispatcher.h"
 
-#include <QTcpServer>
 #include <QThread>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@ struct ServingThreads::Serving {
     QThread thread;
     QObject* home = nullptr;
 };
+
+ServingThreads::ServingThreads(Limits limits) : m_limits(std::move(limits)) {}
 
 ServingThreads::~ServingThreads()
 {
@@ -54,9 +57,10 @@ void ServingThreads::start(RequestWorkers& workers)
         QObject* home = serving->home;
         QMetaObject::invokeMethod(
             home,
-            [home, fd, &workers] {
-                auto* frontend = new HttpFrontend(workers, home);
-                auto* server = new QTcpServer();
+            [this, home, fd, &workers] {
+                auto* frontend = new HttpFrontend(workers, m_limits.trustedProxies, home);
+                auto* server = new ConnectionGate(m_openConnections, m_limits.maxConnections, m_limits.idleSeconds,
+                                                  &RequestDispatcher::bodyLimit);
                 if (!server->setSocketDescriptor(fd))
                     qWarning("tessara-data-server: cannot serve on a listening socket: %s",
                              qPrintable(server->errorString()));

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 class QThread;
@@ -13,7 +14,13 @@ class RequestWorkers;
 // socket work is spread over cores like the requests' work (RequestWorkers).
 class ServingThreads {
 public:
-    ServingThreads() = default;
+    struct Limits {
+        int maxConnections = 512; // over all the threads together
+        int idleSeconds = 30;
+        QList<QHostAddress> trustedProxies;
+    };
+
+    explicit ServingThreads(Limits limits);
     // Stops accepting and closes the connections before the workers go.
     ~ServingThreads();
 
@@ -29,6 +36,8 @@ public:
 private:
     struct Serving;
 
+    Limits m_limits;
+    std::atomic<int> m_openConnections = 0;
     QList<int> m_sockets;
     QList<std::shared_ptr<Serving>> m_threads;
     quint16 m_port = 0;

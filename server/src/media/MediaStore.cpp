@@ -27,9 +27,13 @@ MediaStore::Stored MediaStore::store(Kind kind, const QByteArray& data, qint64 o
     QRandomGenerator::system()->generate(raw.begin(), raw.end());
     const QString fileName = QString::fromLatin1(raw.toHex()) + (kind == Kind::Jpeg ? u".jpg"_s : u".mp3"_s);
 
+    // File and row appear together: the data goes to a temporary file, the row is
+    // inserted, and only then is the file renamed into place. A failure on either side
+    // leaves neither a file without a row nor a row without a file.
+    const QString refusal = u"文件保存失败，请稍后重试"_s;
     QSaveFile file(QDir(m_directory).filePath(fileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw Refusal(u"文件保存失败，请稍后重试"_s);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        throw Refusal(refusal, 500);
 
     Stored stored;
     stored.urlPath = QString::fromLatin1(UrlPrefix) + fileName;
@@ -37,7 +41,11 @@ MediaStore::Stored MediaStore::store(Kind kind, const QByteArray& data, qint64 o
                             u"VALUES (?, ?, ?, ?, ?, ?)"_s,
                             {ownerDoctorId > 0 ? QVariant(ownerDoctorId) : QVariant(QMetaType(QMetaType::LongLong)),
                              kind == Kind::Jpeg ? u"jpeg"_s : u"mp3"_s, fileName, stored.urlPath, qint64(data.size()),
-                             m_clock.nowText()});
+                             m_clock.nowText()}); // throws; QSaveFile then drops the temporary file
+    if (!file.commit()) {
+        m_db.run(u"DELETE FROM media WHERE id = ?"_s, {stored.id});
+        throw Refusal(refusal, 500);
+    }
     return stored;
 }
 

@@ -3,6 +3,7 @@
 #include "PageForm.h"
 #include "core/DoctorAccounts.h"
 #include "core/LoginThrottle.h"
+#include "core/PasswordPool.h"
 #include "core/Refusal.h"
 #include "core/ServerContext.h"
 #include "http/IncomingRequest.h"
@@ -40,13 +41,14 @@ OutgoingResponse AccountPages::registrationForm(const QString& problem, const Pa
     return HtmlPage::response(u"医生注册"_s, body, problem.isEmpty() ? 200 : 400);
 }
 
-OutgoingResponse AccountPages::registration(const ServerContext& context, const IncomingRequest& request)
+QFuture<OutgoingResponse> AccountPages::registration(const ServerContext& context, const IncomingRequest& request)
 {
+    auto ready = [](OutgoingResponse response) { return QtFuture::makeReadyFuture(std::move(response)); };
     if (request.method != u"POST"_s)
-        return registrationForm({}, nullptr);
+        return ready(registrationForm({}, nullptr));
     const PageForm posted = PageForm::from(request);
     if (!posted.valid())
-        return registrationForm(posted.error(), nullptr);
+        return ready(registrationForm(posted.error(), nullptr));
 
     const QString account = posted.value(u"account"_s);
     const QString password = posted.value(u"password"_s);
@@ -64,16 +66,41 @@ OutgoingResponse AccountPages::registration(const ServerContext& context, const 
         (profile.title.size() > 32 || profile.hospital.size() > 64 || profile.department.size() > 64))
         problem = u"职称、医院或科室过长"_s;
     if (!problem.isEmpty())
-        return registrationForm(problem, &posted);
+        return ready(registrationForm(problem, &posted));
 
+    // "Name taken" tells whether an account exists: an address gets only a few of them.
+    if (const int wait = context.throttle.registrationWait(request.clientAddress))
+        return ready(registrationForm(LoginThrottle::registrationRefusal(wait), &posted));
+    const DoctorAccounts accounts(context.db, context.clock);
+    if (accounts.nameTaken(account)) {
+        context.throttle.recordNameTaken(request.clientAddress);
+        return ready(registrationForm(DoctorAccounts::NameTaken, &posted));
+    }
+
+    return context.passwords.hash(password).then(
+        context.databaseThreads, [&context, account, profile, posted](const QByteArray& hash) {
+            return finish([&] {
+                try {
+                    const qint64 id = DoctorAccounts(context.db, context.clock).create(account, hash, profile);
+                    return HtmlPage::response(u"注册成功"_s,
+                                              u"<div class=\"ok\">注册成功，请返回应用使用新账户登录。</div>"_s +
+                                                  HtmlPage::card(HtmlPage::row(u"账户名"_s, account) +
+                                                                 HtmlPage::row(u"姓名"_s, profile.name) +
+                                                                 HtmlPage::row(u"医生编号"_s, QString::number(id))));
+                } catch (const Refusal& refusal) { // taken meanwhile by another registration
+                    return registrationForm(refusal.message(), &posted);
+                }
+            });
+        });
+}
+
+OutgoingResponse AccountPages::finish(const std::function<OutgoingResponse()>& step)
+{
     try {
-        const qint64 id = DoctorAccounts(context.db, context.clock).create(account, password, profile);
-        return HtmlPage::response(u"注册成功"_s, u"<div class=\"ok\">注册成功，请返回应用使用新账户登录。</div>"_s +
-                                                     HtmlPage::card(HtmlPage::row(u"账户名"_s, account) +
-                                                                    HtmlPage::row(u"姓名"_s, profile.name) +
-                                                                    HtmlPage::row(u"医生编号"_s, QString::number(id))));
-    } catch (const Refusal& refusal) {
-        return registrationForm(refusal.message(), &posted);
+        return step();
+    } catch (const std::exception& error) {
+        qWarning("tessara-data-server: account page failed: %s", error.what());
+        return HtmlPage::notice(u"服务器错误"_s, u"页面暂时无法打开，请稍后重试。"_s, 500);
     }
 }
 
@@ -89,30 +116,40 @@ OutgoingResponse AccountPages::passwordForm(const QString& problem, const QStrin
     return HtmlPage::response(u"修改密码"_s, body, problem.isEmpty() ? 200 : 400);
 }
 
-OutgoingResponse AccountPages::passwordReset(const ServerContext& context, const IncomingRequest& request)
+QFuture<OutgoingResponse> AccountPages::passwordReset(const ServerContext& context, const IncomingRequest& request)
 {
+    auto ready = [](OutgoingResponse response) { return QtFuture::makeReadyFuture(std::move(response)); };
     if (request.method != u"POST"_s)
-        return passwordForm({}, {});
+        return ready(passwordForm({}, {}));
     const PageForm posted = PageForm::from(request);
     if (!posted.valid())
-        return passwordForm(posted.error(), {});
+        return ready(passwordForm(posted.error(), {}));
     const QString account = posted.value(u"account"_s);
-    if (context.throttle.blocked(account))
-        return passwordForm(u"密码错误次数过多，请 15 分钟后再试"_s, account);
+    const QString address = request.clientAddress;
+    if (const int wait = context.throttle.loginWait(account, address))
+        return ready(passwordForm(LoginThrottle::loginRefusal(wait), account));
 
-    const DoctorAccounts accounts(context.db, context.clock);
-    const std::optional<qint64> doctor = accounts.verify(account, posted.value(u"oldpassword"_s));
-    if (!doctor) {
-        context.throttle.recordFailure(account);
-        return passwordForm(u"账户名或密码错误"_s, account);
-    }
+    const std::optional<DoctorAccounts::Credentials> found = DoctorAccounts(context.db, context.clock).find(account);
     const QString password = posted.value(u"newpassword"_s);
     QString problem = DoctorAccounts::passwordProblem(password);
     if (problem.isEmpty() && password != posted.value(u"newpassword2"_s))
         problem = u"两次输入的新密码不一致"_s;
-    if (!problem.isEmpty())
-        return passwordForm(problem, account);
-    context.throttle.recordSuccess(account);
-    accounts.setPassword(*doctor, password);
-    return HtmlPage::response(u"修改密码"_s, u"<div class=\"ok\">密码已修改，请返回应用使用新密码登录。</div>"_s);
+    const std::optional<PasswordHasher::Stored> stored =
+        found ? std::optional(found->stored) : std::optional<PasswordHasher::Stored>();
+
+    return context.passwords.verify(posted.value(u"oldpassword"_s), stored, problem.isEmpty() ? password : QString())
+        .then(context.databaseThreads, [&context, account, address, found, problem](const PasswordPool::Check& check) {
+            return finish([&] {
+                if (!check.matches) {
+                    context.throttle.recordFailure(account, address);
+                    return passwordForm(u"账户名或密码错误"_s, account);
+                }
+                if (!problem.isEmpty())
+                    return passwordForm(problem, account);
+                context.throttle.recordSuccess(account, address);
+                DoctorAccounts(context.db, context.clock).setPassword(found->doctorId, check.newHash);
+                return HtmlPage::response(u"修改密码"_s,
+                                          u"<div class=\"ok\">密码已修改，请返回应用使用新密码登录。</div>"_s);
+            });
+        });
 }

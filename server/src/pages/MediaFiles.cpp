@@ -18,7 +18,10 @@ OutgoingResponse MediaFiles::serve(const ServerContext& context, const IncomingR
     const QByteArray type = name.endsWith(u".mp3"_s) ? "audio/mpeg" : "image/jpeg";
     OutgoingResponse response = ranged(file.readAll(), type, request.header("range"));
     // Names are random and files never change: caches may keep them.
-    return response.withHeader("Accept-Ranges", "bytes").withHeader("Cache-Control", "public, max-age=31536000");
+    // nosniff: a browser shows the file only as the type it is served as.
+    return response.withHeader("Accept-Ranges", "bytes")
+        .withHeader("Cache-Control", "public, max-age=31536000")
+        .withHeader("X-Content-Type-Options", "nosniff");
 }
 
 OutgoingResponse MediaFiles::ranged(const QByteArray& data, const QByteArray& type, const QByteArray& range)

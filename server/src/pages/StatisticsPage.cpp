@@ -11,8 +11,14 @@ using namespace Qt::Literals::StringLiterals;
 
 OutgoingResponse StatisticsPage::record(const ServerContext& context, const IncomingRequest& request)
 {
+    if (request.rawQuery.size() > MaxQueryBytes)
+        return HtmlPage::notice(u"统计"_s, u"统计参数过长（最多 %1 字节）"_s.arg(MaxQueryBytes), 414);
     const QString query = QString::fromUtf8(request.rawQuery);
-    context.db.run(u"INSERT INTO stat_queries(query, received_at) VALUES (?, ?)"_s, {query, context.clock.nowText()});
+    context.db.transaction([&] {
+        const qint64 id = context.db.insert(u"INSERT INTO stat_queries(query, received_at) VALUES (?, ?)"_s,
+                                            {query, context.clock.nowText()});
+        context.db.run(u"DELETE FROM stat_queries WHERE id <= ?"_s, {id - MaxQueries});
+    });
     qInfo("tessara-data-server: statistics ?%s", qPrintable(query));
     return HtmlPage::response(u"统计"_s, {});
 }

@@ -6,6 +6,7 @@
 #include "core/DoctorAccounts.h"
 #include "core/LoginThrottle.h"
 #include "core/PageTickets.h"
+#include "core/PasswordPool.h"
 #include "core/PublicUrls.h"
 #include "core/Refusal.h"
 #include "core/ServerContext.h"
@@ -25,29 +26,37 @@ qint64 count(const ScriptCall& call, const QString& sql, const QVariantList& bin
 
 } // namespace
 
-QJsonObject AccountScripts::login(ScriptCall& call)
+QFuture<ScriptReply> AccountScripts::login(ScriptCall& call)
 {
     const ServerContext& context = call.context();
     const QString account = call.text(u"user"_s);
-    if (context.throttle.blocked(account))
-        throw Refusal(u"密码错误次数过多，请 15 分钟后再试"_s);
-    const std::optional<qint64> doctorId =
-        DoctorAccounts(context.db, context.clock).verify(account, call.text(u"password"_s));
-    if (!doctorId) {
-        context.throttle.recordFailure(account);
-        throw Refusal(u"账户名或密码错误"_s);
-    }
-    context.throttle.recordSuccess(account);
-
+    const QString address = call.clientAddress();
+    if (const int wait = context.throttle.loginWait(account, address))
+        throw Refusal(LoginThrottle::loginRefusal(wait));
+    const std::optional<DoctorAccounts::Credentials> found = DoctorAccounts(context.db, context.clock).find(account);
     const QJsonObject client{{u"version"_s, call.text(u"version"_s)},
                              {u"os"_s, call.text(u"os"_s)},
                              {u"channel"_s, call.text(u"channel"_s)},
                              {u"source"_s, call.text(u"source"_s)}};
-    call.db().run(
-        u"UPDATE doctors SET last_login_at = ?, last_login_client = ? WHERE id = ?"_s,
-        {context.clock.nowText(), QString::fromUtf8(QJsonDocument(client).toJson(QJsonDocument::Compact)), *doctorId});
-    call.addResponseHeader("Set-Cookie", context.sessions.setCookieHeader(context.sessions.create(*doctorId)));
-    return {{u"uuid"_s, QString::number(*doctorId)}};
+    const std::optional<PasswordHasher::Stored> stored =
+        found ? std::optional(found->stored) : std::optional<PasswordHasher::Stored>();
+
+    // An unknown name is checked against a decoy hash, so timing does not reveal names.
+    return context.passwords.verify(call.text(u"password"_s), stored)
+        .then(context.databaseThreads, [&context, account, address, found, client](const PasswordPool::Check& check) {
+            if (!check.matches) {
+                context.throttle.recordFailure(account, address);
+                throw Refusal(u"账户名或密码错误"_s);
+            }
+            context.throttle.recordSuccess(account, address);
+            if (!check.newHash.isEmpty())
+                DoctorAccounts(context.db, context.clock).replaceHash(found->doctorId, check.newHash);
+            context.db.run(u"UPDATE doctors SET last_login_at = ?, last_login_client = ? WHERE id = ?"_s,
+                           {context.clock.nowText(),
+                            QString::fromUtf8(QJsonDocument(client).toJson(QJsonDocument::Compact)), found->doctorId});
+            const QByteArray cookie = context.sessions.setCookieHeader(context.sessions.create(found->doctorId));
+            return ScriptReply{{{u"uuid"_s, QString::number(found->doctorId)}}, {{"Set-Cookie", cookie}}};
+        });
 }
 
 QJsonObject AccountScripts::info(ScriptCall& call)

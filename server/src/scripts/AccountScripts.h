@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScriptContract.h"
+
 #include <QJsonObject>
 
 class ScriptCall;
@@ -8,7 +10,8 @@ class ScriptCall;
 // doctor_notification.php, doctor_ranking.php.
 class AccountScripts {
 public:
-    static QJsonObject login(ScriptCall& call);
+    // Answers when the password check on PasswordPool is done.
+    static QFuture<ScriptReply> login(ScriptCall& call);
     static QJsonObject info(ScriptCall& call);
     static QJsonObject notification(ScriptCall& call);
     static QJsonObject ranking(ScriptCall& call);

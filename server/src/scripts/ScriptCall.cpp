@@ -46,6 +46,11 @@ const QByteArray& ScriptCall::body() const
     return m_request.body;
 }
 
+const QString& ScriptCall::clientAddress() const
+{
+    return m_request.clientAddress;
+}
+
 const Database& ScriptCall::db() const
 {
     return m_context.db;

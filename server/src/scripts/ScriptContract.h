@@ -2,6 +2,7 @@
 
 #include "http/FormField.h"
 
+#include <QFuture>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -35,6 +36,15 @@ struct FieldShape {
 
 using ScriptHandler = QJsonObject (*)(ScriptCall& call);
 
+// What an asynchronous handler delivers: the reply's members and extra headers.
+struct ScriptReply {
+    QJsonObject members;
+    QList<QPair<QByteArray, QByteArray>> headers;
+};
+// For scripts that wait for a password check: the handler takes what it needs from
+// the call before returning, since the call ends when it returns.
+using AsyncScriptHandler = QFuture<ScriptReply> (*)(ScriptCall& call);
+
 struct ScriptContract {
     enum class Method { Post, Put };
     enum class Access {
@@ -51,6 +61,7 @@ struct ScriptContract {
     DoctorIdIn doctorIdIn = DoctorIdIn::Nowhere;
     QString doctorIdName; // field or query key that must name the session's doctor
     ScriptHandler handler = nullptr;
+    AsyncScriptHandler asyncHandler = nullptr; // instead of handler
 
     const FieldShape& closestShape(const FormFields& fields) const;
     QString methodName() const;

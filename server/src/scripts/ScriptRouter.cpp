@@ -56,22 +56,41 @@ QString valueOf(const FormFields& values, const QString& name)
 
 ScriptRouter::ScriptRouter(const ServerContext& context) : m_context(context) {}
 
-OutgoingResponse ScriptRouter::handle(const ScriptContract& contract, const IncomingRequest& request) const
+QFuture<OutgoingResponse> ScriptRouter::handle(const ScriptContract& contract, const IncomingRequest& request) const
 {
     try {
         return call(contract, request);
-    } catch (const Refusal& refusal) {
-        return OutgoingResponse::refusal(refusal.message(), refusal.httpStatus());
-    } catch (const DatabaseError& error) {
-        qWarning("tessara-data-server: %s failed: %s", qPrintable(contract.script), error.what());
-        return OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 500);
-    } catch (const std::exception& error) {
-        qWarning("tessara-data-server: %s failed: %s", qPrintable(contract.script), error.what());
-        return OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 500);
+    } catch (...) {
+        return QtFuture::makeReadyFuture(failure(contract.script, std::current_exception()));
     }
 }
 
-OutgoingResponse ScriptRouter::call(const ScriptContract& contract, const IncomingRequest& request) const
+OutgoingResponse ScriptRouter::failure(const QString& script, const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Refusal& refusal) {
+        return OutgoingResponse::refusal(refusal.message(), refusal.httpStatus());
+    } catch (const std::exception& error) {
+        qWarning("tessara-data-server: %s failed: %s", qPrintable(script), error.what());
+    } catch (...) {
+        qWarning("tessara-data-server: %s failed", qPrintable(script));
+    }
+    return OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 500);
+}
+
+OutgoingResponse ScriptRouter::envelope(const ScriptReply& reply)
+{
+    QJsonObject body{{u"result"_s, 1}, {u"msg"_s, u"ok"_s}};
+    for (auto it = reply.members.begin(); it != reply.members.end(); ++it)
+        body.insert(it.key(), it.value());
+    OutgoingResponse response = OutgoingResponse::json(body);
+    for (const auto& [name, value] : reply.headers)
+        response.withHeader(name, value);
+    return response;
+}
+
+QFuture<OutgoingResponse> ScriptRouter::call(const ScriptContract& contract, const IncomingRequest& request) const
 {
     checkSize(contract, request);
     QString problem;
@@ -93,14 +112,18 @@ OutgoingResponse ScriptRouter::call(const ScriptContract& contract, const Incomi
     validate(upload ? FieldShape{contract.query, {}} : contract.closestShape(values), values);
 
     ScriptCall scriptCall(m_context, request, values, authorize(contract, request, values));
-    QJsonObject reply{{u"result"_s, 1}, {u"msg"_s, u"ok"_s}};
+    if (contract.asyncHandler) {
+        const QString script = contract.script;
+        return contract.asyncHandler(scriptCall).then([script](QFuture<ScriptReply> done) {
+            try {
+                return envelope(done.result()); // rethrows what the handler threw
+            } catch (...) {
+                return failure(script, std::current_exception());
+            }
+        });
+    }
     const QJsonObject members = contract.handler(scriptCall);
-    for (auto it = members.begin(); it != members.end(); ++it)
-        reply.insert(it.key(), it.value());
-    OutgoingResponse response = OutgoingResponse::json(reply);
-    for (const auto& [name, value] : scriptCall.responseHeaders())
-        response.withHeader(name, value);
-    return response;
+    return QtFuture::makeReadyFuture(envelope({members, scriptCall.responseHeaders()}));
 }
 
 void ScriptRouter::checkSize(const ScriptContract& contract, const IncomingRequest& request)

@@ -88,13 +88,16 @@ QList<ScriptContract> buildTable()
     history.shapes.append({{Patient, Did, text(u"after"_s, 32), Direction, Page, Amount}, {}});
     history.query = {Rand};
 
+    ScriptContract login = publicForm(u"doctor_login.php"_s,
+                                      {text(u"user"_s, 64), text(u"password"_s, 128), text(u"version"_s, 32),
+                                       text(u"os"_s, 32), text(u"channel"_s, 32)},
+                                      nullptr, {text(u"source"_s, 64)});
+    login.asyncHandler = &AccountScripts::login;
+
     return {
         // Start-up and sign-in
         publicForm(u"loadopenning_doctor.php"_s, {}, &OpeningScripts::load, {}, {Rand}),
-        publicForm(u"doctor_login.php"_s,
-                   {text(u"user"_s, 64), text(u"password"_s, 128), text(u"version"_s, 32), text(u"os"_s, 32),
-                    text(u"channel"_s, 32)},
-                   &AccountScripts::login, {text(u"source"_s, 64)}),
+        login,
         doctorForm(u"doctor_info.php"_s, {text(u"uid"_s, 64), Did}, &AccountScripts::info),
 
         // Home and badges

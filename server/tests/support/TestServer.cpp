@@ -5,12 +5,14 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTimer>
 
 #include <cstdio>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,6 +63,13 @@ bool TestServer::start()
         m_error = u"no PostgreSQL database: "_s + m_store.errorString();
         return false;
     }
+    if (m_unprivileged && geteuid() == 0) {
+        m_process.setChildProcessModifier([] {
+            constexpr uid_t Nobody = 65534;
+            if (setgid(Nobody) != 0 || setuid(Nobody) != 0)
+                _exit(125);
+        });
+    }
     m_process.start(QString::fromUtf8(TSR_SERVER_BINARY),
                     QStringList{u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--data-dir"_s, dataDir()} + store +
                         m_arguments);
@@ -92,6 +101,18 @@ bool TestServer::start()
 QStringList TestServer::storeArguments() const
 {
     return m_sameClinic ? m_sameClinic->storeArguments() : m_store.serverArguments();
+}
+
+bool TestServer::runUnprivileged()
+{
+    m_unprivileged = true;
+    if (geteuid() != 0)
+        return true;
+    for (QFileInfo step(QString::fromUtf8(TSR_SERVER_BINARY)); !step.isRoot(); step = QFileInfo(step.absolutePath())) {
+        if (!step.permission(QFile::ExeOther))
+            return false;
+    }
+    return true;
 }
 
 bool TestServer::isRunning() const

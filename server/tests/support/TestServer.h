@@ -33,8 +33,14 @@ public:
     static QStringList defaultArguments(); // --seed --strict --journal --now Now
 
     bool start();
+    // Ends the process (as a clinic's restart would); start() runs it again on the same data.
     void stop();
     bool isRunning() const;
+    int exitCode() const { return m_process.exitCode(); }
+    // Runs the server as the unprivileged user nobody when the tests run as root, so
+    // file permissions apply to it. False when nobody could not run the binary (a
+    // build in a private directory).
+    bool runUnprivileged();
     QString base() const { return m_base; } // http://127.0.0.1:PORT
     QString dataDir() const { return m_sameClinic ? m_sameClinic->dataDir() : m_dir.path(); }
     QString errorString() const { return m_error; }
@@ -53,6 +59,7 @@ private:
     QProcess m_process;
     QString m_base;
     QString m_error;
+    bool m_unprivileged = false;
 };
 
 class TestClient {

@@ -191,11 +191,21 @@ void Node::removeFromParent()
         m_parent->removeChild(this);
 }
 
+Lifetime Node::lifetime() const
+{
+    if (m_released)
+        return Lifetime::ended();
+    if (!m_lifetime)
+        m_lifetime = std::make_unique<QObject>();
+    return Lifetime(m_lifetime.get());
+}
+
 void Node::release()
 {
     if (m_released)
         return;
     m_released = true;
+    m_lifetime.reset();
     onRemoved();
     emit removed();
     removeChildren();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "time/Lifetime.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
 
 #include <functional>
+#include <memory>
 
 class QQuickItem;
 
@@ -13,51 +16,61 @@ class QQuickItem;
 // children are drawn in order (last on top). Removing a node from its parent
 // releases it: onRemoved() runs (stop timers, drop listeners, clear registry
 // members), then its children are removed in turn, and the node is deleted
-// once control returns to the event loop.
+// once control returns to the event loop. A node owns its children (as their
+// QObject parent and in the tree); its lifetime() ends at its release.
 class Node : public QObject {
     Q_OBJECT
 public:
+    // A non-null `parent` takes ownership of the new node.
     explicit Node(Node* parent = nullptr);
     ~Node() override;
 
-    double x() const { return m_x; }
-    double y() const { return m_y; }
+    [[nodiscard]] double x() const { return m_x; }
+    [[nodiscard]] double y() const { return m_y; }
     void setX(double x);
     void setY(double y);
     void setPos(double x, double y);
-    double scale() const { return m_scale; }
+    [[nodiscard]] double scale() const { return m_scale; }
     void setScale(double s);
-    double alpha() const { return m_alpha; }
+    [[nodiscard]] double alpha() const { return m_alpha; }
     void setAlpha(double a);
-    bool isVisible() const { return m_visible; }
+    [[nodiscard]] bool isVisible() const { return m_visible; }
     void setVisible(bool v);
     // Leaves the node undrawn while it still reads as visible and counts in
     // its parent's bounds: lists cull rows that lie outside their mask.
     void setCulled(bool culled);
-    bool isCulled() const { return m_culled; }
-    double rotation() const { return m_rotation; }
+    [[nodiscard]] bool isCulled() const { return m_culled; }
+    [[nodiscard]] double rotation() const { return m_rotation; }
     void setRotation(double degrees);
 
     // Extent of the node's content in its own coordinates. The union of the
     // children is cached until a descendant moves, resizes, hides or leaves.
-    virtual QRectF localBounds() const;
+    [[nodiscard]] virtual QRectF localBounds() const;
     // Extent in the parent's coordinates (scale applied), like a width/height
     // read from the outside.
-    double width() const { return localBounds().width() * m_scale; }
-    double height() const { return localBounds().height() * m_scale; }
+    [[nodiscard]] double width() const { return localBounds().width() * m_scale; }
+    [[nodiscard]] double height() const { return localBounds().height() * m_scale; }
 
-    Node* parentNode() const { return m_parent; }
-    const QList<Node*>& children() const { return m_children; }
-    int numChildren() const { return int(m_children.size()); }
-    Node* childAt(int i) const { return m_children.value(i); }
+    [[nodiscard]] Node* parentNode() const { return m_parent; }
+    [[nodiscard]] const QList<Node*>& children() const { return m_children; }
+    [[nodiscard]] int numChildren() const { return int(m_children.size()); }
+    [[nodiscard]] Node* childAt(int i) const { return m_children.value(i); }
 
-    // Adding a node that already has a parent moves it without releasing it.
+    // Takes ownership of `child` and puts it on top. Adding a node that
+    // already has a parent moves it (and its ownership) without releasing it.
     void addChild(Node* child);
+    // Takes ownership of `child` and puts it at `index` (clamped) in the drawing order.
     void addChildAt(Node* child, int index);
+    // Releases `child` (see above); the child deletes itself. Does nothing for a node that is not a child.
     void removeChild(Node* child);
+    // Releases every child from `keepFirst` on, the last first.
     void removeChildren(int keepFirst = 0);
     void removeFromParent();
-    bool isReleased() const { return m_released; }
+    [[nodiscard]] bool isReleased() const { return m_released; }
+    // The context for the callbacks this node asks for (timers, frame
+    // listeners, tweens, replies, signals): it ends the moment the node is
+    // released, and every callback tied to it falls quiet.
+    [[nodiscard]] Lifetime lifetime() const;
     // Closes the node the way its window closes; windows with a closing
     // animation of their own override it. The back key calls it.
     virtual void Dispose() { removeFromParent(); }
@@ -65,18 +78,18 @@ public:
     // Clips this node to the rectangle of `mask`, a sibling node in the same
     // parent; the mask itself is not drawn. nullptr removes the clip.
     void setMask(Node* mask);
-    Node* mask() const { return m_mask; }
+    [[nodiscard]] Node* mask() const { return m_mask; }
 
     // Converts between this node's coordinates and screen pixels.
-    QPointF mapToScreen(const QPointF& local) const;
-    QPointF mapFromScreen(const QPointF& screen) const;
+    [[nodiscard]] QPointF mapToScreen(const QPointF& local) const;
+    [[nodiscard]] QPointF mapFromScreen(const QPointF& screen) const;
 
     // Called with the stage position for every press inside this node's
     // subtree, before the pressed child handles it (children still get it).
     void setPressHandler(std::function<void(QPointF)> handler);
-    bool hasPressHandler() const { return bool(m_pressHandler); }
+    [[nodiscard]] bool hasPressHandler() const { return bool(m_pressHandler); }
 
-    QQuickItem* item() const { return m_item; }
+    [[nodiscard]] QQuickItem* item() const { return m_item; }
 
 signals:
     void removed();
@@ -90,7 +103,7 @@ protected:
     void notifyBoundsChanged();
     // Changes whenever this node's extent or a descendant's position, size,
     // visibility or presence changes; lets subclasses keep figures derived from it.
-    quint64 boundsRevision() const { return m_boundsRevision; }
+    [[nodiscard]] quint64 boundsRevision() const { return m_boundsRevision; }
 
     // The stage borrows the window's root item.
     void borrowItem() { m_ownsItem = false; }
@@ -118,6 +131,9 @@ private:
     mutable QRectF m_childBounds;
     quint64 m_boundsRevision = 0;
     bool m_released = false;
+    // Made when first asked for (most nodes never are), deleted at release;
+    // what lifetime() hands out watches it.
+    mutable std::unique_ptr<QObject> m_lifetime;
     bool m_ownsItem = true;
     std::function<void(QPointF)> m_pressHandler;
     friend class NodeItem;

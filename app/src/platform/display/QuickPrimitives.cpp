@@ -1,5 +1,7 @@
 #include "QuickPrimitives.h"
 
+#include "UiFont.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QQmlComponent>
@@ -86,8 +88,9 @@ QQuickItem* QuickPrimitives::rectangle()
 
 QQuickItem* QuickPrimitives::text()
 {
-    return build("Text { textFormat: Text.PlainText; font.family: \"Noto Sans CJK SC\"; "
-                 "renderType: Text.QtRendering }");
+    static const QByteArray source = "Text { textFormat: Text.PlainText; font.family: \"" + UiFont::family().toUtf8() +
+                                     "\"; renderType: Text.QtRendering }";
+    return build(source.constData());
 }
 
 QQuickItem* QuickPrimitives::image()
@@ -100,6 +103,28 @@ QQuickItem* QuickPrimitives::flipItem()
     return build("Item { id: root; property real flip: 0; property real flipOriginX: 0; property real flipOriginY: 0; "
                  "transform: Rotation { axis { x: 1; y: 0; z: 0 } angle: root.flip; "
                  "origin.x: root.flipOriginX; origin.y: root.flipOriginY } }");
+}
+
+QQuickItem* QuickPrimitives::textEntry(bool multiLine)
+{
+    // Both inputs show their text as typed: TextInput knows no markup, the TextEdit is told plain text.
+    static const char* const singleLine =
+        "Item { id: root; property alias input: input; property alias placeholder: placeholder; "
+        "height: input.implicitHeight; "
+        "TextInput { id: input; width: root.width; clip: true; selectByMouse: true; "
+        "font.family: \"Noto Sans CJK SC\"; renderType: TextInput.QtRendering } "
+        "Text { id: placeholder; width: root.width; textFormat: Text.PlainText; elide: Text.ElideRight; "
+        "font: input.font; renderType: Text.QtRendering; "
+        "visible: input.length === 0 && input.preeditText.length === 0 } }";
+    static const char* const severalLines =
+        "Item { id: root; property alias input: input; property alias placeholder: placeholder; "
+        "height: input.implicitHeight; "
+        "TextEdit { id: input; width: root.width; textFormat: TextEdit.PlainText; wrapMode: TextEdit.Wrap; "
+        "selectByMouse: true; font.family: \"Noto Sans CJK SC\"; renderType: TextEdit.QtRendering } "
+        "Text { id: placeholder; width: root.width; textFormat: Text.PlainText; elide: Text.ElideRight; "
+        "font: input.font; renderType: Text.QtRendering; "
+        "visible: input.length === 0 && input.preeditText.length === 0 } }";
+    return build(multiLine ? severalLines : singleLine);
 }
 
 QString QuickPrimitives::registerImage(const QImage& image)

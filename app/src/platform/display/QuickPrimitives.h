@@ -14,6 +14,10 @@ QQuickItem* rectangle();
 QQuickItem* text();
 QQuickItem* image();
 QQuickItem* flipItem();
+// A plain-text entry: an item whose `input` is a TextInput (one line) or a
+// TextEdit (several, wrapping at the item's width) and whose `placeholder`
+// text shows while the input is empty. The item is as tall as its input.
+QQuickItem* textEntry(bool multiLine);
 // Registers an in-memory image and returns its address for an image item.
 QString registerImage(const QImage& image);
 void releaseImage(const QString& address);

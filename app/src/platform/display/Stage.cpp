@@ -40,26 +40,33 @@ QSize Stage::size() const
     return m_window->size();
 }
 
-int Stage::addReleaseListener(QObject* owner, PointerListener fn)
+Subscription Stage::addReleaseListener(Lifetime context, PointerListener fn)
 {
-    m_listeners.append({m_nextId, owner, std::move(fn), true});
-    return m_nextId++;
+    m_listeners.append({m_nextId, std::move(context), std::move(fn), true});
+    return Subscription(this, this, m_nextId++);
 }
 
-int Stage::addMoveListener(QObject* owner, PointerListener fn)
+Subscription Stage::addMoveListener(Lifetime context, PointerListener fn)
 {
-    m_listeners.append({m_nextId, owner, std::move(fn), false});
-    return m_nextId++;
+    m_listeners.append({m_nextId, std::move(context), std::move(fn), false});
+    return Subscription(this, this, m_nextId++);
 }
 
-void Stage::addBeforeFrameListener(QObject* owner, std::function<void()> fn)
+void Stage::addBeforeFrameListener(Lifetime context, std::function<void()> fn)
 {
-    connect(m_window, &QQuickWindow::afterAnimating, owner, std::move(fn));
+    if (context.isAlive())
+        connect(m_window, &QQuickWindow::afterAnimating, context.object(), std::move(fn));
 }
 
-void Stage::removeListener(int id)
+void Stage::unsubscribe(quint64 id)
 {
     m_listeners.removeIf([id](const Listener& l) { return l.id == id; });
+}
+
+bool Stage::isSubscribed(quint64 id) const
+{
+    return std::any_of(m_listeners.cbegin(), m_listeners.cend(),
+                       [id](const Listener& l) { return l.id == id && l.context.isAlive(); });
 }
 
 bool Stage::eventFilter(QObject* watched, QEvent* event)
@@ -121,8 +128,8 @@ void Stage::dispatch(bool release, QPointF p)
             std::any_of(m_listeners.cbegin(), m_listeners.cend(), [&](const Listener& x) { return x.id == l.id; });
         if (!stillThere)
             continue;
-        if (!l.owner) {
-            removeListener(l.id);
+        if (!l.context.isAlive()) {
+            unsubscribe(l.id);
             continue;
         }
         l.fn(p);

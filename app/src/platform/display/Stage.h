@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Node.h"
+#include "time/Subscription.h"
 
 #include <QPointF>
 #include <QSize>
@@ -14,31 +15,33 @@ class QQmlEngine;
 
 // The root of the display tree: the window's content, its size in pixels and
 // stage-wide pointer listeners. Frame ticks come from the Scheduler.
-class Stage : public Node {
+class Stage : public Node, public SubscriptionSource {
     Q_OBJECT
 public:
     explicit Stage(QQuickWindow* window);
     ~Stage() override;
 
-    static Stage* instance();
+    [[nodiscard]] static Stage* instance();
 
-    QSize size() const;
-    int stageWidth() const { return size().width(); }
-    int stageHeight() const { return size().height(); }
-    QQuickWindow* window() const { return m_window; }
+    [[nodiscard]] QSize size() const;
+    [[nodiscard]] int stageWidth() const { return size().width(); }
+    [[nodiscard]] int stageHeight() const { return size().height(); }
+    [[nodiscard]] QQuickWindow* window() const { return m_window; }
 
     // The last pointer position in screen pixels.
-    QPointF pointer() const { return m_pointer; }
+    [[nodiscard]] QPointF pointer() const { return m_pointer; }
 
     using PointerListener = std::function<void(QPointF)>;
-    // Listeners receive moves and releases anywhere on the stage; they are
-    // removed by the returned id or when `owner` is destroyed.
-    int addReleaseListener(QObject* owner, PointerListener fn);
-    int addMoveListener(QObject* owner, PointerListener fn);
-    void removeListener(int id);
+    // Listeners receive moves and releases anywhere on the stage while the
+    // handle is held and `context` lives.
+    [[nodiscard]] Subscription addReleaseListener(Lifetime context, PointerListener fn);
+    [[nodiscard]] Subscription addMoveListener(Lifetime context, PointerListener fn);
     // Calls `fn` before each frame is drawn (after animations, before layout)
-    // for as long as `owner` lives.
-    void addBeforeFrameListener(QObject* owner, std::function<void()> fn);
+    // for as long as `context` lives; does nothing if it is already over.
+    void addBeforeFrameListener(Lifetime context, std::function<void()> fn);
+
+    void unsubscribe(quint64 id) override;
+    bool isSubscribed(quint64 id) const override;
 
     // The engine that builds the Qt Quick primitives of the facade.
     static QQmlEngine* engine();
@@ -48,8 +51,8 @@ protected:
 
 private:
     struct Listener {
-        int id;
-        QPointer<QObject> owner;
+        quint64 id;
+        Lifetime context;
         PointerListener fn;
         bool release;
     };
@@ -61,5 +64,5 @@ private:
     QPointF m_pointer;
     bool m_touchSeen = false;
     QList<Listener> m_listeners;
-    int m_nextId = 1;
+    quint64 m_nextId = 1;
 };

@@ -5,26 +5,19 @@
 
 #include <cmath>
 
-SwipeRecognizer::SwipeRecognizer(QObject* parent) : QObject(parent) {}
-
-SwipeRecognizer::~SwipeRecognizer()
-{
-    cancel();
-}
+SwipeRecognizer::SwipeRecognizer(Lifetime context, QObject* parent) : QObject(parent), m_context(std::move(context)) {}
 
 void SwipeRecognizer::track(QPointF stagePos)
 {
     cancel();
     m_start = stagePos;
     m_startTime = Scheduler::instance()->now();
-    m_releaseListener = Stage::instance()->addReleaseListener(this, [this](QPointF p) { released(p); });
+    m_release = Stage::instance()->addReleaseListener(m_context, [this](QPointF p) { released(p); });
 }
 
 void SwipeRecognizer::cancel()
 {
-    if (m_releaseListener != 0 && Stage::instance())
-        Stage::instance()->removeListener(m_releaseListener);
-    m_releaseListener = 0;
+    m_release.reset();
 }
 
 void SwipeRecognizer::released(QPointF stagePos)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "time/Lifetime.h"
+#include "time/Subscription.h"
+
 #include <QObject>
 #include <QPointF>
 
@@ -22,8 +25,8 @@ public:
     static constexpr double DOMINANCE = 2.0;
     static constexpr double MIN_SPEED = 0.5;
 
-    explicit SwipeRecognizer(QObject* parent = nullptr);
-    ~SwipeRecognizer() override;
+    // Listens only while `context` (the owner's lifetime) lives.
+    explicit SwipeRecognizer(Lifetime context, QObject* parent = nullptr);
 
     // +1 when the finger moved toward increasing x (right), -1 toward the left.
     std::function<void(int direction)> onSwipe;
@@ -31,14 +34,15 @@ public:
     // Starts a stroke at a press in screen pixels; a stroke still open is dropped.
     void track(QPointF stagePos);
     void cancel();
-    bool isTracking() const { return m_releaseListener != 0; }
+    [[nodiscard]] bool isTracking() const { return m_release.isActive(); }
 
 private:
     void released(QPointF stagePos);
     // The direction of a finished stroke, or 0 when it is no swipe.
-    static int classify(QPointF travel, qint64 durationMs, double stageWidth);
+    [[nodiscard]] static int classify(QPointF travel, qint64 durationMs, double stageWidth);
 
     QPointF m_start;
     qint64 m_startTime = 0;
-    int m_releaseListener = 0;
+    Lifetime m_context;
+    Subscription m_release;
 };

@@ -1,6 +1,6 @@
 #include "QtApplication.h"
 
-#include "ScreenSaverInhibitor.h"
+#include "ScreenKeeper.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -10,44 +10,7 @@
 
 #include <utility>
 
-#ifdef Q_OS_ANDROID
-#include <QCoreApplication>
-#include <QJniObject>
-#endif
-
-#ifdef Q_OS_IOS
-#include <sys/utsname.h>
-#endif
-
-namespace {
-
-#ifdef Q_OS_IOS
-// The device model, e.g. "iPhone14,2".
-QString deviceModel()
-{
-    utsname u{};
-    uname(&u);
-    return QString::fromLatin1(u.machine);
-}
-#endif
-
-#ifdef Q_OS_ANDROID
-void setAndroidKeepScreenOn(bool on)
-{
-    constexpr jint FLAG_KEEP_SCREEN_ON = 128; // WindowManager.LayoutParams
-    QNativeInterface::QAndroidApplication::runOnAndroidMainThread([on] {
-        QJniObject activity = QNativeInterface::QAndroidApplication::context();
-        QJniObject window = activity.callObjectMethod("getWindow", "()Landroid/view/Window;");
-        if (!window.isValid())
-            return;
-        window.callMethod<void>(on ? "addFlags" : "clearFlags", "(I)V", FLAG_KEEP_SCREEN_ON);
-    });
-}
-#endif
-
-} // namespace
-
-QtApplication::QtApplication(QObject* parent)
+QtApplication::QtApplication(QObject* parent) : m_screenKeeper(ScreenKeeper::create())
 {
     setParent(parent);
     qApp->installEventFilter(this);
@@ -55,9 +18,6 @@ QtApplication::QtApplication(QObject* parent)
         if (state == Qt::ApplicationActive)
             emit activated();
     });
-#ifdef TSR_HAVE_DBUS
-    m_screenSaver = new ScreenSaverInhibitor(this);
-#endif
 }
 
 QtApplication::~QtApplication()
@@ -66,14 +26,9 @@ QtApplication::~QtApplication()
         qApp->removeEventFilter(this);
 }
 
-QString QtApplication::osDescription() const
+QString QtApplication::productAndKernel()
 {
-#ifdef Q_OS_IOS
-    return QStringLiteral("iPhone OS %1 (%2) %3")
-        .arg(QSysInfo::productVersion(), deviceModel(), QSysInfo::kernelType());
-#else
     return QSysInfo::prettyProductName() + QLatin1Char(' ') + QSysInfo::kernelType();
-#endif
 }
 
 QSize QtApplication::screenResolution() const
@@ -91,13 +46,7 @@ void QtApplication::exit()
 
 void QtApplication::keepScreenAwake(bool on)
 {
-#if defined(Q_OS_ANDROID)
-    setAndroidKeepScreenOn(on);
-#elif defined(TSR_HAVE_DBUS)
-    m_screenSaver->setInhibited(on);
-#else
-    Q_UNUSED(on);
-#endif
+    m_screenKeeper->keepScreenOn(on);
 }
 
 bool QtApplication::isBackKey(int key)

@@ -1,7 +1,6 @@
 #pragma once
 
-// Linux desktops only (Qt D-Bus).
-#ifdef TSR_HAVE_DBUS
+#include "ScreenKeeper.h"
 
 #include <QObject>
 
@@ -10,14 +9,18 @@
 // Keeps a desktop session from blanking the screen through the
 // org.freedesktop.ScreenSaver service on the session bus. Calls are
 // asynchronous; without a session bus or the service nothing happens.
-class ScreenSaverInhibitor : public QObject {
+// Desktop builds only (Qt D-Bus).
+class ScreenSaverInhibitor : public QObject, public ScreenKeeper {
     Q_OBJECT
 public:
     explicit ScreenSaverInhibitor(QObject* parent = nullptr);
     ~ScreenSaverInhibitor() override;
 
+    void keepScreenOn(bool on) override;
+    // Asks the session for an inhibition, or gives it back. Asking again while
+    // one is held or under way does nothing.
     void setInhibited(bool on);
-    bool isInhibited() const { return m_cookie.has_value(); }
+    [[nodiscard]] bool isInhibited() const { return m_cookie.has_value(); }
 
 private:
     void inhibit();
@@ -28,5 +31,3 @@ private:
     bool m_pending = false;
     std::optional<quint32> m_cookie;
 };
-
-#endif

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "FocusChain.h"
+
 #include <QObject>
 #include <QString>
 
 // A native single-line text entry floating above the drawn scene, positioned
 // in screen pixels. Its height follows from its font: twice the line height
-// minus the font size.
-class NativeTextField : public QObject {
+// minus the font size. It can join a FocusChain with the other fields of its form.
+class NativeTextField : public QObject, public FocusChain::Member {
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -31,6 +33,8 @@ public:
 signals:
     void keyboardOpened();
     void keyboardClosed();
+    // Emitted when Enter (or the keyboard's action key) is pressed in the field.
+    void submitted();
 };
 
 class NativeTextFieldFactory : public QObject {

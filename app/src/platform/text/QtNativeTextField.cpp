@@ -11,12 +11,6 @@
 
 namespace {
 
-#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-constexpr bool HasSoftKeyboard = true;
-#else
-constexpr bool HasSoftKeyboard = false;
-#endif
-
 constexpr int DefaultFontSize = 24;
 
 // TextInput.EchoMode
@@ -35,6 +29,7 @@ QtNativeTextField::QtNativeTextField(QQuickItem* box, QQuickItem* input, QObject
     connect(m_input, &QQuickItem::activeFocusChanged, this, &QtNativeTextField::updateKeyboardState);
     connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
             &QtNativeTextField::updateKeyboardState);
+    connect(m_input, SIGNAL(accepted()), this, SIGNAL(submitted()));
     setFontSize(DefaultFontSize);
 }
 
@@ -134,7 +129,7 @@ int QtNativeTextField::keyboardHeight() const
 
 void QtNativeTextField::updateKeyboardState()
 {
-    const bool open = m_input->hasActiveFocus() && (!HasSoftKeyboard || QGuiApplication::inputMethod()->isVisible());
+    const bool open = m_input->hasActiveFocus() && (!hasSoftKeyboard() || QGuiApplication::inputMethod()->isVisible());
     if (open == m_keyboardOpen)
         return;
     m_keyboardOpen = open;

@@ -32,12 +32,15 @@ public:
     void setVisible(bool on) override;
     bool isVisible() const override;
     int keyboardHeight() const override;
+    QQuickItem* focusItem() const override { return m_input; }
 
     // The native items, for inspection.
     QQuickItem* box() const { return m_box; }
     QQuickItem* input() const { return m_input; }
 
 private:
+    // Whether the system types through a soft keyboard (QtNativeTextField_<system>).
+    static bool hasSoftKeyboard();
     void fitHeightToFont();
     void updateKeyboardState();
 

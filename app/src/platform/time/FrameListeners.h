@@ -4,19 +4,20 @@
 
 #include <QMap>
 
-// The frame-tick listeners of a scheduler. A listener whose owner is gone is
+// The frame-tick listeners of a scheduler. A listener whose context is over is
 // dropped; listeners added or removed during a tick are honoured at once.
 class FrameListeners {
 public:
-    int add(int id, QObject* owner, Scheduler::Callback fn);
-    void remove(int id) { m_listeners.remove(id); }
-    bool isEmpty() const { return m_listeners.isEmpty(); }
+    void add(quint64 id, Lifetime context, Scheduler::Callback fn);
+    void remove(quint64 id) { m_listeners.remove(id); }
+    [[nodiscard]] bool contains(quint64 id) const;
+    [[nodiscard]] bool isEmpty() const { return m_listeners.isEmpty(); }
     void tick();
 
 private:
     struct Listener {
-        QPointer<QObject> owner;
+        Lifetime context;
         Scheduler::Callback fn;
     };
-    QMap<int, Listener> m_listeners;
+    QMap<quint64, Listener> m_listeners;
 };

@@ -2,26 +2,31 @@
 
 ManualScheduler::ManualScheduler(const QDateTime& start) : m_start(start) {}
 
-int ManualScheduler::callLater(qint64 delayMs, QObject* owner, Callback fn)
+Subscription ManualScheduler::callLater(qint64 delayMs, Lifetime context, Callback fn)
 {
-    const int id = m_nextId++;
-    m_due.append({id, m_now + std::max<qint64>(0, delayMs), owner, owner != nullptr, std::move(fn)});
-    return id;
+    const quint64 id = m_nextId++;
+    m_due.append({id, m_now + std::max<qint64>(0, delayMs), std::move(context), std::move(fn)});
+    return Subscription(this, this, id);
 }
 
-void ManualScheduler::cancel(int id)
+Subscription ManualScheduler::addFrameListener(Lifetime context, Callback fn)
+{
+    const quint64 id = m_nextId++;
+    m_frameListeners.add(id, std::move(context), std::move(fn));
+    return Subscription(this, this, id);
+}
+
+void ManualScheduler::unsubscribe(quint64 id)
 {
     m_due.removeIf([id](const Due& d) { return d.id == id; });
-}
-
-int ManualScheduler::addFrameListener(QObject* owner, Callback fn)
-{
-    return m_frameListeners.add(m_nextId++, owner, std::move(fn));
-}
-
-void ManualScheduler::removeFrameListener(int id)
-{
     m_frameListeners.remove(id);
+}
+
+bool ManualScheduler::isSubscribed(quint64 id) const
+{
+    const bool due =
+        std::any_of(m_due.cbegin(), m_due.cend(), [id](const Due& d) { return d.id == id && d.context.isAlive(); });
+    return due || m_frameListeners.contains(id);
 }
 
 void ManualScheduler::advance(qint64 ms)
@@ -55,7 +60,7 @@ bool ManualScheduler::runNextDue(qint64 until)
     if (best < 0)
         return false;
     const Due d = m_due.takeAt(best);
-    if (!d.owned || d.owner)
+    if (d.context.isAlive())
         d.fn();
     return true;
 }

@@ -16,20 +16,20 @@ public:
 
     qint64 now() const override { return m_now; }
     QDateTime currentDateTime() const override { return m_start.addMSecs(m_now); }
-    int callLater(qint64 delayMs, QObject* owner, Callback fn) override;
-    void cancel(int id) override;
-    int addFrameListener(QObject* owner, Callback fn) override;
-    void removeFrameListener(int id) override;
+    Subscription callLater(qint64 delayMs, Lifetime context, Callback fn) override;
+    Subscription addFrameListener(Lifetime context, Callback fn) override;
+    void unsubscribe(quint64 id) override;
+    bool isSubscribed(quint64 id) const override;
 
     void advance(qint64 ms);
-    int pendingCallbacks() const { return int(m_due.size()); }
+    // Delayed calls not yet run or cancelled, whether or not their context lives.
+    [[nodiscard]] int pendingCallbacks() const { return int(m_due.size()); }
 
 private:
     struct Due {
-        int id;
+        quint64 id;
         qint64 at;
-        QPointer<QObject> owner;
-        bool owned;
+        Lifetime context;
         Callback fn;
     };
     bool runNextDue(qint64 until);
@@ -39,5 +39,5 @@ private:
     qint64 m_nextFrame = FRAME_MS;
     QList<Due> m_due;
     FrameListeners m_frameListeners;
-    int m_nextId = 1;
+    quint64 m_nextId = 1;
 };

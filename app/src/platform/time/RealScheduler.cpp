@@ -18,45 +18,54 @@ QDateTime RealScheduler::currentDateTime() const
     return QDateTime::currentDateTime();
 }
 
-int RealScheduler::callLater(qint64 delayMs, QObject* owner, Callback fn)
+Subscription RealScheduler::callLater(qint64 delayMs, Lifetime context, Callback fn)
 {
-    const int id = m_nextId++;
+    const quint64 id = m_nextId++;
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
-    QPointer<QObject> guard(owner);
-    const bool owned = owner != nullptr;
-    connect(timer, &QTimer::timeout, this, [this, id, guard, owned, fn = std::move(fn)] {
-        cancel(id);
-        if (!owned || guard)
+    connect(timer, &QTimer::timeout, this, [this, id, context, fn = std::move(fn)] {
+        stopTimer(id);
+        if (context.isAlive())
             fn();
     });
-    m_timers.insert(id, timer);
+    m_timers.insert(id, {timer, std::move(context)});
     timer->start(int(std::max<qint64>(0, delayMs)));
-    return id;
+    return Subscription(this, this, id);
 }
 
-void RealScheduler::cancel(int id)
+Subscription RealScheduler::addFrameListener(Lifetime context, Callback fn)
 {
-    if (QTimer* timer = m_timers.take(id)) {
-        timer->stop();
-        timer->deleteLater();
-    }
-}
-
-int RealScheduler::addFrameListener(QObject* owner, Callback fn)
-{
-    const int id = m_frameListeners.add(m_nextId++, owner, std::move(fn));
+    const quint64 id = m_nextId++;
+    m_frameListeners.add(id, std::move(context), std::move(fn));
     if (!m_frameTimer.isActive())
         m_frameTimer.start();
-    return id;
+    return Subscription(this, this, id);
 }
 
-void RealScheduler::removeFrameListener(int id)
+void RealScheduler::unsubscribe(quint64 id)
 {
+    stopTimer(id);
     m_frameListeners.remove(id);
     if (m_frameListeners.isEmpty())
         m_frameTimer.stop();
+}
+
+bool RealScheduler::isSubscribed(quint64 id) const
+{
+    const auto pending = m_timers.constFind(id);
+    return (pending != m_timers.cend() && pending->context.isAlive()) || m_frameListeners.contains(id);
+}
+
+void RealScheduler::stopTimer(quint64 id)
+{
+    const auto pending = m_timers.find(id);
+    if (pending == m_timers.end())
+        return;
+    QTimer* timer = pending->timer;
+    m_timers.erase(pending);
+    timer->stop();
+    timer->deleteLater();
 }
 
 void RealScheduler::tick()

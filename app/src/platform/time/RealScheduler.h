@@ -14,16 +14,21 @@ public:
 
     qint64 now() const override;
     QDateTime currentDateTime() const override;
-    int callLater(qint64 delayMs, QObject* owner, Callback fn) override;
-    void cancel(int id) override;
-    int addFrameListener(QObject* owner, Callback fn) override;
-    void removeFrameListener(int id) override;
+    Subscription callLater(qint64 delayMs, Lifetime context, Callback fn) override;
+    Subscription addFrameListener(Lifetime context, Callback fn) override;
+    void unsubscribe(quint64 id) override;
+    bool isSubscribed(quint64 id) const override;
 
 private:
     void tick();
+    void stopTimer(quint64 id);
     QElapsedTimer m_clock;
-    QHash<int, QTimer*> m_timers;
+    struct Pending {
+        QTimer* timer;
+        Lifetime context;
+    };
+    QHash<quint64, Pending> m_timers;
     FrameListeners m_frameListeners;
     QTimer m_frameTimer;
-    int m_nextId = 1;
+    quint64 m_nextId = 1;
 };

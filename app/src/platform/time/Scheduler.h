@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Lifetime.h"
+#include "Subscription.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -9,7 +12,7 @@
 // The only source of time in the app: the clock, one-shot callbacks and frame
 // ticks. The app runs on RealScheduler; tests install a ManualScheduler and
 // advance it, so timers and tweens run exactly and instantly.
-class Scheduler : public QObject {
+class Scheduler : public QObject, public SubscriptionSource {
     Q_OBJECT
 public:
     using Callback = std::function<void()>;
@@ -18,15 +21,15 @@ public:
     static void setInstance(Scheduler* s);
 
     // Milliseconds on a monotonic clock.
-    virtual qint64 now() const = 0;
+    [[nodiscard]] virtual qint64 now() const = 0;
     // The local wall-clock time (for texts such as a dialog's opening time).
-    virtual QDateTime currentDateTime() const = 0;
+    [[nodiscard]] virtual QDateTime currentDateTime() const = 0;
 
-    // Runs `fn` once after `delayMs`, unless cancelled or `owner` is gone.
-    virtual int callLater(qint64 delayMs, QObject* owner, Callback fn) = 0;
-    virtual void cancel(int id) = 0;
+    // Runs `fn` once after `delayMs` (at once when negative), unless the
+    // handle is dropped first or `context` is over by then.
+    [[nodiscard]] virtual Subscription callLater(qint64 delayMs, Lifetime context, Callback fn) = 0;
 
-    // Frame ticks, about 60 a second, delivered while at least one listener exists.
-    virtual int addFrameListener(QObject* owner, Callback fn) = 0;
-    virtual void removeFrameListener(int id) = 0;
+    // Calls `fn` on every frame tick, about 60 a second, while the handle is
+    // held and `context` lives.
+    [[nodiscard]] virtual Subscription addFrameListener(Lifetime context, Callback fn) = 0;
 };

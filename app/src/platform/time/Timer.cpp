@@ -2,14 +2,9 @@
 
 #include "Scheduler.h"
 
-Timer::Timer(qint64 intervalMs, int repeatCount, QObject* parent)
-    : QObject(parent), m_interval(intervalMs), m_repeat(repeatCount)
+Timer::Timer(Lifetime context, qint64 intervalMs, int repeatCount)
+    : m_context(std::move(context)), m_interval(intervalMs), m_repeat(repeatCount)
 {
-}
-
-Timer::~Timer()
-{
-    stop();
 }
 
 void Timer::start()
@@ -23,9 +18,7 @@ void Timer::start()
 
 void Timer::stop()
 {
-    if (m_id != 0)
-        Scheduler::instance()->cancel(m_id);
-    m_id = 0;
+    m_pending.reset();
 }
 
 void Timer::reset()
@@ -36,12 +29,12 @@ void Timer::reset()
 
 void Timer::arm()
 {
-    m_id = Scheduler::instance()->callLater(m_interval, this, [this] { fire(); });
+    m_pending = Scheduler::instance()->callLater(m_interval, m_context, [this] { fire(); });
 }
 
 void Timer::fire()
 {
-    m_id = 0;
+    m_pending.reset();
     ++m_count;
     const bool last = m_repeat > 0 && m_count >= m_repeat;
     if (!last)

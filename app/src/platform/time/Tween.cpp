@@ -71,16 +71,22 @@ QEasingCurve Tween::curve(Ease ease)
     return QEasingCurve(QEasingCurve::Linear);
 }
 
-Tween::Tween(Node* node, qint64 durationMs, Ease ease, std::function<void()> onComplete)
-    : QObject(nullptr), m_node(node), m_bound(node != nullptr), m_duration(durationMs), m_curve(curve(ease)),
+Tween::Tween(Node* node, qint64 durationMs, Ease ease, Lifetime context, Callback onComplete)
+    : QObject(nullptr), m_node(node), m_nodeLifetime(node ? node->lifetime() : Lifetime::ended()),
+      m_bound(node != nullptr), m_duration(durationMs), m_curve(curve(ease)), m_context(std::move(context)),
       m_onComplete(std::move(onComplete))
 {
 }
 
-Tween* Tween::to(Node* node, std::initializer_list<PropTarget> targets, qint64 durationMs, Ease ease,
-                 std::function<void()> onComplete)
+Tween* Tween::to(Node* node, std::initializer_list<PropTarget> targets, qint64 durationMs, Ease ease)
 {
-    auto* tween = new Tween(node, durationMs, ease, std::move(onComplete));
+    return to(node, targets, durationMs, ease, Lifetime::ended(), {});
+}
+
+Tween* Tween::to(Node* node, std::initializer_list<PropTarget> targets, qint64 durationMs, Ease ease, Lifetime context,
+                 Callback onComplete)
+{
+    auto* tween = new Tween(node, durationMs, ease, std::move(context), std::move(onComplete));
     for (const PropTarget& t : targets) {
         tween->takeOver(t.prop);
         tween->m_channels.append({t.prop, readProp(node, t.prop), t.to});
@@ -89,9 +95,9 @@ Tween* Tween::to(Node* node, std::initializer_list<PropTarget> targets, qint64 d
     return tween;
 }
 
-Tween* Tween::wait(Node* node, qint64 durationMs, std::function<void()> onComplete)
+Tween* Tween::wait(Node* node, qint64 durationMs, Lifetime context, Callback onComplete)
 {
-    auto* tween = new Tween(node, durationMs, Ease::Linear, std::move(onComplete));
+    auto* tween = new Tween(node, durationMs, Ease::Linear, std::move(context), std::move(onComplete));
     tween->start();
     return tween;
 }
@@ -118,12 +124,13 @@ void Tween::start()
 {
     m_start = Scheduler::instance()->now();
     running().insert(m_node.data(), this);
-    m_frameListener = Scheduler::instance()->addFrameListener(this, [this] { step(); });
+    m_running = true;
+    m_frames = Scheduler::instance()->addFrameListener(this, [this] { step(); });
 }
 
 void Tween::step()
 {
-    if (m_bound && (!m_node || m_node->isReleased())) {
+    if (m_bound && !m_nodeLifetime.isAlive()) {
         finish(false);
         return;
     }
@@ -151,10 +158,10 @@ void Tween::kill()
 
 void Tween::finish(bool complete)
 {
-    if (m_frameListener == 0)
+    if (!m_running)
         return;
-    Scheduler::instance()->removeFrameListener(m_frameListener);
-    m_frameListener = 0;
+    m_running = false;
+    m_frames.reset();
     QMultiHash<const Node*, Tween*>& map = running();
     for (auto it = map.begin(); it != map.end();) {
         if (it.value() == this)
@@ -163,7 +170,7 @@ void Tween::finish(bool complete)
             ++it;
     }
     deleteLater();
-    if (complete && m_onComplete) {
+    if (complete && m_onComplete && m_context.isAlive()) {
         const auto done = std::move(m_onComplete);
         done();
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Lifetime.h"
+#include "Subscription.h"
+
 #include <QEasingCurve>
 #include <QObject>
 #include <QPointer>
@@ -21,20 +24,29 @@ struct PropTarget {
 // Animates numeric properties of a node on the Scheduler's frame ticks. A new
 // tween on a node takes over the properties it names from running tweens on
 // the same node. A tween of a released node stops without completing.
+//
+// Tweens are self-owned: one deletes itself once it ends (completed, killed,
+// taken over or its node released). Hold the returned pointer as a QPointer.
 class Tween : public QObject {
     Q_OBJECT
 public:
+    using Callback = std::function<void()>;
+
+    // Starts a tween of `node` from its current values to `targets`.
+    static Tween* to(Node* node, std::initializer_list<PropTarget> targets, qint64 durationMs, Ease ease);
+    // The same, calling `onComplete` at the end while `context` lives.
     static Tween* to(Node* node, std::initializer_list<PropTarget> targets, qint64 durationMs, Ease ease,
-                     std::function<void()> onComplete = {});
-    // A tween of nothing but time.
-    static Tween* wait(Node* node, qint64 durationMs, std::function<void()> onComplete);
+                     Lifetime context, Callback onComplete);
+    // Starts a tween of nothing but time on `node`; `onComplete` runs at its end while `context` lives.
+    static Tween* wait(Node* node, qint64 durationMs, Lifetime context, Callback onComplete);
     // Stops every tween of `node` without completing them.
     static void killTweensOf(Node* node);
 
-    static QEasingCurve curve(Ease ease);
+    [[nodiscard]] static QEasingCurve curve(Ease ease);
 
+    // Stops without completing; does nothing if already over.
     void kill();
-    bool isRunning() const { return m_frameListener != 0; }
+    [[nodiscard]] bool isRunning() const { return m_running; }
 
 private:
     struct Channel {
@@ -42,7 +54,7 @@ private:
         double from;
         double to;
     };
-    Tween(Node* node, qint64 durationMs, Ease ease, std::function<void()> onComplete);
+    Tween(Node* node, qint64 durationMs, Ease ease, Lifetime context, Callback onComplete);
     void start();
     void step();
     void apply(double progress);
@@ -50,14 +62,17 @@ private:
     void finish(bool complete);
 
     QPointer<Node> m_node;
+    Lifetime m_nodeLifetime; // a tween of no node has an empty one and is never cut short
     bool m_bound;
     QList<Channel> m_channels;
     qint64 m_duration;
     qint64 m_start = 0;
     QEasingCurve m_curve;
-    std::function<void()> m_onComplete;
-    int m_frameListener = 0;
+    Lifetime m_context;
+    Callback m_onComplete;
+    Subscription m_frames;
+    bool m_running = false;
 };
 
-double readProp(const Node* node, Prop prop);
+[[nodiscard]] double readProp(const Node* node, Prop prop);
 void writeProp(Node* node, Prop prop, double value);

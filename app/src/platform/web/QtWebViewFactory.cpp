@@ -7,34 +7,13 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QtWebView>
-
-#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
-#include <unistd.h>
-#endif
-
-namespace {
-
-void allowWebContentAsRoot()
-{
-#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
-    // The web engine refuses to start as root with its sandbox on; containers
-    // and CI machines run as root.
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
-        qWarning("web view: running as root, the web content sandbox is off");
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
-#endif
-}
-
-} // namespace
 
 void QtWebViewFactory::initializeBackend()
 {
     Q_ASSERT_X(!QCoreApplication::instance(), "QtWebViewFactory", "initializeBackend() after the application");
-    allowWebContentAsRoot();
+    // Every window shares its context with the web content.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
+    prepareSystemBackend();
 }
 
 bool QtWebViewFactory::hasBackend()

@@ -18,6 +18,8 @@ public:
     bool hasBackend();
 
 private:
+    // What the system's web backend needs before the application starts (QtWebViewFactory_<system>).
+    static void prepareSystemBackend();
     QQuickItem* createItem();
 
     QQmlComponent* m_component = nullptr;

@@ -6,6 +6,7 @@
 #include "display/TouchArea.h"
 #include "static/Endpoints.h"
 #include "static/GlobalConstant.h"
+#include "static/ReplyMember.h"
 #include "static/TapTest.h"
 #include "static/Theme.h"
 #include "time/Timer.h"
@@ -67,29 +68,31 @@ RemindAffairs::RemindAffairs(double maskHeight, Node* parent) : ListContent(mask
     queuedBookingBn = m_cards[QUEUED_BOOKING].button;
     bloodpressBn = m_cards[BLOOD_PRESSURE].button;
 
-    // The cards move with the finger: only a tap opens, not the end of a drag.
+    // The cards move with the finger: a press of any length opens, the end of a drag does not.
     const auto openBookings = [] { openTab(VIDEO_PAGE, GlobalConstant::myVideoWin, &FooterWin::clickVideoBn); };
-    new TapTest(messageBn, [] { openTab(REPLY_PAGE, GlobalConstant::myReplyWin, &FooterWin::clickReplyBn); });
-    new TapTest(newBookingBn, openBookings);
-    new TapTest(queuedBookingBn, openBookings);
-    new TapTest(bloodpressBn, [this] { openWarningPage(); });
+    const auto openReplies = [] { openTab(REPLY_PAGE, GlobalConstant::myReplyWin, &FooterWin::clickReplyBn); };
+    new TapTest(messageBn, openReplies, TapTest::Rule::Button);
+    new TapTest(newBookingBn, openBookings, TapTest::Rule::Button);
+    new TapTest(queuedBookingBn, openBookings, TapTest::Rule::Button);
+    new TapTest(
+        bloodpressBn, [this] { openWarningPage(); }, TapTest::Rule::Button);
 
-    m_timer = new Timer(POLL_MS, 0, this);
-    m_timer->onTick = [this] { requestReminders(); };
+    m_timer.onTick = [this] {
+        requestReminders();
+        if (onPoll)
+            onPoll();
+    };
     requestReminders();
 }
 
 void RemindAffairs::requestReminders()
 {
     // Restarted on every send, so the next request goes POLL_MS after this one.
-    if (m_timer->isRunning())
-        m_timer->reset();
-    Endpoints::doctorNotification(Endpoints::NotificationFrom::Home,
-                                  [self = QPointer<RemindAffairs>(this)](const QJsonObject& reply) {
-                                      if (self && !self->isReleased())
-                                          self->showReminders(reply);
-                                  });
-    m_timer->start();
+    if (m_timer.isRunning())
+        m_timer.reset();
+    Endpoints::doctorNotification(Endpoints::NotificationFrom::Home, lifetime(),
+                                  [this](const QJsonObject& reply) { showReminders(reply); });
+    m_timer.start();
 }
 
 void RemindAffairs::showReminders(const QJsonObject& reply)
@@ -100,10 +103,10 @@ void RemindAffairs::showReminders(const QJsonObject& reply)
     }
     for (int index = 0; index < int(m_cards.size()); ++index) {
         const ReminderKind& kind = REMINDERS[index];
-        const QString count = reply.value(QLatin1String(kind.field)).toVariant().toString();
+        const QString count = ReplyMember::shownOrEmpty(reply, QLatin1String(kind.field));
         m_cards[index].text->setText(QString::fromUtf8(kind.before) + count + QString::fromUtf8(kind.after));
     }
-    warningURL = reply.value(QStringLiteral("warningurl")).toString();
+    warningURL = ReplyMember::textOf(reply, QStringLiteral("warningurl")).value_or(QString());
 }
 
 void RemindAffairs::openWarningPage() const
@@ -155,8 +158,6 @@ RemindAffairs::Card RemindAffairs::buildCard(int index)
 
 void RemindAffairs::onRemoved()
 {
-    delete m_timer;
-    m_timer = nullptr;
     for (const Card& card : m_cards) {
         card.button->onPress = {};
         card.button->setActive(false);

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "static/ListContent.h"
+#include "time/Timer.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class FooterWin;
 class Label;
 class PageWin;
 class QJsonObject;
-class Timer;
 class TouchArea;
 
 // The reminder block of the home page: unread consultations, today's new
@@ -42,6 +43,9 @@ public:
     // The blood-pressure warning page of the last reply; empty until one came.
     QString warningURL;
 
+    // Runs on every tick of the poll (not at the first request), after the reminders are asked for.
+    std::function<void()> onPoll;
+
 protected:
     void onRemoved() override;
 
@@ -59,6 +63,6 @@ private:
     // `pageWin` (made by the showing), then runs the footer's press of that tab.
     static void openTab(int page, const QPointer<PageWin>& pageWin, void (FooterWin::*press)());
 
-    Timer* m_timer = nullptr;
+    Timer m_timer{lifetime(), POLL_MS};
     std::array<Card, 4> m_cards{};
 };

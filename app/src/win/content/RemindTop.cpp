@@ -6,13 +6,13 @@
 #include "display/TouchArea.h"
 #include "static/Endpoints.h"
 #include "static/GlobalConstant.h"
+#include "static/ReplyMember.h"
 #include "static/Theme.h"
 #include "win/ContentWin.h"
 #include "win/FooterWin.h"
 #include "win/content/PageWin.h"
 
 #include <QJsonObject>
-#include <QPointer>
 
 namespace {
 
@@ -36,9 +36,9 @@ constexpr int SOUND_MARKER = 2, SOUND_LIST = 1;
 constexpr int VIDEO_MARKER = 3, VIDEO_LIST = 2;
 
 // Server values are shown as they came, numbers and texts alike.
-QString textOf(const QJsonValue& value)
+QString shown(const QJsonObject& reply, const char* key)
 {
-    return value.toVariant().toString();
+    return ReplyMember::shownOrEmpty(reply, QLatin1String(key));
 }
 
 // A one-line label centred in a box of `width` starting at x.
@@ -67,6 +67,19 @@ RemindTop::RemindTop(Node* parent) : Node(parent)
 void RemindTop::setRemindTopInfo()
 {
     requestRanking();
+    showProfileIfThere();
+}
+
+void RemindTop::askForMissing()
+{
+    if (!m_rankingShown)
+        requestRanking();
+    if (GlobalConstant::myDoctorInfo.isEmpty())
+        requestProfile();
+}
+
+void RemindTop::showProfileIfThere()
+{
     const QJsonObject& info = GlobalConstant::myDoctorInfo;
     if (info.isEmpty())
         return;
@@ -76,26 +89,54 @@ void RemindTop::setRemindTopInfo()
 
 void RemindTop::requestRanking()
 {
-    Endpoints::doctorRanking([self = QPointer<RemindTop>(this)](const QJsonObject& reply) {
-        if (!self || self->isReleased())
-            return;
-        self->txtScore->setText(textOf(reply.value(QStringLiteral("strscore"))));
-        self->txtRank->setText(textOf(reply.value(QStringLiteral("rank"))));
-    });
+    askOnce(
+        &RemindTop::m_rankingAsked,
+        [this](Endpoints::Ok ok, Endpoints::Fail fail) { Endpoints::doctorRanking(lifetime(), ok, fail); },
+        [this](const QJsonObject& reply) {
+            m_rankingShown = true;
+            txtScore->setText(shown(reply, "strscore"));
+            txtRank->setText(shown(reply, "rank"));
+        });
+}
+
+void RemindTop::requestProfile()
+{
+    askOnce(
+        &RemindTop::m_profileAsked,
+        [this](Endpoints::Ok ok, Endpoints::Fail fail) {
+            Endpoints::doctorInfo(lifetime(), ok, fail, Endpoints::Overlay::Hidden);
+        },
+        [this](const QJsonObject& reply) {
+            GlobalConstant::myDoctorInfo = reply;
+            showProfileIfThere();
+        });
+}
+
+void RemindTop::askOnce(bool RemindTop::*inFlight, const Send& send, std::function<void(const QJsonObject&)> done)
+{
+    if (this->*inFlight)
+        return;
+    this->*inFlight = true;
+    // The callbacks are tied to the block's lifetime: a released block hears nothing.
+    send(
+        [this, inFlight, done = std::move(done)](const QJsonObject& reply) {
+            this->*inFlight = false;
+            done(reply);
+        },
+        [this, inFlight] { this->*inFlight = false; });
 }
 
 void RemindTop::showProfile(const QJsonObject& info)
 {
-    showPhoto(info.value(QStringLiteral("photo")).toString());
-    txtName->setText(textOf(info.value(QStringLiteral("name"))));
-    txtTitle->setText(textOf(info.value(QStringLiteral("title"))));
+    showPhoto(ReplyMember::textOf(info, QStringLiteral("photo")).value_or(QString()));
+    txtName->setText(shown(info, "name"));
+    txtTitle->setText(shown(info, "title"));
     txtTitle->setX(txtName->x() + txtName->textWidth() + TITLE_GAP);
-    txtHospital->setText(textOf(info.value(QStringLiteral("hospital"))) + QLatin1Char(' ') +
-                         textOf(info.value(QStringLiteral("department"))));
-    fansTxt->setText(textOf(info.value(QStringLiteral("focuscount"))) + QStringLiteral("位粉丝"));
-    blogCount->setText(textOf(info.value(QStringLiteral("readcount_blog"))));
-    audioCount->setText(textOf(info.value(QStringLiteral("readcount_voice"))));
-    videoCount->setText(textOf(info.value(QStringLiteral("readcount_video"))));
+    txtHospital->setText(shown(info, "hospital") + QLatin1Char(' ') + shown(info, "department"));
+    fansTxt->setText(shown(info, "focuscount") + QStringLiteral("位粉丝"));
+    blogCount->setText(shown(info, "readcount_blog"));
+    audioCount->setText(shown(info, "readcount_voice"));
+    videoCount->setText(shown(info, "readcount_video"));
 }
 
 void RemindTop::showPhoto(const QString& address)

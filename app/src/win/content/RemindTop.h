@@ -1,8 +1,11 @@
 #pragma once
 
 #include "display/Node.h"
+#include "static/GetNetData.h"
 
 #include <QPointer>
+
+#include <functional>
 
 class Label;
 class Picture;
@@ -26,6 +29,10 @@ public:
 
     // Fills the block from GlobalConstant::myDoctorInfo and asks for the ranking.
     void setRemindTopInfo();
+    // Asks again for what has not yet come with success: the ranking, and the
+    // profile while myDoctorInfo is empty. At most one request of each is in
+    // flight; once both have come, nothing is asked.
+    void askForMissing();
 
     Node* mPhoto = nullptr;
     Label* txtName = nullptr;
@@ -52,6 +59,12 @@ private:
     Label* buildStat(Node* card, const QString& caption, double x, double width);
     Label* buildReadTile(Node* card, int index, const QString& caption, TouchArea*& button);
     void requestRanking();
+    void requestProfile();
+    using Send = std::function<void(GetNetData::Ok, GetNetData::Fail)>;
+    // Sends with `send` unless the request flagged by `inFlight` is still on
+    // its way; `done` runs on success while the block lives.
+    void askOnce(bool RemindTop::*inFlight, const Send& send, std::function<void(const QJsonObject&)> done);
+    void showProfileIfThere();
     void showProfile(const QJsonObject& info);
     void showPhoto(const QString& address);
     void setButtonsActive(bool active);
@@ -59,4 +72,7 @@ private:
     static void openColumnList(int marker, int list);
 
     QPointer<Picture> m_picture;
+    bool m_rankingShown = false; // the ranking came with success
+    bool m_rankingAsked = false; // a ranking request is in flight
+    bool m_profileAsked = false; // a profile request is in flight
 };

@@ -19,6 +19,7 @@ RemindWin::RemindWin(ContentWin* content)
 
 void RemindWin::setDoctorInfo()
 {
+    Q_ASSERT_X(!m_top, "RemindWin::setDoctorInfo", "called once per frame");
     m_top = new RemindTop(this);
     m_top->setRemindTopInfo();
 
@@ -27,6 +28,11 @@ void RemindWin::setDoctorInfo()
         GlobalConstant::myStageHeight / GlobalConstant::myScale - Theme::HeaderHeight - Theme::FooterHeight - y;
     m_affairs = new RemindAffairs(maskHeight, this);
     m_affairs->setPos(0, y);
+    // What failed to come with the page is asked for again with the reminders.
+    m_affairs->onPoll = [top = m_top] {
+        if (top)
+            top->askForMissing();
+    };
     m_mask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
     m_mask->setPos(0, y);
     m_easing = new EasingAction(m_affairs, m_mask, false, false);

@@ -18,9 +18,10 @@ void SecondLayerWin::openWin(Node* mc)
         return;
     addChild(mc);
     mc->setX(GlobalConstant::myStageWidth);
-    Tween::to(mc, {{Prop::X, 0}}, OPEN_MS, Ease::CubicIn, [win = QPointer<Node>(mc)] {
-        if (win && GlobalConstant::myHeaderWin)
-            GlobalConstant::myHeaderWin->getPopupsWin(win);
+    // A tween of a released node does not complete, so `mc` is still there at the end.
+    Tween::to(mc, {{Prop::X, 0}}, OPEN_MS, Ease::CubicIn, lifetime(), [mc] {
+        if (GlobalConstant::myHeaderWin)
+            GlobalConstant::myHeaderWin->getPopupsWin(mc);
     });
 }
 

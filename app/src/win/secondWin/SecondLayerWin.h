@@ -12,8 +12,8 @@ public:
     // Registers itself in GlobalConstant::mySecondWin and takes its place.
     SecondLayerWin();
 
-    // Opens a detail screen: puts `mc` on top of the layer, slides it in from
-    // the right edge and then hands it to the header's back button.
+    // Opens a detail screen: takes ownership of `mc`, puts it on top of the
+    // layer, slides it in from the right edge and then hands it to the header's back button.
     void openWin(Node* mc);
 
 protected:

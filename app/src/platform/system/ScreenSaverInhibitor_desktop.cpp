@@ -1,6 +1,3 @@
-// Built only where Qt D-Bus is (Linux desktops); other systems keep the screen on their own way.
-#ifdef TSR_HAVE_DBUS
-
 #include "ScreenSaverInhibitor.h"
 
 #include <QCoreApplication>
@@ -24,6 +21,11 @@ ScreenSaverInhibitor::ScreenSaverInhibitor(QObject* parent) : QObject(parent) {}
 ScreenSaverInhibitor::~ScreenSaverInhibitor()
 {
     release();
+}
+
+void ScreenSaverInhibitor::keepScreenOn(bool on)
+{
+    setInhibited(on);
 }
 
 void ScreenSaverInhibitor::setInhibited(bool on)
@@ -70,5 +72,3 @@ void ScreenSaverInhibitor::release()
     m_cookie.reset();
     QDBusConnection::sessionBus().asyncCall(call);
 }
-
-#endif

@@ -1,0 +1,186 @@
+#include "TextEntry.h"
+
+#include "QuickPrimitives.h"
+
+#include <QFont>
+#include <QQuickItem>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QColor kDefaultColor(0x33, 0x33, 0x33);
+const QColor kDefaultPlaceholderColor(0x99, 0x99, 0x99);
+} // namespace
+
+TextEntry::TextEntry(Lines lines, double width, double fontSize, Node* parent)
+    : Node(QuickPrimitives::textEntry(lines == Lines::Multi), parent), m_lines(lines)
+{
+    m_input = item()->property("input").value<QQuickItem*>();
+    m_placeholder = item()->property("placeholder").value<QQuickItem*>();
+    setWidth(width);
+    setFontSize(fontSize);
+    setColor(kDefaultColor);
+    setPlaceholderColor(kDefaultPlaceholderColor);
+    m_lastHeight = item()->height();
+    connect(m_input, SIGNAL(textChanged()), this, SLOT(onInputTextChanged()));
+    connect(m_input, &QQuickItem::activeFocusChanged, this, &TextEntry::onInputFocusChanged);
+    connect(item(), &QQuickItem::heightChanged, this, &TextEntry::onHeightChanged);
+    if (lines == Lines::Single)
+        connect(m_input, SIGNAL(accepted()), this, SIGNAL(submitted()));
+}
+
+QString TextEntry::text() const
+{
+    return m_input ? m_input->property("text").toString() : m_lastText;
+}
+
+void TextEntry::setText(const QString& text)
+{
+    if (!m_input)
+        return;
+    // A text given whole keeps its beginning: what does not fit is cut from the end.
+    int end = int(text.size());
+    m_input->setProperty("text", fitted(text, &end));
+}
+
+void TextEntry::setPlaceholder(const QString& text)
+{
+    m_placeholder->setProperty("text", text);
+}
+
+QString TextEntry::placeholder() const
+{
+    return m_placeholder->property("text").toString();
+}
+
+void TextEntry::setContent(Content content)
+{
+    m_content = content;
+    m_input->setProperty("inputMethodHints", int(content == Content::Digits ? Qt::ImhDigitsOnly : Qt::ImhNone));
+    onInputTextChanged();
+}
+
+void TextEntry::setMaxLength(int n)
+{
+    m_maxLength = std::max(0, n);
+    setText(text());
+}
+
+void TextEntry::setWidth(double width)
+{
+    item()->setWidth(width);
+    notifyBoundsChanged();
+}
+
+void TextEntry::setFontSize(double px)
+{
+    QFont font = m_input->property("font").value<QFont>();
+    font.setPixelSize(std::max(1, int(std::lround(px))));
+    m_input->setProperty("font", font);
+}
+
+void TextEntry::setColor(const QColor& color)
+{
+    m_input->setProperty("color", color);
+}
+
+void TextEntry::setPlaceholderColor(const QColor& color)
+{
+    m_placeholder->setProperty("color", color);
+}
+
+void TextEntry::focus()
+{
+    if (!isReleased() && m_input && m_input->isVisible())
+        m_input->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+void TextEntry::clearFocus()
+{
+    if (m_input && m_input->hasActiveFocus())
+        m_input->setFocus(false);
+}
+
+bool TextEntry::hasFocus() const
+{
+    return m_input && m_input->hasActiveFocus();
+}
+
+QRectF TextEntry::localBounds() const
+{
+    return QRectF(0, 0, item()->width(), item()->height());
+}
+
+void TextEntry::onRemoved()
+{
+    // A released entry takes no more keys and tells its window nothing more.
+    if (m_input)
+        disconnect(m_input, nullptr, this, nullptr);
+    disconnect(item(), nullptr, this, nullptr);
+    clearFocus();
+    item()->setVisible(false);
+}
+
+QString TextEntry::fitted(const QString& text, int* cursor) const
+{
+    QString out = text;
+    if (m_content == Content::Digits) {
+        for (qsizetype i = out.size() - 1; i >= 0; --i) {
+            if (out[i] >= QLatin1Char('0') && out[i] <= QLatin1Char('9'))
+                continue;
+            out.remove(i, 1);
+            if (i < *cursor)
+                --*cursor;
+        }
+    }
+    // What does not fit is what was just typed or pasted: the characters before the cursor.
+    const qsizetype excess = m_maxLength > 0 ? out.size() - m_maxLength : 0;
+    if (excess > 0) {
+        const qsizetype end = std::clamp<qsizetype>(*cursor, excess, out.size());
+        out.remove(end - excess, excess);
+        *cursor = int(end - excess);
+    }
+    return out;
+}
+
+void TextEntry::onInputTextChanged()
+{
+    if (m_fitting || !m_input)
+        return;
+    const QString typed = m_input->property("text").toString();
+    int cursor = m_input->property("cursorPosition").toInt();
+    const QString kept = fitted(typed, &cursor);
+    if (kept != typed) {
+        m_fitting = true;
+        m_input->setProperty("text", kept);
+        m_input->setProperty("cursorPosition", cursor);
+        m_fitting = false;
+    }
+    if (kept == m_lastText)
+        return;
+    m_lastText = kept;
+    emit textChanged(kept);
+}
+
+void TextEntry::onInputFocusChanged()
+{
+    const bool focused = m_input->hasActiveFocus();
+    if (focused == m_hadFocus)
+        return;
+    m_hadFocus = focused;
+    // Leaving the scene takes the focus too; that is the removal, not the user moving on.
+    if (!parentNode() || isReleased())
+        return;
+    emit focused ? focusIn() : focusOut();
+}
+
+void TextEntry::onHeightChanged()
+{
+    const double height = item()->height();
+    if (height == m_lastHeight)
+        return;
+    m_lastHeight = height;
+    notifyBoundsChanged();
+    emit heightChanged(height);
+}

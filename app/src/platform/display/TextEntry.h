@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Node.h"
+#include "text/FocusChain.h"
+
+#include <QColor>
+#include <QPointer>
+
+// A plain-text entry drawn in the scene, for the fields of forms: it moves,
+// scrolls, fades and is clipped with its parent like any node. One line, or
+// several that wrap at its width and make it grow with its text. What it shows
+// is the text as typed, never markup; it is never masked (passwords belong in
+// the floating NativeTextField). A click gives it the keys at once; it can
+// join a FocusChain for Tab and Shift+Tab.
+class TextEntry : public Node, public FocusChain::Member {
+    Q_OBJECT
+public:
+    enum class Lines { Single, Multi };
+    enum class Content { Any, Digits };
+
+    TextEntry(Lines lines, double width, double fontSize, Node* parent = nullptr);
+
+    [[nodiscard]] Lines lines() const { return m_lines; }
+    [[nodiscard]] QString text() const;
+    // Replaces the text, kept to the content and maximum length.
+    void setText(const QString& text);
+    void setPlaceholder(const QString& text);
+    [[nodiscard]] QString placeholder() const;
+    // Keeps to digits: the soft keyboard offers digits, other typed characters are dropped.
+    void setContent(Content content);
+    [[nodiscard]] Content content() const { return m_content; }
+    // Keeps the text to `n` characters; 0 lifts the limit. Shortens a longer text at once.
+    void setMaxLength(int n);
+    [[nodiscard]] int maxLength() const { return m_maxLength; }
+    void setWidth(double width);
+    void setFontSize(double px);
+    void setColor(const QColor& color);
+    void setPlaceholderColor(const QColor& color);
+
+    // Gives the entry the keys. Does nothing while it is hidden or released.
+    void focus();
+    // Takes the keys away, if it has them.
+    void clearFocus();
+    [[nodiscard]] bool hasFocus() const;
+
+    QQuickItem* focusItem() const override { return m_input; }
+    QRectF localBounds() const override;
+
+signals:
+    // The text differs from what it was, by typing or by setText().
+    void textChanged(const QString& text);
+    // A multi-line entry grew or shrank with its text (new height in its own units).
+    void heightChanged(double height);
+    void focusIn();
+    void focusOut();
+    // Enter was pressed in a one-line entry.
+    void submitted();
+
+protected:
+    void onRemoved() override;
+
+private slots:
+    void onInputTextChanged();
+    void onInputFocusChanged();
+    void onHeightChanged();
+
+private:
+    [[nodiscard]] QString fitted(const QString& text, int* cursor) const;
+
+    QPointer<QQuickItem> m_input;
+    QPointer<QQuickItem> m_placeholder;
+    Lines m_lines;
+    Content m_content = Content::Any;
+    int m_maxLength = 0;
+    QString m_lastText;
+    double m_lastHeight = 0;
+    bool m_hadFocus = false;
+    bool m_fitting = false;
+};

@@ -1,0 +1,6 @@
+#include "QtApplication.h"
+
+QString QtApplication::osDescription() const
+{
+    return productAndKernel();
+}

@@ -1,0 +1,11 @@
+#include "QtApplication.h"
+
+#include <QCoreApplication>
+#include <QWindow>
+
+void QtApplication::showMainWindow(QWindow& window, QSize)
+{
+    // The window is the screen; its size is known once it is shown full screen.
+    window.showFullScreen();
+    QCoreApplication::processEvents();
+}

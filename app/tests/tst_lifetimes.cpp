@@ -1,0 +1,297 @@
+#include "AppFixture.h"
+#include "ScriptedHttpServer.h"
+
+#include "display/Node.h"
+#include "static/CommonInfoBall.h"
+#include "static/GetNetData.h"
+#include "static/GlobalConstant.h"
+#include "time/RealScheduler.h"
+#include "time/Timer.h"
+#include "time/Tween.h"
+
+#include <QtTest>
+
+#include <type_traits>
+
+// A node would outlive its release; only its lifetime() may be a context.
+static_assert(!std::is_constructible_v<Lifetime, const Node*>);
+static_assert(!std::is_copy_constructible_v<Subscription> && std::is_nothrow_move_constructible_v<Subscription>);
+
+namespace {
+
+enum class Ask { Timer, DelayedCall, FrameListener, OwnTween, OtherTween, Reply, Refusal, TimeOut, Signal, Guarded };
+enum class Source { Manual, Real };
+enum class Handling { Keep, Drop, Reset, MoveKeepNew, MoveAssignOver, ResetMovedFrom };
+
+constexpr qint64 DELAY_MS = 100;
+
+// A window that asks for one kind of later callback; each call counts and
+// touches the window, as a real one would.
+class ProbeWin : public Node {
+public:
+    ProbeWin(Node* parent, int* calls) : Node(parent), m_calls(calls), m_dot(new Node(this)) {}
+
+    void ask(Ask kind, Node* other, const QString& url)
+    {
+        const auto called = [this] { record(); };
+        switch (kind) {
+        case Ask::Timer:
+            m_timer.onTick = called;
+            m_timer.start();
+            break;
+        case Ask::DelayedCall:
+            m_later = Scheduler::instance()->callLater(DELAY_MS, lifetime(), called);
+            break;
+        case Ask::FrameListener:
+            m_frames = Scheduler::instance()->addFrameListener(lifetime(), called);
+            break;
+        case Ask::OwnTween:
+            Tween::to(m_dot, {{Prop::X, 10}}, DELAY_MS, Ease::Linear, lifetime(), called);
+            break;
+        case Ask::OtherTween:
+            Tween::to(other, {{Prop::X, 10}}, DELAY_MS, Ease::Linear, lifetime(), called);
+            break;
+        case Ask::Reply:
+        case Ask::Refusal:
+        case Ask::TimeOut:
+            GetNetData::send(
+                url, FormFields(), lifetime(), [called](const QJsonObject&) { called(); }, called, false);
+            break;
+        case Ask::Signal:
+            connect(other, &Node::geometryChanged, lifetime().object(), called);
+            break;
+        case Ask::Guarded:
+            guarded = lifetime().guard(called);
+            break;
+        }
+    }
+
+    // What an adapter without a context parameter would keep and call later.
+    std::function<void()> guarded;
+
+private:
+    void record()
+    {
+        ++*m_calls;
+        m_dot->setY(m_dot->y() + 1);
+    }
+
+    int* m_calls;
+    Node* m_dot;
+    Timer m_timer{lifetime(), DELAY_MS, 1};
+    Subscription m_later;
+    Subscription m_frames;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ask)
+Q_DECLARE_METATYPE(Source)
+Q_DECLARE_METATYPE(Handling)
+
+class TestLifetimes : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_app = std::make_unique<AppFixture>(); }
+
+    void cleanup()
+    {
+        AppFixture::flushDeletes();
+        m_app.reset();
+        m_server.clear();
+    }
+
+    void releasedWindowHearsNothing_data()
+    {
+        QTest::addColumn<Ask>("ask");
+        QTest::addColumn<bool>("released");
+        QTest::addColumn<int>("calls");
+        const QList<std::pair<const char*, Ask>> kinds = {
+            {"timer", Ask::Timer},
+            {"delayed call", Ask::DelayedCall},
+            {"frame listener", Ask::FrameListener},
+            {"tween of its own node", Ask::OwnTween},
+            {"tween of another node", Ask::OtherTween},
+            {"request reply", Ask::Reply},
+            {"request refused", Ask::Refusal},
+            {"request timed out", Ask::TimeOut},
+            {"signal", Ask::Signal},
+            {"guarded callback", Ask::Guarded},
+        };
+        for (const auto& [name, kind] : kinds) {
+            // Ticks in the 5 * DELAY_MS the test waits, one every FRAME_MS.
+            const int once = kind == Ask::FrameListener ? int(5 * DELAY_MS / ManualScheduler::FRAME_MS) : 1;
+            QTest::newRow(qPrintable(QStringLiteral("%1, shown").arg(QLatin1String(name)))) << kind << false << once;
+            QTest::newRow(qPrintable(QStringLiteral("%1, released").arg(QLatin1String(name)))) << kind << true << 0;
+        }
+    }
+    void releasedWindowHearsNothing()
+    {
+        QFETCH(Ask, ask);
+        QFETCH(bool, released);
+        QFETCH(int, calls);
+        Answer answer;
+        answer.body = ask == Ask::Refusal ? R"({"result": 0, "msg": "没有权限"})" : R"({"result": 1})";
+        answer.delayMs = ask == Ask::TimeOut ? -1 : 0;
+        m_server.script("/probe.php", answer);
+
+        int heard = 0;
+        auto* other = new Node(m_app->stage());
+        QPointer<ProbeWin> win = new ProbeWin(m_app->stage(), &heard);
+        win->ask(ask, other, m_server.url("/probe.php"));
+        const std::function<void()> guarded = win->guarded;
+        if (released)
+            win->removeFromParent();
+        // Released, not yet deleted: the window object is still there to be called.
+        QVERIFY(win);
+
+        const bool request = ask == Ask::Reply || ask == Ask::Refusal || ask == Ask::TimeOut;
+        if (request) {
+            QVERIFY(AppFixture::waitFor([this] { return m_server.received().size() == 1; }));
+            if (ask == Ask::TimeOut) {
+                m_app->clock().advance(GetNetData::TIMEOUT_MS);
+                AppFixture::flushDeletes();
+            }
+            // The request runs to its end either way; only the callback is silent.
+            QVERIFY(AppFixture::settled());
+            if (ask != Ask::Reply)
+                QVERIFY(GlobalConstant::myComInfoBall);
+        }
+        m_app->clock().advance(5 * DELAY_MS);
+        if (ask == Ask::Signal)
+            other->setX(42);
+        if (guarded)
+            guarded();
+        QCOMPARE(heard, calls);
+        m_server.releaseHeld();
+    }
+
+    void handleEndsWhatItHolds_data()
+    {
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<bool>("frames");
+        QTest::addColumn<Handling>("handling");
+        QTest::addColumn<bool>("firstRuns");
+        QTest::addColumn<bool>("secondRuns");
+        const QList<std::tuple<const char*, Handling, bool, bool>> handlings = {
+            {"kept", Handling::Keep, true, false},
+            {"dropped", Handling::Drop, false, false},
+            {"reset", Handling::Reset, false, false},
+            {"moved into a kept handle", Handling::MoveKeepNew, true, false},
+            {"overwritten by another", Handling::MoveAssignOver, false, true},
+            {"moved, then the old handle reset", Handling::ResetMovedFrom, true, false},
+        };
+        for (const auto& [source, sourceName] : {std::pair(Source::Manual, "manual"), std::pair(Source::Real, "real")})
+            for (const auto& [frames, kind] : {std::pair(false, "delayed call"), std::pair(true, "frame listener")})
+                for (const auto& [name, handling, first, second] : handlings)
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(sourceName, kind, name)))
+                        << source << frames << handling << first << second;
+    }
+    void handleEndsWhatItHolds()
+    {
+        QFETCH(Source, source);
+        QFETCH(bool, frames);
+        QFETCH(Handling, handling);
+        QFETCH(bool, firstRuns);
+        QFETCH(bool, secondRuns);
+        RealScheduler real;
+        Scheduler& clock = source == Source::Real ? static_cast<Scheduler&>(real) : m_app->clock();
+        const QObject context;
+        int first = 0, second = 0;
+        const auto subscribe = [&](int* counter) {
+            return frames ? clock.addFrameListener(&context, [counter] { ++*counter; })
+                          : clock.callLater(DELAY_MS / 10, &context, [counter] { ++*counter; });
+        };
+
+        Subscription kept;
+        {
+            Subscription handle = subscribe(&first);
+            QVERIFY(handle.isActive());
+            switch (handling) {
+            case Handling::Keep:
+                kept = std::move(handle);
+                break;
+            case Handling::Drop:
+                break;
+            case Handling::Reset:
+                handle.reset();
+                QVERIFY(!handle.isActive());
+                handle.reset();
+                kept = std::move(handle);
+                break;
+            case Handling::MoveKeepNew: {
+                Subscription moved(std::move(handle));
+                QVERIFY(!handle.isActive());
+                QVERIFY(moved.isActive());
+                kept = std::move(moved);
+                break;
+            }
+            case Handling::MoveAssignOver:
+                kept = std::move(handle);
+                kept = subscribe(&second);
+                break;
+            case Handling::ResetMovedFrom:
+                kept = std::move(handle);
+                handle.reset();
+                break;
+            }
+        }
+        QCOMPARE(kept.isActive(), firstRuns || secondRuns);
+        if (source == Source::Real)
+            AppFixture::waitFor([&] { return first + second > 0; }, 300);
+        else
+            m_app->clock().advance(DELAY_MS);
+        QCOMPARE(first > 0, firstRuns);
+        QCOMPARE(second > 0, secondRuns);
+        // A one-shot call is over once it ran; a listener goes on until dropped.
+        QCOMPARE(kept.isActive(), frames && (firstRuns || secondRuns));
+        if (!frames)
+            QCOMPARE(first + second, int(firstRuns || secondRuns));
+    }
+
+    void handleOutlivesItsScheduler()
+    {
+        Subscription handle;
+        {
+            ManualScheduler gone;
+            const QObject context;
+            handle = gone.callLater(DELAY_MS, &context, [] {});
+            QVERIFY(handle.isActive());
+        }
+        QVERIFY(!handle.isActive());
+        handle.reset();
+    }
+
+    void timerStopsWithItsContextAndItsDestruction()
+    {
+        int ticks = 0;
+        auto context = std::make_unique<QObject>();
+        auto timer = std::make_unique<Timer>(context.get(), DELAY_MS);
+        timer->onTick = [&] { ++ticks; };
+        timer->start();
+        m_app->clock().advance(2 * DELAY_MS);
+        QCOMPARE(ticks, 2);
+        context.reset();
+        m_app->clock().advance(2 * DELAY_MS);
+        QCOMPARE(ticks, 2);
+        QVERIFY(!timer->isRunning());
+
+        const QObject alive;
+        timer = std::make_unique<Timer>(&alive, DELAY_MS);
+        timer->onTick = [&] { ++ticks; };
+        timer->start();
+        timer.reset();
+        m_app->clock().advance(2 * DELAY_MS);
+        QCOMPARE(ticks, 2);
+        QCOMPARE(m_app->clock().pendingCallbacks(), 0);
+    }
+
+private:
+    using Answer = ScriptedHttpServer::Answer;
+
+    ScriptedHttpServer m_server;
+    std::unique_ptr<AppFixture> m_app;
+};
+
+QTEST_MAIN(TestLifetimes)
+#include "tst_lifetimes.moc"

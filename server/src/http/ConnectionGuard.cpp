@@ -1,0 +1,175 @@
+#include "ConnectionGuard.h"
+#include "OutgoingResponse.h"
+
+#include <QTcpSocket>
+#include <QUrl>
+
+#include <memory>
+#include <sys/socket.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray reason(int status)
+{
+    switch (status) {
+    case 400:
+        return "Bad Request";
+    case 411:
+        return "Length Required";
+    case 413:
+        return "Payload Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Error";
+    }
+}
+
+QString pathOf(const QByteArray& target)
+{
+    return QUrl::fromEncoded(target).path();
+}
+
+} // namespace
+
+ConnectionGuard::ConnectionGuard(QTcpSocket* socket, int idleSeconds, BodyLimit bodyLimit)
+    : QObject(socket), m_socket(socket), m_idleMs(idleSeconds * 1000), m_bodyLimit(std::move(bodyLimit))
+{
+    m_idle.setSingleShot(true);
+    connect(&m_idle, &QTimer::timeout, this, [this] { m_socket->abort(); });
+    connect(socket, &QTcpSocket::readyRead, this, &ConnectionGuard::received);
+    // A long download is not idleness: every chunk sent counts as activity.
+    connect(socket, &QTcpSocket::bytesWritten, this, &ConnectionGuard::restartTimer);
+    restartTimer();
+}
+
+ConnectionGuard* ConnectionGuard::of(QTcpSocket* socket)
+{
+    return socket->findChild<ConnectionGuard*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+std::optional<QByteArray> ConnectionGuard::takeRawQuery(const QByteArray& method, const QString& path)
+{
+    while (!m_pending.isEmpty()) {
+        const RequestHead head = m_pending.takeFirst();
+        if (head.method == method && pathOf(head.target) == path)
+            return head.rawQuery();
+    }
+    return std::nullopt;
+}
+
+void ConnectionGuard::refuse(QTcpSocket* socket, const OutgoingResponse& response)
+{
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
+    out += "Content-Type: " + response.contentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    out += "Connection: close\r\n\r\n" + response.body;
+    // Qt HTTP Server must not parse what follows; whatever it has read so far is dropped.
+    QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    if (socket->isTransactionStarted())
+        socket->commitTransaction();
+    socket->write(out);
+    // Closing while the client still sends its body would reset the connection and
+    // could destroy the answer on its way. So the answer goes out, our side is shut
+    // for writing, and the rest of the body is read and thrown away (never kept)
+    // until the client closes, for a bounded time and amount.
+    auto drained = std::make_shared<qint64>(0);
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, drained] {
+        *drained += socket->skip(socket->bytesAvailable());
+        if (*drained > MaxDrainBytes)
+            socket->abort();
+    });
+    auto shutWhenSent = [socket] {
+        if (socket->bytesToWrite() == 0 && socket->state() == QAbstractSocket::ConnectedState)
+            ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, shutWhenSent);
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(DrainMilliseconds, socket, [socket] { socket->abort(); });
+    socket->flush();
+    shutWhenSent();
+}
+
+void ConnectionGuard::received()
+{
+    if (m_refused)
+        return;
+    scan(m_socket->peek(m_socket->bytesAvailable()));
+    if (!m_refused)
+        restartTimer();
+}
+
+void ConnectionGuard::scan(const QByteArray& data)
+{
+    qsizetype at = 0;
+    while (at < data.size() && !m_refused) {
+        if (m_bodyLeft > 0) {
+            const qsizetype take = qsizetype(std::min<qint64>(m_bodyLeft, data.size() - at));
+            m_bodyLeft -= take;
+            at += take;
+            continue;
+        }
+        if (m_head.isEmpty())
+            m_headStarted.start();
+        const qsizetype before = m_head.size();
+        m_head += data.sliced(at, std::min<qsizetype>(data.size() - at, MaxHeadBytes + 1 - before));
+        RequestHead head;
+        qsizetype length = 0;
+        switch (RequestHead::parse(m_head, MaxHeadBytes, &head, &length)) {
+        case RequestHead::Status::Incomplete:
+            at = data.size();
+            break;
+        case RequestHead::Status::TooLarge:
+            refuseRequest(431, u"请求头过大（最多 %1 字节）"_s.arg(MaxHeadBytes));
+            break;
+        case RequestHead::Status::Malformed:
+            refuseRequest(400, u"请求格式错误"_s);
+            break;
+        case RequestHead::Status::Complete:
+            at += length - before;
+            m_head.clear();
+            if (acceptHead(head))
+                m_bodyLeft = head.contentLength;
+            break;
+        }
+    }
+}
+
+bool ConnectionGuard::acceptHead(const RequestHead& head)
+{
+    if (head.chunked) {
+        refuseRequest(411, u"请求须带 Content-Length，不接受分块传输"_s);
+        return false;
+    }
+    const qint64 limit = m_bodyLimit(head.method, pathOf(head.target));
+    if (head.contentLength > limit) {
+        refuseRequest(413, u"请求内容过大（最多 %1 字节）"_s.arg(limit));
+        return false;
+    }
+    m_pending.append(head);
+    return true;
+}
+
+void ConnectionGuard::refuseRequest(int status, const QString& message)
+{
+    m_refused = true;
+    m_idle.stop();
+    refuse(m_socket, OutgoingResponse::refusal(message, status));
+    qInfo("tessara-data-server: connection from %s refused before its body: %d",
+          qPrintable(m_socket->peerAddress().toString()), status);
+}
+
+void ConnectionGuard::restartTimer()
+{
+    if (m_refused)
+        return;
+    // A head must be complete within the idle time of its first byte, however slowly
+    // it trickles in.
+    const bool inHead = !m_head.isEmpty() && m_bodyLeft == 0;
+    const qint64 left = inHead ? m_idleMs - m_headStarted.elapsed() : m_idleMs;
+    m_idle.start(int(std::max<qint64>(0, left)));
+}

@@ -1,0 +1,376 @@
+// What one hostile client must not be able to do to the others: hold connections
+// open, make the server buffer huge bodies, store junk as media, guess passwords
+// or list account names; and a data directory the server cannot write.
+#include "RawConnection.h"
+#include "TestMedia.h"
+#include "TestServer.h"
+#include "TestStore.h"
+#include "core/Database.h"
+#include "core/DatabaseError.h"
+#include "core/LoginThrottle.h"
+#include "http/FormCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString Did = u"1"_s;
+constexpr int IdleSeconds = 2;
+
+QByteArray head(const QByteArray& requestLine, const QByteArray& fields)
+{
+    return requestLine + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + fields + "\r\n";
+}
+
+QHostAddress client(int n)
+{
+    return QHostAddress(u"127.0.0.%1"_s.arg(n));
+}
+
+// Runs SQL on the server's store from the test, as another process would; the
+// first column of the first row, if any, goes to *value.
+bool onDatabase(const TestServer& server, const QString& sql, const QVariantList& binds = {}, QVariant* value = nullptr)
+{
+    const QStringList store = server.storeArguments();
+    QString problem;
+    const std::optional<DatabaseTarget> target =
+        store.isEmpty() ? DatabaseTarget::sqlite(QDir(server.dataDir()).filePath(u"tessara.db"_s))
+                        : DatabaseTarget::fromUrl(store.value(1), &problem);
+    const std::unique_ptr<Database> db = target ? Database::open(*target, &problem) : nullptr;
+    if (!db) {
+        qWarning("%s", qPrintable(problem));
+        return false;
+    }
+    try {
+        if (binds.isEmpty() && !value)
+            db->execute(sql);
+        else if (value)
+            *value = db->scalar(sql, binds);
+        else
+            db->run(sql, binds);
+        return true;
+    } catch (const DatabaseError& error) {
+        qWarning("%s", error.what());
+        return false;
+    }
+}
+
+QVariant databaseValue(const TestServer& server, const QString& sql)
+{
+    QVariant value;
+    onDatabase(server, sql, {}, &value);
+    return value;
+}
+
+// A store that fails every new media row, as a full disk would.
+bool failMediaRows(const TestServer& server)
+{
+    if (!TestStore::usesPostgres())
+        return onDatabase(server, u"CREATE TRIGGER full_disk BEFORE INSERT ON media "
+                                  u"BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_s);
+    return onDatabase(server, u"CREATE FUNCTION full_disk() RETURNS trigger LANGUAGE plpgsql AS "
+                              u"$$BEGIN RAISE EXCEPTION 'could not extend file: No space left on device'; END$$"_s) &&
+           onDatabase(server,
+                      u"CREATE TRIGGER full_disk BEFORE INSERT ON media FOR EACH ROW EXECUTE FUNCTION full_disk()"_s);
+}
+
+bool acceptMediaRows(const TestServer& server)
+{
+    if (!TestStore::usesPostgres())
+        return onDatabase(server, u"DROP TRIGGER full_disk"_s);
+    return onDatabase(server, u"DROP TRIGGER full_disk ON media"_s) &&
+           onDatabase(server, u"DROP FUNCTION full_disk()"_s);
+}
+
+} // namespace
+
+class AbuseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void hostileRequests_data();
+    void hostileRequests();
+    void connectionCap();
+    void statisticsQueriesNeedJournal();
+    void uploads_data();
+    void uploads();
+    void guessingDelaysOnlyTheGuesser();
+    void guessingManyNamesFromOneAddress();
+    void takenNamesCannotBeListed();
+    void legacyHashRehashedAtSignIn();
+    void unwritableDatabaseRefusedAtStart();
+
+private:
+    QString loginFrom(const QHostAddress& from, const QString& user, const QString& password);
+    int mediaFiles() const;
+
+    TestServer m_server{TestServer::defaultArguments() +
+                        QStringList{u"--idle-timeout"_s, QString::number(IdleSeconds)}};
+    std::unique_ptr<TestClient> m_doctor;
+};
+
+void AbuseTest::initTestCase()
+{
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+    m_doctor = std::make_unique<TestClient>(m_server);
+    QVERIFY(m_doctor->login());
+}
+
+QString AbuseTest::loginFrom(const QHostAddress& from, const QString& user, const QString& password)
+{
+    RawConnection connection(m_server.base(), from);
+    const QByteArray body = FormCodec::encode({{u"user"_s, user},
+                                               {u"password"_s, password},
+                                               {u"version"_s, u"1.1.4"_s},
+                                               {u"os"_s, u"Android"_s},
+                                               {u"channel"_s, u"myapp"_s}});
+    connection.send(RawConnection::formRequest(u"/quorina/doctor_login.php"_s, body));
+    return QJsonDocument::fromJson(connection.receive(10000).body).object().value(u"msg"_s).toString();
+}
+
+int AbuseTest::mediaFiles() const
+{
+    return int(QDir(QDir(m_server.dataDir()).filePath(u"media"_s)).entryList(QDir::Files | QDir::Hidden).size());
+}
+
+void AbuseTest::hostileRequests_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status"); // 0: no answer at all
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("closes");
+    // Heads only: the refusal must come before the body, which never follows.
+    QTest::newRow("upload over 8 MiB") << head("PUT /quorina/add_picture.php?uid=1&direction=1",
+                                               "Content-Length: 8388609\r\n")
+                                       << 413 << u"请求内容过大（最多 8388608 字节）"_s << true;
+    QTest::newRow("1 GB to a public script") << head("POST /quorina/doctor_login.php", "Content-Length: 1073741824\r\n")
+                                             << 413 << u"请求内容过大（最多 1048576 字节）"_s << true;
+    QTest::newRow("large form to a page")
+        << head("POST /kovrim/infocenter/doctorindex.html", "Content-Length: 70000\r\n") << 413
+        << u"请求内容过大（最多 65536 字节）"_s << true;
+    QTest::newRow("chunked body") << head("POST /quorina/doctor_login.php", "Transfer-Encoding: chunked\r\n") << 411
+                                  << u"Content-Length"_s << true;
+    QTest::newRow("two lengths") << head("POST /quorina/doctor_login.php",
+                                         "Content-Length: 5\r\nContent-Length: 900000000\r\n")
+                                 << 400 << u"请求格式错误"_s << true;
+    QTest::newRow("head over 16 KiB") << head("GET /quorina/html/contact.php", "X-Pad: " + QByteArray(17000, 'a'))
+                                      << 431 << u"请求头过大"_s << true;
+    QTest::newRow("statistics query too long")
+        << head("GET /Statistics/Lumora.html?x=" + QByteArray(3000, 'a'), {}) << 414 << u"统计参数过长"_s << false;
+    QTest::newRow("broken escape in the query")
+        << RawConnection::formRequest(u"/quorina/loadopenning_doctor.php?rand=%G1"_s, {}) << 200
+        << u"查询参数错误：表单编码错误：“%”后应为两位十六进制数"_s << false;
+    QTest::newRow("silent connection") << QByteArray() << 0 << QString() << true;
+    QTest::newRow("head never finished") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n") << 0 << QString() << true;
+}
+
+void AbuseTest::hostileRequests()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(int, status);
+    QFETCH(QString, answer);
+    QFETCH(bool, closes);
+    RawConnection connection(m_server.base());
+    QVERIFY(connection.isConnected());
+    connection.send(request);
+    // Silence is cut off after the idle time; everything else is answered at once.
+    const int patience = status == 0 ? (IdleSeconds + 2) * 1000 : 2000;
+    const RawConnection::Answer got = connection.receive(patience);
+    QCOMPARE(got.status, status);
+    QVERIFY2(QString::fromUtf8(got.body).contains(answer), got.body.constData());
+    QVERIFY2(got.elapsedMs < patience, QByteArray::number(got.elapsedMs).constData());
+    QCOMPARE(connection.waitForClose(1000), closes);
+    QVERIFY(m_server.isRunning());
+}
+
+void AbuseTest::connectionCap()
+{
+    TestServer server(TestServer::defaultArguments() + QStringList{u"--max-connections"_s, u"3"_s});
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 3; ++i)
+        held.push_back(std::make_unique<RawConnection>(server.base()));
+    QTest::qWait(200);
+    RawConnection extra(server.base());
+    const RawConnection::Answer refused = extra.receive(3000);
+    QCOMPARE(refused.status, 503);
+    QVERIFY(QString::fromUtf8(refused.body).contains(u"服务器繁忙"_s));
+    QVERIFY(extra.waitForClose(1000));
+
+    held.pop_back(); // one client leaves: the next one is served
+    QTest::qWait(200);
+    RawConnection next(server.base());
+    next.send(head("GET /quorina/html/contact.php", {}));
+    QCOMPARE(next.receive(3000).status, 200);
+}
+
+void AbuseTest::statisticsQueriesNeedJournal()
+{
+    TestServer server({u"--now"_s, QString::fromLatin1(TestServer::Now)});
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    TestClient anyone(server);
+    QCOMPARE(anyone.get(u"/Statistics/Lumora.html?version=1.1.4&os=Android"_s).status, 200);
+    QCOMPARE(anyone.get(u"/Statistics/queries"_s).status, 404);
+}
+
+void AbuseTest::uploads_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("failingStore");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("refusal"); // empty: stored
+    QByteArray fakeMp3("\xFF\xFB\x90\x00", 4);
+    fakeMp3 += "<html><body><script>document.write(document.cookie)</script></body></html>";
+    fakeMp3.append(QByteArray(3000, ' '));
+    const QString picture = u"uid=1&direction=1"_s;
+    QTest::newRow("6000 x 6000 picture") << u"add_picture.php"_s << picture << TestMedia::jpeg(6000, 6000) << false
+                                         << 200 << QString();
+    QTest::newRow("frame header then HTML as recording")
+        << u"upload_voice.php"_s << u"did=1"_s << fakeMp3 << false << 200 << u"录音格式错误，只接受 MP3 录音"_s;
+    QTest::newRow("store fails") << u"add_picture.php"_s << picture << TestMedia::jpeg() << true << 500
+                                 << u"服务器内部错误，请稍后重试"_s;
+}
+
+void AbuseTest::uploads()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, query);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, failingStore);
+    QFETCH(int, status);
+    QFETCH(QString, refusal);
+    const int filesBefore = mediaFiles();
+    if (failingStore)
+        QVERIFY(failMediaRows(m_server));
+    const TestClient::Reply reply = m_doctor->put(script, query, body);
+    if (failingStore)
+        QVERIFY(acceptMediaRows(m_server));
+    QCOMPARE(reply.status, status);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(reply.msg(), refusal);
+        QCOMPARE(mediaFiles(), filesBefore); // nothing half-stored
+        return;
+    }
+    QVERIFY2(reply.ok(), qPrintable(reply.msg()));
+    QCOMPARE(mediaFiles(), filesBefore + 1);
+    const TestClient::Reply served = m_doctor->get(QUrl(reply.json[u"picture"_s].toString()).path());
+    QCOMPARE(served.status, 200);
+    QCOMPARE(served.body, body);
+    QCOMPARE(served.header("x-content-type-options"), QByteArray("nosniff"));
+}
+
+void AbuseTest::guessingDelaysOnlyTheGuesser()
+{
+    const QString user = TestClient::demoUser();
+    const QHostAddress guesser = client(2);
+    for (int i = 0; i < LoginThrottle::FreeFailures; ++i)
+        QCOMPARE(loginFrom(guesser, user, u"guess-%1"_s.arg(i)), u"账户名或密码错误"_s);
+    // The server's clock stands still, so the guesser's first delay never runs out:
+    // even the right password is not looked at from there.
+    const QString delayed = u"密码错误次数过多，请 1 秒后再试"_s;
+    QCOMPARE(loginFrom(guesser, user, TestClient::demoPassword()), delayed);
+    // The doctor, from an address that has not been guessing, signs in at once.
+    QCOMPARE(loginFrom(client(3), user, TestClient::demoPassword()), u"ok"_s);
+    QVERIFY(TestClient(m_server).login());
+
+    // The count is in the database: a restart does not give the guesser a fresh start.
+    m_server.stop();
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+    m_doctor = std::make_unique<TestClient>(m_server);
+    QVERIFY(m_doctor->login());
+    QCOMPARE(loginFrom(guesser, user, TestClient::demoPassword()), delayed);
+}
+
+void AbuseTest::guessingManyNamesFromOneAddress()
+{
+    const QHostAddress sprayer = client(4);
+    for (int i = 0; i < LoginThrottle::AddressFailuresPerHour; ++i)
+        QCOMPARE(loginFrom(sprayer, u"name%1"_s.arg(i), u"guess"_s), u"账户名或密码错误"_s);
+    // Every name was tried only once, but the address has used up its hour.
+    QCOMPARE(loginFrom(sprayer, TestClient::demoUser(), TestClient::demoPassword()),
+             u"密码错误次数过多，请 60 分钟后再试"_s);
+    QCOMPARE(loginFrom(client(5), TestClient::demoUser(), TestClient::demoPassword()), u"ok"_s);
+}
+
+void AbuseTest::takenNamesCannotBeListed()
+{
+    auto registerFrom = [&](const QHostAddress& from, const QString& account) {
+        RawConnection connection(m_server.base(), from);
+        const QByteArray body = FormCodec::encode({{u"account"_s, account},
+                                                   {u"password"_s, u"a-good-pass"_s},
+                                                   {u"password2"_s, u"a-good-pass"_s},
+                                                   {u"name"_s, u"钱医生"_s}});
+        connection.send(RawConnection::formRequest(u"/kovrim/infocenter/doctorindex.html"_s, body));
+        return QString::fromUtf8(connection.receive(10000).body);
+    };
+    const QHostAddress lister = client(6);
+    for (int i = 0; i < LoginThrottle::NamesTakenPerHour; ++i)
+        QVERIFY(registerFrom(lister, TestClient::demoUser()).contains(u"该账户名已被注册"_s));
+    const QString stopped = registerFrom(lister, u"free.name"_s);
+    QVERIFY2(stopped.contains(u"尝试次数过多，请 60 分钟后再试"_s), qPrintable(stopped));
+    QVERIFY(!stopped.contains(u"该账户名已被注册"_s));
+    QVERIFY(registerFrom(client(7), TestClient::demoUser()).contains(u"该账户名已被注册"_s));
+    QVERIFY(registerFrom(client(7), u"free.name"_s).contains(u"注册成功"_s));
+}
+
+void AbuseTest::legacyHashRehashedAtSignIn()
+{
+    QVERIFY(m_doctor->registerDoctor(u"legacy.doctor"_s, u"first-pass-1"_s, u"周医生"_s));
+    // As stored before Argon2id: PBKDF2-HMAC-SHA256 of "password" (salt "salt", 4096 rounds).
+    QVERIFY(onDatabase(
+        m_server,
+        u"UPDATE doctors SET password_argon2id = '', password_salt = ?, password_iterations = 4096, "
+        u"password_hash = ? WHERE account = 'legacy.doctor'"_s,
+        {QByteArray("salt"), QByteArray::fromHex("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a")}));
+    TestClient doctor(m_server);
+    QVERIFY(!doctor.login(u"legacy.doctor"_s, u"first-pass-1"_s));
+    QVERIFY(doctor.login(u"legacy.doctor"_s, u"password"_s));
+    const QString where = u" FROM doctors WHERE account = 'legacy.doctor'"_s;
+    QVERIFY(databaseValue(m_server, u"SELECT password_argon2id"_s + where).toString().startsWith(u"$argon2id$"_s));
+    QCOMPARE(databaseValue(m_server, u"SELECT password_iterations"_s + where).toInt(), 0);
+    QCOMPARE(databaseValue(m_server, u"SELECT length(password_hash)"_s + where).toInt(), 0);
+    QVERIFY(TestClient(m_server).login(u"legacy.doctor"_s, u"password"_s));
+}
+
+void AbuseTest::unwritableDatabaseRefusedAtStart()
+{
+    if (TestStore::usesPostgres())
+        QSKIP("file permissions of the SQLite store; PostgreSQL's are its roles'");
+    TestServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    server.stop();
+    if (!server.runUnprivileged())
+        QSKIP("the server binary lies where the unprivileged user cannot run it");
+    const QString dir = server.dataDir();
+    const QString file = QDir(dir).filePath(u"tessara.db"_s);
+    QVERIFY(QFile::exists(file));
+    const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto exec = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(dir, readOnly | exec));
+    QVERIFY(QFile::setPermissions(QDir(dir).filePath(u"media"_s), readOnly | exec));
+    QVERIFY(QFile::setPermissions(file, readOnly));
+
+    const bool started = server.start();
+    QFile::setPermissions(dir, readOnly | exec | QFile::WriteOwner); // let the temporary directory go
+    QVERIFY(!started);
+    QVERIFY2(server.errorString().contains(u"cannot be written"_s), qPrintable(server.errorString()));
+    QCOMPARE(server.exitCode(), 1);
+}
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    AbuseTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_abuse.moc"
