@@ -33,6 +33,9 @@ QHostAddress client(int n)
     return QHostAddress(u"127.0.0.%1"_s.arg(n));
 }
 
+// The reverse proxy the server believes about its clients' addresses.
+const QHostAddress TrustedProxy = client(9);
+
 // Runs SQL on the server's store from the test, as another process would; the
 // first column of the first row, if any, goes to *value.
 bool onDatabase(const TestServer& server, const QString& sql, const QVariantList& binds = {}, QVariant* value = nullptr)
@@ -103,16 +106,19 @@ private slots:
     void uploads();
     void guessingDelaysOnlyTheGuesser();
     void guessingManyNamesFromOneAddress();
+    void guessingBehindTheTrustedProxy();
     void takenNamesCannotBeListed();
     void legacyHashRehashedAtSignIn();
     void unwritableDatabaseRefusedAtStart();
 
 private:
-    QString loginFrom(const QHostAddress& from, const QString& user, const QString& password);
+    // forwardedFor: an X-Forwarded-For header to send along.
+    QString loginFrom(const QHostAddress& from, const QString& user, const QString& password,
+                      const QByteArray& forwardedFor = {});
     int mediaFiles() const;
 
-    TestServer m_server{TestServer::defaultArguments() +
-                        QStringList{u"--idle-timeout"_s, QString::number(IdleSeconds)}};
+    TestServer m_server{TestServer::defaultArguments() + QStringList{u"--idle-timeout"_s, QString::number(IdleSeconds),
+                                                                     u"--trusted-proxy"_s, TrustedProxy.toString()}};
     std::unique_ptr<TestClient> m_doctor;
 };
 
@@ -123,7 +129,8 @@ void AbuseTest::initTestCase()
     QVERIFY(m_doctor->login());
 }
 
-QString AbuseTest::loginFrom(const QHostAddress& from, const QString& user, const QString& password)
+QString AbuseTest::loginFrom(const QHostAddress& from, const QString& user, const QString& password,
+                             const QByteArray& forwardedFor)
 {
     RawConnection connection(m_server.base(), from);
     const QByteArray body = FormCodec::encode({{u"user"_s, user},
@@ -131,7 +138,10 @@ QString AbuseTest::loginFrom(const QHostAddress& from, const QString& user, cons
                                                {u"version"_s, u"1.1.4"_s},
                                                {u"os"_s, u"Android"_s},
                                                {u"channel"_s, u"myapp"_s}});
-    connection.send(RawConnection::formRequest(u"/quorina/doctor_login.php"_s, body));
+    QByteArray request = RawConnection::formRequest(u"/quorina/doctor_login.php"_s, body);
+    if (!forwardedFor.isEmpty())
+        request.insert(request.indexOf("\r\n") + 2, "X-Forwarded-For: " + forwardedFor + "\r\n");
+    connection.send(request);
     return QJsonDocument::fromJson(connection.receive(10000).body).object().value(u"msg"_s).toString();
 }
 
@@ -299,6 +309,25 @@ void AbuseTest::guessingManyNamesFromOneAddress()
     QCOMPARE(loginFrom(sprayer, TestClient::demoUser(), TestClient::demoPassword()),
              u"密码错误次数过多，请 60 分钟后再试"_s);
     QCOMPARE(loginFrom(client(5), TestClient::demoUser(), TestClient::demoPassword()), u"ok"_s);
+}
+
+void AbuseTest::guessingBehindTheTrustedProxy()
+{
+    const QString user = TestClient::demoUser();
+    const QString wrong = u"账户名或密码错误"_s;
+    const QString delayed = u"密码错误次数过多，请 1 秒后再试"_s;
+    for (int i = 0; i < LoginThrottle::FreeFailures; ++i)
+        QCOMPARE(loginFrom(TrustedProxy, user, u"guess-%1"_s.arg(i), "198.51.100.1"), wrong);
+    // Counted under the client the proxy names, not under the proxy itself.
+    QCOMPARE(loginFrom(TrustedProxy, user, TestClient::demoPassword(), "198.51.100.1"), delayed);
+    QCOMPARE(loginFrom(TrustedProxy, user, TestClient::demoPassword(), "198.51.100.2"), u"ok"_s);
+    // A client cannot shift its guesses onto another address by writing the header itself.
+    QCOMPARE(loginFrom(TrustedProxy, user, TestClient::demoPassword(), "198.51.100.3, 198.51.100.1"), delayed);
+    const QHostAddress direct = client(10);
+    for (int i = 0; i < LoginThrottle::FreeFailures; ++i)
+        QCOMPARE(loginFrom(direct, user, u"guess-%1"_s.arg(i), "198.51.100.4"), wrong);
+    QCOMPARE(loginFrom(direct, user, TestClient::demoPassword(), "198.51.100.5"), delayed);
+    QCOMPARE(loginFrom(TrustedProxy, user, TestClient::demoPassword(), "198.51.100.4"), u"ok"_s);
 }
 
 void AbuseTest::takenNamesCannotBeListed()
