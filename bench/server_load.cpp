@@ -1,7 +1,10 @@
 // Load on the reference data server: 200 keep-alive connections of mixed reads and
 // writes with 3 % sign-ins, against 1 and 4 worker threads, on SQLite and on
 // PostgreSQL, in one run; then 100 sign-ins at once; then every acknowledged write
-// is looked up in the store.
+// is looked up in the store. Each connection sends its next request as soon as the
+// last is answered (a saturated server: a request waits for the ones queued ahead of
+// it, p50 near 200 ÷ req/s), and once more with a pause after each answer, as a
+// phone's user would, so latency is seen where the server is not saturated.
 //
 //   ./build/bench/bench_server_load [seconds per run, default 6]
 //
@@ -351,8 +354,11 @@ double millisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+constexpr int PausedMs = 200; // think time of the paced runs: at most 1000 req/s offered
+
 struct Mix {
     int signInPercent;
+    int pauseMs;    // after each answer
     QByteArray tag; // marks the messages this run writes
 };
 
@@ -405,6 +411,8 @@ Samples drive(quint16 port, int index, QByteArray cookie, const Mix& mix, Clock:
                 ++samples.failures;
         }
         ++samples.requests;
+        if (mix.pauseMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(mix.pauseMs));
     }
     return samples;
 }
@@ -477,16 +485,20 @@ struct Result {
     QString store;
     int workers = 0;
     int signInPercent = 0;
+    int pauseMs = 0;
     double rate = 0;
     Samples samples;
     Burst burst;
     int kept = 0;
 };
 
-std::optional<Result> measure(Store& store, const QString& dataDir, int workers, int signInPercent, int seconds)
+std::optional<Result> measure(Store& store, const QString& dataDir, int workers, int signInPercent, int pauseMs,
+                              int seconds)
 {
-    Result result{store.name(), workers, signInPercent};
-    const Mix mix{signInPercent, QByteArray::number(workers) + 'w' + QByteArray::number(signInPercent) + 's'};
+    Result result{store.name(), workers, signInPercent, pauseMs};
+    const Mix mix{signInPercent, pauseMs,
+                  QByteArray::number(workers) + 'w' + QByteArray::number(signInPercent) + 's' +
+                      QByteArray::number(pauseMs) + 'p'};
     {
         const Server server(dataDir, store.serverArguments(), workers);
         if (server.port() == 0) {
@@ -496,7 +508,7 @@ std::optional<Result> measure(Store& store, const QString& dataDir, int workers,
         const Clock::time_point start = Clock::now();
         result.samples = mixedLoad(server.port(), mix, seconds);
         result.rate = double(result.samples.requests) / (millisecondsSince(start) / 1000.0);
-        if (signInPercent > 0)
+        if (signInPercent > 0 && pauseMs == 0)
             result.burst = signInBurst(server.port());
     }
     const QSet<QString> stored = store.benchMessages();
@@ -508,8 +520,8 @@ std::optional<Result> measure(Store& store, const QString& dataDir, int workers,
 void print(const Result& r)
 {
     const Samples& s = r.samples;
-    std::printf("%-10s %7d %7d%% %9ld %8.0f %8.1f %8.1f %9.1f %9.1f %8.1f %8ld %6lld/%-6lld %4d/%d %8.0f\n",
-                qPrintable(r.store), r.workers, r.signInPercent, s.requests, r.rate, percentile(s.reads, 50),
+    std::printf("%-10s %7d %7d%% %5d %9ld %8.0f %8.1f %8.1f %9.1f %9.1f %8.1f %8ld %6lld/%-6lld %4d/%d %8.0f\n",
+                qPrintable(r.store), r.workers, r.signInPercent, r.pauseMs, s.requests, r.rate, percentile(s.reads, 50),
                 percentile(s.reads, 99), percentile(s.signIns, 50), percentile(s.signIns, 99), percentile(s.writes, 99),
                 s.failures, qint64(r.kept), qint64(s.acknowledged.size()), r.burst.answered, BurstSignIns,
                 r.burst.slowest);
@@ -523,15 +535,16 @@ void judge(const QList<Result>& results)
         if (r.signInPercent == 0)
             continue;
         const double readP99 = percentile(r.samples.reads, 99);
-        std::printf("  %-10s %d worker(s): read p99 %.1f ms %s 50 ms while sign-ins run; %d/%d sign-ins at once "
-                    "answered within 10 s; %lld of %lld acknowledged writes kept\n",
-                    qPrintable(r.store), r.workers, readP99, readP99 < 50 ? "<" : ">=", r.burst.answered, BurstSignIns,
-                    qint64(r.kept), qint64(r.samples.acknowledged.size()));
+        std::printf("  %-10s %d worker(s), %3d ms pause: read p99 %.1f ms %s 50 ms while sign-ins run; ",
+                    qPrintable(r.store), r.workers, r.pauseMs, readP99, readP99 < 50 ? "<" : ">=");
+        if (r.pauseMs == 0)
+            std::printf("%d/%d sign-ins at once answered within 10 s; ", r.burst.answered, BurstSignIns);
+        std::printf("%lld of %lld acknowledged writes kept\n", qint64(r.kept), qint64(r.samples.acknowledged.size()));
     }
     for (const Result& four : results) {
         for (const Result& one : results) {
-            if (one.store == four.store && one.signInPercent == four.signInPercent && one.workers == 1 &&
-                four.workers == 4 && one.rate > 0)
+            if (one.store == four.store && one.signInPercent == four.signInPercent && one.pauseMs == 0 &&
+                four.pauseMs == 0 && one.workers == 1 && four.workers == 4 && one.rate > 0)
                 std::printf("  %-10s %d %% sign-ins: 4 workers give %.2fx the throughput of 1 (goal: at least 3x)\n",
                             qPrintable(four.store), four.signInPercent, four.rate / one.rate);
         }
@@ -568,11 +581,11 @@ int main(int argc, char** argv)
                 QThread::idealThreadCount(), Connections, seconds, WritePercent);
     if (!withPostgres)
         std::printf("PostgreSQL skipped: no PGHOST and no pg_virtualenv\n");
-    std::printf("%-10s %7s %8s %9s %8s %8s %8s %9s %9s %8s %8s %13s %6s %8s\n", "store", "workers", "sign-ins",
-                "requests", "req/s", "read p50", "read p99", "login p50", "login p99", "write p99", "failed",
+    std::printf("%-10s %7s %8s %5s %9s %8s %8s %8s %9s %9s %8s %8s %13s %6s %8s\n", "store", "workers", "sign-ins",
+                "pause", "requests", "req/s", "read p50", "read p99", "login p50", "login p99", "write p99", "failed",
                 "writes kept", "burst", "slowest");
-    std::printf("%-10s %7s %8s %9s %8s %8s %8s %9s %9s %8s %8s %13s %6s %8s\n", "", "", "", "", "", "ms", "ms", "ms",
-                "ms", "ms", "", "", "<=10 s", "ms");
+    std::printf("%-10s %7s %8s %5s %9s %8s %8s %8s %9s %9s %8s %8s %13s %6s %8s\n", "", "", "", "ms", "", "", "ms",
+                "ms", "ms", "ms", "ms", "", "", "<=10 s", "ms");
 
     QList<Result> results;
     for (const bool postgres : {false, true}) {
@@ -580,14 +593,16 @@ int main(int argc, char** argv)
             continue;
         for (const int workers : {1, 4}) {
             // 0 % shows what the workers give apart from the cost of password hashing.
-            for (const int signInPercent : {3, 0}) {
+            for (const auto [signInPercent, pauseMs] :
+                 {std::pair{3, 0}, std::pair{0, 0}, std::pair{3, PausedMs}, std::pair{0, PausedMs}}) {
                 QTemporaryDir dir;
                 std::unique_ptr<Store> store;
                 if (postgres)
                     store = std::make_unique<PostgresStore>();
                 else
                     store = std::make_unique<SqliteStore>(dir.path());
-                if (const std::optional<Result> result = measure(*store, dir.path(), workers, signInPercent, seconds)) {
+                if (const std::optional<Result> result =
+                        measure(*store, dir.path(), workers, signInPercent, pauseMs, seconds)) {
                     print(*result);
                     results.append(*result);
                 }
