@@ -13,7 +13,8 @@ PACKAGES=(
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
   qml6-module-qtquick-shapes qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   qt6-svg-dev
-  libqt6sql6-sqlite qtkeychain-qt6-dev
+  libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev qtkeychain-qt6-dev
+  postgresql postgresql-common
   libmp3lame-dev libqrencode-dev libsodium-dev libgl-dev
   libjpeg-turbo-progs
   lame gstreamer1.0-plugins-base gstreamer1.0-plugins-good

@@ -13,6 +13,9 @@ export CTEST_OUTPUT_ON_FAILURE=1
 jobs="$(nproc)"
 [ "$jobs" -gt 8 ] && jobs=8
 
+# The server tests run once more on PostgreSQL: CTest starts a throw-away cluster
+# for each of them with pg_virtualenv (postgresql-common, installed by setup.sh).
+
 # The credential-storage test needs a secret service: run the tests inside a
 # private session bus with a keyring when the machine can start one.
 if [ -x scripts/with-keyring.sh ]; then

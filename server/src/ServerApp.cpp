@@ -13,14 +13,15 @@
 #include "core/Sessions.h"
 #include "core/Settings.h"
 #include "demo/DemoSeeder.h"
-#include "http/ConnectionGate.h"
-#include "http/HttpFrontend.h"
 #include "http/Journal.h"
 #include "http/RequestDispatcher.h"
+#include "http/RequestWorkers.h"
+#include "http/ServingThreads.h"
 #include "media/MediaStore.h"
 
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,14 +30,29 @@ ServerApp::ServerApp(ServerOptions options)
 {
 }
 
-ServerApp::~ServerApp() = default;
+ServerApp::~ServerApp()
+{
+    // No new requests, then none in progress; then the password checks, whose last
+    // steps still come back to the workers; then those steps.
+    m_serving.reset();
+    if (m_workers)
+        m_workers->waitForDone();
+    m_passwords.reset();
+    m_workers.reset();
+}
 
 bool ServerApp::start(QString* error)
 {
     if (!openDatabase(error) || !listen(error))
         return false;
     buildServices();
+    m_serving->start(*m_workers);
     return true;
+}
+
+int ServerApp::threadCount() const
+{
+    return m_options.workers > 0 ? m_options.workers : RequestWorkers::defaultThreads();
 }
 
 bool ServerApp::openDatabase(QString* error)
@@ -46,24 +62,32 @@ bool ServerApp::openDatabase(QString* error)
         return false;
     if (!directory.prepare(error))
         return false;
-    const QFileInfo file(directory.databaseFile());
-    if ((file.exists() && !file.isWritable()) || !QFileInfo(file.absolutePath()).isWritable()) {
-        *error = u"the database %1 cannot be written: check the permissions of the file and its directory"_s.arg(
-            file.absoluteFilePath());
+    const std::optional<DatabaseTarget> target =
+        DatabaseTarget::choose(m_options.database, directory.databaseFile(), error);
+    if (!target)
         return false;
+    if (!target->isPostgres()) {
+        const QFileInfo file(target->sqliteFile);
+        if ((file.exists() && !file.isWritable()) || !QFileInfo(file.absolutePath()).isWritable()) {
+            *error = u"the database %1 cannot be written: check the permissions of the file and its directory"_s.arg(
+                file.absoluteFilePath());
+            return false;
+        }
     }
-    m_db = Database::open(directory.databaseFile(), error);
+    m_db = Database::open(*target, error);
     if (!m_db)
         return false;
     m_settings = std::make_unique<Settings>(*m_db);
     m_media = std::make_unique<MediaStore>(*m_db, *m_clock, directory.mediaDirectory());
     try {
+        if (m_options.reset)
+            m_db->dropEverything();
         Migrations::apply(*m_db);
         LoginThrottle(*m_db, *m_clock).forgetOld();
         if (m_options.seed && DemoSeeder(*m_db, *m_clock, *m_media).seedIfEmpty())
             qInfo("tessara-data-server: seeded the demo clinic");
     } catch (const DatabaseError& e) {
-        if (!checkWritable(file.absoluteFilePath(), error))
+        if (!checkWritable(target->describe(), error))
             return false;
         *error = QString::fromUtf8(e.what());
         return false;
@@ -73,7 +97,7 @@ bool ServerApp::openDatabase(QString* error)
     }
     // Every signed-in request writes (sessions, throttle): better to refuse now than
     // to answer each of them with 500.
-    return checkWritable(file.absoluteFilePath(), error);
+    return checkWritable(target->describe(), error);
 }
 
 bool ServerApp::checkWritable(const QString& file, QString* error) const
@@ -100,12 +124,12 @@ bool ServerApp::listen(QString* error)
         *error = u"--host must be an IP address, not '%1'"_s.arg(m_options.host);
         return false;
     }
-    m_socket =
-        new ConnectionGate(m_options.maxConnections, m_options.idleTimeoutSeconds, &RequestDispatcher::bodyLimit);
-    if (!m_socket->listen(address, quint16(m_options.port))) {
-        *error = u"cannot listen on %1:%2: %3"_s.arg(m_options.host).arg(m_options.port).arg(m_socket->errorString());
-        delete m_socket;
-        m_socket = nullptr;
+    m_serving = std::make_unique<ServingThreads>(
+        ServingThreads::Limits{m_options.maxConnections, m_options.idleTimeoutSeconds, m_options.trustedProxies});
+    QString problem;
+    if (!m_serving->listen(address, quint16(m_options.port), threadCount(), &problem)) {
+        *error = u"cannot listen on %1:%2: %3"_s.arg(m_options.host).arg(m_options.port).arg(problem);
+        m_serving.reset();
         return false;
     }
     return true;
@@ -117,24 +141,22 @@ void ServerApp::buildServices()
     if (base.isEmpty())
         base = listeningUrl();
     m_urls = std::make_unique<PublicUrls>(base);
-    m_sessions = std::make_unique<Sessions>(*m_db, *m_clock);
+    m_sessions = std::make_unique<Sessions>(*m_db, *m_clock, QUrl(base).scheme() == u"https"_s);
     m_tickets = std::make_unique<PageTickets>(*m_db, *m_settings, *m_clock);
     m_throttle = std::make_unique<LoginThrottle>(*m_db, *m_clock);
-    m_databaseOwner = std::make_unique<QObject>();
     m_passwords = std::make_unique<PasswordPool>();
+    m_workers = std::make_unique<RequestWorkers>(threadCount());
     m_context.reset(new ServerContext{*m_db, *m_clock, *m_urls, *m_settings, *m_media, *m_sessions, *m_tickets,
-                                      *m_throttle, *m_passwords, m_databaseOwner.get(), m_options.strict});
+                                      *m_throttle, *m_passwords, m_workers->pool(), m_options.strict});
     if (m_options.journal)
         m_journal = std::make_unique<Journal>();
     m_dispatcher = std::make_unique<RequestDispatcher>(*m_context, m_journal.get());
-    m_frontend = std::make_unique<HttpFrontend>(*m_dispatcher);
-    m_socket->setParent(m_frontend.get());
-    m_frontend->bind(m_socket);
+    m_workers->answerWith(*m_dispatcher);
 }
 
 quint16 ServerApp::port() const
 {
-    return m_socket ? m_socket->serverPort() : 0;
+    return m_serving ? m_serving->port() : 0;
 }
 
 QString ServerApp::listeningUrl() const

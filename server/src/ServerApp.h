@@ -7,17 +7,16 @@
 
 class Clock;
 class Database;
-class HttpFrontend;
 class Journal;
 class LoginThrottle;
 class MediaStore;
 class PageTickets;
 class PasswordPool;
 class PublicUrls;
-class ConnectionGate;
-class QObject;
 class RequestDispatcher;
+class RequestWorkers;
 class Sessions;
+class ServingThreads;
 class Settings;
 struct ServerContext;
 
@@ -38,6 +37,8 @@ private:
     bool checkWritable(const QString& file, QString* error) const;
     bool listen(QString* error);
     void buildServices();
+    // --workers: threads that answer requests, and as many that serve connections.
+    int threadCount() const;
 
     ServerOptions m_options;
     std::unique_ptr<Clock> m_clock;
@@ -51,9 +52,7 @@ private:
     std::unique_ptr<ServerContext> m_context;
     std::unique_ptr<Journal> m_journal;
     std::unique_ptr<RequestDispatcher> m_dispatcher;
-    std::unique_ptr<HttpFrontend> m_frontend;
-    ConnectionGate* m_socket = nullptr; // owned by m_frontend once bound
-    std::unique_ptr<QObject> m_databaseOwner;
-    // Last, so it is destroyed first: its running checks end before the services go.
-    std::unique_ptr<PasswordPool> m_passwords;
+    std::unique_ptr<PasswordPool> m_passwords; // before the workers: their sign-ins wait for its checks
+    std::unique_ptr<RequestWorkers> m_workers; // after the dispatcher: waits for its requests when destroyed
+    std::unique_ptr<ServingThreads> m_serving; // last: stops serving before anything it uses goes
 };

@@ -4,6 +4,9 @@
 #include "RawConnection.h"
 #include "TestMedia.h"
 #include "TestServer.h"
+#include "TestStore.h"
+#include "core/Database.h"
+#include "core/DatabaseError.h"
 #include "core/LoginThrottle.h"
 #include "http/FormCodec.h"
 
@@ -11,9 +14,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,32 +33,62 @@ QHostAddress client(int n)
     return QHostAddress(u"127.0.0.%1"_s.arg(n));
 }
 
-// Runs SQL on the server's database file from the test, as another process would;
-// the first column of the first row, if any, goes to *value.
-bool onDatabase(const TestServer& server, const QString& sql, QVariant* value = nullptr)
+// The reverse proxy the server believes about its clients' addresses.
+const QHostAddress TrustedProxy = client(9);
+
+// Runs SQL on the server's store from the test, as another process would; the
+// first column of the first row, if any, goes to *value.
+bool onDatabase(const TestServer& server, const QString& sql, const QVariantList& binds = {}, QVariant* value = nullptr)
 {
-    const QString name = u"abuse-test"_s;
-    bool done = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-        db.setDatabaseName(QDir(server.dataDir()).filePath(u"tessara.db"_s));
-        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
-        QSqlQuery query(db);
-        done = db.open() && query.exec(sql);
-        if (!done)
-            qWarning("%s", qPrintable(query.lastError().text()));
-        if (value && query.next())
-            *value = query.value(0);
+    const QStringList store = server.storeArguments();
+    QString problem;
+    const std::optional<DatabaseTarget> target =
+        store.isEmpty() ? DatabaseTarget::sqlite(QDir(server.dataDir()).filePath(u"tessara.db"_s))
+                        : DatabaseTarget::fromUrl(store.value(1), &problem);
+    const std::unique_ptr<Database> db = target ? Database::open(*target, &problem) : nullptr;
+    if (!db) {
+        qWarning("%s", qPrintable(problem));
+        return false;
     }
-    QSqlDatabase::removeDatabase(name);
-    return done;
+    try {
+        if (binds.isEmpty() && !value)
+            db->execute(sql);
+        else if (value)
+            *value = db->scalar(sql, binds);
+        else
+            db->run(sql, binds);
+        return true;
+    } catch (const DatabaseError& error) {
+        qWarning("%s", error.what());
+        return false;
+    }
 }
 
 QVariant databaseValue(const TestServer& server, const QString& sql)
 {
     QVariant value;
-    onDatabase(server, sql, &value);
+    onDatabase(server, sql, {}, &value);
     return value;
+}
+
+// A store that fails every new media row, as a full disk would.
+bool failMediaRows(const TestServer& server)
+{
+    if (!TestStore::usesPostgres())
+        return onDatabase(server, u"CREATE TRIGGER full_disk BEFORE INSERT ON media "
+                                  u"BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_s);
+    return onDatabase(server, u"CREATE FUNCTION full_disk() RETURNS trigger LANGUAGE plpgsql AS "
+                              u"$$BEGIN RAISE EXCEPTION 'could not extend file: No space left on device'; END$$"_s) &&
+           onDatabase(server,
+                      u"CREATE TRIGGER full_disk BEFORE INSERT ON media FOR EACH ROW EXECUTE FUNCTION full_disk()"_s);
+}
+
+bool acceptMediaRows(const TestServer& server)
+{
+    if (!TestStore::usesPostgres())
+        return onDatabase(server, u"DROP TRIGGER full_disk"_s);
+    return onDatabase(server, u"DROP TRIGGER full_disk ON media"_s) &&
+           onDatabase(server, u"DROP FUNCTION full_disk()"_s);
 }
 
 } // namespace
@@ -76,16 +106,19 @@ private slots:
     void uploads();
     void guessingDelaysOnlyTheGuesser();
     void guessingManyNamesFromOneAddress();
+    void guessingBehindTheTrustedProxy();
     void takenNamesCannotBeListed();
     void legacyHashRehashedAtSignIn();
     void unwritableDatabaseRefusedAtStart();
 
 private:
-    QString loginFrom(const QHostAddress& from, const QString& user, const QString& password);
+    // forwardedFor: an X-Forwarded-For header to send along.
+    QString loginFrom(const QHostAddress& from, const QString& user, const QString& password,
+                      const QByteArray& forwardedFor = {});
     int mediaFiles() const;
 
-    TestServer m_server{TestServer::defaultArguments() +
-                        QStringList{u"--idle-timeout"_s, QString::number(IdleSeconds)}};
+    TestServer m_server{TestServer::defaultArguments() + QStringList{u"--idle-timeout"_s, QString::number(IdleSeconds),
+                                                                     u"--trusted-proxy"_s, TrustedProxy.toString()}};
     std::unique_ptr<TestClient> m_doctor;
 };
 
@@ -96,7 +129,8 @@ void AbuseTest::initTestCase()
     QVERIFY(m_doctor->login());
 }
 
-QString AbuseTest::loginFrom(const QHostAddress& from, const QString& user, const QString& password)
+QString AbuseTest::loginFrom(const QHostAddress& from, const QString& user, const QString& password,
+                             const QByteArray& forwardedFor)
 {
     RawConnection connection(m_server.base(), from);
     const QByteArray body = FormCodec::encode({{u"user"_s, user},
@@ -104,7 +138,10 @@ QString AbuseTest::loginFrom(const QHostAddress& from, const QString& user, cons
                                                {u"version"_s, u"1.1.4"_s},
                                                {u"os"_s, u"Android"_s},
                                                {u"channel"_s, u"myapp"_s}});
-    connection.send(RawConnection::formRequest(u"/quorina/doctor_login.php"_s, body));
+    QByteArray request = RawConnection::formRequest(u"/quorina/doctor_login.php"_s, body);
+    if (!forwardedFor.isEmpty())
+        request.insert(request.indexOf("\r\n") + 2, "X-Forwarded-For: " + forwardedFor + "\r\n");
+    connection.send(request);
     return QJsonDocument::fromJson(connection.receive(10000).body).object().value(u"msg"_s).toString();
 }
 
@@ -223,11 +260,10 @@ void AbuseTest::uploads()
     QFETCH(QString, refusal);
     const int filesBefore = mediaFiles();
     if (failingStore)
-        QVERIFY(onDatabase(m_server, u"CREATE TRIGGER full_disk BEFORE INSERT ON media "
-                                     u"BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_s));
+        QVERIFY(failMediaRows(m_server));
     const TestClient::Reply reply = m_doctor->put(script, query, body);
     if (failingStore)
-        QVERIFY(onDatabase(m_server, u"DROP TRIGGER full_disk"_s));
+        QVERIFY(acceptMediaRows(m_server));
     QCOMPARE(reply.status, status);
     if (!refusal.isEmpty()) {
         QCOMPARE(reply.msg(), refusal);
@@ -275,6 +311,25 @@ void AbuseTest::guessingManyNamesFromOneAddress()
     QCOMPARE(loginFrom(client(5), TestClient::demoUser(), TestClient::demoPassword()), u"ok"_s);
 }
 
+void AbuseTest::guessingBehindTheTrustedProxy()
+{
+    const QString user = TestClient::demoUser();
+    const QString wrong = u"账户名或密码错误"_s;
+    const QString delayed = u"密码错误次数过多，请 1 秒后再试"_s;
+    for (int i = 0; i < LoginThrottle::FreeFailures; ++i)
+        QCOMPARE(loginFrom(TrustedProxy, user, u"guess-%1"_s.arg(i), "198.51.100.1"), wrong);
+    // Counted under the client the proxy names, not under the proxy itself.
+    QCOMPARE(loginFrom(TrustedProxy, user, TestClient::demoPassword(), "198.51.100.1"), delayed);
+    QCOMPARE(loginFrom(TrustedProxy, user, TestClient::demoPassword(), "198.51.100.2"), u"ok"_s);
+    // A client cannot shift its guesses onto another address by writing the header itself.
+    QCOMPARE(loginFrom(TrustedProxy, user, TestClient::demoPassword(), "198.51.100.3, 198.51.100.1"), delayed);
+    const QHostAddress direct = client(10);
+    for (int i = 0; i < LoginThrottle::FreeFailures; ++i)
+        QCOMPARE(loginFrom(direct, user, u"guess-%1"_s.arg(i), "198.51.100.4"), wrong);
+    QCOMPARE(loginFrom(direct, user, TestClient::demoPassword(), "198.51.100.5"), delayed);
+    QCOMPARE(loginFrom(TrustedProxy, user, TestClient::demoPassword(), "198.51.100.4"), u"ok"_s);
+}
+
 void AbuseTest::takenNamesCannotBeListed()
 {
     auto registerFrom = [&](const QHostAddress& from, const QString& account) {
@@ -300,10 +355,11 @@ void AbuseTest::legacyHashRehashedAtSignIn()
 {
     QVERIFY(m_doctor->registerDoctor(u"legacy.doctor"_s, u"first-pass-1"_s, u"周医生"_s));
     // As stored before Argon2id: PBKDF2-HMAC-SHA256 of "password" (salt "salt", 4096 rounds).
-    QVERIFY(onDatabase(m_server, u"UPDATE doctors SET password_argon2id = '', password_salt = CAST('salt' AS BLOB), "
-                                 u"password_iterations = 4096, password_hash = "
-                                 u"X'c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a' "
-                                 u"WHERE account = 'legacy.doctor'"_s));
+    QVERIFY(onDatabase(
+        m_server,
+        u"UPDATE doctors SET password_argon2id = '', password_salt = ?, password_iterations = 4096, "
+        u"password_hash = ? WHERE account = 'legacy.doctor'"_s,
+        {QByteArray("salt"), QByteArray::fromHex("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a")}));
     TestClient doctor(m_server);
     QVERIFY(!doctor.login(u"legacy.doctor"_s, u"first-pass-1"_s));
     QVERIFY(doctor.login(u"legacy.doctor"_s, u"password"_s));
@@ -316,6 +372,8 @@ void AbuseTest::legacyHashRehashedAtSignIn()
 
 void AbuseTest::unwritableDatabaseRefusedAtStart()
 {
+    if (TestStore::usesPostgres())
+        QSKIP("file permissions of the SQLite store; PostgreSQL's are its roles'");
     TestServer server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     server.stop();

@@ -427,6 +427,9 @@ void ContractTest::unknownPath()
 
 void ContractTest::publicAddress()
 {
+    // Behind https the browser must never send the session over plain http.
+    QVERIFY(m_lenientClient->loginCookie().contains("; Secure;"));
+    QVERIFY(!m_client->loginCookie().contains("Secure"));
     const QJsonObject profile = m_lenientClient->post(u"doctor_info.php"_s, {{u"uid"_s, {}}, {u"did"_s, Did}}).json;
     QVERIFY2(profile[u"photo"_s].toString().startsWith(u"https://clinic.example:8443/quorina/media/"_s),
              qPrintable(profile[u"photo"_s].toString()));

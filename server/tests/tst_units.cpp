@@ -1,5 +1,6 @@
 // Building blocks of the server that decide on their own: password hashing, the
-// strict form decoder, upload checks, signed page tickets and HTML escaping.
+// strict form decoder, upload checks, signed page tickets, HTML escaping and the
+// client address behind a proxy.
 #include "TestMedia.h"
 #include "core/Clock.h"
 #include "core/DataDirectory.h"
@@ -11,6 +12,7 @@
 #include "core/PageTickets.h"
 #include "core/PasswordHasher.h"
 #include "core/Settings.h"
+#include "http/ClientAddress.h"
 #include "http/FormCodec.h"
 #include "http/RequestHead.h"
 #include "media/MediaCheck.h"
@@ -47,6 +49,8 @@ private slots:
     void throttleDelaysGrowAndRunOut();
     void requestHead_data();
     void requestHead();
+    void clientAddress_data();
+    void clientAddress();
 };
 
 void UnitsTest::legacyHash_data()
@@ -378,6 +382,44 @@ void UnitsTest::requestHead()
     QCOMPARE(qint64(found), length);
     QCOMPARE(head.contentLength, contentLength);
     QCOMPARE(head.rawQuery(), rawQuery);
+}
+
+void UnitsTest::clientAddress_data()
+{
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<QByteArray>("forwardedFor");
+    QTest::addColumn<QStringList>("trusted");
+    QTest::addColumn<QString>("client");
+    const QStringList proxy{u"127.0.0.1"_s};
+    QTest::newRow("no proxy configured: the header is ignored")
+        << u"127.0.0.1"_s << QByteArray("203.0.113.7") << QStringList() << u"127.0.0.1"_s;
+    QTest::newRow("untrusted peer: the header is ignored")
+        << u"198.51.100.2"_s << QByteArray("203.0.113.7") << proxy << u"198.51.100.2"_s;
+    QTest::newRow("trusted proxy names the client")
+        << u"127.0.0.1"_s << QByteArray("203.0.113.7") << proxy << u"203.0.113.7"_s;
+    QTest::newRow("what the client forged on the left is ignored")
+        << u"127.0.0.1"_s << QByteArray("10.9.9.9, 1.2.3.4 , 203.0.113.7") << proxy << u"203.0.113.7"_s;
+    QTest::newRow("a chain of trusted proxies is looked through")
+        << u"127.0.0.1"_s << QByteArray("203.0.113.7, 10.0.0.10") << QStringList{u"127.0.0.1"_s, u"10.0.0.10"_s}
+        << u"203.0.113.7"_s;
+    QTest::newRow("proxy without the header: the proxy") << u"127.0.0.1"_s << QByteArray() << proxy << u"127.0.0.1"_s;
+    QTest::newRow("garbage hop: the proxy")
+        << u"127.0.0.1"_s << QByteArray("203.0.113.7, <script>") << proxy << u"127.0.0.1"_s;
+    QTest::newRow("IPv4 on a dual-stack socket")
+        << u"::ffff:127.0.0.1"_s << QByteArray("::ffff:203.0.113.7") << proxy << u"203.0.113.7"_s;
+    QTest::newRow("IPv6 client") << u"127.0.0.1"_s << QByteArray("2001:db8::5") << proxy << u"2001:db8::5"_s;
+}
+
+void UnitsTest::clientAddress()
+{
+    QFETCH(QString, peer);
+    QFETCH(QByteArray, forwardedFor);
+    QFETCH(QStringList, trusted);
+    QFETCH(QString, client);
+    QList<QHostAddress> proxies;
+    for (const QString& address : trusted)
+        proxies.append(QHostAddress(address));
+    QCOMPARE(ClientAddress::of(QHostAddress(peer), forwardedFor, proxies), client);
 }
 
 int main(int argc, char* argv[])

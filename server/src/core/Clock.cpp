@@ -1,14 +1,15 @@
 #include "Clock.h"
 
-Clock::Clock(std::optional<QDateTime> fixedNow) : m_fixedNow(std::move(fixedNow)) {}
+Clock::Clock(std::optional<QDateTime> fixedNow) : m_fixedNow(std::move(fixedNow)), m_zone(QTimeZone::systemTimeZone())
+{
+}
 
 QDateTime Clock::now() const
 {
     if (m_fixedNow)
         return *m_fixedNow;
-    QDateTime current = QDateTime::currentDateTime();
-    current.setTime(QTime(current.time().hour(), current.time().minute(), current.time().second()));
-    return current;
+    const qint64 wholeSeconds = QDateTime::currentSecsSinceEpoch();
+    return QDateTime::fromSecsSinceEpoch(wholeSeconds, m_zone);
 }
 
 QString Clock::nowText() const

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 #include <optional>
 
 // The server's only source of time. Tests fix it (--now) so counts that depend on
@@ -23,4 +24,7 @@ public:
 
 private:
     std::optional<QDateTime> m_fixedNow;
+    // Read once: converting through the C library's local time re-checks the zone
+    // file on every call, under a process-wide lock.
+    QTimeZone m_zone;
 };

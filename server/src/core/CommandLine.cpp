@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "Clock.h"
+#include "DatabaseTarget.h"
 
 #include <QCommandLineParser>
 
@@ -67,7 +68,8 @@ QString CommandLine::usage()
     return uR"(usage:
   tessara-data-server [--host 127.0.0.1] [--port N] [--data-dir DIR] [--seed] [--reset]
                       [--strict] [--journal] [--public-url URL] [--now "yyyy-MM-dd hh:mm:ss"]
-                      [--idle-timeout SECONDS] [--max-connections N]
+                      [--database postgresql://USER@HOST:PORT/NAME] [--workers N]
+                      [--idle-timeout SECONDS] [--max-connections N] [--trusted-proxy ADDRESS]
   tessara-data-server simulate message --patient N --text "..." [--doctor D] --data-dir DIR
   tessara-data-server simulate booking --patient N [--doctor D] --data-dir DIR
   tessara-data-server simulate warning --patient N [--doctor D] --data-dir DIR
@@ -87,9 +89,13 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
     const QCommandLineOption journal(u"journal"_s, u"keep a journal of requests at /_journal"_s);
     const QCommandLineOption publicUrl(u"public-url"_s, u"base of the addresses in replies"_s, u"url"_s);
     const QCommandLineOption now(u"now"_s, u"fixed server time"_s, u"datetime"_s);
+    const QCommandLineOption database(u"database"_s, u"PostgreSQL database instead of the SQLite file"_s, u"url"_s);
+    const QCommandLineOption workers(u"workers"_s, u"threads that answer requests"_s, u"n"_s);
     const QCommandLineOption idleTimeout(u"idle-timeout"_s, u"seconds before a silent connection is closed"_s,
                                          u"seconds"_s);
     const QCommandLineOption maxConnections(u"max-connections"_s, u"open connections served at once"_s, u"n"_s);
+    const QCommandLineOption trustedProxy(u"trusted-proxy"_s, u"proxy whose X-Forwarded-For names the client"_s,
+                                          u"address"_s);
     const QCommandLineOption patient(u"patient"_s, u"patient id"_s, u"id"_s);
     const QCommandLineOption doctor(u"doctor"_s, u"doctor id"_s, u"id"_s);
     const QCommandLineOption text(u"text"_s, u"message text"_s, u"text"_s);
@@ -97,8 +103,9 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
     const QCommandLineOption allow(u"allow"_s, u"let the app run again"_s);
     const QCommandLineOption versionAndroid(u"version-android"_s, u"newest Android version"_s, u"version"_s);
     const QCommandLineOption versionIos(u"version-ios"_s, u"newest iOS version"_s, u"version"_s);
-    parser.addOptions({host, port, dataDir, seed, reset, strict, journal, publicUrl, now, idleTimeout, maxConnections,
-                       patient, doctor, text, notice, allow, versionAndroid, versionIos});
+    parser.addOptions({host,      port,   dataDir,  seed,    reset,       strict,         journal,
+                       publicUrl, now,    database, workers, idleTimeout, maxConnections, trustedProxy,
+                       patient,   doctor, text,     notice,  allow,       versionAndroid, versionIos});
     parser.addPositionalArgument(u"command"_s, u"simulate message|booking|warning, or opening"_s);
     if (!parser.parse(arguments))
         return parser.errorText();
@@ -121,6 +128,15 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
     options.strict = parser.isSet(strict);
     options.journal = parser.isSet(journal);
     options.publicUrl = parser.value(publicUrl);
+    options.database = parser.value(database);
+    if (parser.isSet(workers)) {
+        bool ok = false;
+        options.workers = parser.value(workers).toInt(&ok);
+        if (!ok || options.workers < 1 || options.workers > ServerOptions::MaxWorkers)
+            return u"--workers must be a number from 1 to %1"_s.arg(ServerOptions::MaxWorkers);
+    }
+    if (QString problem; !options.database.isEmpty() && !DatabaseTarget::fromUrl(options.database, &problem))
+        return problem;
     if (parser.isSet(now)) {
         options.now = Clock::parse(parser.value(now));
         if (!options.now)
@@ -137,6 +153,12 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
         if (!count || *count > 100000)
             return u"--max-connections must be a number from 1 to 100000"_s;
         options.maxConnections = int(*count);
+    }
+    for (const QString& proxy : parser.values(trustedProxy)) {
+        const QHostAddress address(proxy);
+        if (address.isNull())
+            return u"--trusted-proxy must be an IP address, not '%1'"_s.arg(proxy);
+        options.trustedProxies.append(address);
     }
     if (parser.isSet(patient)) {
         const std::optional<qint64> id = positive(parser.value(patient));

@@ -1,94 +1,173 @@
 #include "Database.h"
+#include "BufferedResult.h"
+#include "DatabaseConnection.h"
 #include "DatabaseError.h"
 
+#include <QMutexLocker>
 #include <QSqlError>
-#include <QUuid>
+#include <QSqlRecord>
 
 using namespace Qt::Literals::StringLiterals;
 
-Database::Database(QString connectionName, QString fileName)
-    : m_connectionName(std::move(connectionName)), m_fileName(std::move(fileName))
+Database::Database(DatabaseTarget target)
+    : m_target(std::move(target)),
+      m_dialect(m_target.isPostgres() ? SqlDialect::Kind::Postgres : SqlDialect::Kind::Sqlite)
 {
 }
 
-Database::~Database()
+Database::~Database() = default;
+
+std::unique_ptr<Database> Database::open(const QString& sqliteFile, QString* error)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isOpen())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connectionName);
+    return open(DatabaseTarget::sqlite(sqliteFile), error);
 }
 
-std::unique_ptr<Database> Database::open(const QString& fileName, QString* error)
+std::unique_ptr<Database> Database::open(const DatabaseTarget& target, QString* error)
 {
-    const QString name = u"tsr-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-    db.setDatabaseName(fileName);
-    // A second process (the demo controls) writes to the same file: wait for its lock.
-    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
-    std::unique_ptr<Database> result(new Database(name, fileName));
-    if (!db.open()) {
-        if (error)
-            *error = db.lastError().text();
-        return nullptr;
-    }
+    std::unique_ptr<Database> db(new Database(target));
     try {
-        result->run(u"PRAGMA journal_mode=WAL"_s);
-        result->run(u"PRAGMA foreign_keys=ON"_s);
-        result->run(u"PRAGMA synchronous=NORMAL"_s);
+        db->connection(); // fails now rather than on the first request
     } catch (const DatabaseError& e) {
         if (error)
             *error = QString::fromUtf8(e.what());
         return nullptr;
     }
+    return db;
+}
+
+DatabaseConnection& Database::connection() const
+{
+    QThread* const thread = QThread::currentThread();
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (const auto found = m_connections.constFind(thread); found != m_connections.constEnd())
+            return **found;
+    }
+    // Opened outside the lock: a slow network connect must not hold up other threads.
+    auto connection = std::make_shared<DatabaseConnection>(m_target);
+    QString problem;
+    if (!connection->open(&problem))
+        throw DatabaseError(u"cannot open %1: %2"_s.arg(m_target.describe(), problem));
+    const QMutexLocker lock(&m_mutex);
+    m_connections.insert(thread, connection);
+    return *connection;
+}
+
+QSqlQuery Database::exec(DatabaseConnection& connection, const QString& sql, const QVariantList& binds) const
+{
+    QString failure;
+    {
+        QString problem;
+        QSqlQuery query = connection.prepared(sql, &problem);
+        if (!problem.isEmpty()) {
+            failure = u"prepare failed: %1 [%2]"_s.arg(problem, sql);
+        } else {
+            for (int i = 0; i < binds.size(); ++i) {
+                const QVariant& value = binds[i];
+                // A null QString would bind as SQL NULL; texts in this schema are never NULL.
+                if (value.typeId() == QMetaType::QString && value.toString().isNull())
+                    query.bindValue(i, QString(u""_s));
+                else
+                    query.bindValue(i, value);
+            }
+            if (query.exec())
+                return query;
+            failure = u"exec failed: %1 [%2]"_s.arg(query.lastError().text(), sql);
+        }
+    } // the statement goes before its connection may
+    forgetIfLost(connection);
+    throw DatabaseError(failure);
+}
+
+void Database::forgetIfLost(DatabaseConnection& connection) const
+{
+    // A lost PostgreSQL connection (server restarted, connection ended) does not come
+    // back by itself: the thread's next statement opens a new one.
+    if (!m_dialect.isPostgres() || connection.isAlive())
+        return;
+    qWarning("tessara-data-server: lost the connection to %s; opening a new one", qPrintable(m_target.describe()));
+    const QMutexLocker lock(&m_mutex);
+    m_connections.remove(QThread::currentThread());
+}
+
+template <typename Read> auto Database::consume(const QString& sql, const QVariantList& binds, Read read) const
+{
+    DatabaseConnection& c = connection();
+    QSqlQuery query = exec(c, sql, binds);
+    auto result = read(query);
+    c.keep(sql, std::move(query));
     return result;
 }
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& binds) const
 {
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    if (!query.prepare(sql))
-        throw DatabaseError(u"prepare failed: %1 [%2]"_s.arg(query.lastError().text(), sql));
-    for (const QVariant& value : binds) {
-        // A null QString would bind as SQL NULL; texts in this schema are never NULL.
-        if (value.typeId() == QMetaType::QString && value.toString().isNull())
-            query.addBindValue(QString(u""_s));
-        else
-            query.addBindValue(value);
-    }
-    if (!query.exec())
-        throw DatabaseError(u"exec failed: %1 [%2]"_s.arg(query.lastError().text(), sql));
-    return query;
+    return consume(sql, binds, [](QSqlQuery& query) { return QSqlQuery(new BufferedResult(query)); });
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& binds) const
 {
-    QSqlQuery query = run(sql, binds);
-    return query.next() ? query.value(0) : QVariant();
+    return consume(sql, binds, [](QSqlQuery& query) { return query.next() ? query.value(0) : QVariant(); });
+}
+
+QVariantList Database::firstRow(const QString& sql, const QVariantList& binds) const
+{
+    return consume(sql, binds, [](QSqlQuery& query) {
+        QVariantList values;
+        if (query.next()) {
+            for (int i = 0; i < query.record().count(); ++i)
+                values.append(query.value(i));
+        }
+        return values;
+    });
 }
 
 qint64 Database::insert(const QString& sql, const QVariantList& binds) const
 {
-    return run(sql, binds).lastInsertId().toLongLong();
+    if (m_dialect.isPostgres()) {
+        return consume(m_dialect.insertReturningId(sql), binds,
+                       [](QSqlQuery& query) { return query.next() ? query.value(0).toLongLong() : qint64(0); });
+    }
+    return consume(sql, binds, [](QSqlQuery& query) { return query.lastInsertId().toLongLong(); });
 }
 
 bool Database::exists(const QString& sql, const QVariantList& binds) const
 {
-    return run(sql, binds).next();
+    return consume(sql, binds, [](QSqlQuery& query) { return query.next(); });
+}
+
+void Database::execute(const QString& sql) const
+{
+    DatabaseConnection& c = connection();
+    QString failure;
+    {
+        QSqlQuery query(c.handle());
+        if (query.exec(sql))
+            return;
+        failure = u"exec failed: %1 [%2]"_s.arg(query.lastError().text(), sql);
+    }
+    forgetIfLost(c);
+    throw DatabaseError(failure);
 }
 
 void Database::transaction(const std::function<void()>& fn) const
 {
-    // BEGIN IMMEDIATE takes the write lock up front, so two processes never deadlock
-    // upgrading read locks.
-    run(u"BEGIN IMMEDIATE"_s);
+    // The write lock is taken up front (SQLite: BEGIN IMMEDIATE), so two writers never
+    // deadlock upgrading read locks and a check-then-write inside fn stays true.
+    for (const QString& statement : m_dialect.beginWrite())
+        execute(statement);
     try {
         fn();
     } catch (...) {
-        run(u"ROLLBACK"_s);
+        execute(u"ROLLBACK"_s);
         throw;
     }
-    run(u"COMMIT"_s);
+    execute(u"COMMIT"_s);
+}
+
+void Database::dropEverything() const
+{
+    if (m_dialect.isPostgres()) {
+        execute(u"DROP SCHEMA IF EXISTS public CASCADE"_s);
+        execute(u"CREATE SCHEMA public"_s);
+    }
 }

@@ -218,13 +218,14 @@ int Migrations::latestVersion()
 
 int Migrations::currentVersion(const Database& db)
 {
-    db.run(u"CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)"_s);
     const QVariant version = db.scalar(u"SELECT MAX(version) FROM schema_version"_s);
     return version.isNull() ? 0 : version.toInt();
 }
 
 void Migrations::apply(const Database& db)
 {
+    // Under the write lock: several servers may start on one database at once.
+    db.transaction([&] { db.execute(u"CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)"_s); });
     if (currentVersion(db) > latestVersion())
         throw DatabaseError(
             u"the database was written by a newer server (schema %1, this server knows %2)"_s.arg(currentVersion(db))
@@ -235,7 +236,7 @@ void Migrations::apply(const Database& db)
             if (currentVersion(db) >= step.version)
                 return;
             for (const QString& statement : step.statements)
-                db.run(statement);
+                db.execute(db.dialect().schema(statement));
             db.run(u"DELETE FROM schema_version"_s);
             db.run(u"INSERT INTO schema_version(version) VALUES (?)"_s, {step.version});
         });

@@ -15,15 +15,19 @@ PageTickets::PageTickets(const Database& db, const Settings& settings, const Clo
 
 QByteArray PageTickets::secret() const
 {
-    const QString key = u"page_ticket_secret"_s;
-    QString stored = m_settings.value(key);
-    if (stored.isEmpty()) {
-        QByteArray raw(32, Qt::Uninitialized);
-        QRandomGenerator::system()->generate(raw.begin(), raw.end());
-        stored = QString::fromLatin1(raw.toHex());
-        m_settings.setValue(key, stored);
+    const QMutexLocker lock(&m_secretMutex);
+    if (m_secret.isEmpty()) {
+        const QString key = u"page_ticket_secret"_s;
+        QString stored = m_settings.value(key);
+        if (stored.isEmpty()) {
+            QByteArray raw(32, Qt::Uninitialized);
+            QRandomGenerator::system()->generate(raw.begin(), raw.end());
+            // Another thread or server may create it at the same moment: the first one stays.
+            stored = m_settings.valueOrInsert(key, QString::fromLatin1(raw.toHex()));
+        }
+        m_secret = QByteArray::fromHex(stored.toLatin1());
     }
-    return QByteArray::fromHex(stored.toLatin1());
+    return m_secret;
 }
 
 QByteArray PageTickets::signature(const QByteArray& payload, qint64 epoch) const

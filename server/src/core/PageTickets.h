@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMutex>
 #include <QString>
 #include <optional>
 
@@ -29,4 +31,7 @@ private:
     const Database& m_db;
     const Settings& m_settings;
     const Clock& m_clock;
+    // The secret never changes once stored, so each server reads it once.
+    mutable QMutex m_secretMutex;
+    mutable QByteArray m_secret;
 };

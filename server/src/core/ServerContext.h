@@ -9,7 +9,7 @@ class PasswordPool;
 class PublicUrls;
 class Sessions;
 class Settings;
-class QObject;
+class QThreadPool;
 
 // The services a request handler may use; owned by ServerApp for the server's life.
 struct ServerContext {
@@ -22,8 +22,8 @@ struct ServerContext {
     const PageTickets& tickets;
     LoginThrottle& throttle;
     PasswordPool& passwords;
-    // Continuations that touch the database after a password check run in this
-    // object's thread, the one that owns the database connection.
-    QObject* databaseOwner;
+    // The request workers: the steps that touch the database after a password check
+    // run there, on a thread with its own connection, never on a hashing thread.
+    QThreadPool* databaseThreads;
     bool strict = false;
 };

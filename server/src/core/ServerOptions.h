@@ -3,6 +3,8 @@
 #include "ServerBuildSettings.h"
 
 #include <QDateTime>
+#include <QHostAddress>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -19,8 +21,13 @@ struct ServerOptions {
     bool strict = false;
     bool journal = false;
     QString publicUrl; // empty: http://HOST:PORT
+    QString database;  // empty: the SQLite file in dataDir; else postgresql://…
+    int workers = 0;   // threads that answer requests; 0: one per core, at most 8
+    static constexpr int MaxWorkers = 64;
     int idleTimeoutSeconds = 30;
     int maxConnections = 512;
+    // Proxies whose X-Forwarded-For names the client (for the sign-in throttle).
+    QList<QHostAddress> trustedProxies;
     std::optional<QDateTime> now;
 
     // simulate …

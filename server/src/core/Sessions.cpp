@@ -1,6 +1,7 @@
 #include "Sessions.h"
 #include "Clock.h"
 #include "Database.h"
+#include "DatabaseError.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -26,7 +27,10 @@ bool wellFormed(const QByteArray& token)
 
 } // namespace
 
-Sessions::Sessions(const Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
+Sessions::Sessions(const Database& db, const Clock& clock, bool secureCookie)
+    : m_db(db), m_clock(clock), m_secureCookie(secureCookie)
+{
+}
 
 QByteArray Sessions::create(qint64 doctorId) const
 {
@@ -43,18 +47,32 @@ std::optional<qint64> Sessions::doctorFor(const QByteArray& token) const
 {
     if (!wellFormed(token))
         return std::nullopt;
-    const QString oldest = Clock::format(m_clock.now().addDays(-LifetimeDays));
-    QSqlQuery query = m_db.run(u"SELECT doctor_id FROM sessions WHERE token_hash = ? AND last_seen_at >= ?"_s,
-                               {tokenHash(token), oldest});
-    if (!query.next())
+    const QDateTime now = m_clock.now();
+    const QString hash = tokenHash(token);
+    const QVariantList row =
+        m_db.firstRow(u"SELECT doctor_id, last_seen_at FROM sessions WHERE token_hash = ? AND last_seen_at >= ?"_s,
+                      {hash, Clock::format(now.addDays(-LifetimeDays))});
+    if (row.isEmpty())
         return std::nullopt;
-    const qint64 doctorId = query.value(0).toLongLong();
-    m_db.run(u"UPDATE sessions SET last_seen_at = ? WHERE token_hash = ?"_s, {m_clock.nowText(), tokenHash(token)});
-    return doctorId;
+    // Even an UPDATE that matches nothing takes SQLite's write lock: decide here.
+    if (row[1].toString() < Clock::format(now.addSecs(-TouchIntervalSeconds)))
+        touch(hash, now);
+    return row[0].toLongLong();
 }
 
-QByteArray Sessions::setCookieHeader(const QByteArray& token)
+void Sessions::touch(const QString& hash, const QDateTime& now) const
 {
-    return QByteArray(CookieName) + '=' + token +
-           "; Path=/; HttpOnly; SameSite=Lax; Max-Age=" + QByteArray::number(LifetimeDays * 24 * 3600);
+    // At most one write a minute per session, and a store that cannot take it (busy,
+    // read-only) does not turn the read that asked into a failure.
+    try {
+        m_db.run(u"UPDATE sessions SET last_seen_at = ? WHERE token_hash = ?"_s, {Clock::format(now), hash});
+    } catch (const DatabaseError& error) {
+        qWarning("tessara-data-server: session last-seen time not written: %s", error.what());
+    }
+}
+
+QByteArray Sessions::setCookieHeader(const QByteArray& token) const
+{
+    return QByteArray(CookieName) + '=' + token + "; Path=/; HttpOnly; " + (m_secureCookie ? "Secure; " : "") +
+           "SameSite=Lax; Max-Age=" + QByteArray::number(LifetimeDays * 24 * 3600);
 }

@@ -17,3 +17,9 @@ void Settings::setValue(const QString& key, const QString& value) const
              u"ON CONFLICT(key) DO UPDATE SET value = excluded.value"_s,
              {key, value});
 }
+
+QString Settings::valueOrInsert(const QString& key, const QString& value) const
+{
+    m_db.run(u"INSERT INTO settings(key, value) VALUES (?, ?) ON CONFLICT(key) DO NOTHING"_s, {key, value});
+    return this->value(key);
+}

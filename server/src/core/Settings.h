@@ -12,6 +12,9 @@ public:
 
     QString value(const QString& key, const QString& fallback = {}) const;
     void setValue(const QString& key, const QString& value) const;
+    // Stores value unless the key has one, and returns the value that is stored; the
+    // same for every thread and server that races to set it.
+    QString valueOrInsert(const QString& key, const QString& value) const;
 
 private:
     const Database& m_db;

@@ -41,8 +41,10 @@ int DemoControl::run(const ServerOptions& options)
     const DataDirectory directory(options.dataDir);
     QString error;
     std::unique_ptr<Database> db;
-    if (directory.prepare(&error))
-        db = Database::open(directory.databaseFile(), &error);
+    if (directory.prepare(&error)) {
+        if (const auto target = DatabaseTarget::choose(options.database, directory.databaseFile(), &error))
+            db = Database::open(*target, &error);
+    }
     if (!db) {
         std::fprintf(stderr, "tessara-data-server: cannot open the database: %s\n", qPrintable(error));
         return 1;
@@ -91,9 +93,10 @@ QString DemoControl::booking(const Database& db, const ServerOptions& options, c
     const qint64 doctor = parties(db, options);
     const QString now = clock.nowText();
     // A free slot later today, else a new half-hour booking starting at the next half hour.
+    const QString end = db.dialect().addMinutes(u"s.date || ' ' || s.begin_time"_s, u"s.duration"_s);
     QSqlQuery slot = db.run(uR"(
-        SELECT s.id, s.date || ' ' || s.begin_time || ':00',
-               datetime(s.date || ' ' || s.begin_time, '+' || s.duration || ' minutes'), s.price, s.remark
+        SELECT s.id, s.date || ' ' || s.begin_time || ':00', )"_s +
+                                end + uR"(, s.price, s.remark
         FROM schedule_slots s
         WHERE s.doctor_id = ? AND s.date = ? AND s.date || ' ' || s.begin_time || ':00' > ?
               AND NOT EXISTS(SELECT 1 FROM bookings b WHERE b.slot_id = s.id)

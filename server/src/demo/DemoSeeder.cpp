@@ -44,9 +44,12 @@ DemoSeeder::DemoSeeder(const Database& db, const Clock& clock, const MediaStore&
 
 bool DemoSeeder::seedIfEmpty() const
 {
-    if (m_db.exists(u"SELECT 1 FROM doctors"_s))
-        return false;
+    bool seeded = false;
     m_db.transaction([&] {
+        // Checked under the write lock: two servers starting with --seed seed once.
+        if (m_db.exists(u"SELECT 1 FROM doctors"_s))
+            return;
+        seeded = true;
         const qint64 doctor = seedDoctor();
         const QList<qint64> patients = seedPatients();
         seedFollowers(doctor, patients);
@@ -54,7 +57,7 @@ bool DemoSeeder::seedIfEmpty() const
         seedWarnings(doctor, patients);
         DemoContentSeeder(m_db, m_clock, m_media).seed(doctor, patients);
     });
-    return true;
+    return seeded;
 }
 
 qint64 DemoSeeder::seedDoctor() const
@@ -119,9 +122,9 @@ qint64 DemoSeeder::addBooking(qint64 doctor, qint64 slot, const QString& start, 
 
 qint64 DemoSeeder::book(qint64 doctor, qint64 slot, const Booking& booking) const
 {
-    QSqlQuery row = m_db.run(u"SELECT date || ' ' || begin_time || ':00', "
-                             u"datetime(date || ' ' || begin_time, '+' || duration || ' minutes'), price, remark "
-                             u"FROM schedule_slots WHERE id = ?"_s,
+    const QString end = m_db.dialect().addMinutes(u"date || ' ' || begin_time"_s, u"duration"_s);
+    QSqlQuery row = m_db.run(u"SELECT date || ' ' || begin_time || ':00', "_s + end +
+                                 u", price, remark FROM schedule_slots WHERE id = ?"_s,
                              {slot});
     row.next();
     return addBooking(doctor, slot, row.value(0).toString(), row.value(1).toString(), row.value(2).toDouble(),

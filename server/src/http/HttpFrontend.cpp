@@ -1,8 +1,9 @@
 #include "HttpFrontend.h"
+#include "ClientAddress.h"
 #include "ConnectionGuard.h"
 #include "IncomingRequest.h"
 #include "OutgoingResponse.h"
-#include "RequestDispatcher.h"
+#include "RequestWorkers.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -41,7 +42,18 @@ QString methodName(QHttpServerRequest::Method method)
     }
 }
 
-IncomingRequest convert(const QHttpServerRequest& request, QTcpSocket* socket)
+QByteArray forwardedFor(const QHttpServerRequest& request)
+{
+    QByteArrayList hops;
+    for (const auto& [name, value] : request.headers()) {
+        if (name.compare("X-Forwarded-For", Qt::CaseInsensitive) == 0)
+            hops.append(value);
+    }
+    return hops.join(',');
+}
+
+IncomingRequest convert(const QHttpServerRequest& request, QTcpSocket* socket,
+                        const QList<QHostAddress>& trustedProxies)
 {
     IncomingRequest incoming;
     incoming.method = methodName(request.method());
@@ -53,57 +65,69 @@ IncomingRequest convert(const QHttpServerRequest& request, QTcpSocket* socket)
     incoming.rawQuery = sent ? *sent : request.url().query(QUrl::FullyEncoded).toUtf8();
     incoming.headers = request.headers();
     incoming.body = request.body();
-    // An IPv4 client on a dual-stack socket is counted under its IPv4 address.
-    const QHostAddress peer = socket->peerAddress();
-    bool isV4 = false;
-    const quint32 v4 = peer.toIPv4Address(&isV4);
-    incoming.clientAddress = (isV4 ? QHostAddress(v4) : peer).toString();
+    incoming.clientAddress = ClientAddress::of(socket->peerAddress(), forwardedFor(request), trustedProxies);
     return incoming;
 }
 
-void write(QHttpServerResponder&& responder, const OutgoingResponse& answer)
+// The finished answer; a failure of the work behind it becomes a 500.
+OutgoingResponse resultOf(const QFuture<OutgoingResponse>& done)
 {
-    QHttpServerResponse response(answer.contentType, answer.body,
-                                 static_cast<QHttpServerResponse::StatusCode>(answer.status));
-    for (const auto& [name, value] : answer.headers)
-        response.addHeader(name, value);
-    response.write(std::move(responder));
-}
-
-// Writes the finished answer; a failure of the work behind it becomes a 500.
-void deliver(QHttpServerResponder&& responder, const QFuture<OutgoingResponse>& done)
-{
-    OutgoingResponse answer;
     try {
-        answer = done.result();
+        return done.result();
     } catch (const std::exception& error) {
         qWarning("tessara-data-server: answer failed: %s", error.what());
-        answer = OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 500);
+    } catch (...) {
+        qWarning("tessara-data-server: answer failed");
     }
-    write(std::move(responder), answer);
+    return OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 500);
 }
 
 } // namespace
 
-HttpFrontend::HttpFrontend(RequestDispatcher& dispatcher, QObject* parent)
-    : QAbstractHttpServer(parent), m_dispatcher(dispatcher)
+HttpFrontend::HttpFrontend(RequestWorkers& workers, QList<QHostAddress> trustedProxies, QObject* parent)
+    : QAbstractHttpServer(parent), m_workers(workers), m_trustedProxies(std::move(trustedProxies))
 {
 }
 
 bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    QFuture<OutgoingResponse> answer = m_dispatcher.handle(convert(request, socket));
-    if (answer.isFinished()) {
-        deliver(makeResponder(request, socket), answer);
-        return true;
+    auto entry = m_pending.find(socket);
+    if (entry == m_pending.end()) {
+        entry = m_pending.insert(socket, Pending{&request, ++m_connections});
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_pending.remove(socket); });
     }
-    // The answer comes later (a password check): the socket may be gone by then.
-    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
-    answer.then(this, [responder, alive = QPointer<QTcpSocket>(socket)](const QFuture<OutgoingResponse>& done) {
-        if (alive && alive->state() == QAbstractSocket::ConnectedState)
-            deliver(std::move(*responder), done);
-    });
+    const Ticket ticket{entry->connection, entry->nextNumber++};
+    m_workers.answer(convert(request, socket, m_trustedProxies))
+        .then(this, [this, socket, ticket](const QFuture<OutgoingResponse>& done) {
+            deliver(socket, ticket, resultOf(done));
+        });
     return true;
+}
+
+void HttpFrontend::deliver(QTcpSocket* socket, Ticket ticket, OutgoingResponse answer)
+{
+    // The client may have hung up meanwhile, and a new connection may have the same
+    // socket address: the answer belongs to the connection that asked.
+    const auto entry = m_pending.find(socket);
+    if (entry == m_pending.end() || entry->connection != ticket.connection)
+        return;
+    const quint64 number = ticket.number;
+    entry->ready.insert(number, std::move(answer));
+    while (!entry->ready.isEmpty() && entry->ready.firstKey() == entry->nextToWrite) {
+        const OutgoingResponse next = entry->ready.take(entry->nextToWrite);
+        ++entry->nextToWrite;
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            write(*entry->request, socket, next);
+    }
+}
+
+void HttpFrontend::write(const QHttpServerRequest& request, QTcpSocket* socket, const OutgoingResponse& answer)
+{
+    QHttpServerResponse response(answer.contentType, answer.body,
+                                 static_cast<QHttpServerResponse::StatusCode>(answer.status));
+    for (const auto& [name, value] : answer.headers)
+        response.addHeader(name, value);
+    response.write(makeResponder(request, socket));
 }
 
 void HttpFrontend::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)

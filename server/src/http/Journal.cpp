@@ -32,20 +32,23 @@ FormFields bodyFields(const IncomingRequest& request)
 
 void Journal::record(const IncomingRequest& request)
 {
-    if (m_entries.size() >= MaxEntries)
-        m_entries.removeFirst();
-    m_entries.append(QJsonObject{
+    QJsonObject entry{
         {u"method"_s, request.method},
         {u"path"_s, request.path},
         {u"query"_s, pairs(request.query().value_or(FormFields()))},
         {u"fields"_s, pairs(bodyFields(request))},
         {u"bodySize"_s, qint64(request.body.size())},
         {u"contentType"_s, QString::fromLatin1(request.contentType())},
-    });
+    };
+    const QMutexLocker lock(&m_mutex);
+    if (m_entries.size() >= MaxEntries)
+        m_entries.removeFirst();
+    m_entries.append(std::move(entry));
 }
 
 QJsonArray Journal::entries() const
 {
+    const QMutexLocker lock(&m_mutex);
     QJsonArray array;
     for (const QJsonObject& entry : m_entries)
         array.append(entry);
@@ -54,5 +57,6 @@ QJsonArray Journal::entries() const
 
 void Journal::clear()
 {
+    const QMutexLocker lock(&m_mutex);
     m_entries.clear();
 }

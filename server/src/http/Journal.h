@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMutex>
 
 class IncomingRequest;
 
@@ -17,5 +18,6 @@ public:
     static constexpr int MaxEntries = 20000;
 
 private:
+    mutable QMutex m_mutex; // requests are recorded from every worker thread
     QList<QJsonObject> m_entries;
 };

@@ -78,7 +78,7 @@ QFuture<OutgoingResponse> AccountPages::registration(const ServerContext& contex
     }
 
     return context.passwords.hash(password).then(
-        context.databaseOwner, [&context, account, profile, posted](const QByteArray& hash) {
+        context.databaseThreads, [&context, account, profile, posted](const QByteArray& hash) {
             return finish([&] {
                 try {
                     const qint64 id = DoctorAccounts(context.db, context.clock).create(account, hash, profile);
@@ -138,7 +138,7 @@ QFuture<OutgoingResponse> AccountPages::passwordReset(const ServerContext& conte
         found ? std::optional(found->stored) : std::optional<PasswordHasher::Stored>();
 
     return context.passwords.verify(posted.value(u"oldpassword"_s), stored, problem.isEmpty() ? password : QString())
-        .then(context.databaseOwner, [&context, account, address, found, problem](const PasswordPool::Check& check) {
+        .then(context.databaseThreads, [&context, account, address, found, problem](const PasswordPool::Check& check) {
             return finish([&] {
                 if (!check.matches) {
                     context.throttle.recordFailure(account, address);

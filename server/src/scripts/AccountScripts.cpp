@@ -43,7 +43,7 @@ QFuture<ScriptReply> AccountScripts::login(ScriptCall& call)
 
     // An unknown name is checked against a decoy hash, so timing does not reveal names.
     return context.passwords.verify(call.text(u"password"_s), stored)
-        .then(context.databaseOwner, [&context, account, address, found, client](const PasswordPool::Check& check) {
+        .then(context.databaseThreads, [&context, account, address, found, client](const PasswordPool::Check& check) {
             if (!check.matches) {
                 context.throttle.recordFailure(account, address);
                 throw Refusal(u"账户名或密码错误"_s);
@@ -54,7 +54,7 @@ QFuture<ScriptReply> AccountScripts::login(ScriptCall& call)
             context.db.run(u"UPDATE doctors SET last_login_at = ?, last_login_client = ? WHERE id = ?"_s,
                            {context.clock.nowText(),
                             QString::fromUtf8(QJsonDocument(client).toJson(QJsonDocument::Compact)), found->doctorId});
-            const QByteArray cookie = Sessions::setCookieHeader(context.sessions.create(found->doctorId));
+            const QByteArray cookie = context.sessions.setCookieHeader(context.sessions.create(found->doctorId));
             return ScriptReply{{{u"uuid"_s, QString::number(found->doctorId)}}, {{"Set-Cookie", cookie}}};
         });
 }

@@ -37,10 +37,11 @@ QJsonObject BookingScripts::search(ScriptCall& call)
 
 QJsonObject BookingScripts::detail(ScriptCall& call)
 {
+    const QString duration = call.db().dialect().minutesBetween(u"b.start_at"_s, u"b.end_at"_s);
     QSqlQuery row = call.db().run(uR"(
         SELECT CAST(b.doctor_id AS TEXT) AS did, CAST(b.patient_id AS TEXT) AS uid, b.status AS statuscode,
                substr(b.start_at, 1, 16) AS datetime, substr(b.end_at, 1, 16) AS endtime,
-               CAST(round((julianday(b.end_at) - julianday(b.start_at)) * 1440) AS INTEGER) AS duration,
+               )"_s + duration + uR"( AS duration,
                b.price AS price, b.remark AS remark, p.name AS username
         FROM bookings b JOIN patients p ON p.id = b.patient_id
         WHERE b.id = ?)"_s,

@@ -8,6 +8,8 @@ QJsonValue JsonRows::value(const QVariant& value)
     if (value.isNull())
         return QString();
     switch (value.typeId()) {
+    case QMetaType::Bool: // PostgreSQL's comparisons; SQLite gives 0/1
+        return value.toBool() ? 1 : 0;
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <limits>
 
 class ScriptCall;
 
@@ -14,6 +15,8 @@ public:
     qint64 offset() const { return m_offset; }
 
     static constexpr qint64 MaxAmount = 200;
+    // A LIMIT that every store reads as "no limit" (PostgreSQL refuses SQLite's -1).
+    static constexpr qint64 WholeList = std::numeric_limits<qint64>::max();
 
 private:
     Paging(qint64 limit, qint64 offset);

@@ -46,10 +46,11 @@ void ScheduleScripts::checkPlacement(const ScriptCall& call, const SlotInput& in
 QJsonObject ScheduleScripts::list(ScriptCall& call)
 {
     const Paging paging = Paging::from(call);
+    const QString end = call.db().dialect().addMinutes(u"s.date || ' ' || s.begin_time"_s, u"s.duration"_s);
     QSqlQuery rows = call.db().run(uR"(
         SELECT COALESCE(b.id, 0) AS bid, s.id AS sid,
-               s.begin_time || ' - ' ||
-                   strftime('%H:%M', s.date || ' ' || s.begin_time, '+' || s.duration || ' minutes') AS schedule,
+               s.begin_time || ' - ' || substr()"_s +
+                                       end + uR"(, 12, 5) AS schedule,
                s.price AS price, COALESCE(p.name, '') AS name, COALESCE(b.status, 0) AS status,
                s.date AS date, s.begin_time AS begintime, s.duration AS duration, s.remark AS remark
         FROM schedule_slots s

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <cstdio>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,9 +23,23 @@ QStringList TestServer::defaultArguments()
 
 TestServer::TestServer(QStringList arguments) : m_arguments(std::move(arguments)) {}
 
+TestServer::TestServer(const TestServer& sameClinic, QStringList arguments)
+    : m_arguments(std::move(arguments)), m_sameClinic(&sameClinic)
+{
+}
+
 TestServer::~TestServer()
 {
     stop();
+    // The server's own account of what failed, for the CI log.
+    QFile log(m_dir.filePath(u"server.log"_s));
+    if (!log.open(QIODevice::ReadOnly))
+        return;
+    while (!log.atEnd()) {
+        const QByteArray line = log.readLine();
+        if (line.contains(" failed: "))
+            std::fprintf(stderr, "server log: %s", line.constData());
+    }
 }
 
 void TestServer::stop()
@@ -43,6 +58,11 @@ bool TestServer::start()
     m_process.setReadChannel(QProcess::StandardOutput);
     // The server logs every request; a pipe nobody reads would fill up and stall it.
     m_process.setStandardErrorFile(m_dir.filePath(u"server.log"_s));
+    const QStringList store = storeArguments();
+    if (TestStore::usesPostgres() && store.isEmpty()) {
+        m_error = u"no PostgreSQL database: "_s + m_store.errorString();
+        return false;
+    }
     if (m_unprivileged && geteuid() == 0) {
         m_process.setChildProcessModifier([] {
             constexpr uid_t Nobody = 65534;
@@ -51,7 +71,7 @@ bool TestServer::start()
         });
     }
     m_process.start(QString::fromUtf8(TSR_SERVER_BINARY),
-                    QStringList{u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--data-dir"_s, m_dir.path()} +
+                    QStringList{u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--data-dir"_s, dataDir()} + store +
                         m_arguments);
     static const QRegularExpression first(u"^tessara-data-server listening on (http://127\\.0\\.0\\.1:\\d+)/$"_s);
     QElapsedTimer timer;
@@ -78,6 +98,11 @@ bool TestServer::start()
     return false;
 }
 
+QStringList TestServer::storeArguments() const
+{
+    return m_sameClinic ? m_sameClinic->storeArguments() : m_store.serverArguments();
+}
+
 bool TestServer::runUnprivileged()
 {
     m_unprivileged = true;
@@ -98,7 +123,8 @@ bool TestServer::isRunning() const
 int TestServer::runCommand(const QStringList& arguments, QString* output) const
 {
     QProcess command;
-    command.start(QString::fromUtf8(TSR_SERVER_BINARY), arguments + QStringList{u"--data-dir"_s, m_dir.path()});
+    command.start(QString::fromUtf8(TSR_SERVER_BINARY),
+                  arguments + QStringList{u"--data-dir"_s, dataDir()} + storeArguments());
     if (!command.waitForFinished(30000))
         return -1;
     if (output)
@@ -138,6 +164,8 @@ TestClient::Reply TestClient::send(const QByteArray& verb, const QString& pathAn
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
+    if (!m_handCookie.isEmpty())
+        request.setRawHeader("Cookie", m_handCookie);
     QNetworkReply* reply = m_net->sendCustomRequest(request, verb, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -180,7 +208,16 @@ bool TestClient::login(const QString& user, const QString& password)
                                                      {u"os"_s, u"Android"_s},
                                                      {u"channel"_s, u"myapp"_s}});
     m_doctorId = reply.json.value(u"uuid"_s).toString();
+    m_loginCookie = reply.header("Set-Cookie");
+    if (m_loginCookie.contains("; Secure"))
+        m_handCookie = m_loginCookie.left(m_loginCookie.indexOf(';'));
     return reply.ok() && !m_doctorId.isEmpty();
+}
+
+void TestClient::useSessionOf(const TestClient& other)
+{
+    m_handCookie = other.m_loginCookie.left(other.m_loginCookie.indexOf(';'));
+    m_doctorId = other.m_doctorId;
 }
 
 bool TestClient::registerDoctor(const QString& account, const QString& password, const QString& name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestStore.h"
 #include "http/FormField.h"
 
 #include <QByteArray>
@@ -24,6 +25,9 @@ public:
     static constexpr const char* Now = "2026-03-10 10:00:00";
 
     explicit TestServer(QStringList arguments = defaultArguments());
+    // Another server of the same clinic: the same data directory and store, as the
+    // instances behind one address share them.
+    TestServer(const TestServer& sameClinic, QStringList arguments);
     ~TestServer();
 
     static QStringList defaultArguments(); // --seed --strict --journal --now Now
@@ -38,15 +42,20 @@ public:
     // build in a private directory).
     bool runUnprivileged();
     QString base() const { return m_base; } // http://127.0.0.1:PORT
-    QString dataDir() const { return m_dir.path(); }
+    QString dataDir() const { return m_sameClinic ? m_sameClinic->dataDir() : m_dir.path(); }
     QString errorString() const { return m_error; }
 
     // Runs `tessara-data-server ARGS --data-dir DIR`; exit code, stdout in *output.
     int runCommand(const QStringList& arguments, QString* output = nullptr) const;
 
+    // The arguments that name the store (--database …), empty on SQLite.
+    QStringList storeArguments() const;
+
 private:
     QStringList m_arguments;
-    QTemporaryDir m_dir;
+    const TestServer* m_sameClinic = nullptr;
+    QTemporaryDir m_dir; // the log; and the data, unless shared
+    mutable TestStore m_store;
     QProcess m_process;
     QString m_base;
     QString m_error;
@@ -79,6 +88,10 @@ public:
     // Signs in (the demo doctor by default); the session cookie stays in this client.
     bool login(const QString& user = demoUser(), const QString& password = demoPassword());
     QString doctorId() const { return m_doctorId; }
+    // The Set-Cookie header of the last sign-in.
+    QByteArray loginCookie() const { return m_loginCookie; }
+    // Goes on with the session another client signed in with (on another server).
+    void useSessionOf(const TestClient& other);
     // Creates a doctor account through the registration page.
     bool registerDoctor(const QString& account, const QString& password, const QString& name);
     // The rows of a list script's resultlist.
@@ -91,4 +104,8 @@ private:
     const TestServer& m_server;
     std::unique_ptr<QNetworkAccessManager> m_net;
     QString m_doctorId;
+    QByteArray m_loginCookie;
+    // Sent by hand: a Secure cookie over plain http, as the TLS proxy in front would,
+    // or the session of another client.
+    QByteArray m_handCookie;
 };

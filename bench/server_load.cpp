@@ -1,0 +1,614 @@
+// Load on the reference data server: 200 keep-alive connections of mixed reads and
+// writes with 3 % sign-ins, against 1 and 4 worker threads, on SQLite and on
+// PostgreSQL, in one run; then 100 sign-ins at once; then every acknowledged write
+// is looked up in the store. Each connection sends its next request as soon as the
+// last is answered (a saturated server: a request waits for the ones queued ahead of
+// it, p50 near 200 ÷ req/s), and once more with a pause after each answer, as a
+// phone's user would, so latency is seen where the server is not saturated.
+//
+//   ./build/bench/bench_server_load [seconds per run, default 6]
+//
+// PostgreSQL comes from a throw-away cluster: without PGHOST the bench runs itself
+// again inside pg_virtualenv (postgresql-common). Loopback only; every run is
+// bounded in time and in requests, every socket read by a time-out.
+#include "ServerBuildSettings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <latch>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <optional>
+#include <random>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int Connections = 200;
+constexpr int Sessions = 8; // signed in before a run; the connections take turns with them
+constexpr int BurstSignIns = 100;
+constexpr int WritePercent = 20;
+constexpr int MaxRequestsPerRun = 400000;
+constexpr int SocketTimeoutSeconds = 15;
+
+// ---------------------------------------------------------------------------
+// A blocking HTTP/1.1 client on one keep-alive connection.
+
+struct Reply {
+    int status = 0;
+    QByteArray body;
+    QByteArray sessionCookie; // "TSR_SESSION=…" when the reply sets one
+};
+
+class Connection {
+public:
+    explicit Connection(quint16 port) : m_port(port) {}
+    ~Connection() { close(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    std::optional<Reply> post(const QByteArray& path, const QByteArray& form, const QByteArray& cookie)
+    {
+        if (m_fd < 0 && !open())
+            return std::nullopt;
+        QByteArray request =
+            "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + QByteArray::number(form.size()) +
+            "\r\n";
+        if (!cookie.isEmpty())
+            request += "Cookie: " + cookie + "\r\n";
+        request += "\r\n" + form;
+        if (!sendAll(request)) {
+            close();
+            return std::nullopt;
+        }
+        std::optional<Reply> reply = receive();
+        if (!reply)
+            close();
+        return reply;
+    }
+
+private:
+    bool open()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (m_fd < 0)
+            return false;
+        timeval timeout{SocketTimeoutSeconds, 0};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+        const int one = 1;
+        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(m_port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            close();
+            return false;
+        }
+        return true;
+    }
+
+    void close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        m_buffer.clear();
+    }
+
+    bool sendAll(const QByteArray& data)
+    {
+        qsizetype sent = 0;
+        while (sent < data.size()) {
+            const ssize_t n = ::send(m_fd, data.constData() + sent, size_t(data.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += n;
+        }
+        return true;
+    }
+
+    bool fill()
+    {
+        char chunk[16384];
+        const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
+        if (n <= 0)
+            return false;
+        m_buffer.append(chunk, n);
+        return true;
+    }
+
+    std::optional<Reply> receive()
+    {
+        qsizetype headerEnd = -1;
+        while ((headerEnd = m_buffer.indexOf("\r\n\r\n")) < 0) {
+            if (!fill())
+                return std::nullopt;
+        }
+        const QByteArray head = m_buffer.left(headerEnd);
+        Reply reply;
+        const QList<QByteArray> lines = head.split('\n');
+        const QList<QByteArray> statusLine = lines.value(0).split(' ');
+        reply.status = statusLine.value(1).toInt();
+        qsizetype length = 0;
+        for (const QByteArray& raw : lines.mid(1)) {
+            const QByteArray line = raw.trimmed();
+            const qsizetype colon = line.indexOf(':');
+            const QByteArray name = line.left(colon).toLower();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (name == "content-length")
+                length = value.toLongLong();
+            else if (name == "set-cookie" && value.startsWith("TSR_SESSION="))
+                reply.sessionCookie = value.left(value.indexOf(';'));
+        }
+        const qsizetype bodyStart = headerEnd + 4;
+        while (m_buffer.size() < bodyStart + length) {
+            if (!fill())
+                return std::nullopt;
+        }
+        reply.body = m_buffer.mid(bodyStart, length);
+        m_buffer.remove(0, bodyStart + length);
+        return reply;
+    }
+
+    quint16 m_port;
+    int m_fd = -1;
+    QByteArray m_buffer;
+};
+
+bool accepted(const Reply& reply)
+{
+    return reply.status == 200 && QJsonDocument::fromJson(reply.body).object().value(u"result"_s).toInt() == 1;
+}
+
+QByteArray signInForm()
+{
+    return "user=" + QByteArray(ServerBuildSettings::DemoUser).toPercentEncoding() +
+           "&password=" + QByteArray(ServerBuildSettings::DemoPassword).toPercentEncoding() +
+           "&version=1.1.4&os=Android&channel=bench";
+}
+
+// ---------------------------------------------------------------------------
+// The server under load, on a fresh store.
+
+class Store {
+public:
+    virtual ~Store() = default;
+    virtual QString name() const = 0;
+    virtual QStringList serverArguments() const = 0;
+    // The texts of the messages the bench wrote, read straight from the store.
+    virtual QSet<QString> benchMessages() const = 0;
+
+protected:
+    static QSet<QString> read(QSqlDatabase db)
+    {
+        QSet<QString> texts;
+        if (!db.open()) {
+            std::fprintf(stderr, "server_load: cannot open the store: %s\n", qPrintable(db.lastError().text()));
+            return texts;
+        }
+        QSqlQuery query(db);
+        query.exec(u"SELECT body FROM messages WHERE body LIKE 'bench %'"_s);
+        while (query.next())
+            texts.insert(query.value(0).toString());
+        return texts;
+    }
+};
+
+class SqliteStore : public Store {
+public:
+    explicit SqliteStore(QString dataDir) : m_dataDir(std::move(dataDir)) {}
+    QString name() const override { return u"SQLite"_s; }
+    QStringList serverArguments() const override { return {}; }
+    QSet<QString> benchMessages() const override
+    {
+        QSet<QString> texts;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench-check"_s);
+            db.setDatabaseName(m_dataDir + u"/tessara.db"_s);
+            texts = read(db);
+        }
+        QSqlDatabase::removeDatabase(u"bench-check"_s);
+        return texts;
+    }
+
+private:
+    QString m_dataDir;
+};
+
+class PostgresStore : public Store {
+public:
+    PostgresStore() : m_name(u"tsr_bench_"_s + QUuid::createUuid().toString(QUuid::Id128))
+    {
+        admin(u"CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'"_s.arg(m_name));
+    }
+    ~PostgresStore() override { admin(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(m_name)); }
+    QString name() const override { return u"PostgreSQL"_s; }
+    QStringList serverArguments() const override
+    {
+        return {u"--database"_s, u"postgresql://%1@%2:%3/%4"_s.arg(qEnvironmentVariable("PGUSER", u"postgres"_s),
+                                                                   qEnvironmentVariable("PGHOST", u"localhost"_s),
+                                                                   qEnvironmentVariable("PGPORT", u"5432"_s), m_name)};
+    }
+    QSet<QString> benchMessages() const override
+    {
+        QSet<QString> texts;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, u"bench-check"_s);
+            db.setDatabaseName(m_name);
+            texts = read(db);
+        }
+        QSqlDatabase::removeDatabase(u"bench-check"_s);
+        return texts;
+    }
+
+private:
+    static void admin(const QString& statement)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, u"bench-admin"_s);
+            db.setDatabaseName(u"postgres"_s);
+            if (!db.open() || !QSqlQuery(db).exec(statement))
+                std::fprintf(stderr, "server_load: %s: %s\n", qPrintable(statement), qPrintable(db.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase(u"bench-admin"_s);
+    }
+
+    QString m_name;
+};
+
+class Server {
+public:
+    Server(const QString& dataDir, const QStringList& storeArguments, int workers)
+    {
+        m_process.setStandardErrorFile(dataDir + u"/server.log"_s, QIODevice::Append);
+        m_process.start(QString::fromUtf8(TSR_SERVER_BIN),
+                        QStringList{u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--data-dir"_s, dataDir,
+                                    u"--seed"_s, u"--workers"_s, QString::number(workers)} +
+                            storeArguments);
+        static const QRegularExpression first(u"listening on http://127\\.0\\.0\\.1:(\\d+)/"_s);
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 30000 && m_process.state() != QProcess::NotRunning) {
+            if (m_process.canReadLine()) {
+                const QRegularExpressionMatch match = first.match(QString::fromUtf8(m_process.readLine()));
+                m_port = match.hasMatch() ? quint16(match.captured(1).toUInt()) : 0;
+                return;
+            }
+            m_process.waitForReadyRead(200);
+        }
+    }
+    ~Server()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Measurements.
+
+struct Samples {
+    std::vector<double> reads, signIns, writes; // milliseconds
+    long requests = 0;
+    long failures = 0;
+    QStringList acknowledged;
+
+    void merge(Samples&& other)
+    {
+        reads.insert(reads.end(), other.reads.begin(), other.reads.end());
+        signIns.insert(signIns.end(), other.signIns.begin(), other.signIns.end());
+        writes.insert(writes.end(), other.writes.begin(), other.writes.end());
+        requests += other.requests;
+        failures += other.failures;
+        acknowledged += other.acknowledged;
+    }
+};
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, size_t(p / 100.0 * double(values.size())));
+    return values[index];
+}
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+constexpr int PausedMs = 200; // think time of the paced runs: at most 1000 req/s offered
+
+struct Mix {
+    int signInPercent;
+    int pauseMs;    // after each answer
+    QByteArray tag; // marks the messages this run writes
+};
+
+// One connection's loop of mixed requests until the deadline.
+Samples drive(quint16 port, int index, QByteArray cookie, const Mix& mix, Clock::time_point deadline,
+              std::atomic<int>& budget)
+{
+    Samples samples;
+    Connection connection(port);
+    std::mt19937 random(unsigned(index) * 7919u + 17u);
+    std::uniform_int_distribution<int> percent(0, 99);
+    static const QList<QPair<QByteArray, QByteArray>> reads = {
+        {"/quorina/doctor_info.php", "uid=&did=1"},
+        {"/quorina/doctor_ranking.php", "did=1"},
+        {"/quorina/doctor_notification.php", "did=1"},
+        {"/quorina/doctor_message.php", "did=1&page=1&amount=20"},
+        {"/quorina/message_history.php?rand=0.5",
+         "uid=2&did=1&before=2099-01-01%2000:00:00&page=1&direction=1&amount=20"},
+    };
+    int sequence = 0;
+    while (Clock::now() < deadline && budget.fetch_sub(1) > 0) {
+        const int roll = percent(random);
+        const Clock::time_point start = Clock::now();
+        if (roll < mix.signInPercent) {
+            const std::optional<Reply> reply = connection.post("/quorina/doctor_login.php", signInForm(), {});
+            if (reply && accepted(*reply)) {
+                samples.signIns.push_back(millisecondsSince(start));
+                cookie = reply->sessionCookie;
+            } else {
+                ++samples.failures;
+            }
+        } else if (roll < mix.signInPercent + WritePercent) {
+            const QByteArray text =
+                "bench " + mix.tag + ' ' + QByteArray::number(index) + '.' + QByteArray::number(sequence++);
+            const std::optional<Reply> reply =
+                connection.post("/quorina/add_message_text.php",
+                                "uid=2&did=1&direction=1&text=" + QByteArray(text).replace(' ', '+'), cookie);
+            if (reply && accepted(*reply)) {
+                samples.writes.push_back(millisecondsSince(start));
+                samples.acknowledged.append(QString::fromLatin1(text));
+            } else {
+                ++samples.failures;
+            }
+        } else {
+            const auto& [path, form] = reads[roll % reads.size()];
+            const std::optional<Reply> reply = connection.post(path, form, cookie);
+            if (reply && accepted(*reply))
+                samples.reads.push_back(millisecondsSince(start));
+            else
+                ++samples.failures;
+        }
+        ++samples.requests;
+        if (mix.pauseMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(mix.pauseMs));
+    }
+    return samples;
+}
+
+QList<QByteArray> signIn(quint16 port, int sessions)
+{
+    QList<QByteArray> cookies;
+    Connection connection(port);
+    for (int i = 0; i < sessions; ++i) {
+        if (const std::optional<Reply> reply = connection.post("/quorina/doctor_login.php", signInForm(), {});
+            reply && accepted(*reply))
+            cookies.append(reply->sessionCookie);
+    }
+    return cookies;
+}
+
+Samples mixedLoad(quint16 port, const Mix& mix, int seconds)
+{
+    const QList<QByteArray> cookies = signIn(port, Sessions);
+    if (cookies.isEmpty())
+        return {};
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
+    std::atomic<int> budget = MaxRequestsPerRun;
+    std::vector<Samples> perConnection(Connections);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Connections; ++i) {
+        threads.emplace_back(
+            [&, i] { perConnection[size_t(i)] = drive(port, i, cookies[i % cookies.size()], mix, deadline, budget); });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    Samples all;
+    for (Samples& samples : perConnection)
+        all.merge(std::move(samples));
+    return all;
+}
+
+struct Burst {
+    int answered = 0;   // accepted within 10 s
+    double slowest = 0; // of those accepted at all; the socket gives up after 15 s
+};
+
+Burst signInBurst(quint16 port)
+{
+    std::vector<double> times(BurstSignIns, -1);
+    std::latch ready(BurstSignIns);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < BurstSignIns; ++i) {
+        threads.emplace_back([&, i] {
+            Connection connection(port);
+            ready.arrive_and_wait();
+            const Clock::time_point start = Clock::now();
+            const std::optional<Reply> reply = connection.post("/quorina/doctor_login.php", signInForm(), {});
+            if (reply && accepted(*reply))
+                times[size_t(i)] = millisecondsSince(start);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    Burst burst;
+    for (const double t : times) {
+        if (t >= 0 && t <= 10000)
+            ++burst.answered;
+        burst.slowest = std::max(burst.slowest, t);
+    }
+    return burst;
+}
+
+struct Result {
+    QString store;
+    int workers = 0;
+    int signInPercent = 0;
+    int pauseMs = 0;
+    double rate = 0;
+    Samples samples;
+    Burst burst;
+    int kept = 0;
+};
+
+std::optional<Result> measure(Store& store, const QString& dataDir, int workers, int signInPercent, int pauseMs,
+                              int seconds)
+{
+    Result result{store.name(), workers, signInPercent, pauseMs};
+    const Mix mix{signInPercent, pauseMs,
+                  QByteArray::number(workers) + 'w' + QByteArray::number(signInPercent) + 's' +
+                      QByteArray::number(pauseMs) + 'p'};
+    {
+        const Server server(dataDir, store.serverArguments(), workers);
+        if (server.port() == 0) {
+            std::fprintf(stderr, "server_load: the server did not start (%s/server.log)\n", qPrintable(dataDir));
+            return std::nullopt;
+        }
+        const Clock::time_point start = Clock::now();
+        result.samples = mixedLoad(server.port(), mix, seconds);
+        result.rate = double(result.samples.requests) / (millisecondsSince(start) / 1000.0);
+        if (signInPercent > 0 && pauseMs == 0)
+            result.burst = signInBurst(server.port());
+    }
+    const QSet<QString> stored = store.benchMessages();
+    for (const QString& text : std::as_const(result.samples.acknowledged))
+        result.kept += stored.contains(text) ? 1 : 0;
+    return result;
+}
+
+void print(const Result& r)
+{
+    const Samples& s = r.samples;
+    std::printf("%-10s %7d %7d%% %5d %9ld %8.0f %8.1f %8.1f %9.1f %9.1f %8.1f %8ld %6lld/%-6lld %4d/%d %8.0f\n",
+                qPrintable(r.store), r.workers, r.signInPercent, r.pauseMs, s.requests, r.rate, percentile(s.reads, 50),
+                percentile(s.reads, 99), percentile(s.signIns, 50), percentile(s.signIns, 99), percentile(s.writes, 99),
+                s.failures, qint64(r.kept), qint64(s.acknowledged.size()), r.burst.answered, BurstSignIns,
+                r.burst.slowest);
+    std::fflush(stdout);
+}
+
+void judge(const QList<Result>& results)
+{
+    std::printf("\ngoals:\n");
+    for (const Result& r : results) {
+        if (r.signInPercent == 0)
+            continue;
+        const double readP99 = percentile(r.samples.reads, 99);
+        std::printf("  %-10s %d worker(s), %3d ms pause: read p99 %.1f ms %s 50 ms while sign-ins run; ",
+                    qPrintable(r.store), r.workers, r.pauseMs, readP99, readP99 < 50 ? "<" : ">=");
+        if (r.pauseMs == 0)
+            std::printf("%d/%d sign-ins at once answered within 10 s; ", r.burst.answered, BurstSignIns);
+        std::printf("%lld of %lld acknowledged writes kept\n", qint64(r.kept), qint64(r.samples.acknowledged.size()));
+    }
+    for (const Result& four : results) {
+        for (const Result& one : results) {
+            if (one.store == four.store && one.signInPercent == four.signInPercent && one.pauseMs == 0 &&
+                four.pauseMs == 0 && one.workers == 1 && four.workers == 4 && one.rate > 0)
+                std::printf("  %-10s %d %% sign-ins: 4 workers give %.2fx the throughput of 1 (goal: at least 3x)\n",
+                            qPrintable(four.store), four.signInPercent, four.rate / one.rate);
+        }
+    }
+}
+
+// PostgreSQL needs a cluster: run again inside a throw-away one when there is none.
+bool reexecInsideCluster(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsEmpty("PGHOST") || !qEnvironmentVariableIsEmpty("TSR_BENCH_NO_CLUSTER"))
+        return false;
+    const QString virtualenv = QStandardPaths::findExecutable(u"pg_virtualenv"_s);
+    if (virtualenv.isEmpty())
+        return false;
+    qputenv("TSR_BENCH_NO_CLUSTER", "1");
+    std::vector<char*> arguments{const_cast<char*>("pg_virtualenv"), const_cast<char*>("-t")};
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(argv[i]);
+    arguments.push_back(nullptr);
+    ::execv(virtualenv.toLocal8Bit().constData(), arguments.data());
+    return false; // exec failed: go on with SQLite alone
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    reexecInsideCluster(argc, argv);
+    QCoreApplication app(argc, argv);
+    const int seconds = std::clamp(argc > 1 ? std::atoi(argv[1]) : 6, 1, 60);
+    const bool withPostgres = !qEnvironmentVariableIsEmpty("PGHOST");
+
+    std::printf("server_load: %d cores (nproc), %d connections, %d s per run, %d %% writes, the rest reads\n",
+                QThread::idealThreadCount(), Connections, seconds, WritePercent);
+    if (!withPostgres)
+        std::printf("PostgreSQL skipped: no PGHOST and no pg_virtualenv\n");
+    std::printf("%-10s %7s %8s %5s %9s %8s %8s %8s %9s %9s %8s %8s %13s %6s %8s\n", "store", "workers", "sign-ins",
+                "pause", "requests", "req/s", "read p50", "read p99", "login p50", "login p99", "write p99", "failed",
+                "writes kept", "burst", "slowest");
+    std::printf("%-10s %7s %8s %5s %9s %8s %8s %8s %9s %9s %8s %8s %13s %6s %8s\n", "", "", "", "ms", "", "", "ms",
+                "ms", "ms", "ms", "ms", "", "", "<=10 s", "ms");
+
+    QList<Result> results;
+    for (const bool postgres : {false, true}) {
+        if (postgres && !withPostgres)
+            continue;
+        for (const int workers : {1, 4}) {
+            // 0 % shows what the workers give apart from the cost of password hashing.
+            for (const auto [signInPercent, pauseMs] :
+                 {std::pair{3, 0}, std::pair{0, 0}, std::pair{3, PausedMs}, std::pair{0, PausedMs}}) {
+                QTemporaryDir dir;
+                std::unique_ptr<Store> store;
+                if (postgres)
+                    store = std::make_unique<PostgresStore>();
+                else
+                    store = std::make_unique<SqliteStore>(dir.path());
+                if (const std::optional<Result> result =
+                        measure(*store, dir.path(), workers, signInPercent, pauseMs, seconds)) {
+                    print(*result);
+                    results.append(*result);
+                }
+            }
+        }
+    }
+    judge(results);
+    return results.isEmpty() ? 1 : 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QString>
+
+// The address a request is counted under (the sign-in throttle). Behind a reverse
+// proxy every peer is the proxy, so a peer named in trustedProxies is looked
+// through: the client is the rightmost X-Forwarded-For hop that is not itself a
+// trusted proxy. Hops left of it were written by the client and are never believed.
+// Any other peer's X-Forwarded-For is ignored.
+class ClientAddress {
+public:
+    static QString of(const QHostAddress& peer, const QByteArray& forwardedFor,
+                      const QList<QHostAddress>& trustedProxies);
+};
