@@ -34,6 +34,9 @@ public:
     // flight; once both have come, nothing is asked.
     void askForMissing();
 
+    // Shows the column tab with one of its lists: `marker` in its top bar, `list` in the page.
+    static void openColumnList(int marker, int list);
+
     Node* mPhoto = nullptr;
     Label* txtName = nullptr;
     Label* txtTitle = nullptr;
@@ -68,8 +71,6 @@ private:
     void showProfile(const QJsonObject& info);
     void showPhoto(const QString& address);
     void setButtonsActive(bool active);
-    // Shows the column tab with one of its lists: `marker` in its top bar, `list` in the page.
-    static void openColumnList(int marker, int list);
 
     QPointer<Picture> m_picture;
     bool m_rankingShown = false; // the ranking came with success

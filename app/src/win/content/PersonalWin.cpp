@@ -1,0 +1,251 @@
+#include "PersonalWin.h"
+
+#include "Main.h"
+#include "MoreSettingsWin.h"
+#include "RemindTop.h"
+#include "display/Label.h"
+#include "display/Picture.h"
+#include "display/Rect.h"
+#include "display/TouchArea.h"
+#include "login/LoginWin.h"
+#include "main/MainForm.h"
+#include "static/CommonInfoBall.h"
+#include "static/GlobalConstant.h"
+#include "static/ReplyMember.h"
+#include "static/TapTest.h"
+#include "static/Theme.h"
+#include "win/BrowserWin.h"
+#include "win/ConfirmWin.h"
+#include "win/ContentWin.h"
+#include "win/content/bg/CommonBg.h"
+#include "win/thirdWin/ThirdLayerWin.h"
+#include "win/topmostWin/TopmostMc.h"
+
+#include <QJsonObject>
+#include <QUrl>
+
+namespace {
+
+constexpr double PHOTO_X = 34;
+constexpr double PHOTO_Y = 45;
+constexpr double RING = 4;
+constexpr double TEXT_X = 166;
+constexpr double CHEVRON_SIZE = 28;
+// The column tab's blog list: the marker of its top bar and the list shown.
+constexpr int BLOG_MARKER = 1, BLOG_LIST = 0;
+
+const QString LATEST_VERSION = QStringLiteral("已经是最新版本");
+
+QString shown(const QJsonObject& info, const char* key)
+{
+    return ReplyMember::shownOrEmpty(info, QLatin1String(key));
+}
+
+} // namespace
+
+PersonalWin::PersonalWin(ContentWin* content)
+{
+    GlobalConstant::myPersonalWin = this;
+    if (content)
+        content->addChild(this);
+    new CommonBg(this);
+    buildProfileCard();
+    buildEntries();
+    setDoctorInfo();
+
+    // Pages of the service open in the in-app browser: the doctor's own ones in
+    // the third layer without history buttons, the agreement above everything with them.
+    new TapTest(
+        columnBn, [] { RemindTop::openColumnList(BLOG_MARKER, BLOG_LIST); }, TapTest::Rule::Button);
+    new TapTest(
+        myInfoBn, [] { BrowserWin::open(GlobalConstant::myThirdWin, GlobalConstant::nInfoUrl, false); },
+        TapTest::Rule::Button);
+    new TapTest(
+        sataBn,
+        [] { BrowserWin::open(GlobalConstant::myThirdWin, statisticsAddress(GlobalConstant::myDoctorID), false); },
+        TapTest::Rule::Button);
+    new TapTest(
+        callBn, [] { BrowserWin::open(GlobalConstant::myThirdWin, GlobalConstant::nContactUrl, false); },
+        TapTest::Rule::Button);
+    new TapTest(
+        serviceBn, [] { BrowserWin::open(GlobalConstant::myTopmostMc, GlobalConstant::nAgreementURL, true); },
+        TapTest::Rule::Button);
+    new TapTest(
+        verBn, [this] { checkVersion(); }, TapTest::Rule::Button);
+    new TapTest(
+        moreBn, [this] { openMoreSettings(); }, TapTest::Rule::Button);
+    new TapTest(
+        logoutBn, [this] { askToSignOut(); }, TapTest::Rule::Button);
+    setButtonsActive(true);
+}
+
+QString PersonalWin::statisticsAddress(const QString& doctorId)
+{
+    // The id goes into a query: a character such as '&' or '#' must not end it.
+    return GlobalConstant::nDataUrl + QStringLiteral("?uuid=") + QString::fromLatin1(QUrl::toPercentEncoding(doctorId));
+}
+
+void PersonalWin::setDoctorInfo()
+{
+    const QJsonObject& info = GlobalConstant::myDoctorInfo;
+    if (info.isEmpty())
+        return;
+    showPhoto(ReplyMember::textOf(info, QStringLiteral("photo")).value_or(QString()));
+    txtName->setText(shown(info, "name"));
+    txtTitle->setText(shown(info, "title"));
+    txtTitle->setX(txtName->x() + txtName->textWidth() + TITLE_GAP);
+    txtHospital->setText(shown(info, "hospital") + QLatin1Char(' ') + shown(info, "department"));
+    fansTxt->setText(shown(info, "focuscount") + QStringLiteral("位粉丝"));
+}
+
+void PersonalWin::showPhoto(const QString& address)
+{
+    if (address.isEmpty())
+        return;
+    if (m_picture)
+        m_picture->removeFromParent();
+    // Shown once it has loaded, over the placeholder; a failed one is dropped.
+    m_picture = new Picture(QUrl(address), PHOTO_SIZE, PHOTO_SIZE, mPhoto);
+    m_picture->setFill(Picture::Fill::Crop);
+    m_picture->setVisible(m_picture->isReady());
+    Picture* picture = m_picture;
+    connect(picture, &Picture::loaded, picture, [picture] { picture->setVisible(true); });
+    connect(picture, &Picture::failed, picture, [picture] { picture->removeFromParent(); });
+}
+
+void PersonalWin::checkVersion()
+{
+    if (Main::isNewerVersion(GlobalConstant::newVersion, GlobalConstant::VERSION))
+        Main::offerDownload();
+    else
+        CommonInfoBall::show(LATEST_VERSION);
+}
+
+void PersonalWin::openMoreSettings()
+{
+    if (moreSettings || !GlobalConstant::myMainForm)
+        return;
+    moreSettings = new MoreSettingsWin(lifetime().guard([this] { moreSettings = nullptr; }));
+}
+
+bool PersonalWin::closeMoreSettings()
+{
+    if (!moreSettings)
+        return false;
+    moreSettings->clearWin();
+    return true;
+}
+
+void PersonalWin::askToSignOut()
+{
+    ConfirmWin::show(GlobalConstant::myStage,
+                     QStringLiteral("您将退出") + GlobalConstant::APP_NAME + QStringLiteral("？"),
+                     lifetime().guard([this] { actionLoginOut(); }));
+}
+
+void PersonalWin::actionLoginOut()
+{
+    if (m_signingOut)
+        return;
+    m_signingOut = true;
+    setButtonsActive(false);
+    // The new login screen reads the remembered sign-in at once: it must be gone by then.
+    LoginWin::forgetSignIn(lifetime(), [] { restartSignIn(); });
+}
+
+void PersonalWin::restartSignIn()
+{
+    // The next doctor's requests and pages must not carry this one's id or profile.
+    GlobalConstant::myDoctorID.clear();
+    GlobalConstant::myDoctorInfo = QJsonObject();
+    if (MainForm* form = GlobalConstant::myMainForm)
+        form->removeFromParent();
+    GlobalConstant::myMainForm = nullptr;
+    if (Main* main = GlobalConstant::myMain)
+        main->initLogin();
+}
+
+void PersonalWin::buildProfileCard()
+{
+    new Rect(GlobalConstant::MAIN_WIDTH, CARD_HEIGHT, Theme::Brand, this);
+    auto* ring = new Rect(PHOTO_SIZE + 2 * RING, PHOTO_SIZE + 2 * RING, Theme::Card, this);
+    ring->setRadius(Theme::Radius + RING);
+    ring->setPos(PHOTO_X - RING, PHOTO_Y - RING);
+    mPhoto = new Node(this);
+    mPhoto->setPos(PHOTO_X, PHOTO_Y);
+    auto* placeholder =
+        new Picture(QUrl(QStringLiteral("qrc:/icons/remind-photo.svg")), PHOTO_SIZE, PHOTO_SIZE, mPhoto);
+    placeholder->setFill(Picture::Fill::Crop);
+
+    txtName = new Label(QString(), Theme::FontTitle, Theme::TextOnBrand, this);
+    txtName->setBold(true);
+    txtName->setPos(TEXT_X, PHOTO_Y - 8);
+    txtTitle = new Label(QString(), Theme::FontSmall, Theme::BrandLight, this);
+    txtTitle->setPos(TEXT_X, PHOTO_Y + 2);
+    txtHospital = new Label(QString(), Theme::FontSmall, Theme::TextOnBrand, this);
+    txtHospital->setElideWidth(GlobalConstant::MAIN_WIDTH - TEXT_X - Theme::Margin);
+    txtHospital->setPos(TEXT_X, PHOTO_Y + 46);
+    fansTxt = new Label(QString(), Theme::FontSmall, Theme::BrandLight, this);
+    fansTxt->setPos(TEXT_X, PHOTO_Y + 84);
+}
+
+void PersonalWin::buildEntries()
+{
+    double y = CARD_HEIGHT + GROUP_GAP;
+    const auto next = [&y](bool groupEnds) { y += ROW_HEIGHT + (groupEnds ? GROUP_GAP : 0); };
+    columnBn = addEntry(y, QStringLiteral("我的专栏"));
+    next(false);
+    myInfoBn = addEntry(y, QStringLiteral("我的资料"));
+    next(false);
+    sataBn = addEntry(y, QStringLiteral("数据统计"));
+    next(true);
+    callBn = addEntry(y, QStringLiteral("联系我们"));
+    next(false);
+    serviceBn = addEntry(y, QStringLiteral("服务协议"));
+    next(false);
+    verBn = addEntry(y, QStringLiteral("检查更新"), QStringLiteral("当前版本 ") + GlobalConstant::VERSION);
+    next(true);
+    moreBn = addEntry(y, QStringLiteral("更多设置"));
+    next(true);
+    logoutBn = addEntry(y, QStringLiteral("退出登录"), {}, true);
+}
+
+TouchArea* PersonalWin::addEntry(double y, const QString& caption, const QString& side, bool warning)
+{
+    auto* row = new Rect(GlobalConstant::MAIN_WIDTH, ROW_HEIGHT, Theme::Card, this);
+    row->setPos(0, y);
+    auto* rule = new Rect(GlobalConstant::MAIN_WIDTH - Theme::Margin, 1, Theme::Line, row);
+    rule->setPos(Theme::Margin, ROW_HEIGHT - 1);
+    auto* text = new Label(caption, Theme::FontBody, warning ? Theme::Danger : Theme::Text, row);
+    if (warning) {
+        text->setWrapWidth(GlobalConstant::MAIN_WIDTH);
+        text->setAlign(Label::Align::Center);
+        text->setPos(0, (ROW_HEIGHT - text->textHeight()) / 2);
+    } else {
+        text->setPos(Theme::Margin, (ROW_HEIGHT - text->textHeight()) / 2);
+        const double chevronX = GlobalConstant::MAIN_WIDTH - Theme::Margin - CHEVRON_SIZE;
+        auto* chevron =
+            new Picture(QUrl(QStringLiteral("qrc:/icons/remind-chevron.svg")), CHEVRON_SIZE, CHEVRON_SIZE, row);
+        chevron->setPos(chevronX, (ROW_HEIGHT - CHEVRON_SIZE) / 2);
+        if (!side.isEmpty()) {
+            auto* note = new Label(side, Theme::FontSmall, Theme::TextMuted, row);
+            note->setPos(chevronX - 10 - note->textWidth(), (ROW_HEIGHT - note->textHeight()) / 2);
+        }
+    }
+    auto* area = new TouchArea(GlobalConstant::MAIN_WIDTH, ROW_HEIGHT, this);
+    area->setPos(0, y);
+    return area;
+}
+
+void PersonalWin::setButtonsActive(bool on)
+{
+    for (TouchArea* button : {columnBn, myInfoBn, sataBn, callBn, serviceBn, verBn, moreBn, logoutBn})
+        button->setActive(on);
+}
+
+void PersonalWin::onRemoved()
+{
+    setButtonsActive(false);
+    PageWin::onRemoved();
+    removeChildren();
+}
