@@ -297,6 +297,8 @@ private slots:
         QCOMPARE(settings->x(), 0.0);
         QVERIFY(showsText(settings, GlobalConstant::APP_NAME));
         QVERIFY(showsText(settings, QStringLiteral("版本 1.1.4")));
+        if (closing == Closing::BackButton)
+            m_f->saveScreenshot(QStringLiteral("more-settings.png"));
         // A second press while it shows opens no second page.
         m_f->click(page->moreBn);
         QCOMPARE(page->moreSettings.data(), settings.data());
@@ -350,6 +352,11 @@ private slots:
         QVERIFY(!GlobalConstant::myDoctorID.isEmpty());
         QVERIFY(!GlobalConstant::myDoctorInfo.isEmpty());
         QPointer<MainForm> oldForm = GlobalConstant::myMainForm.data();
+        // The photo lies over the placeholder once it has loaded.
+        QVERIFY(AppFixture::waitFor([page] {
+            const QList<Node*>& frame = page->mPhoto->children();
+            return frame.size() == 2 && frame.last()->isVisible();
+        }));
         m_f->saveScreenshot(QStringLiteral("personal.png"));
         m_server->clearJournal();
 
