@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "MoreSettingsWin.h"
+#include "ProfileBlock.h"
 #include "RemindTop.h"
 #include "display/Label.h"
 #include "display/Picture.h"
@@ -11,7 +12,6 @@
 #include "main/MainForm.h"
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
-#include "static/ReplyMember.h"
 #include "static/TapTest.h"
 #include "static/Theme.h"
 #include "win/BrowserWin.h"
@@ -35,11 +35,6 @@ constexpr double CHEVRON_SIZE = 28;
 constexpr int BLOG_MARKER = 1, BLOG_LIST = 0;
 
 const QString LATEST_VERSION = QStringLiteral("已经是最新版本");
-
-QString shown(const QJsonObject& info, const char* key)
-{
-    return ReplyMember::shownOrEmpty(info, QLatin1String(key));
-}
 
 } // namespace
 
@@ -88,29 +83,8 @@ QString PersonalWin::statisticsAddress(const QString& doctorId)
 void PersonalWin::setDoctorInfo()
 {
     const QJsonObject& info = GlobalConstant::myDoctorInfo;
-    if (info.isEmpty())
-        return;
-    showPhoto(ReplyMember::textOf(info, QStringLiteral("photo")).value_or(QString()));
-    txtName->setText(shown(info, "name"));
-    txtTitle->setText(shown(info, "title"));
-    txtTitle->setX(txtName->x() + txtName->textWidth() + TITLE_GAP);
-    txtHospital->setText(shown(info, "hospital") + QLatin1Char(' ') + shown(info, "department"));
-    fansTxt->setText(shown(info, "focuscount") + QStringLiteral("位粉丝"));
-}
-
-void PersonalWin::showPhoto(const QString& address)
-{
-    if (address.isEmpty())
-        return;
-    if (m_picture)
-        m_picture->removeFromParent();
-    // Shown once it has loaded, over the placeholder; a failed one is dropped.
-    m_picture = new Picture(QUrl(address), PHOTO_SIZE, PHOTO_SIZE, mPhoto);
-    m_picture->setFill(Picture::Fill::Crop);
-    m_picture->setVisible(m_picture->isReady());
-    Picture* picture = m_picture;
-    connect(picture, &Picture::loaded, picture, [picture] { picture->setVisible(true); });
-    connect(picture, &Picture::failed, picture, [picture] { picture->removeFromParent(); });
+    if (!info.isEmpty())
+        ProfileBlock{mPhoto, txtName, txtTitle, txtHospital, fansTxt}.show(info, m_picture);
 }
 
 void PersonalWin::checkVersion()

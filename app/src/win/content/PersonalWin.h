@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PageWin.h"
+#include "ProfileBlock.h"
 
 #include <QPointer>
 
@@ -16,8 +17,8 @@ class TouchArea;
 class PersonalWin : public PageWin {
     Q_OBJECT
 public:
-    static constexpr double PHOTO_SIZE = 100;
-    static constexpr double TITLE_GAP = 10;
+    static constexpr double PHOTO_SIZE = ProfileBlock::PHOTO_SIZE;
+    static constexpr double TITLE_GAP = ProfileBlock::TITLE_GAP;
     static constexpr double CARD_HEIGHT = 190;
     static constexpr double ROW_HEIGHT = 88;
     static constexpr double GROUP_GAP = 20;
@@ -62,7 +63,6 @@ private:
     void buildEntries();
     // A row of the entry column at y; `side` is an optional text at its right.
     TouchArea* addEntry(double y, const QString& caption, const QString& side = {}, bool warning = false);
-    void showPhoto(const QString& address);
     void checkVersion();
     void openMoreSettings();
     void askToSignOut();

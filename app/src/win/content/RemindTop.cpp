@@ -1,5 +1,7 @@
 #include "RemindTop.h"
 
+#include "ProfileBlock.h"
+
 #include "display/Label.h"
 #include "display/Picture.h"
 #include "display/Rect.h"
@@ -128,30 +130,10 @@ void RemindTop::askOnce(bool RemindTop::*inFlight, const Send& send, std::functi
 
 void RemindTop::showProfile(const QJsonObject& info)
 {
-    showPhoto(ReplyMember::textOf(info, QStringLiteral("photo")).value_or(QString()));
-    txtName->setText(shown(info, "name"));
-    txtTitle->setText(shown(info, "title"));
-    txtTitle->setX(txtName->x() + txtName->textWidth() + TITLE_GAP);
-    txtHospital->setText(shown(info, "hospital") + QLatin1Char(' ') + shown(info, "department"));
-    fansTxt->setText(shown(info, "focuscount") + QStringLiteral("位粉丝"));
+    ProfileBlock{mPhoto, txtName, txtTitle, txtHospital, fansTxt}.show(info, m_picture);
     blogCount->setText(shown(info, "readcount_blog"));
     audioCount->setText(shown(info, "readcount_voice"));
     videoCount->setText(shown(info, "readcount_video"));
-}
-
-void RemindTop::showPhoto(const QString& address)
-{
-    if (address.isEmpty())
-        return;
-    if (m_picture)
-        m_picture->removeFromParent();
-    // Shown only once it has loaded, over the placeholder; a failed one is dropped.
-    m_picture = new Picture(QUrl(address), PHOTO_SIZE, PHOTO_SIZE, mPhoto);
-    m_picture->setFill(Picture::Fill::Crop);
-    m_picture->setVisible(m_picture->isReady());
-    Picture* picture = m_picture;
-    connect(picture, &Picture::loaded, picture, [picture] { picture->setVisible(true); });
-    connect(picture, &Picture::failed, picture, [picture] { picture->removeFromParent(); });
 }
 
 void RemindTop::openColumnList(int marker, int list)

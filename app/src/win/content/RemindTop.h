@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProfileBlock.h"
 #include "display/Node.h"
 #include "static/GetNetData.h"
 
@@ -18,8 +19,8 @@ class TouchArea;
 class RemindTop : public Node {
     Q_OBJECT
 public:
-    static constexpr double PHOTO_SIZE = 100;
-    static constexpr double TITLE_GAP = 10;
+    static constexpr double PHOTO_SIZE = ProfileBlock::PHOTO_SIZE;
+    static constexpr double TITLE_GAP = ProfileBlock::TITLE_GAP;
     static constexpr double CARD_HEIGHT = 200;
     static constexpr double STATS_Y = 150;
     static constexpr double STATS_HEIGHT = 250;
@@ -69,7 +70,6 @@ private:
     void askOnce(bool RemindTop::*inFlight, const Send& send, std::function<void(const QJsonObject&)> done);
     void showProfileIfThere();
     void showProfile(const QJsonObject& info);
-    void showPhoto(const QString& address);
     void setButtonsActive(bool active);
 
     QPointer<Picture> m_picture;

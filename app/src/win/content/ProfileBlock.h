@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPointer>
+
+class Label;
+class Node;
+class Picture;
+class QJsonObject;
+
+// The doctor's own lines as the home and the personal page show them: the
+// photo in its frame, the name with the title after it, hospital and
+// department, and the number of followers.
+struct ProfileBlock {
+    static constexpr double PHOTO_SIZE = 100;
+    static constexpr double TITLE_GAP = 10;
+
+    Node* mPhoto;
+    Label* txtName;
+    Label* txtTitle;
+    Label* txtHospital;
+    Label* fansTxt;
+
+    // Fills the lines from a doctor_info reply. A photo address replaces
+    // `picture`, which shows once loaded over the frame's placeholder; one
+    // that fails to load is dropped.
+    void show(const QJsonObject& info, QPointer<Picture>& picture) const;
+};
