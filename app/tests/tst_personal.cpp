@@ -352,10 +352,10 @@ private slots:
         QVERIFY(!GlobalConstant::myDoctorID.isEmpty());
         QVERIFY(!GlobalConstant::myDoctorInfo.isEmpty());
         QPointer<MainForm> oldForm = GlobalConstant::myMainForm.data();
-        // The photo lies over the placeholder once it has loaded.
+        // The photo lies over the placeholder (its face and icon) once it has loaded.
         QVERIFY(AppFixture::waitFor([page] {
             const QList<Node*>& frame = page->mPhoto->children();
-            return frame.size() == 2 && frame.last()->isVisible();
+            return frame.size() == 3 && frame.last()->isVisible();
         }));
         m_f->saveScreenshot(QStringLiteral("personal.png"));
         m_server->clearJournal();

@@ -26,10 +26,7 @@
 
 namespace {
 
-constexpr double PHOTO_X = 34;
 constexpr double PHOTO_Y = 45;
-constexpr double RING = 4;
-constexpr double TEXT_X = 166;
 constexpr double CHEVRON_SIZE = 28;
 // The column tab's blog list: the marker of its top bar and the list shown.
 constexpr int BLOG_MARKER = 1, BLOG_LIST = 0;
@@ -142,25 +139,12 @@ void PersonalWin::restartSignIn()
 void PersonalWin::buildProfileCard()
 {
     new Rect(GlobalConstant::MAIN_WIDTH, CARD_HEIGHT, Theme::Brand, this);
-    auto* ring = new Rect(PHOTO_SIZE + 2 * RING, PHOTO_SIZE + 2 * RING, Theme::Card, this);
-    ring->setRadius(Theme::Radius + RING);
-    ring->setPos(PHOTO_X - RING, PHOTO_Y - RING);
-    mPhoto = new Node(this);
-    mPhoto->setPos(PHOTO_X, PHOTO_Y);
-    auto* placeholder =
-        new Picture(QUrl(QStringLiteral("qrc:/icons/remind-photo.svg")), PHOTO_SIZE, PHOTO_SIZE, mPhoto);
-    placeholder->setFill(Picture::Fill::Crop);
-
-    txtName = new Label(QString(), Theme::FontTitle, Theme::TextOnBrand, this);
-    txtName->setBold(true);
-    txtName->setPos(TEXT_X, PHOTO_Y - 8);
-    txtTitle = new Label(QString(), Theme::FontSmall, Theme::BrandLight, this);
-    txtTitle->setPos(TEXT_X, PHOTO_Y + 2);
-    txtHospital = new Label(QString(), Theme::FontSmall, Theme::TextOnBrand, this);
-    txtHospital->setElideWidth(GlobalConstant::MAIN_WIDTH - TEXT_X - Theme::Margin);
-    txtHospital->setPos(TEXT_X, PHOTO_Y + 46);
-    fansTxt = new Label(QString(), Theme::FontSmall, Theme::BrandLight, this);
-    fansTxt->setPos(TEXT_X, PHOTO_Y + 84);
+    const ProfileBlock block = ProfileBlock::make(this, PHOTO_Y);
+    mPhoto = block.mPhoto;
+    txtName = block.txtName;
+    txtTitle = block.txtTitle;
+    txtHospital = block.txtHospital;
+    fansTxt = block.fansTxt;
 }
 
 void PersonalWin::buildEntries()

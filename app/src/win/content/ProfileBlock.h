@@ -13,6 +13,12 @@ class QJsonObject;
 struct ProfileBlock {
     static constexpr double PHOTO_SIZE = 100;
     static constexpr double TITLE_GAP = 10;
+    static constexpr double PHOTO_X = 34;
+    static constexpr double TEXT_X = 166;
+
+    // Builds the block in `parent`: the photo frame at (PHOTO_X, photoY) with a
+    // placeholder, the lines to its right, all empty.
+    static ProfileBlock make(Node* parent, double photoY);
 
     Node* mPhoto;
     Label* txtName;

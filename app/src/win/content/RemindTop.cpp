@@ -19,10 +19,7 @@
 namespace {
 
 constexpr int COLUMN_PAGE = 0;
-constexpr double PHOTO_X = 34;
 constexpr double PHOTO_Y = 26;
-constexpr double RING = 4;
-constexpr double TEXT_X = 166;
 constexpr double STATS_WIDTH = GlobalConstant::MAIN_WIDTH - 2 * Theme::Margin;
 constexpr double SCORE_ROW_HEIGHT = 100;
 constexpr double TILE_COUNT = 3;
@@ -150,25 +147,12 @@ void RemindTop::buildProfileCard()
 {
     new Rect(GlobalConstant::MAIN_WIDTH, CARD_HEIGHT, Theme::Brand, this);
 
-    auto* ring = new Rect(PHOTO_SIZE + 2 * RING, PHOTO_SIZE + 2 * RING, Theme::Card, this);
-    ring->setRadius(Theme::Radius + RING);
-    ring->setPos(PHOTO_X - RING, PHOTO_Y - RING);
-    mPhoto = new Node(this);
-    mPhoto->setPos(PHOTO_X, PHOTO_Y);
-    auto* placeholder = new Rect(PHOTO_SIZE, PHOTO_SIZE, Theme::BrandLight, mPhoto);
-    placeholder->setRadius(Theme::Radius);
-    new Picture(QUrl(QStringLiteral("qrc:/icons/remind-photo.svg")), PHOTO_SIZE, PHOTO_SIZE, mPhoto);
-
-    txtName = new Label(QString(), Theme::FontTitle, Theme::TextOnBrand, this);
-    txtName->setBold(true);
-    txtName->setPos(TEXT_X, 24);
-    txtTitle = new Label(QString(), Theme::FontSmall, Theme::BrandLight, this);
-    txtTitle->setPos(TEXT_X, 34);
-    txtHospital = new Label(QString(), Theme::FontSmall, Theme::TextOnBrand, this);
-    txtHospital->setElideWidth(GlobalConstant::MAIN_WIDTH - TEXT_X - Theme::Margin);
-    txtHospital->setPos(TEXT_X, 72);
-    fansTxt = new Label(QString(), Theme::FontSmall, Theme::BrandLight, this);
-    fansTxt->setPos(TEXT_X, 110);
+    const ProfileBlock block = ProfileBlock::make(this, PHOTO_Y);
+    mPhoto = block.mPhoto;
+    txtName = block.txtName;
+    txtTitle = block.txtTitle;
+    txtHospital = block.txtHospital;
+    fansTxt = block.fansTxt;
 
     const double bnX = GlobalConstant::MAIN_WIDTH - Theme::Margin - COLUMN_BN_WIDTH;
     auto* face = new Rect(COLUMN_BN_WIDTH, COLUMN_BN_HEIGHT, Qt::transparent, this);
