@@ -12,6 +12,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
+#include "static/Theme.h"
 #include "store/LocalStore.h"
 #include "win/BrowserWin.h"
 #include "win/ConfirmWin.h"
@@ -273,6 +274,34 @@ private slots:
         GlobalConstant::myFooterWin->setFrameJump(0);
         QCOMPARE(footerLooks(), looks);
         QCOMPARE(GetNetData::liveCount(), 0);
+    }
+
+    void shortScreenScrollsTheColumnIntoReach()
+    {
+        m_f.reset();
+        m_f = std::make_unique<AppFixture>(QSize(720, 960));
+        PersonalWin* page = openPersonal();
+        const double footerTop = 960 - Theme::FooterHeight;
+        const auto centreOf = [](const TouchArea* area) { return area->mapToScreen(area->localBounds().center()); };
+        QVERIFY(centreOf(page->logoutBn).y() > footerTop);
+
+        // A slow drag that starts on an entry moves the page and opens nothing.
+        const QPointF from(360, 700);
+        m_f->press(from);
+        m_f->clock().advance(ManualScheduler::FRAME_MS);
+        for (int step = 1; step <= 10; ++step) {
+            m_f->move(from - QPointF(0, 30 * step));
+            m_f->clock().advance(ManualScheduler::FRAME_MS);
+        }
+        m_f->clock().advance(300);
+        m_f->release(from - QPointF(0, 300));
+        m_f->clock().advance(1000);
+        QVERIFY(!GlobalConstant::myBrowserWin);
+        QVERIFY(centreOf(page->logoutBn).y() < footerTop);
+
+        m_f->click(page->logoutBn);
+        QVERIFY(GlobalConstant::myConfirmWin);
+        QCOMPARE(GlobalConstant::myConfirmWin->message(), QStringLiteral("您将退出Tessara诊所？"));
     }
 
     void moreSettingsEmptiesItsMember_data()

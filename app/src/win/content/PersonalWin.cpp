@@ -11,6 +11,7 @@
 #include "login/LoginWin.h"
 #include "main/MainForm.h"
 #include "static/CommonInfoBall.h"
+#include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
 #include "static/TapTest.h"
 #include "static/Theme.h"
@@ -41,8 +42,13 @@ PersonalWin::PersonalWin(ContentWin* content)
     if (content)
         content->addChild(this);
     new CommonBg(this);
+    // On a screen shorter than the column the whole page scrolls under the header.
+    m_content = new Node(this);
+    new Rect(GlobalConstant::MAIN_WIDTH, CommonBg::pageHeight(), Qt::transparent, m_content);
     buildProfileCard();
     buildEntries();
+    auto* mask = new Rect(GlobalConstant::MAIN_WIDTH, CommonBg::pageHeight(), Qt::transparent, this);
+    new EasingAction(m_content, mask, false, false);
     setDoctorInfo();
 
     // Pages of the service open in the in-app browser: the doctor's own ones in
@@ -138,8 +144,8 @@ void PersonalWin::restartSignIn()
 
 void PersonalWin::buildProfileCard()
 {
-    new Rect(GlobalConstant::MAIN_WIDTH, CARD_HEIGHT, Theme::Brand, this);
-    const ProfileBlock block = ProfileBlock::make(this, PHOTO_Y);
+    new Rect(GlobalConstant::MAIN_WIDTH, CARD_HEIGHT, Theme::Brand, m_content);
+    const ProfileBlock block = ProfileBlock::make(m_content, PHOTO_Y);
     mPhoto = block.mPhoto;
     txtName = block.txtName;
     txtTitle = block.txtTitle;
@@ -170,7 +176,7 @@ void PersonalWin::buildEntries()
 
 TouchArea* PersonalWin::addEntry(double y, const QString& caption, const QString& side, bool warning)
 {
-    auto* row = new Rect(GlobalConstant::MAIN_WIDTH, ROW_HEIGHT, Theme::Card, this);
+    auto* row = new Rect(GlobalConstant::MAIN_WIDTH, ROW_HEIGHT, Theme::Card, m_content);
     row->setPos(0, y);
     auto* rule = new Rect(GlobalConstant::MAIN_WIDTH - Theme::Margin, 1, Theme::Line, row);
     rule->setPos(Theme::Margin, ROW_HEIGHT - 1);
@@ -190,7 +196,7 @@ TouchArea* PersonalWin::addEntry(double y, const QString& caption, const QString
             note->setPos(chevronX - 10 - note->textWidth(), (ROW_HEIGHT - note->textHeight()) / 2);
         }
     }
-    auto* area = new TouchArea(GlobalConstant::MAIN_WIDTH, ROW_HEIGHT, this);
+    auto* area = new TouchArea(GlobalConstant::MAIN_WIDTH, ROW_HEIGHT, m_content);
     area->setPos(0, y);
     return area;
 }

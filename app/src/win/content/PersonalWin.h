@@ -69,6 +69,7 @@ private:
     static void restartSignIn();
     void setButtonsActive(bool on);
 
+    Node* m_content = nullptr;
     QPointer<Picture> m_picture;
     bool m_signingOut = false;
 };
