@@ -101,16 +101,25 @@ void Main::storeSystemValues(const QJsonObject& reply)
 
 void Main::askForUpdate()
 {
+    // After the login screen, which would cover a toast shown before it.
+    offerDownload([this] { initLogin(); });
+}
+
+void Main::offerDownload(const std::function<void()>& then)
+{
     ConfirmWin::show(
         GlobalConstant::myStage, UPDATE_QUESTION,
-        [this] {
+        [then] {
             const bool opened = SystemBrowser::instance()->open(QUrl(GlobalConstant::downloadVersion));
-            initLogin();
-            // After the login screen, which would cover a toast shown before it.
+            if (then)
+                then();
             if (!opened)
                 CommonInfoBall::show(DOWNLOAD_LINK_FAILED);
         },
-        [this] { initLogin(); });
+        [then] {
+            if (then)
+                then();
+        });
 }
 
 void Main::onOpeningFailed()

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QObject>
 
+#include <functional>
+
 class ActionOpenning;
 class BackKeyEvent;
 
@@ -28,6 +30,11 @@ public:
 
     // The version's weight: the sum of part × 10^(n − i), held in an unsigned
     // 32-bit integer that wraps, where a part that is no number resets the sum.
+    // Asks whether to download the newer version; OK opens downloadVersion in
+    // the system browser. `then` runs after either answer, before the toast
+    // that says the browser would not open the address.
+    static void offerDownload(const std::function<void()>& then = {});
+
     static quint32 versionValue(const QString& version);
     static bool isNewerVersion(const QString& candidate, const QString& current);
     // The system name for an operating-system description, or `current`

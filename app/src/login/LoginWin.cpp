@@ -23,6 +23,8 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -301,6 +303,44 @@ void LoginWin::forgetOldPassword(bool stored, const QString& user)
         return;
     store->remove(KEY_OLD_PASSWORD);
     store->flush();
+}
+
+void LoginWin::forgetSignIn(Lifetime context, std::function<void()> done)
+{
+    if (!GlobalConstant::myShareObject)
+        GlobalConstant::myShareObject = LocalStore::open(GlobalConstant::myShareObjectName);
+    QString user;
+    if (LocalStore* store = GlobalConstant::myShareObject.get()) {
+        user = store->value(KEY_USER);
+        store->remove(KEY_USER);
+        store->remove(KEY_OLD_PASSWORD);
+        store->flush();
+    }
+    CredentialStore* credentials = CredentialStore::instance();
+    if (!credentials || user.isEmpty()) {
+        if (context.isAlive())
+            done();
+        return;
+    }
+    // Whichever comes first, the storage's answer or the give-up, finishes; the other is dropped.
+    struct Pending {
+        std::function<void()> done;
+        Subscription giveUp;
+        void finish()
+        {
+            if (auto fn = std::exchange(done, {}))
+                fn();
+        }
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->done = context.guard(std::move(done));
+    // A storage that drops the request without a word must not hold the sign-out either.
+    pending->giveUp =
+        Scheduler::instance()->callLater(CREDENTIAL_READ_TIMEOUT_MS, context, [pending] { pending->finish(); });
+    credentials->removePassword(user, [pending](bool) {
+        pending->giveUp.reset();
+        pending->finish();
+    });
 }
 
 // ---- Native fields ----

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -57,6 +59,11 @@ public:
     // The doctor's id of a login reply whose `result` is true: a true `uuid`
     // that is a non-empty text or a whole number; nullopt for anything else.
     [[nodiscard]] static std::optional<QString> doctorIdOf(const QJsonObject& reply);
+    // Forgets the remembered sign-in: the account name (and an older version's
+    // password) goes from the store, written out at once, and the password from
+    // the protected storage. `done` runs once that storage has answered, or
+    // when it has not within the time a read is given, while `context` lives.
+    static void forgetSignIn(Lifetime context, std::function<void()> done);
 
     TouchArea* loginbn = nullptr;
     TouchArea* regbn = nullptr;

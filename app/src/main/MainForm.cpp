@@ -47,10 +47,16 @@ void MainForm::getDoctorInfo()
 {
     // The home page is built either way: without the profile it still shows
     // the reminders, and its poll asks for the profile again.
+    // Every page made so far hears of it, not only the home page: one the
+    // doctor opened before the profile came would otherwise stay blank.
     const auto buildHome = [](const QJsonObject& profile) {
         GlobalConstant::myDoctorInfo = profile;
-        if (PageWin* home = GlobalConstant::myRemindWin)
-            home->setDoctorInfo();
+        ContentWin* content = GlobalConstant::myContentWin;
+        if (!content)
+            return;
+        for (int id = 0; id < ContentWin::PAGE_COUNT; ++id)
+            if (PageWin* page = content->page(id))
+                page->setDoctorInfo();
     };
     Endpoints::doctorInfo(lifetime(), buildHome, [buildHome] { buildHome({}); });
 }

@@ -1,6 +1,7 @@
 #include "Pages.h"
 
 #include "BookingInfoCell.h"
+#include "PersonalWin.h"
 #include "RemindWin.h"
 #include "ReplyWin.h"
 #include "VideoWin.h"
@@ -11,6 +12,10 @@
 #include "win/header/NewPageWin.h"
 #include "win/secondWin/EditScheduleWin.h"
 
+namespace {
+constexpr int PERSONAL_PAGE = 4;
+} // namespace
+
 void Pages::registerAll()
 {
     MainForm::footerFactory = [] { return new FooterWin(); };
@@ -19,4 +24,5 @@ void Pages::registerAll()
     ContentWin::registerPage(ReplyWin::PAGE, [](ContentWin* content) { return new ReplyWin(content); });
     BookingInfoCell::makeSlotEditor = [](const QString& sid) { return new EditScheduleWin(sid); };
     ContentWin::registerPage(VideoWin::PAGE_ID, [](ContentWin* content) { return new VideoWin(content); });
+    ContentWin::registerPage(PERSONAL_PAGE, [](ContentWin* content) { return new PersonalWin(content); });
 }

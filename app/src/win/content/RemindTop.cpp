@@ -1,5 +1,7 @@
 #include "RemindTop.h"
 
+#include "ProfileBlock.h"
+
 #include "display/Label.h"
 #include "display/Picture.h"
 #include "display/Rect.h"
@@ -17,10 +19,7 @@
 namespace {
 
 constexpr int COLUMN_PAGE = 0;
-constexpr double PHOTO_X = 34;
 constexpr double PHOTO_Y = 26;
-constexpr double RING = 4;
-constexpr double TEXT_X = 166;
 constexpr double STATS_WIDTH = GlobalConstant::MAIN_WIDTH - 2 * Theme::Margin;
 constexpr double SCORE_ROW_HEIGHT = 100;
 constexpr double TILE_COUNT = 3;
@@ -128,30 +127,10 @@ void RemindTop::askOnce(bool RemindTop::*inFlight, const Send& send, std::functi
 
 void RemindTop::showProfile(const QJsonObject& info)
 {
-    showPhoto(ReplyMember::textOf(info, QStringLiteral("photo")).value_or(QString()));
-    txtName->setText(shown(info, "name"));
-    txtTitle->setText(shown(info, "title"));
-    txtTitle->setX(txtName->x() + txtName->textWidth() + TITLE_GAP);
-    txtHospital->setText(shown(info, "hospital") + QLatin1Char(' ') + shown(info, "department"));
-    fansTxt->setText(shown(info, "focuscount") + QStringLiteral("位粉丝"));
+    ProfileBlock{mPhoto, txtName, txtTitle, txtHospital, fansTxt}.show(info, m_picture);
     blogCount->setText(shown(info, "readcount_blog"));
     audioCount->setText(shown(info, "readcount_voice"));
     videoCount->setText(shown(info, "readcount_video"));
-}
-
-void RemindTop::showPhoto(const QString& address)
-{
-    if (address.isEmpty())
-        return;
-    if (m_picture)
-        m_picture->removeFromParent();
-    // Shown only once it has loaded, over the placeholder; a failed one is dropped.
-    m_picture = new Picture(QUrl(address), PHOTO_SIZE, PHOTO_SIZE, mPhoto);
-    m_picture->setFill(Picture::Fill::Crop);
-    m_picture->setVisible(m_picture->isReady());
-    Picture* picture = m_picture;
-    connect(picture, &Picture::loaded, picture, [picture] { picture->setVisible(true); });
-    connect(picture, &Picture::failed, picture, [picture] { picture->removeFromParent(); });
 }
 
 void RemindTop::openColumnList(int marker, int list)
@@ -168,25 +147,12 @@ void RemindTop::buildProfileCard()
 {
     new Rect(GlobalConstant::MAIN_WIDTH, CARD_HEIGHT, Theme::Brand, this);
 
-    auto* ring = new Rect(PHOTO_SIZE + 2 * RING, PHOTO_SIZE + 2 * RING, Theme::Card, this);
-    ring->setRadius(Theme::Radius + RING);
-    ring->setPos(PHOTO_X - RING, PHOTO_Y - RING);
-    mPhoto = new Node(this);
-    mPhoto->setPos(PHOTO_X, PHOTO_Y);
-    auto* placeholder = new Rect(PHOTO_SIZE, PHOTO_SIZE, Theme::BrandLight, mPhoto);
-    placeholder->setRadius(Theme::Radius);
-    new Picture(QUrl(QStringLiteral("qrc:/icons/remind-photo.svg")), PHOTO_SIZE, PHOTO_SIZE, mPhoto);
-
-    txtName = new Label(QString(), Theme::FontTitle, Theme::TextOnBrand, this);
-    txtName->setBold(true);
-    txtName->setPos(TEXT_X, 24);
-    txtTitle = new Label(QString(), Theme::FontSmall, Theme::BrandLight, this);
-    txtTitle->setPos(TEXT_X, 34);
-    txtHospital = new Label(QString(), Theme::FontSmall, Theme::TextOnBrand, this);
-    txtHospital->setElideWidth(GlobalConstant::MAIN_WIDTH - TEXT_X - Theme::Margin);
-    txtHospital->setPos(TEXT_X, 72);
-    fansTxt = new Label(QString(), Theme::FontSmall, Theme::BrandLight, this);
-    fansTxt->setPos(TEXT_X, 110);
+    const ProfileBlock block = ProfileBlock::make(this, PHOTO_Y);
+    mPhoto = block.mPhoto;
+    txtName = block.txtName;
+    txtTitle = block.txtTitle;
+    txtHospital = block.txtHospital;
+    fansTxt = block.fansTxt;
 
     const double bnX = GlobalConstant::MAIN_WIDTH - Theme::Margin - COLUMN_BN_WIDTH;
     auto* face = new Rect(COLUMN_BN_WIDTH, COLUMN_BN_HEIGHT, Qt::transparent, this);

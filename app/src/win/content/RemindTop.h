@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProfileBlock.h"
 #include "display/Node.h"
 #include "static/GetNetData.h"
 
@@ -18,8 +19,8 @@ class TouchArea;
 class RemindTop : public Node {
     Q_OBJECT
 public:
-    static constexpr double PHOTO_SIZE = 100;
-    static constexpr double TITLE_GAP = 10;
+    static constexpr double PHOTO_SIZE = ProfileBlock::PHOTO_SIZE;
+    static constexpr double TITLE_GAP = ProfileBlock::TITLE_GAP;
     static constexpr double CARD_HEIGHT = 200;
     static constexpr double STATS_Y = 150;
     static constexpr double STATS_HEIGHT = 250;
@@ -33,6 +34,9 @@ public:
     // profile while myDoctorInfo is empty. At most one request of each is in
     // flight; once both have come, nothing is asked.
     void askForMissing();
+
+    // Shows the column tab with one of its lists: `marker` in its top bar, `list` in the page.
+    static void openColumnList(int marker, int list);
 
     Node* mPhoto = nullptr;
     Label* txtName = nullptr;
@@ -66,10 +70,7 @@ private:
     void askOnce(bool RemindTop::*inFlight, const Send& send, std::function<void(const QJsonObject&)> done);
     void showProfileIfThere();
     void showProfile(const QJsonObject& info);
-    void showPhoto(const QString& address);
     void setButtonsActive(bool active);
-    // Shows the column tab with one of its lists: `marker` in its top bar, `list` in the page.
-    static void openColumnList(int marker, int list);
 
     QPointer<Picture> m_picture;
     bool m_rankingShown = false; // the ranking came with success

@@ -1,0 +1,72 @@
+#include "ProfileBlock.h"
+
+#include "display/Label.h"
+#include "display/Picture.h"
+#include "display/Rect.h"
+#include "static/GlobalConstant.h"
+#include "static/ReplyMember.h"
+#include "static/Theme.h"
+
+#include <QJsonObject>
+#include <QUrl>
+
+namespace {
+
+constexpr double RING = 4;
+
+// Server values are shown as they came, numbers and texts alike.
+QString shown(const QJsonObject& info, const char* key)
+{
+    return ReplyMember::shownOrEmpty(info, QLatin1String(key));
+}
+
+void showPhoto(Node* frame, const QString& address, QPointer<Picture>& picture)
+{
+    if (address.isEmpty())
+        return;
+    if (picture)
+        picture->removeFromParent();
+    picture = new Picture(QUrl(address), ProfileBlock::PHOTO_SIZE, ProfileBlock::PHOTO_SIZE, frame);
+    picture->setFill(Picture::Fill::Crop);
+    picture->setVisible(picture->isReady());
+    Picture* shownPicture = picture;
+    QObject::connect(shownPicture, &Picture::loaded, shownPicture, [shownPicture] { shownPicture->setVisible(true); });
+    QObject::connect(shownPicture, &Picture::failed, shownPicture,
+                     [shownPicture] { shownPicture->removeFromParent(); });
+}
+
+} // namespace
+
+ProfileBlock ProfileBlock::make(Node* parent, double photoY)
+{
+    auto* ring = new Rect(PHOTO_SIZE + 2 * RING, PHOTO_SIZE + 2 * RING, Theme::Card, parent);
+    ring->setRadius(Theme::Radius + RING);
+    ring->setPos(PHOTO_X - RING, photoY - RING);
+    auto* photo = new Node(parent);
+    photo->setPos(PHOTO_X, photoY);
+    auto* placeholder = new Rect(PHOTO_SIZE, PHOTO_SIZE, Theme::BrandLight, photo);
+    placeholder->setRadius(Theme::Radius);
+    new Picture(QUrl(QStringLiteral("qrc:/icons/remind-photo.svg")), PHOTO_SIZE, PHOTO_SIZE, photo);
+
+    auto* name = new Label(QString(), Theme::FontTitle, Theme::TextOnBrand, parent);
+    name->setBold(true);
+    name->setPos(TEXT_X, photoY - 2);
+    auto* title = new Label(QString(), Theme::FontSmall, Theme::BrandLight, parent);
+    title->setPos(TEXT_X, photoY + 8);
+    auto* hospital = new Label(QString(), Theme::FontSmall, Theme::TextOnBrand, parent);
+    hospital->setElideWidth(GlobalConstant::MAIN_WIDTH - TEXT_X - Theme::Margin);
+    hospital->setPos(TEXT_X, photoY + 46);
+    auto* fans = new Label(QString(), Theme::FontSmall, Theme::BrandLight, parent);
+    fans->setPos(TEXT_X, photoY + 84);
+    return {photo, name, title, hospital, fans};
+}
+
+void ProfileBlock::show(const QJsonObject& info, QPointer<Picture>& picture) const
+{
+    showPhoto(mPhoto, ReplyMember::textOf(info, QStringLiteral("photo")).value_or(QString()), picture);
+    txtName->setText(shown(info, "name"));
+    txtTitle->setText(shown(info, "title"));
+    txtTitle->setX(txtName->x() + txtName->textWidth() + TITLE_GAP);
+    txtHospital->setText(shown(info, "hospital") + QLatin1Char(' ') + shown(info, "department"));
+    fansTxt->setText(shown(info, "focuscount") + QStringLiteral("位粉丝"));
+}
