@@ -2,6 +2,7 @@
 #include "BuildSettings.h"
 #include "display/Stage.h"
 #include "net/QtHttp.h"
+#include "static/AppShutdown.h"
 #include "static/GlobalConstant.h"
 #include "static/Theme.h"
 #include "store/KeychainCredentialStore.h"
@@ -180,5 +181,6 @@ int main(int argc, char** argv)
     const int code = app.exec();
     // Windows release themselves through the adapters: let them go while those still exist.
     stage.removeChildren();
+    AppShutdown::run();
     return code;
 }

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "display/Node.h"
+#include "static/AppShutdown.h"
 #include "static/GlobalConstant.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,7 @@ AppFixture::~AppFixture()
 {
     delete m_stage;
     flushDeletes();
+    AppShutdown::run();
     GlobalConstant::resetState();
     NativeTextFieldFactory::setInstance(nullptr);
     CredentialStore::setInstance(nullptr);
