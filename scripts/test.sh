@@ -39,7 +39,9 @@ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSR_SANITIZ
 cmake --build build-san -j"$(nproc)"
 
 supp="$PWD/scripts/sanitizer"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=0"
+# Qt's libraries have no frame pointers: the slow unwinder sees the frames the
+# leak suppressions name (and gives whole stacks in the reports).
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=0:fast_unwind_on_malloc=0"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$supp/ubsan.supp:print_stacktrace=1:halt_on_error=1"
 run_ctest build-san 1200

@@ -39,6 +39,9 @@ AppFixture::~AppFixture()
     delete m_stage;
     flushDeletes();
     AppShutdown::run();
+    // The scene graph lets its textures go on the event loop once the window is gone.
+    m_window.reset();
+    flushDeletes();
     GlobalConstant::resetState();
     NativeTextFieldFactory::setInstance(nullptr);
     CredentialStore::setInstance(nullptr);
