@@ -6,6 +6,7 @@
 #include "media/QtMediaPicker.h"
 #include "media/QtVoiceDevices.h"
 #include "net/QtHttp.h"
+#include "static/AppShutdown.h"
 #include "static/GlobalConstant.h"
 #include "static/Theme.h"
 #include "store/KeychainCredentialStore.h"
@@ -192,5 +193,6 @@ int main(int argc, char** argv)
     const int code = app.exec();
     // Windows release themselves through the adapters: let them go while those still exist.
     stage.removeChildren();
+    AppShutdown::run();
     return code;
 }

@@ -1,5 +1,6 @@
 #include "display/Label.h"
 #include "display/Node.h"
+#include "display/QuickPrimitives.h"
 #include "display/Rect.h"
 #include "display/Stage.h"
 #include "display/TouchArea.h"
@@ -12,6 +13,8 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <QtTest>
+
+#include <memory>
 
 #include "BuildSettings.h"
 
@@ -47,7 +50,12 @@ private slots:
         m_window.show();
         m_stage = new Stage(&m_window);
     }
-    void cleanupTestCase() { delete m_stage; }
+    void cleanupTestCase()
+    {
+        delete m_stage;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QuickPrimitives::releaseEngine();
+    }
 
     void removalReleasesNodeThenChildren()
     {
@@ -147,10 +155,10 @@ private slots:
         QObject owner;
         const Subscription moving = m_stage->addMoveListener(&owner, [&](QPointF p) { moves << p; });
         const Subscription releasing = m_stage->addReleaseListener(&owner, [&](QPointF p) { releases << p; });
-        QPointingDevice* screen = QTest::createTouchDevice();
-        QTest::touchEvent(&m_window, screen).press(0, QPoint(100, 400));
-        QTest::touchEvent(&m_window, screen).move(0, QPoint(100, 300));
-        QTest::touchEvent(&m_window, screen).release(0, QPoint(100, 250));
+        const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+        QTest::touchEvent(&m_window, screen.get()).press(0, QPoint(100, 400));
+        QTest::touchEvent(&m_window, screen.get()).move(0, QPoint(100, 300));
+        QTest::touchEvent(&m_window, screen.get()).release(0, QPoint(100, 250));
         // Qt's test touch screen places points a pixel or two off; the travel is exact.
         QCOMPARE(moves.size(), 1);
         QCOMPARE(releases.size(), 1);
@@ -163,10 +171,10 @@ private slots:
         int releases = 0;
         QObject owner;
         const Subscription releasing = m_stage->addReleaseListener(&owner, [&](QPointF) { ++releases; });
-        QPointingDevice* screen = QTest::createTouchDevice();
-        QTest::touchEvent(&m_window, screen).press(0, QPoint(100, 400));
-        QTest::touchEvent(&m_window, screen).move(0, QPoint(100, 300));
-        QTouchEvent cancel(QEvent::TouchCancel, screen);
+        const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+        QTest::touchEvent(&m_window, screen.get()).press(0, QPoint(100, 400));
+        QTest::touchEvent(&m_window, screen.get()).move(0, QPoint(100, 300));
+        QTouchEvent cancel(QEvent::TouchCancel, screen.get());
         QCoreApplication::sendEvent(&m_window, &cancel);
         QCOMPARE(releases, 1);
     }

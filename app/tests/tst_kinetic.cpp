@@ -917,19 +917,19 @@ void TestKinetic::pinchByTwoFingers()
     };
     pinch->onPinchEnd = [&] { ++ends; };
 
-    QPointingDevice* touch = QTest::createTouchDevice();
-    QTest::touchEvent(&app.window(), touch).press(0, QPoint(200, 600)).press(1, QPoint(400, 600));
-    QTest::touchEvent(&app.window(), touch).move(0, QPoint(200, 600)).move(1, QPoint(600, 600));
-    QTest::touchEvent(&app.window(), touch).move(0, QPoint(300, 600)).move(1, QPoint(500, 600));
-    QTest::touchEvent(&app.window(), touch).release(0, QPoint(300, 600)).release(1, QPoint(500, 600));
+    const std::unique_ptr<QPointingDevice> touch(QTest::createTouchDevice());
+    QTest::touchEvent(&app.window(), touch.get()).press(0, QPoint(200, 600)).press(1, QPoint(400, 600));
+    QTest::touchEvent(&app.window(), touch.get()).move(0, QPoint(200, 600)).move(1, QPoint(600, 600));
+    QTest::touchEvent(&app.window(), touch.get()).move(0, QPoint(300, 600)).move(1, QPoint(500, 600));
+    QTest::touchEvent(&app.window(), touch.get()).release(0, QPoint(300, 600)).release(1, QPoint(500, 600));
     QCOMPARE(factors, (QList<double>{2.0, 0.5}));
     QCOMPARE(centres.value(0), QPointF(400, 600));
     QCOMPARE(ends, 1);
 
     // Two fingers that come down outside the node do not pinch it.
-    QTest::touchEvent(&app.window(), touch).press(0, QPoint(200, 100)).press(1, QPoint(400, 100));
-    QTest::touchEvent(&app.window(), touch).move(0, QPoint(200, 100)).move(1, QPoint(600, 100));
-    QTest::touchEvent(&app.window(), touch).release(0, QPoint(200, 100)).release(1, QPoint(600, 100));
+    QTest::touchEvent(&app.window(), touch.get()).press(0, QPoint(200, 100)).press(1, QPoint(400, 100));
+    QTest::touchEvent(&app.window(), touch.get()).move(0, QPoint(200, 100)).move(1, QPoint(600, 100));
+    QTest::touchEvent(&app.window(), touch.get()).release(0, QPoint(200, 100)).release(1, QPoint(600, 100));
     QCOMPARE(factors.size(), 2);
     QCOMPARE(ends, 1);
 }

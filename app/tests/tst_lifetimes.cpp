@@ -2,6 +2,8 @@
 #include "ScriptedHttpServer.h"
 
 #include "display/Node.h"
+#include "display/Rect.h"
+#include "static/AppShutdown.h"
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
@@ -9,6 +11,7 @@
 #include "time/Timer.h"
 #include "time/Tween.h"
 
+#include <QQuickItem>
 #include <QtTest>
 
 #include <type_traits>
@@ -284,6 +287,66 @@ private slots:
         m_app->clock().advance(2 * DELAY_MS);
         QCOMPARE(ticks, 2);
         QCOMPARE(m_app->clock().pendingCallbacks(), 0);
+    }
+
+    void cancelledSchedulerRunsNothing_data()
+    {
+        QTest::addColumn<Source>("source");
+        QTest::newRow("manual") << Source::Manual;
+        QTest::newRow("real") << Source::Real;
+    }
+
+    void cancelledSchedulerRunsNothing()
+    {
+        QFETCH(Source, source);
+        RealScheduler real;
+        Scheduler& scheduler = source == Source::Real ? static_cast<Scheduler&>(real) : m_app->clock();
+        int calls = 0;
+        const QObject context;
+        const Subscription later = scheduler.callLater(DELAY_MS, &context, [&] { ++calls; });
+        const Subscription frames = scheduler.addFrameListener(&context, [&] { ++calls; });
+        scheduler.cancelAll();
+        QVERIFY(!later.isActive());
+        QVERIFY(!frames.isActive());
+        m_app->clock().advance(3 * DELAY_MS);
+        QTest::qWait(int(2 * DELAY_MS));
+        QCOMPARE(calls, 0);
+    }
+
+    void shutdownEndsWhatOutlivesTheWindows()
+    {
+        Answer held;
+        held.body = R"({"result":1})";
+        held.delayMs = -1;
+        m_server.script("/held", held);
+        const QObject asker;
+        int answers = 0, completions = 0, delayed = 0;
+        GetNetData::send(
+            m_server.url("/held"), {}, &asker, [&](const QJsonObject&) { ++answers; }, [&] { ++answers; });
+        QVERIFY(AppFixture::waitFor([&] { return m_server.received().size() == 1; }));
+        const QPointer<Tween> tween = Tween::wait(nullptr, 10 * DELAY_MS, &asker, [&] { ++completions; });
+        const Subscription later = Scheduler::instance()->callLater(DELAY_MS, &asker, [&] { ++delayed; });
+        QCOMPARE(GetNetData::liveCount(), 1);
+
+        // As the app's exit does it: the windows go first.
+        m_app->stage()->removeChildren();
+        AppShutdown::run();
+        QVERIFY(tween.isNull());
+        QCOMPARE(GetNetData::liveCount(), 0);
+        QVERIFY(!later.isActive());
+
+        // The answer and the time-out come too late for anyone to hear them.
+        m_server.releaseHeld();
+        AppFixture::waitFor([&] { return m_server.answered() == 1; });
+        m_app->clock().advance(GetNetData::TIMEOUT_MS + 1000);
+        QCoreApplication::processEvents();
+        QCOMPARE(answers + completions + delayed, 0);
+        QVERIFY(!GlobalConstant::myComInfoBall);
+
+        // The next item makes a new engine.
+        auto* box = new Rect(10, 10, Qt::red, m_app->stage());
+        QVERIFY(box->item());
+        QCOMPARE(box->item()->property("color").value<QColor>(), QColor(Qt::red));
     }
 
 private:

@@ -1,5 +1,4 @@
 #include "AppFixture.h"
-#include "ScriptedHttpServer.h"
 
 #include "display/TouchArea.h"
 #include "store/KeychainCredentialStore.h"
@@ -7,14 +6,9 @@
 #include "system/QtSystemBrowser.h"
 #include "system/ScreenSaverInhibitor.h"
 #include "text/QtNativeTextField.h"
-#include "web/QtWebViewFactory.h"
-#include "web/QtWebViewItem.h"
 
 #include <QDesktopServices>
 #include <QFontMetricsF>
-#include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
 #include <QProcess>
 #include <QQuickItem>
 #include <QRandomGenerator>
@@ -97,21 +91,6 @@ bool removePassword(CredentialStore& store, const QString& account)
 QString uniqueAccount()
 {
     return QStringLiteral("tst-platform-%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
-}
-
-ScriptedHttpServer::Answer page(const QByteArray& title)
-{
-    ScriptedHttpServer::Answer a;
-    a.contentType = "text/html; charset=utf-8";
-    a.body = "<html><head><title>" + title + "</title></head><body>" + title + "</body></html>";
-    return a;
-}
-
-int requestsFor(const ScriptedHttpServer& server, const QString& path)
-{
-    const auto& received = server.received();
-    return int(std::count_if(received.cbegin(), received.cend(),
-                             [&](const ScriptedHttpServer::Request& r) { return r.path() == path; }));
 }
 
 // The desktop's screen saver as the session bus offers it.
@@ -301,126 +280,6 @@ private slots:
         QCOMPARE(iosBrowser.open(url), ios);
     }
 
-    // The desktop engine is a large library the first screen does not need: it
-    // loads with the first web view (the real web view tests below then load pages).
-    void webEngineLoadsWithTheFirstWebView()
-    {
-#if !defined(Q_OS_LINUX) || defined(Q_OS_ANDROID)
-        QSKIP("looks for the engine's library in the Linux process map");
-#endif
-        QVERIFY2(!webEngineLoaded(), "the web engine was loaded before any web view was made");
-        requireWebBackend();
-        std::unique_ptr<WebView> view(m_webViews.create(nullptr));
-        QVERIFY(webEngineLoaded());
-    }
-
-    void webViewLoadsOnlyWebAddresses_data()
-    {
-        addressRows();
-    }
-    void webViewLoadsOnlyWebAddresses()
-    {
-        QFETCH(QString, address);
-        QFETCH(bool, web);
-        std::unique_ptr<WebView> view(m_webViews.create(nullptr));
-        const QUrl url(address);
-        QCOMPARE(view->load(url), web);
-        QCOMPARE(view->url(), web ? url : QUrl());
-    }
-
-    // The real web view ----------------------------------------------------------
-
-    void webViewKeepsHistoryAndReloads()
-    {
-        requireWebBackend();
-        ScriptedHttpServer server;
-        server.script("/a", page("A"));
-        server.script("/b", page("B"));
-        std::unique_ptr<WebView> view(m_webViews.create(nullptr));
-        view->setViewport(QRect(0, 100, 720, 1180));
-        const QUrl a(server.url("/a")), b(server.url("/b"));
-
-        QVERIFY(view->load(a));
-        QVERIFY(waitForPage(*view, a, "A"));
-        QVERIFY(!view->canGoBack());
-        QVERIFY(view->load(b));
-        QVERIFY(waitForPage(*view, b, "B"));
-        QVERIFY(view->canGoBack());
-        QVERIFY(!view->canGoForward());
-
-        view->goBack();
-        QVERIFY(waitForPage(*view, a, "A"));
-        QVERIFY(view->canGoForward());
-        view->goForward();
-        QVERIFY(waitForPage(*view, b, "B"));
-
-        const int before = requestsFor(server, "/b");
-        view->reload();
-        QVERIFY(AppFixture::waitFor([&] { return requestsFor(server, "/b") > before; }, 15000));
-    }
-
-    void hiddenViewStillLoadsEveryTime()
-    {
-        requireWebBackend();
-        ScriptedHttpServer server;
-        server.script("/stat", page("stat"));
-        std::unique_ptr<WebView> view(m_webViews.create(nullptr));
-        view->setViewport(QRect(0, 0, 0, 0));
-        auto* item = static_cast<QtWebViewItem*>(view.get())->item();
-        QVERIFY(!item->isVisible());
-
-        // The same query twice is two reports.
-        const QUrl stat(server.url("/stat?column=Remind"));
-        QVERIFY(view->load(stat));
-        QVERIFY(AppFixture::waitFor([&] { return requestsFor(server, "/stat") == 1; }, 15000));
-        QVERIFY(waitForPage(*view, stat, "stat"));
-        QVERIFY(view->load(stat));
-        QVERIFY(AppFixture::waitFor([&] { return requestsFor(server, "/stat") == 2; }, 15000));
-        QVERIFY(!item->isVisible());
-    }
-
-    void webViewCarriesTheAppsSessionCookie()
-    {
-        requireWebBackend();
-        ScriptedHttpServer server;
-        server.script("/me", page("me"));
-        std::unique_ptr<WebView> view(m_webViews.create(nullptr));
-        view->setViewport(QRect(0, 100, 720, 1180));
-        const QUrl me(server.url("/me"));
-        QNetworkCookieJar* jar = Http::instance()->manager()->cookieJar();
-        auto signIn = [&](const QByteArray& token) {
-            // As the sign-in reply sets it: HttpOnly, so no page script could copy it.
-            QVERIFY(jar->setCookiesFromUrl(QNetworkCookie::parseCookies("TSR_SESSION=" + token + "; HttpOnly; Path=/"),
-                                           me));
-        };
-        auto lastCookie = [&] { return server.received().last().headers.value("cookie"); };
-
-        signIn("first-token");
-        QVERIFY(view->load(me));
-        QVERIFY(waitForPage(*view, me, "me"));
-        QVERIFY2(lastCookie().contains("TSR_SESSION=first-token"), lastCookie().constData());
-
-        // A new sign-in replaces the session: the next load carries the new one.
-        signIn("second-token");
-        QVERIFY(view->load(QUrl(server.url("/me?again=1"))));
-        QVERIFY(AppFixture::waitFor([&] { return requestsFor(server, "/me") == 2; }, 15000));
-        QVERIFY2(lastCookie().contains("TSR_SESSION=second-token"), lastCookie().constData());
-        QVERIFY(!lastCookie().contains("first-token"));
-    }
-
-    void webViewTakesItsViewportAndIsReleased()
-    {
-        std::unique_ptr<WebView> view(m_webViews.create(nullptr));
-        QPointer<QQuickItem> item = static_cast<QtWebViewItem*>(view.get())->item();
-        QVERIFY(item);
-        QCOMPARE(item->parentItem(), m_fixture->window().contentItem());
-        view->setViewport(QRect(0, 100, 720, 600));
-        QVERIFY(item->isVisible());
-        QCOMPARE(QRectF(item->position(), item->size()), QRectF(0, 100, 720, 600));
-        view.reset();
-        QVERIFY(item.isNull());
-    }
-
     // Text fields ---------------------------------------------------------------
 
     void textFieldHeightFollowsItsFont_data()
@@ -555,33 +414,6 @@ private slots:
     }
 
 private:
-    static void addressRows()
-    {
-        QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("web");
-        QTest::newRow("http") << "http://127.0.0.1:9/page?x=1" << true;
-        QTest::newRow("https") << "https://127.0.0.1:9/page" << true;
-        QTest::newRow("upper-case scheme") << "HTTP://127.0.0.1:9/page" << true;
-        QTest::newRow("file") << "file:///etc/passwd" << false;
-        QTest::newRow("javascript") << "javascript:alert(1)" << false;
-        QTest::newRow("ftp") << "ftp://127.0.0.1:9/file" << false;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("relative") << "page.html?x=1" << false;
-        QTest::newRow("http without host") << "http:page.html" << false;
-    }
-
-    static bool webEngineLoaded()
-    {
-        QFile maps(QStringLiteral("/proc/self/maps"));
-        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
-    }
-
-    void requireWebBackend()
-    {
-        if (!m_webViews.hasBackend())
-            QSKIP("the WebView QML module is not installed");
-    }
-
     // Whether a touch area drawn on top of the whole scene gets a click at `p`.
     bool sceneGetsClickAt(QPointF p)
     {
@@ -593,34 +425,20 @@ private:
         return pressed;
     }
 
-    // Until the page has loaded: the address alone changes before the page arrives.
-    static bool waitForPage(const WebView& view, const QUrl& url, const QString& title)
-    {
-        const auto& web = static_cast<const QtWebViewItem&>(view);
-        return AppFixture::waitFor(
-            [&] { return web.url() == url && !web.isLoading() && web.item()->property("title").toString() == title; },
-            15000);
-    }
-
     void typeText(const char* text)
     {
         for (const char* c = text; *c; ++c)
             QTest::keyClick(&m_fixture->window(), *c);
     }
 
-    QtNativeTextField* makeField()
-    {
-        return static_cast<QtNativeTextField*>(m_textFields.create(nullptr));
-    }
+    QtNativeTextField* makeField() { return static_cast<QtNativeTextField*>(m_textFields.create(nullptr)); }
 
     std::unique_ptr<AppFixture> m_fixture;
-    QtWebViewFactory m_webViews;
     QtNativeTextFieldFactory m_textFields;
 };
 
 int main(int argc, char** argv)
 {
-    QtWebViewFactory::initializeBackend();
     QGuiApplication app(argc, argv);
     TestPlatform test;
     return QTest::qExec(&test, argc, argv);

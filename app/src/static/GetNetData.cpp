@@ -6,12 +6,14 @@
 #include "loading/LoadingInfoMC.h"
 
 #include <QJsonDocument>
+#include <QList>
 #include <QUrl>
 
 #include <cmath>
 
 namespace {
-int g_live = 0;
+// Every request object not yet deleted.
+QList<GetNetData*> g_live;
 
 const QString TimeoutText = QStringLiteral("网络超时，请稍后重试");
 // Shown when the server refuses without saying why.
@@ -56,20 +58,27 @@ bool GetNetData::isTrue(const QJsonValue& value)
 
 int GetNetData::liveCount()
 {
-    return g_live;
+    return int(g_live.size());
+}
+
+void GetNetData::abortAll()
+{
+    const QList<GetNetData*> requests = g_live;
+    for (GetNetData* request : requests)
+        request->abort();
 }
 
 GetNetData::GetNetData(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, bool need, int method)
     : m_url(url), m_loadData(std::move(loadData)), m_context(std::move(context)), m_ok(std::move(ok)),
       m_fail(std::move(fail)), m_need(need), m_method(method), m_timer(this, TIMEOUT_MS, 1)
 {
-    ++g_live;
+    g_live.append(this);
 }
 
 GetNetData::~GetNetData()
 {
     dropReply();
-    --g_live;
+    g_live.removeOne(this);
 }
 
 void GetNetData::start()
@@ -157,6 +166,16 @@ void GetNetData::timeOut()
     CommonInfoBall::show(TimeoutText);
     if (fail)
         fail();
+}
+
+void GetNetData::abort()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    removeOverlay();
+    dropReply();
+    release();
 }
 
 void GetNetData::removeOverlay()

@@ -45,6 +45,9 @@ public:
     // Request objects alive (for tests and leak checks); a finished request is
     // deleted once control returns to the event loop.
     [[nodiscard]] static int liveCount();
+    // Ends every request in flight without a callback, overlay or toast (at
+    // shutdown); they are deleted once control returns to the event loop.
+    static void abortAll();
 
 private:
     GetNetData(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, bool need, int method);
@@ -54,6 +57,7 @@ private:
     void complete(const QByteArray& body);
     void transportFailed();
     void timeOut();
+    void abort();
     void removeOverlay();
     void dropReply();
     void release();

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "display/Node.h"
+#include "static/AppShutdown.h"
 #include "static/GlobalConstant.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,10 @@ AppFixture::AppFixture(QSize screen, QScreen* display)
 AppFixture::~AppFixture()
 {
     delete m_stage;
+    flushDeletes();
+    AppShutdown::run();
+    // The scene graph lets its textures go on the event loop once the window is gone.
+    m_window.reset();
     flushDeletes();
     GlobalConstant::resetState();
     NativeTextFieldFactory::setInstance(nullptr);

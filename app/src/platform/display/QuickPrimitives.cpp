@@ -9,6 +9,8 @@
 #include <QQuickImageProvider>
 #include <QQuickItem>
 
+#include <utility>
+
 // The icons live in the static platform library; its resources must be
 // registered by hand before the first picture asks for them.
 static void initPlatformResources()
@@ -50,14 +52,16 @@ private:
     quint64 m_next = 0;
 };
 
+// Made on first use; the engine owns the provider, and the components are its children.
+QQmlEngine* g_engine = nullptr;
 MemoryImageProvider* g_memory = nullptr;
+QHash<const char*, QQmlComponent*> g_components;
 
 QQuickItem* build(const char* source)
 {
-    static QHash<const char*, QQmlComponent*> components;
-    QQmlComponent*& component = components[source];
+    QQmlComponent*& component = g_components[source];
     if (!component) {
-        component = new QQmlComponent(QuickPrimitives::engine());
+        component = new QQmlComponent(QuickPrimitives::engine(), QuickPrimitives::engine());
         component->setData(QByteArray("import QtQuick\n") + source, QUrl());
         if (component->isError())
             qFatal("display primitive: %s", qPrintable(component->errorString()));
@@ -71,14 +75,24 @@ QQuickItem* build(const char* source)
 
 QQmlEngine* QuickPrimitives::engine()
 {
-    static QQmlEngine* engine = [] {
+    if (!g_engine) {
         initPlatformResources();
-        auto* e = new QQmlEngine();
+        g_engine = new QQmlEngine();
         g_memory = new MemoryImageProvider();
-        e->addImageProvider(QStringLiteral("memory"), g_memory);
-        return e;
-    }();
-    return engine;
+        g_engine->addImageProvider(QStringLiteral("memory"), g_memory);
+    }
+    return g_engine;
+}
+
+void QuickPrimitives::releaseEngine()
+{
+    g_components.clear();
+    g_memory = nullptr;
+    if (!g_engine)
+        return;
+    // The components (ours and the adapters') go while their engine is whole.
+    qDeleteAll(g_engine->findChildren<QQmlComponent*>(Qt::FindDirectChildrenOnly));
+    delete std::exchange(g_engine, nullptr);
 }
 
 QQuickItem* QuickPrimitives::rectangle()

@@ -10,6 +10,10 @@ class QQmlEngine;
 // place that holds QML source.
 namespace QuickPrimitives {
 QQmlEngine* engine();
+// Destroys the engine with its components (made with the engine as their
+// parent) and pictures; the next item makes a new one. Every item made from
+// the engine must be gone by then.
+void releaseEngine();
 QQuickItem* rectangle();
 QQuickItem* text();
 QQuickItem* image();

@@ -32,7 +32,7 @@ Rectangle {
 QQmlComponent* QtNativeTextFieldFactory::component()
 {
     if (!m_component) {
-        m_component = new QQmlComponent(QuickPrimitives::engine(), this);
+        m_component = new QQmlComponent(QuickPrimitives::engine(), QuickPrimitives::engine());
         m_component->setData(FieldSource, QUrl());
         if (m_component->isError())
             qFatal("text field: %s", qPrintable(m_component->errorString()));

@@ -2,6 +2,8 @@
 
 #include "NativeTextField.h"
 
+#include <QPointer>
+
 class QQmlComponent;
 
 // Makes Qt Quick text fields through the display primitives' QML engine.
@@ -13,5 +15,5 @@ public:
 private:
     QQmlComponent* component();
 
-    QQmlComponent* m_component = nullptr;
+    QPointer<QQmlComponent> m_component; // the engine owns it and may go first
 };

@@ -1,5 +1,7 @@
 #include "ManualScheduler.h"
 
+#include <utility>
+
 ManualScheduler::ManualScheduler(const QDateTime& start) : m_start(start) {}
 
 Subscription ManualScheduler::callLater(qint64 delayMs, Lifetime context, Callback fn)
@@ -14,6 +16,13 @@ Subscription ManualScheduler::addFrameListener(Lifetime context, Callback fn)
     const quint64 id = m_nextId++;
     m_frameListeners.add(id, std::move(context), std::move(fn));
     return Subscription(this, this, id);
+}
+
+void ManualScheduler::cancelAll()
+{
+    // Taken out first: a dropped callback may own a subscription that unsubscribes.
+    const QList<Due> dropped = std::exchange(m_due, {});
+    m_frameListeners.clear();
 }
 
 void ManualScheduler::unsubscribe(quint64 id)

@@ -18,6 +18,7 @@ public:
     QDateTime currentDateTime() const override { return m_start.addMSecs(m_now); }
     Subscription callLater(qint64 delayMs, Lifetime context, Callback fn) override;
     Subscription addFrameListener(Lifetime context, Callback fn) override;
+    void cancelAll() override;
     void unsubscribe(quint64 id) override;
     bool isSubscribed(quint64 id) const override;
 

@@ -1,5 +1,7 @@
 #include "RealScheduler.h"
 
+#include <utility>
+
 RealScheduler::RealScheduler()
 {
     m_clock.start();
@@ -41,6 +43,16 @@ Subscription RealScheduler::addFrameListener(Lifetime context, Callback fn)
     if (!m_frameTimer.isActive())
         m_frameTimer.start();
     return Subscription(this, this, id);
+}
+
+void RealScheduler::cancelAll()
+{
+    // Taken out first: a dropped callback may own a subscription that unsubscribes.
+    const QHash<quint64, Pending> dropped = std::exchange(m_timers, {});
+    for (const Pending& pending : dropped)
+        delete pending.timer;
+    m_frameListeners.clear();
+    m_frameTimer.stop();
 }
 
 void RealScheduler::unsubscribe(quint64 id)

@@ -16,6 +16,7 @@ public:
     QDateTime currentDateTime() const override;
     Subscription callLater(qint64 delayMs, Lifetime context, Callback fn) override;
     Subscription addFrameListener(Lifetime context, Callback fn) override;
+    void cancelAll() override;
     void unsubscribe(quint64 id) override;
     bool isSubscribed(quint64 id) const override;
 

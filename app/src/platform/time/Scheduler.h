@@ -32,4 +32,7 @@ public:
     // Calls `fn` on every frame tick, about 60 a second, while the handle is
     // held and `context` lives.
     [[nodiscard]] virtual Subscription addFrameListener(Lifetime context, Callback fn) = 0;
+    // Drops every delayed call and frame listener unrun (at shutdown), so no
+    // callback outlives what it captured.
+    virtual void cancelAll() = 0;
 };

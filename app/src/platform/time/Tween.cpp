@@ -109,6 +109,13 @@ void Tween::killTweensOf(Node* node)
         t->kill();
 }
 
+void Tween::killAll()
+{
+    const QList<Tween*> tweens = running().values();
+    for (Tween* t : tweens)
+        t->kill();
+}
+
 void Tween::takeOver(Prop prop)
 {
     const QList<Tween*> others = running().values(m_node.data());

@@ -41,6 +41,8 @@ public:
     static Tween* wait(Node* node, qint64 durationMs, Lifetime context, Callback onComplete);
     // Stops every tween of `node` without completing them.
     static void killTweensOf(Node* node);
+    // Stops every running tween without completing it (at shutdown).
+    static void killAll();
 
     [[nodiscard]] static QEasingCurve curve(Ease ease);
 

@@ -19,7 +19,7 @@ void QtWebViewFactory::initializeBackend()
 bool QtWebViewFactory::hasBackend()
 {
     if (!m_component) {
-        m_component = new QQmlComponent(QuickPrimitives::engine(), this);
+        m_component = new QQmlComponent(QuickPrimitives::engine(), QuickPrimitives::engine());
         m_component->setData("import QtWebView\nWebView {}", QUrl());
         if (m_component->isError())
             qWarning("web view: the WebView module is missing, pages will not load: %s",

@@ -2,6 +2,8 @@
 
 #include "WebView.h"
 
+#include <QPointer>
+
 class QQmlComponent;
 class QQuickItem;
 
@@ -22,5 +24,5 @@ private:
     static void prepareSystemBackend();
     QQuickItem* createItem();
 
-    QQmlComponent* m_component = nullptr;
+    QPointer<QQmlComponent> m_component; // the engine owns it and may go first
 };
