@@ -33,9 +33,10 @@ printf '%s' "$password" |
     gnome-keyring-daemon --daemonize --unlock --components=secrets >/dev/null
 unset password
 
-# The daemon answers on the bus a moment after it forks; wait for it.
+# The daemon answers on the bus a moment after it forks; wait for it (up to 20 s
+# on a loaded machine).
 probe_ok=0
-for _ in $(seq 1 50); do
+for _ in $(seq 1 200); do
   if printf probe | secret-tool store --label=tsr-probe tsr-probe 1 2>/dev/null; then
     secret-tool clear tsr-probe 1 2>/dev/null || true
     probe_ok=1

@@ -46,13 +46,21 @@ private slots:
     {
         if (QSysInfo::kernelType() != QLatin1String("linux") || QSysInfo::productType() == QLatin1String("android"))
             QSKIP("looks for the engine's library in the Linux process map");
+#ifdef TSR_SANITIZED_BUILD
+        // The instrumented link keeps the web view library, whose own start-up hook
+        // loads the engine with the application; the shipped link drops it.
+        QSKIP("the sanitizer build links the web view library, which loads the engine at start");
+#endif
         QVERIFY2(!webEngineLoaded(), "the web engine was loaded before any web view was made");
         requireWebBackend();
         std::unique_ptr<WebView> view(m_webViews.create(nullptr));
         QVERIFY(webEngineLoaded());
     }
 
-    void webViewLoadsOnlyWebAddresses_data() { addressRows(); }
+    void webViewLoadsOnlyWebAddresses_data()
+    {
+        addressRows();
+    }
     void webViewLoadsOnlyWebAddresses()
     {
         QFETCH(QString, address);

@@ -77,7 +77,9 @@ std::vector<qint16> WavFile::pcm(const QByteArray& wav)
 {
     const qsizetype count = sampleCount(wav);
     std::vector<qint16> out(static_cast<size_t>(count));
-    qFromLittleEndian<qint16>(wav.constData() + HEADER_BYTES, count, out.data());
+    // An empty recording has no sample buffer to convert into (a null data pointer).
+    if (count > 0)
+        qFromLittleEndian<qint16>(wav.constData() + HEADER_BYTES, count, out.data());
     return out;
 }
 
