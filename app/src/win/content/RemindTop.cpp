@@ -29,6 +29,7 @@ constexpr double TILE_HEIGHT = RemindTop::STATS_HEIGHT - SCORE_ROW_HEIGHT;
 constexpr double COLUMN_BN_WIDTH = 150;
 constexpr double COLUMN_BN_HEIGHT = 44;
 constexpr double COLUMN_BN_Y = 102;
+constexpr double NAME_SHARE = 0.6;
 
 // Column tab lists: the marker of its top bar and the list shown.
 constexpr int BLOG_MARKER = 1, BLOG_LIST = 0;
@@ -45,6 +46,7 @@ QString textOf(const QJsonValue& value)
 Label* centredLabel(Node* parent, double x, double y, double width, double size, const QColor& color)
 {
     auto* label = new Label(QString(), size, color, parent);
+    label->setServerKind(ServerText::Kind::Field);
     label->setWrapWidth(width);
     label->setAlign(Label::Align::Center);
     label->setPos(x, y);
@@ -142,10 +144,17 @@ void RemindTop::buildProfileCard()
     txtTitle = new Label(QString(), Theme::FontSmall, Theme::BrandLight, this);
     txtTitle->setPos(TEXT_X, 34);
     txtHospital = new Label(QString(), Theme::FontSmall, Theme::TextOnBrand, this);
-    txtHospital->setElideWidth(GlobalConstant::MAIN_WIDTH - TEXT_X - Theme::Margin);
     txtHospital->setPos(TEXT_X, 72);
     fansTxt = new Label(QString(), Theme::FontSmall, Theme::BrandLight, this);
     fansTxt->setPos(TEXT_X, 110);
+    // Name and title share the first line; the other lines end at the margin.
+    const double lineWidth = GlobalConstant::MAIN_WIDTH - TEXT_X - Theme::Margin;
+    for (Label* label : {txtName, txtTitle, txtHospital, fansTxt}) {
+        label->setServerKind(ServerText::Kind::Field);
+        label->setElideWidth(lineWidth);
+    }
+    txtName->setElideWidth(lineWidth * NAME_SHARE);
+    txtTitle->setElideWidth(lineWidth * (1 - NAME_SHARE) - TITLE_GAP);
 
     const double bnX = GlobalConstant::MAIN_WIDTH - Theme::Margin - COLUMN_BN_WIDTH;
     auto* face = new Rect(COLUMN_BN_WIDTH, COLUMN_BN_HEIGHT, Qt::transparent, this);
