@@ -18,7 +18,7 @@ Label::Label(const QString& text, double fontSize, const QColor& color, Node* pa
 
 void Label::setText(const QString& t)
 {
-    m_text = ServerText::bounded(t, m_kind);
+    m_text = ServerText::shown(t, m_kind);
     item()->setProperty("text", m_text);
     notifyBoundsChanged();
 }

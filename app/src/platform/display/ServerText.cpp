@@ -41,4 +41,16 @@ QString bounded(const QString& text, int limit)
     return text.left(keep) + QChar(0x2026);
 }
 
+QString shown(const QString& text, Kind kind)
+{
+    QString out = bounded(text, maxChars(kind));
+    if (maxLines(kind) == 1) {
+        for (QChar& c : out)
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+                c == QChar::ParagraphSeparator)
+                c = QLatin1Char(' ');
+    }
+    return out;
+}
+
 } // namespace ServerText

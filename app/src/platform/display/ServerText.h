@@ -22,9 +22,8 @@ int maxLines(Kind kind);
 // `text` cut to `limit` characters with an ellipsis at the end, never inside
 // a surrogate pair; unchanged when it fits or when `limit` is 0.
 QString bounded(const QString& text, int limit);
-inline QString bounded(const QString& text, Kind kind)
-{
-    return bounded(text, maxChars(kind));
-}
+// The text as a label of `kind` shows it: bounded, and on one line where the
+// kind has one line (line breaks become spaces).
+QString shown(const QString& text, Kind kind);
 
 } // namespace ServerText
