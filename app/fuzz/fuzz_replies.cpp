@@ -122,6 +122,9 @@ private:
         // way out is answered, to a screen that is gone.
         m_fixture.stage()->removeChildren();
         m_http.deliver();
+        // All posted events, not only deletions: a queue that only grows makes
+        // every later input slower.
+        QCoreApplication::sendPostedEvents();
         AppFixture::flushDeletes();
         GlobalConstant::resetState();
         GlobalConstant::myStatWebView = nullptr;
