@@ -29,6 +29,8 @@ seed home     '\x04{"result":1,"strscore":"98","rank":2,"newmessage":1,"newbooki
 
 # Leaks inside Qt's own libraries are not ours to find here; the sanitizer build checks ours.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}
+# Undefined behaviour is a finding, not a line in the log.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
 start=$(date +%s)
 # Each worker runs for the whole time and writes run/fuzz-N.log.

@@ -49,6 +49,8 @@ public:
     {
         LocalStore::setDataDirectory(m_dir.path());
         Http::setInstance(&m_http);
+        // No statistics view: the visit a start-up reports waits, one at a
+        // time, instead of piling up in a recording view.
     }
 
     void run(Path path, const QByteArray& body)
@@ -62,7 +64,6 @@ public:
             answerAll();
             break;
         case Path::Opening: {
-            GlobalConstant::myStatWebView = m_fixture.webViews().create(m_fixture.stage());
             Main main;
             m_fixture.clock().advance(Main::OPENING_DELAY_MS);
             answerAll();
@@ -127,7 +128,6 @@ private:
         QCoreApplication::sendPostedEvents();
         AppFixture::flushDeletes();
         GlobalConstant::resetState();
-        GlobalConstant::myStatWebView = nullptr;
     }
 
     // The login remembers the account in a file: keep it in memory where there is room.
