@@ -27,7 +27,7 @@ void Label::setServerKind(ServerText::Kind kind)
 {
     m_kind = kind;
     setMaxLines(ServerText::maxLines(kind));
-    if (m_text.size() > ServerText::maxChars(kind) && ServerText::maxChars(kind) > 0)
+    if (!m_text.isEmpty())
         setText(m_text);
 }
 
