@@ -113,7 +113,7 @@ bool FaultCheck::waitUntilQuiet()
     clock.start();
     QList<qsizetype> last = state();
     int quietTurns = 0;
-    while (quietTurns < 3 || GetNetData::liveCount() == 0) {
+    while (quietTurns < 5 || GetNetData::liveCount() == 0) {
         if (clock.elapsed() > FreezeMs)
             return false;
         QTest::qWait(100);

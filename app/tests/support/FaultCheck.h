@@ -57,7 +57,7 @@ public:
 
 private:
     void waitForTheOutcome(FaultTable::Fault fault, const FaultScreen& screen);
-    // Waits until for a few turns nothing arrives, nothing is answered and no
+    // Waits until for half a second nothing arrives, nothing is answered and no
     // request ends, with at least one request still waiting.
     bool waitUntilQuiet();
     int arrivals(const QString& script) const;
