@@ -163,6 +163,10 @@ quint32 Main::versionValue(const QString& version)
             continue;
         }
         double v = std::trunc(double(sum) + p * std::pow(10.0, n - i));
+        // Past the range of a double (over 308 parts) the term has no value to
+        // wrap: it counts 0, as an unsigned 32-bit conversion of it gives.
+        if (!std::isfinite(v))
+            v = 0;
         v = std::fmod(v, WRAP);
         if (v < 0)
             v += WRAP;

@@ -270,6 +270,62 @@ private slots:
         QVERIFY(overlays().isEmpty());
     }
 
+    // A connection that ends before the answer must not make the transport
+    // write the request again: a resend would store the same data twice.
+    void resetConnectionSendsTheRequestOnce_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("reused");
+        for (const QByteArray method : {QByteArray("POST form"), QByteArray("PUT raw"), QByteArray("POST raw")}) {
+            QTest::addRow("%s on a new connection", method.constData()) << method << false;
+            QTest::addRow("%s on a kept-alive connection", method.constData()) << method << true;
+        }
+    }
+    void resetConnectionSendsTheRequestOnce()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, reused);
+        if (reused) {
+            Answer open;
+            open.body = R"({"result": 1})";
+            open.keepAlive = true;
+            m_server->script("/first.php", open);
+            QCOMPARE(transfer(method, "/first.php").first, QByteArray("finished"));
+        }
+        Answer reset;
+        reset.kind = Kind::Reset;
+        m_server->script("/x.php", reset);
+        const int before = int(m_server->received().size());
+        const QPair<QByteArray, QByteArray> outcome = transfer(method, "/x.php");
+        QCOMPARE(outcome.first, QByteArray("failed"));
+        pump(300); // time for a resend to arrive
+        QCOMPARE(m_server->received().size() - before, 1);
+        const ScriptedHttpServer::Request& arrived = m_server->received().last();
+        QCOMPARE(arrived.method, method.split(' ').first());
+        QCOMPARE(arrived.body, bodyFor(method));
+        if (reused) // the second request really went over the first one's connection
+            QCOMPARE(m_server->connections(), 1);
+    }
+
+    void bodiesArriveWholeWithTheirLength_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::newRow("form") << QByteArray("POST form");
+        QTest::newRow("put") << QByteArray("PUT raw");
+        QTest::newRow("raw post") << QByteArray("POST raw");
+        QTest::newRow("empty form") << QByteArray("POST empty");
+    }
+    void bodiesArriveWholeWithTheirLength()
+    {
+        QFETCH(QByteArray, method);
+        m_server->json("/x.php", R"({"result": 1})");
+        QCOMPARE(transfer(method, "/x.php"), qMakePair(QByteArray("finished"), QByteArray(R"({"result": 1})")));
+        QCOMPARE(m_server->received().size(), 1);
+        const ScriptedHttpServer::Request& arrived = m_server->received().first();
+        QCOMPARE(arrived.body, bodyFor(method));
+        QCOMPARE(arrived.headers.value("content-length"), QByteArray::number(bodyFor(method).size()));
+    }
+
     void backgroundRequestShowsNoOverlayButTimeoutToast()
     {
         Answer slow;
@@ -515,6 +571,37 @@ private:
     {
         GetNetData::send(m_server->url(path), std::move(body), this, okCallback(), failCallback(), need, method);
     }
+    static QByteArray bodyFor(const QByteArray& method)
+    {
+        if (method == "POST form")
+            return FormFields().add("name", QStringLiteral("张三")).add("n", 7).encode();
+        if (method == "POST empty")
+            return {};
+        return QByteArray(64 * 1024, 'x'); // larger than one socket write
+    }
+
+    // Runs one transfer straight on the transport; "finished" with the reply text, or "failed".
+    QPair<QByteArray, QByteArray> transfer(const QByteArray& method, const QString& path)
+    {
+        Http* http = Http::instance();
+        const QUrl url(m_server->url(path));
+        HttpReply* reply = nullptr;
+        if (method == "POST form")
+            reply = http->post(url, FormFields().add("name", QStringLiteral("张三")).add("n", 7));
+        else if (method == "POST empty")
+            reply = http->post(url, FormFields());
+        else if (method == "PUT raw")
+            reply = http->put(url, bodyFor(method));
+        else
+            reply = http->postRaw(url, bodyFor(method));
+        QPair<QByteArray, QByteArray> outcome;
+        connect(reply, &HttpReply::finished, this, [&](const QByteArray& body) { outcome = {"finished", body}; });
+        connect(reply, &HttpReply::failed, this, [&] { outcome = {"failed", {}}; });
+        AppFixture::waitFor([&] { return !outcome.first.isEmpty(); });
+        reply->deleteLater();
+        return outcome;
+    }
+
     bool waitDone()
     {
         return AppFixture::waitFor([this] { return m_okCount + m_failCount > 0; });

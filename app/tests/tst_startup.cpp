@@ -81,6 +81,8 @@ private slots:
         QTest::newRow("the sum wraps when adding") << "1.429496729" << 94u; // 100 + 4294967290
         QTest::newRow("negative part wraps") << "-1" << 4294967286u;
         QTest::newRow("fraction is cut") << "1.5e-2" << 100u; // 100 + 0.5
+        // 0 × 10^400 has no value in a double; the later parts still add.
+        QTest::newRow("term past the range of doubles") << QString("0.").repeated(399) + "5" << 50u;
     }
 
     void versionValue()

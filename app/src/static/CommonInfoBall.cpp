@@ -27,7 +27,9 @@ CommonInfoBall::CommonInfoBall(const QString& msg, int time)
 
     m_box = new Rect(0, 0, Theme::Toast, this);
     m_box->setRadius(Theme::Radius);
-    infoTxt = new Label(msg, Theme::FontSmall, Theme::TextOnBrand, this);
+    infoTxt = new Label({}, Theme::FontSmall, Theme::TextOnBrand, this);
+    infoTxt->setServerKind(ServerText::Kind::Toast);
+    infoTxt->setText(msg);
     infoTxt->setAlign(Label::Align::Center);
     layoutBox();
     placeOnScreen();

@@ -11,6 +11,7 @@
 namespace {
 constexpr double FIELD_W = 400;
 constexpr double FIELD_H = 300;
+constexpr double FIELD_PADDING = 20;
 constexpr double BOX_HEIGHT_ALERT = 480;
 } // namespace
 
@@ -31,7 +32,7 @@ AlertWin::AlertWin(const QString& msg, Callback ok, Callback cancel, Node* box)
     auto* field = new Rect(FIELD_W, FIELD_H, QColor(0xfb, 0xf8, 0xf2), box);
     field->setRadius(Theme::Radius);
     field->setPos(-FIELD_W / 2, -FIELD_H / 2 - 50);
-    Label* text = layoutMessage(field, msg, FIELD_W, 40, Theme::AlertText);
+    Label* text = layoutMessage(field, msg, FIELD_W, 40, Theme::AlertText, FIELD_H - 2 * FIELD_PADDING);
     // Inside the field the text keeps the same rule, centred on the field.
     text->setPos(FIELD_W / 2 + text->x(), FIELD_H / 2 + text->y() + 50);
     okArea()->onClick = [this, ok = std::move(ok)] { answer(ok); };

@@ -6,6 +6,7 @@
 #include "static/GlobalConstant.h"
 #include "static/Theme.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -78,11 +79,14 @@ void DialogFrame::answer(const Callback& callback)
 }
 
 Label* DialogFrame::layoutMessage(Node* parent, const QString& msg, double wrapWidth, double fontSize,
-                                  const QColor& color)
+                                  const QColor& color, double maxHeight)
 {
-    auto* label = new Label(msg, fontSize, color, parent);
+    auto* label = new Label({}, fontSize, color, parent);
     label->setLineSpacing(0);
     label->setWrapWidth(wrapWidth);
+    label->setServerKind(ServerText::Kind::Notice);
+    label->setMaxLines(std::max(1, int(maxHeight / label->lineHeight())));
+    label->setText(msg);
     const double w = std::ceil(label->textWidth());
     const double h = std::ceil(label->textHeight());
     label->setAlign(w > WIDE_TEXT ? Label::Align::Left : Label::Align::Center);

@@ -20,10 +20,14 @@ public:
 
     using Callback = std::function<void()>;
 
+    // Height a message may take in the standard box, between its top and the buttons.
+    static constexpr double MESSAGE_HEIGHT = 240;
+
     // Lays out `msg` as a picture-like label: wrapped inside `wrapWidth`,
-    // from the left when wider than 450 units, otherwise centred.
+    // from the left when wider than 450 units, otherwise centred; at most
+    // `maxHeight` tall, the last line elided.
     static Label* layoutMessage(Node* parent, const QString& msg, double wrapWidth, double fontSize,
-                                const QColor& color);
+                                const QColor& color, double maxHeight = MESSAGE_HEIGHT);
 
 protected:
     DialogFrame(Node* box, bool twoButtons, double boxHeight = BOX_HEIGHT);

@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 namespace {
 QByteArray reasonPhrase(int status)
 {
@@ -51,6 +53,7 @@ void ScriptedHttpServer::clear()
     m_held.clear();
     m_received.clear();
     m_answered = 0;
+    m_connections = 0;
 }
 
 void ScriptedHttpServer::releaseHeld(const QString& path)
@@ -80,6 +83,7 @@ ScriptedHttpServer::~ScriptedHttpServer()
 void ScriptedHttpServer::accept()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        ++m_connections;
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QObject::destroyed, this, [this, socket] {
@@ -147,7 +151,12 @@ void ScriptedHttpServer::answer(QTcpSocket* socket, const QString& path, const A
 void ScriptedHttpServer::write(QTcpSocket* socket, const Answer& a)
 {
     ++m_answered;
-    if (a.kind == Kind::Close) {
+    if (a.kind == Kind::Close || a.kind == Kind::Reset) {
+        if (a.kind == Kind::Reset) {
+            // Closing with a zero linger time sends a reset rather than an orderly end.
+            const linger now{1, 0};
+            ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        }
         socket->abort();
         socket->deleteLater();
         return;
@@ -155,9 +164,10 @@ void ScriptedHttpServer::write(QTcpSocket* socket, const Answer& a)
     QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reasonPhrase(a.status) + "\r\n";
     out += "Content-Type: " + a.contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
-    out += "Connection: close\r\n\r\n";
+    out += a.keepAlive && a.kind == Kind::Reply ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     out += a.kind == Kind::Truncated ? a.body.left(a.body.size() / 2) : a.body;
     socket->write(out);
     socket->flush();
-    socket->disconnectFromHost();
+    if (!a.keepAlive || a.kind != Kind::Reply)
+        socket->disconnectFromHost();
 }

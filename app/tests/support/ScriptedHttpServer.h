@@ -20,13 +20,15 @@ public:
         Reply,     // status, content type and body as given
         Truncated, // announces the whole body, sends half of it, closes
         Close,     // reads the request and closes without a word
+        Reset,     // reads the request and resets the connection
     };
     struct Answer {
         Kind kind = Kind::Reply;
         QByteArray body;
         QByteArray contentType = "application/json; charset=utf-8";
         int status = 200;
-        int delayMs = 0; // < 0: held until releaseHeld()
+        int delayMs = 0;        // < 0: held until releaseHeld()
+        bool keepAlive = false; // leaves the connection open for the next request
     };
     struct Request {
         QByteArray method;
@@ -52,6 +54,8 @@ public:
     const QList<Request>& received() const { return m_received; }
     // Answers written in full (or cut short, for Truncated).
     int answered() const { return m_answered; }
+    // Connections accepted.
+    int connections() const { return m_connections; }
 
 private:
     struct Held {
@@ -71,4 +75,5 @@ private:
     QList<Held> m_held;
     QList<Request> m_received;
     int m_answered = 0;
+    int m_connections = 0;
 };

@@ -3,7 +3,10 @@
 #include "QuickPrimitives.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QQuickItem>
+
+#include <limits>
 
 Label::Label(const QString& text, double fontSize, const QColor& color, Node* parent)
     : Node(QuickPrimitives::text(), parent), m_fontSize(fontSize)
@@ -15,9 +18,30 @@ Label::Label(const QString& text, double fontSize, const QColor& color, Node* pa
 
 void Label::setText(const QString& t)
 {
-    m_text = t;
-    item()->setProperty("text", t);
+    m_text = ServerText::shown(t, m_kind);
+    item()->setProperty("text", m_text);
     notifyBoundsChanged();
+}
+
+void Label::setServerKind(ServerText::Kind kind)
+{
+    m_kind = kind;
+    setMaxLines(ServerText::maxLines(kind));
+    if (!m_text.isEmpty())
+        setText(m_text);
+}
+
+void Label::setMaxLines(int n)
+{
+    item()->setProperty("maximumLineCount", n > 0 ? n : std::numeric_limits<int>::max());
+    if (n > 0)
+        item()->setProperty("elide", 2 /* Text.ElideRight */);
+    notifyBoundsChanged();
+}
+
+bool Label::isTruncated() const
+{
+    return item()->property("truncated").toBool();
 }
 
 void Label::setFontSize(double px)
@@ -68,6 +92,13 @@ void Label::setLineSpacing(double px)
 {
     item()->setProperty("lineHeightMode", 1 /* Text.FixedHeight */);
     item()->setProperty("lineHeight", m_fontSize * 1.3 + px);
+}
+
+double Label::lineHeight() const
+{
+    if (item()->property("lineHeightMode").toInt() == 1 /* Text.FixedHeight */)
+        return item()->property("lineHeight").toDouble();
+    return QFontMetricsF(item()->property("font").value<QFont>()).lineSpacing();
 }
 
 double Label::textWidth() const

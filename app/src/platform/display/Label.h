@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Node.h"
+#include "ServerText.h"
 
 #include <QColor>
 
@@ -13,8 +14,16 @@ public:
     explicit Label(const QString& text = {}, double fontSize = 28, const QColor& color = QColor(0x33, 0x33, 0x33),
                    Node* parent = nullptr);
 
+    // The text as shown: cut to the bound of the label's kind.
     QString text() const { return m_text; }
     void setText(const QString& t);
+    // A label that shows server texts says of which kind; from then on every
+    // text is bounded before layout, and its lines too (see ServerText).
+    void setServerKind(ServerText::Kind kind);
+    // Lays out at most n lines, the last one elided; 0: any number.
+    void setMaxLines(int n);
+    // Whether the layout left text out (lines or width).
+    bool isTruncated() const;
     void setFontSize(double px);
     double fontSize() const { return m_fontSize; }
     void setColor(const QColor& c);
@@ -26,6 +35,8 @@ public:
     void setAlign(Align a);
     Align align() const { return m_align; }
     void setLineSpacing(double px);
+    // Height of one line as laid out.
+    double lineHeight() const;
 
     // The laid-out text's own size (no box around it).
     double textWidth() const;
@@ -36,4 +47,5 @@ private:
     QString m_text;
     double m_fontSize;
     Align m_align = Align::Left;
+    ServerText::Kind m_kind = ServerText::Kind::Local;
 };

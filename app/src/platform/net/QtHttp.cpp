@@ -1,10 +1,14 @@
 #include "QtHttp.h"
 
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -51,6 +55,36 @@ private:
     QPointer<QNetworkReply> m_reply;
 };
 
+// A request body that can be read only once. The manager resends a request
+// whose connection closed before the answer (a keep-alive connection the peer
+// dropped, a reset), which would write the same data twice; with a body that
+// cannot be rewound it ends the transfer with an error instead.
+class OneShotBody : public QIODevice {
+public:
+    OneShotBody(const QByteArray& bytes, QObject* parent) : QIODevice(parent), m_bytes(bytes)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_read >= m_bytes.size() && QIODevice::atEnd(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = std::min<qint64>(maxSize, m_bytes.size() - m_read);
+        std::memcpy(data, m_bytes.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray m_bytes;
+    qint64 m_read = 0;
+};
+
 QNetworkRequest makeRequest(const QUrl& url)
 {
     QNetworkRequest request(url);
@@ -71,12 +105,12 @@ HttpReply* QtHttp::post(const QUrl& url, const FormFields& fields)
     QNetworkRequest request = makeRequest(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
-    return new QtHttpReply(m_manager->post(request, fields.encode()), this);
+    return sendOnce("POST", request, fields.encode());
 }
 
 HttpReply* QtHttp::put(const QUrl& url, const QByteArray& body)
 {
-    return new QtHttpReply(m_manager->put(makeRequest(url), body), this);
+    return sendOnce("PUT", makeRequest(url), body);
 }
 
 HttpReply* QtHttp::get(const QUrl& url)
@@ -89,5 +123,17 @@ HttpReply* QtHttp::postRaw(const QUrl& url, const QByteArray& body)
     QNetworkRequest request = makeRequest(url);
     // Without a type Qt would label the bytes as form data.
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
-    return new QtHttpReply(m_manager->post(request, body), this);
+    return sendOnce("POST", request, body);
+}
+
+HttpReply* QtHttp::sendOnce(const QByteArray& verb, QNetworkRequest request, const QByteArray& body)
+{
+    // Unbuffered, the manager reads the body straight from the device, which
+    // cannot be read a second time; unbuffered needs the length given.
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    auto* device = new OneShotBody(body, nullptr);
+    QNetworkReply* reply = m_manager->sendCustomRequest(request, verb, device);
+    device->setParent(reply);
+    return new QtHttpReply(reply, this);
 }

@@ -2,6 +2,8 @@
 
 #include "Http.h"
 
+#include <QNetworkRequest>
+
 class QtHttp : public Http {
     Q_OBJECT
 public:
@@ -14,5 +16,8 @@ public:
     QNetworkAccessManager* manager() override { return m_manager; }
 
 private:
+    // Sends `body` once: a transfer cut off before its answer is not repeated.
+    HttpReply* sendOnce(const QByteArray& verb, QNetworkRequest request, const QByteArray& body);
+
     QNetworkAccessManager* m_manager;
 };

@@ -3,6 +3,7 @@
 #include "display/Label.h"
 #include "display/Picture.h"
 #include "display/Rect.h"
+#include "display/ServerText.h"
 #include "static/GlobalConstant.h"
 #include "static/ReplyMember.h"
 #include "static/Theme.h"
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr double RING = 4;
+// Of the first line, the name takes this share; the title the rest.
+constexpr double NAME_SHARE = 0.6;
 
 // Server values are shown as they came, numbers and texts alike.
 QString shown(const QJsonObject& info, const char* key)
@@ -54,10 +57,17 @@ ProfileBlock ProfileBlock::make(Node* parent, double photoY)
     auto* title = new Label(QString(), Theme::FontSmall, Theme::BrandLight, parent);
     title->setPos(TEXT_X, photoY + 8);
     auto* hospital = new Label(QString(), Theme::FontSmall, Theme::TextOnBrand, parent);
-    hospital->setElideWidth(GlobalConstant::MAIN_WIDTH - TEXT_X - Theme::Margin);
     hospital->setPos(TEXT_X, photoY + 46);
     auto* fans = new Label(QString(), Theme::FontSmall, Theme::BrandLight, parent);
     fans->setPos(TEXT_X, photoY + 84);
+    // Server texts: bounded before layout, one line each; name and title share the first line.
+    const double lineWidth = GlobalConstant::MAIN_WIDTH - TEXT_X - Theme::Margin;
+    for (Label* label : {name, title, hospital, fans}) {
+        label->setServerKind(ServerText::Kind::Field);
+        label->setElideWidth(lineWidth);
+    }
+    name->setElideWidth(lineWidth * NAME_SHARE);
+    title->setElideWidth(lineWidth * (1 - NAME_SHARE) - TITLE_GAP);
     return {photo, name, title, hospital, fans};
 }
 

@@ -146,6 +146,7 @@ RemindAffairs::Card RemindAffairs::buildCard(int index)
     title->setPos(TEXT_X, 20);
     // The reply's count replaces this once the first reply is in.
     auto* text = new Label(QStringLiteral("正在获取提醒…"), Theme::FontSmall, Theme::TextMuted, card);
+    text->setServerKind(ServerText::Kind::Field);
     text->setElideWidth(CARD_WIDTH - TEXT_X - CHEVRON_SIZE - 40);
     text->setPos(TEXT_X, 68);
 

@@ -44,6 +44,7 @@ QString shown(const QJsonObject& reply, const char* key)
 Label* centredLabel(Node* parent, double x, double y, double width, double size, const QColor& color)
 {
     auto* label = new Label(QString(), size, color, parent);
+    label->setServerKind(ServerText::Kind::Field);
     label->setWrapWidth(width);
     label->setAlign(Label::Align::Center);
     label->setPos(x, y);

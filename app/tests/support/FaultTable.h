@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ScriptedHttpServer.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The ways a server script answers badly, each one an answer that the scripted
+// server gives for one script (by path) while the others keep theirs.
+// ConnectionRefused is no answer at all: FaultCheck points the app's address
+// of that one script at a closed port.
+class FaultTable {
+public:
+    enum class Fault {
+        ConnectionRefused,
+        NoReply,
+        LateReply, // after the client's time-out (held until released)
+        Html,
+        Null,
+        RefusedWithMsg,
+        RefusedLongMsg,
+        RefusedWithoutMsg,
+        WrongTypes, // success, every other member of another JSON type
+        TruncatedJson,
+        ServerError,
+        HugeBody, // success, the texts grown to 20 MB in all
+        ResetConnection,
+    };
+
+    static QList<Fault> all();
+    static const char* name(Fault fault);
+    // A "fault" column with one row per fault, for a _data() function.
+    static void addRows();
+
+    // The answer that plays `fault`, made from what the script answers when it works.
+    static ScriptedHttpServer::Answer answer(Fault fault, const QByteArray& goodReply);
+    // Nothing usable arrives before the client's 10-second time-out.
+    static bool timesOut(Fault fault);
+    // The toast the request client shows for the fault; empty when it shows none.
+    static QString clientToast(Fault fault);
+    // The reply passes the truth rule, so the screen's success path gets it.
+    static bool reachesSuccess(Fault fault);
+
+    static QString refusalMessage();
+    static QString longRefusalMessage();
+};
+
+Q_DECLARE_METATYPE(FaultTable::Fault)
