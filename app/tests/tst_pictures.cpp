@@ -771,14 +771,14 @@ private slots:
     {
         const auto urls = std::make_shared<QStringList>(
             QStringList{m_http.url(QStringLiteral("/a.png")), m_http.url(QStringLiteral("/b.png"))});
-        auto* plain = new PictureShowWin(GlobalConstant::myThirdWin, urls, 1);
+        QPointer<PictureShowWin> plain = new PictureShowWin(GlobalConstant::myThirdWin, urls, 1);
         QCOMPARE(plain->mDelete->parentNode()->alpha(), 0.0);
         plain->deletePicture();
         QVERIFY(!plain->isReleased());
         // Where the button would be, a tap is a tap on the picture: it closes, asking nothing.
         tap(centreOf(plain->mDelete));
         QVERIFY(onStage<ConfirmWin>().isEmpty());
-        QVERIFY(plain->isReleased());
+        QVERIFY(plain.isNull() || plain->isReleased());
 
         QList<int> deleted;
         QPointer<PictureShowWin> viewer = new PictureShowWin(GlobalConstant::myThirdWin, urls, 1, [&](int index) {

@@ -156,9 +156,9 @@ private slots:
         QCOMPARE(rowsOf<PersonalConsultingCell>(page->perConsultingList()).size(), patients.size());
         QCOMPARE(rowsOf<QuestionTabCell>(page->questionTabList()).size(), tabRows.size());
 
-        // The demo's photos load.
+        // The demo's photos load (in the rows rebuilt just now).
         QVERIFY(AppFixture::waitFor([&] {
-            for (const PersonalConsultingCell* cell : cells)
+            for (const PersonalConsultingCell* cell : rowsOf<PersonalConsultingCell>(page->perConsultingList()))
                 if (cell->mPhoto && !cell->mPhoto->isReady())
                     return false;
             return true;

@@ -2,6 +2,8 @@
 
 #include "static/GlobalConstant.h"
 
+#include <sys/prctl.h>
+
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +11,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTimer>
+#include <csignal>
 
 namespace {
 constexpr int START_MS = 15000;
@@ -79,6 +82,9 @@ DataServerProcess::DataServerProcess(const QDateTime& now) : m_now(now)
 {
     // The server's diagnostics go to the test's own output.
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that dies (a sanitizer's abort) must not leave its server behind, holding
+    // the test runner's output pipe open: the server goes with its parent.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
 DataServerProcess::~DataServerProcess()

@@ -18,7 +18,11 @@
 namespace {
 
 // Bad answers must be dealt with at once; this only tells a freeze from a slow machine.
+#ifdef TSR_SANITIZED_BUILD
+constexpr qint64 FreezeMs = 40000; // instrumented code runs several times slower; the plain build checks 10 s
+#else
 constexpr qint64 FreezeMs = 10000;
+#endif
 constexpr qint64 SettleMs = 1000;
 
 // An address on this machine where nothing listens.
