@@ -32,6 +32,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <memory>
+
 #include <optional>
 
 using Source = MediaPicker::Source;
@@ -745,15 +747,17 @@ private slots:
     {
         auto* viewer =
             new PictureShowWin(GlobalConstant::myThirdWin, std::make_shared<QStringList>(QStringList{QString()}));
-        QPointingDevice* touch = QTest::createTouchDevice();
+        const std::unique_ptr<QPointingDevice> touch(QTest::createTouchDevice());
         const auto pinch = [&](int from, int to) {
-            QTest::touchEvent(&m_app->window(), touch)
+            QTest::touchEvent(&m_app->window(), touch.get())
                 .press(0, QPoint(360 - from, 640))
                 .press(1, QPoint(360 + from, 640));
             m_app->clock().advance(16);
-            QTest::touchEvent(&m_app->window(), touch).move(0, QPoint(360 - to, 640)).move(1, QPoint(360 + to, 640));
+            QTest::touchEvent(&m_app->window(), touch.get())
+                .move(0, QPoint(360 - to, 640))
+                .move(1, QPoint(360 + to, 640));
             m_app->clock().advance(16);
-            QTest::touchEvent(&m_app->window(), touch)
+            QTest::touchEvent(&m_app->window(), touch.get())
                 .release(0, QPoint(360 - to, 640))
                 .release(1, QPoint(360 + to, 640));
         };
