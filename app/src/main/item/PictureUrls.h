@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/SystemBrowser.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -15,8 +17,5 @@ using PictureUrls = std::shared_ptr<QStringList>;
 // bundled resource, anything a server might slip in) stays blank.
 [[nodiscard]] inline bool isWebPicture(const QString& address)
 {
-    const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return SystemBrowser::isWebAddress(QUrl(address));
 }

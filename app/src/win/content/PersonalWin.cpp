@@ -145,12 +145,7 @@ void PersonalWin::restartSignIn()
 void PersonalWin::buildProfileCard()
 {
     new Rect(GlobalConstant::MAIN_WIDTH, CARD_HEIGHT, Theme::Brand, m_content);
-    const ProfileBlock block = ProfileBlock::make(m_content, PHOTO_Y);
-    mPhoto = block.mPhoto;
-    txtName = block.txtName;
-    txtTitle = block.txtTitle;
-    txtHospital = block.txtHospital;
-    fansTxt = block.fansTxt;
+    ProfileBlock::makeInto(*this, m_content, PHOTO_Y);
 }
 
 void PersonalWin::buildEntries()

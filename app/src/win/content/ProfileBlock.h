@@ -20,6 +20,17 @@ struct ProfileBlock {
     // placeholder, the lines to its right, all empty.
     static ProfileBlock make(Node* parent, double photoY);
 
+    // Builds the block in `parent` and hands its parts to the window's members of the same names.
+    template <typename Window> static void makeInto(Window& win, Node* parent, double photoY)
+    {
+        const ProfileBlock block = make(parent, photoY);
+        win.mPhoto = block.mPhoto;
+        win.txtName = block.txtName;
+        win.txtTitle = block.txtTitle;
+        win.txtHospital = block.txtHospital;
+        win.fansTxt = block.fansTxt;
+    }
+
     Node* mPhoto;
     Label* txtName;
     Label* txtTitle;

@@ -148,12 +148,7 @@ void RemindTop::buildProfileCard()
 {
     new Rect(GlobalConstant::MAIN_WIDTH, CARD_HEIGHT, Theme::Brand, this);
 
-    const ProfileBlock block = ProfileBlock::make(this, PHOTO_Y);
-    mPhoto = block.mPhoto;
-    txtName = block.txtName;
-    txtTitle = block.txtTitle;
-    txtHospital = block.txtHospital;
-    fansTxt = block.fansTxt;
+    ProfileBlock::makeInto(*this, this, PHOTO_Y);
 
     const double bnX = GlobalConstant::MAIN_WIDTH - Theme::Margin - COLUMN_BN_WIDTH;
     auto* face = new Rect(COLUMN_BN_WIDTH, COLUMN_BN_HEIGHT, Qt::transparent, this);
