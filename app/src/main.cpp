@@ -14,6 +14,7 @@
 #include "system/QtApplication.h"
 #include "system/QtSystemBrowser.h"
 #include "text/QtNativeTextFieldFactory.h"
+#include "text/QtSoftKeyboard.h"
 #include "time/RealScheduler.h"
 #include "web/QtWebViewFactory.h"
 #include "win/content/Pages.h"
@@ -172,6 +173,8 @@ int main(int argc, char** argv)
     WebViewFactory::setInstance(&webViews);
     QtNativeTextFieldFactory textFields;
     NativeTextFieldFactory::setInstance(&textFields);
+    QtSoftKeyboard keyboard;
+    SoftKeyboard::setInstance(&keyboard);
     KeychainCredentialStore credentials;
     CredentialStore::setInstance(&credentials);
     QtVoiceDevices voiceDevices;

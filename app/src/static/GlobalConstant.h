@@ -26,6 +26,7 @@ class ConfirmWin;
 class BrowserWin;
 class PageWin;
 class BookingList;
+class ColumnDataList;
 class NewPageMenu;
 class QImage;
 
@@ -113,7 +114,8 @@ public:
     static inline QPointer<Node> myVideoTopBar, myUntreatedBookingDataList;
     static inline QPointer<BookingList> myAllBookingDataList; // the schedule list
     static inline QPointer<Node> myReplyTopBar, myPersonalConsultingList, myQuestionTabList;
-    static inline QPointer<Node> myColumnTopBar, myBlogDataList, myVideoDataList, mySoundDataList;
+    static inline QPointer<Node> myColumnTopBar;
+    static inline QPointer<ColumnDataList> myBlogDataList, myVideoDataList, mySoundDataList;
 
     // Loads the hidden statistics page with the query text `n`.
     static void statWeb(const QString& n);

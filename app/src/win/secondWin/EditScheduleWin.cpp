@@ -79,11 +79,7 @@ void EditScheduleWin::sendDelete()
 void EditScheduleWin::closeChanged(const QString& toast)
 {
     CommonInfoBall::show(toast);
-    HeaderWin* header = GlobalConstant::myHeaderWin;
-    if (header && header->popupsWin() == this)
-        header->onBackBnAction();
-    else if (SecondLayerWin* layer = GlobalConstant::mySecondWin)
-        layer->clearWin(this);
+    SecondLayerWin::closeAsBack(this);
     if (BookingList* list = GlobalConstant::myAllBookingDataList)
         list->resetBookingList();
 }

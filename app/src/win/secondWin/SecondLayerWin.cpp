@@ -30,3 +30,12 @@ void SecondLayerWin::onWinCleared()
     if (HeaderWin* header = GlobalConstant::myHeaderWin)
         header->hideBackCaption();
 }
+
+void SecondLayerWin::closeAsBack(Node* win)
+{
+    HeaderWin* header = GlobalConstant::myHeaderWin;
+    if (header && header->popupsWin() == win)
+        header->onBackBnAction();
+    else if (SecondLayerWin* layer = GlobalConstant::mySecondWin)
+        layer->clearWin(win);
+}

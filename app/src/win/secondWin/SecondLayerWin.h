@@ -16,6 +16,11 @@ public:
     // layer, slides it in from the right edge and then hands it to the header's back button.
     void openWin(Node* mc);
 
+    // Closes a detail screen as the header's back button does (it slides out
+    // and the back button goes), or takes it out at once when the header does
+    // not hold it. Editors call it after a save or delete.
+    static void closeAsBack(Node* win);
+
 protected:
     // Takes the header's back button out of view again.
     void onWinCleared() override;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+
+// The system's on-screen keyboard as windows need it: how much of the window
+// it covers from the bottom, in the window's pixels (divide by the content's
+// scale for design units). Hardware keyboards cover nothing: 0. Without an
+// installed keyboard, instance() is one that never opens.
+class SoftKeyboard : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    static SoftKeyboard* instance();
+    static void setInstance(SoftKeyboard* keyboard);
+
+    // 0 while the keyboard is closed.
+    [[nodiscard]] virtual int heightPx() const = 0;
+
+signals:
+    // The covered height changed (opening, closing, another layout).
+    void heightChanged(int px);
+};
