@@ -8,6 +8,7 @@
 #include "display/TouchArea.h"
 #include "login/LoginWin.h"
 #include "main/BackKeyRules.h"
+#include "main/MainBackground.h"
 #include "main/MainForm.h"
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
@@ -421,6 +422,16 @@ private slots:
         QVERIFY(GlobalConstant::myMainForm && GlobalConstant::myMainForm != oldForm);
         QCOMPARE(GlobalConstant::myDoctorID, QString());
         QVERIFY(GlobalConstant::myDoctorInfo.isEmpty());
+        // One background and one top-most layer, that one above the login screen.
+        const auto count = [](auto* kind) {
+            using Kind = std::remove_pointer_t<decltype(kind)>;
+            const QList<Node*>& nodes = GlobalConstant::myStage->children();
+            return std::count_if(nodes.begin(), nodes.end(), [](Node* n) { return qobject_cast<Kind*>(n); });
+        };
+        QCOMPARE(count(static_cast<TopmostMc*>(nullptr)), 1);
+        QCOMPARE(count(static_cast<MainBackground*>(nullptr)), 1);
+        QVERIFY(GlobalConstant::myStage->children().indexOf(GlobalConstant::myTopmostMc) >
+                GlobalConstant::myStage->children().indexOf(login));
 
         // The new login screen waits for the doctor: the form comes up empty and nothing is sent.
         m_f->clock().advance(2 * LoginWin::READY_CHECK_MS);
