@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "DemoSession.h"
 #include "FakeShareKit.h"
 #include "MemoryClipboard.h"
 
@@ -10,6 +11,7 @@
 #include "main/item/PictureShowWin.h"
 #include "qrcode/QrCode.h"
 #include "share/ShareKitBridge.h"
+#include "static/ColumnEndpoints.h"
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
 #include "static/Theme.h"
@@ -18,6 +20,9 @@
 #include "win/topmostWin/ShareWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -514,6 +519,47 @@ private slots:
         QVERIFY(!viewer());
         m_f->click(win->mClipBoard);
         QCOMPARE(m_clipboard.texts(), QStringList{Link});
+    }
+
+    void sharesAPostOfTheReferenceServer()
+    {
+        QString error;
+        const std::unique_ptr<DataServerProcess> server = startDemoSession(&error);
+        QVERIFY2(server, qPrintable(error));
+        const QJsonObject list = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+            ColumnEndpoints::articleList(ColumnEndpoints::PostKind::Blog, life, ok, fail);
+        });
+        const QJsonObject post = list.value(QStringLiteral("resultlist")).toArray().first().toObject();
+        QVERIFY(!post.isEmpty());
+        // What the post's row writes before it opens the panel.
+        GlobalConstant::shareArticleTitle = post.value(QStringLiteral("title")).toString();
+        GlobalConstant::shareArticleThumb = post.value(QStringLiteral("thumb")).toString();
+        GlobalConstant::shareArticleAbstract = post.value(QStringLiteral("abstract")).toString();
+        GlobalConstant::shareArticleLink = post.value(QStringLiteral("sharelink")).toString();
+        GlobalConstant::shareArticleQRCode = post.value(QStringLiteral("qrcode")).toString();
+        GlobalConstant::shareArticleID = post.value(QStringLiteral("id")).toVariant().toString();
+        const QString id = GlobalConstant::shareArticleID;
+        QVERIFY(!id.isEmpty());
+
+        ShareWin* win = openLive();
+        m_f->click(win->mBrowser);
+        QCOMPARE(m_f->browser().opened(), QList<QUrl>{QUrl(GlobalConstant::shareArticleLink)});
+        m_f->click(win->mQRCode);
+        PictureShowWin* shown = viewer();
+        QVERIFY(shown);
+        QVERIFY(AppFixture::waitFor([shown] { return shown->shownPicture() && shown->shownPicture()->isVisible(); }));
+        QCOMPARE(shown->shownPicture()->width(), PictureShowWin::PICTURE_WIDTH);
+
+        // The statistics page, loaded at the addresses the panel asked for, records both shares.
+        QNetworkAccessManager net;
+        const QList<QUrl> loads = m_stat->loads();
+        for (const QUrl& url : loads.mid(loads.size() - 2)) {
+            std::unique_ptr<QNetworkReply> reply(net.get(QNetworkRequest(url)));
+            QVERIFY(AppFixture::waitFor([&reply] { return reply->isFinished(); }));
+            QCOMPARE(reply->error(), QNetworkReply::NoError);
+        }
+        QCOMPARE(server->statQueries(),
+                 (QStringList{QStringLiteral("share=browser&aid=") + id, QStringLiteral("share=qrcode&aid=") + id}));
     }
 
     void qrPicturesOfLongerTextsAreLarger()
