@@ -8,6 +8,7 @@
 #include "share/ShareKitBridge.h"
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
+#include "static/GlyphTile.h"
 #include "static/ModalBackground.h"
 #include "static/TapTest.h"
 #include "static/TextButton.h"
@@ -109,17 +110,9 @@ void ShareWin::buildPanel()
 
 void ShareWin::buildTarget(const Target& target, int index)
 {
-    auto* tile = new TouchArea(TILE_W, TILE_H, mShareWin);
-    auto* disc = new Rect(DISC, DISC, index < 3 ? Theme::Brand : Theme::BrandDark, tile);
-    disc->setRadius(DISC / 2);
-    disc->setPos((TILE_W - DISC) / 2, 12);
-    auto* glyph = new Label(target.glyph, Theme::FontTitle + 6, Theme::TextOnBrand, tile);
-    glyph->setBold(true);
-    glyph->setPos((TILE_W - glyph->textWidth()) / 2, 12 + (DISC - glyph->textHeight()) / 2);
-    auto* caption = new Label(target.caption, Theme::FontSmall, Theme::Text, tile);
-    caption->setPos((TILE_W - caption->textWidth()) / 2, 12 + DISC + 14);
-    new TapTest(
-        tile, [this, &target] { use(target); }, TapTest::Rule::Button);
+    auto* tile = GlyphTile::make(mShareWin, target.glyph, target.caption,
+                                 {TILE_W, TILE_H, DISC, index < 3 ? Theme::Brand : Theme::BrandDark},
+                                 [this, &target] { use(target); });
     // Small and clear, in the middle of its place, until it pops in.
     const QPointF home = homeOf(index);
     const double inset = (1 - POP_FROM_SCALE) / 2;
@@ -182,23 +175,21 @@ QString ShareWin::weiboText()
 
 bool ShareWin::shareWeChatSession()
 {
-    ShareKitBridge* bridge = GlobalConstant::myShare;
-    if (!bridge)
-        return false;
-    bridge->shareWeChatSessionAction(given(GlobalConstant::shareArticleTitle), given(GlobalConstant::shareArticleThumb),
-                                     given(GlobalConstant::shareArticleAbstract),
-                                     given(GlobalConstant::shareArticleLink));
-    return true;
+    return shareWeChat(&ShareKitBridge::shareWeChatSessionAction);
 }
 
 bool ShareWin::shareWeChatTimeline()
 {
+    return shareWeChat(&ShareKitBridge::shareWeChatTimelineAction);
+}
+
+bool ShareWin::shareWeChat(WeChatAction action)
+{
     ShareKitBridge* bridge = GlobalConstant::myShare;
     if (!bridge)
         return false;
-    bridge->shareWeChatTimelineAction(
-        given(GlobalConstant::shareArticleTitle), given(GlobalConstant::shareArticleThumb),
-        given(GlobalConstant::shareArticleAbstract), given(GlobalConstant::shareArticleLink));
+    (bridge->*action)(given(GlobalConstant::shareArticleTitle), given(GlobalConstant::shareArticleThumb),
+                      given(GlobalConstant::shareArticleAbstract), given(GlobalConstant::shareArticleLink));
     return true;
 }
 

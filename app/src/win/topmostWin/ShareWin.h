@@ -7,8 +7,10 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class PictureShowWin;
+class ShareKitBridge;
 class Rect;
 class TouchArea;
 
@@ -80,6 +82,9 @@ private:
 
     bool shareWeChatSession();
     bool shareWeChatTimeline();
+    using WeChatAction = void (ShareKitBridge::*)(const std::optional<QString>&, const std::optional<QString>&,
+                                                  const std::optional<QString>&, const std::optional<QString>&);
+    bool shareWeChat(WeChatAction action);
     bool shareSinaWeibo();
     bool openBrowser();
     bool copyLink();
