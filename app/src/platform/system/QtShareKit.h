@@ -4,11 +4,11 @@
 
 #include <QUrl>
 
-// The system's sharing kit. On a desktop there is no kit: Sina Weibo's web
-// share page opens in the system browser (the share itself reports nothing;
-// a browser that refuses the address is an error), WeChat has no web share
-// and always reports an error, and there is no system notice. The phones
-// plug their kit in through QtShareKit_android.cpp and QtShareKit_ios.mm.
+// The sharing kit where none of the platforms' own kits is plugged in: the
+// desktop, and the phones until their kit adapters are added. Sina Weibo's
+// web share page opens in the system browser (the share itself reports
+// nothing; a browser that refuses the address is an error), WeChat has no
+// web share and always reports an error, and there is no system notice.
 class QtShareKit : public ShareKit {
     Q_OBJECT
 public:
