@@ -171,6 +171,28 @@ private slots:
         m_f->saveScreenshot(QStringLiteral("share.png"));
     }
 
+    void panelIsCentredOnTheScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("540x960") << QSize(540, 960);
+        QTest::newRow("1080x2340") << QSize(1080, 2340);
+    }
+
+    void panelIsCentredOnTheScreen()
+    {
+        QFETCH(QSize, screen);
+        m_f.reset();
+        m_f = std::make_unique<AppFixture>(screen);
+        new TopmostMc();
+        ShareWin* win = openLive();
+        const QPointF centre = win->mShareWin->mapToScreen(win->mShareWin->localBounds().center());
+        QCOMPARE(centre, QPointF(screen.width() / 2.0, screen.height() / 2.0));
+        const QPointF corner = win->mShareBg->mapToScreen(win->mShareBg->localBounds().bottomRight());
+        QCOMPARE(corner, QPointF(screen.width(), screen.height()));
+        m_f->click(win->mClipBoard);
+        QCOMPARE(m_clipboard.texts(), QStringList{Link});
+    }
+
     void targetsTakeTapsOnceAllHavePoppedIn_data()
     {
         QTest::addColumn<qint64>("tapAt");
