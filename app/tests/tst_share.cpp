@@ -336,6 +336,15 @@ private slots:
         QCOMPARE(m_kit->sent().first().page, page);
     }
 
+    void absentPartsOfAWeChatShare()
+    {
+        const Text none;
+        QCOMPARE(ShareKitBridge::weChatPage(GlobalConstant::OS_ANDROID, none, none, none, none), Page());
+        QCOMPARE(ShareKitBridge::weChatPage(GlobalConstant::OS_IOS, none, none, none, none),
+                 iosPage(QString(""), QString(""), QString(""), QString("")));
+        QCOMPARE(ShareKitBridge::weiboPage(none, none), weiboPage(QString(""), none));
+    }
+
     void resultsAreAnsweredWithANotice_data()
     {
         QTest::addColumn<int>("result");
