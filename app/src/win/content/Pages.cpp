@@ -6,11 +6,15 @@
 #include "ReplyWin.h"
 #include "VideoWin.h"
 #include "main/MainForm.h"
+#include "static/GlobalConstant.h"
 #include "win/ContentWin.h"
 #include "win/FooterWin.h"
 #include "win/HeaderWin.h"
+#include "win/content/ColumnDataList.h"
 #include "win/header/NewPageWin.h"
 #include "win/secondWin/EditScheduleWin.h"
+#include "win/topmostWin/ShareWin.h"
+#include "win/topmostWin/TopmostMc.h"
 
 namespace {
 constexpr int PERSONAL_PAGE = 4;
@@ -24,5 +28,6 @@ void Pages::registerAll()
     ContentWin::registerPage(ReplyWin::PAGE, [](ContentWin* content) { return new ReplyWin(content); });
     BookingInfoCell::makeSlotEditor = [](const QString& sid) { return new EditScheduleWin(sid); };
     ContentWin::registerPage(VideoWin::PAGE_ID, [](ContentWin* content) { return new VideoWin(content); });
+    ColumnDataList::openSharePanel = [] { new ShareWin(GlobalConstant::myTopmostMc); };
     ContentWin::registerPage(PERSONAL_PAGE, [](ContentWin* content) { return new PersonalWin(content); });
 }
