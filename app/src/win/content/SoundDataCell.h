@@ -30,6 +30,8 @@ public:
     [[nodiscard]] bool isPlaying() const { return m_playing; }
     // The held recording (null until the first play found its address).
     [[nodiscard]] StreamPlayer* recording() const { return m_recording; }
+    // Back to idle: the sound stops; an address still on its way plays nothing when it comes.
+    void stopPlaying();
 
     // Made when the row is built (null before).
     Node* mBackground = nullptr;
@@ -44,7 +46,6 @@ protected:
 private:
     void togglePlay();
     void startPlaying();
-    void stopPlaying();
     void askForRecording();
     void recordingFound(const QUrl& link);
     void playRecording();
