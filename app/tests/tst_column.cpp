@@ -29,6 +29,7 @@
 #include "win/content/ColumnTopBar.h"
 #include "win/content/ColumnWin.h"
 #include "win/content/DateBar.h"
+#include "win/content/LazyDateBar.h"
 #include "win/content/Pages.h"
 #include "win/content/PersonalWin.h"
 #include "win/content/PostListCell.h"
@@ -95,8 +96,8 @@ QList<double> ysOf(const auto& nodes)
 QStringList barTexts(const PostDataList* list)
 {
     QStringList texts;
-    for (const DateBar* bar : list->dateBars())
-        texts.append(bar->dateTxt->text());
+    for (LazyDateBar* bar : list->dateBars())
+        texts.append(bar->dateBar()->dateTxt->text());
     return texts;
 }
 
@@ -213,7 +214,7 @@ private slots:
                 QCOMPARE(list->prompt()->y(), 0.0);
             } else {
                 QVERIFY(!list->prompt());
-                QVERIFY(qobject_cast<DateBar*>(list->content()->childAt(1)));
+                QVERIFY(qobject_cast<LazyDateBar*>(list->content()->childAt(1)));
                 QCOMPARE(list->rows().first()->postId(), 1);
             }
         }

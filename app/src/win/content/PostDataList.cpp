@@ -1,6 +1,7 @@
 #include "PostDataList.h"
 
 #include "DateBar.h"
+#include "LazyDateBar.h"
 #include "PostListCell.h"
 #include "TextPromptCell.h"
 #include "display/Rect.h"
@@ -85,7 +86,7 @@ void PostDataList::layOut()
         const double rowTop = row->height() * i;
         if (post.date != previousDate) {
             previousDate = post.date;
-            auto* bar = new DateBar(post.date, m_content);
+            auto* bar = new LazyDateBar(post.date, m_content);
             bar->setPos(0, rowTop + DateBar::HEIGHT * bars);
             ++bars;
         }
@@ -103,11 +104,11 @@ QList<PostListCell*> PostDataList::rows() const
     return found;
 }
 
-QList<DateBar*> PostDataList::dateBars() const
+QList<LazyDateBar*> PostDataList::dateBars() const
 {
-    QList<DateBar*> found;
+    QList<LazyDateBar*> found;
     for (Node* child : m_content->children())
-        if (auto* bar = qobject_cast<DateBar*>(child))
+        if (auto* bar = qobject_cast<LazyDateBar*>(child))
             found.append(bar);
     return found;
 }

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QPointer>
 
-class DateBar;
+class LazyDateBar;
 class ListContent;
 class PostListCell;
 class Rect;
@@ -15,8 +15,8 @@ class TextPromptCell;
 
 // What the three column lists share: the posts of one kind from one
 // whole-list reply under a mask, a date bar above each run of posts of one
-// date, in the server's order; vertical scrolling and horizontal swipes to
-// the neighbouring list.
+// date, in the server's order; rows and bars are made as they come near the
+// mask. Vertical scrolling, and horizontal swipes to the neighbouring list.
 class PostDataList : public ColumnDataList {
     Q_OBJECT
 public:
@@ -41,7 +41,7 @@ public:
     [[nodiscard]] Rect* listMask() const { return m_mask; }
     // What the content holds now, in order.
     [[nodiscard]] QList<PostListCell*> rows() const;
-    [[nodiscard]] QList<DateBar*> dateBars() const;
+    [[nodiscard]] QList<LazyDateBar*> dateBars() const;
     [[nodiscard]] TextPromptCell* prompt() const;
 
 protected:
