@@ -488,7 +488,7 @@ private:
         form->initMainForm();
         form->setX(0);
         new TopmostMc();
-        GlobalConstant::myContentWin->initContentWin(VideoWin::PAGE_ID);
+        GlobalConstant::myContentWin->initContentWin(ContentWin::VIDEO_PAGE);
         auto* tab = qobject_cast<VideoWin*>(GlobalConstant::myVideoWin.data());
         Q_ASSERT(tab);
         return tab;

@@ -459,7 +459,8 @@ private slots:
         QCOMPARE(GlobalConstant::myContentWin->myShowPageId, ContentWin::HOME_PAGE);
 
         strokeOn(affairs->messageBn, ms, path);
-        QCOMPARE(GlobalConstant::myContentWin->myShowPageId, cardOpens ? 1 : ContentWin::HOME_PAGE);
+        QCOMPARE(GlobalConstant::myContentWin->myShowPageId,
+                 cardOpens ? ContentWin::REPLY_PAGE : ContentWin::HOME_PAGE);
     }
 
     void homeAsksAgainForWhatFailed_data()

@@ -346,8 +346,8 @@ private slots:
         m_app->click(home->remindAffairs()->messageBn);
         m_app->clock().advance(ReplyWin::SWITCH_MS + ManualScheduler::FRAME_MS);
 
-        QCOMPARE(GlobalConstant::myContentWin->myShowPageId, ReplyWin::PAGE);
-        QCOMPARE(GlobalConstant::myContentWin->page(ReplyWin::PAGE), page);
+        QCOMPARE(GlobalConstant::myContentWin->myShowPageId, ContentWin::REPLY_PAGE);
+        QCOMPARE(GlobalConstant::myContentWin->page(ContentWin::REPLY_PAGE), page);
         QVERIFY(page->isVisible());
         QCOMPARE(page->myLoadItemId, ReplyWin::PATIENT_LIST);
         QCOMPARE(page->replayTopBar->selectBn->currentFrame(), 1);
@@ -511,7 +511,7 @@ private:
         form->initMainForm();
         form->setX(0);
         new TopmostMc();
-        GlobalConstant::myContentWin->initContentWin(ReplyWin::PAGE);
+        GlobalConstant::myContentWin->initContentWin(ContentWin::REPLY_PAGE);
         return qobject_cast<ReplyWin*>(GlobalConstant::myReplyWin.data());
     }
 

@@ -16,8 +16,9 @@ class PageWin;
 class ContentWin : public Node {
     Q_OBJECT
 public:
+    // The tab pages by id: their places in the content area, the footer and titleArr.
+    static constexpr int COLUMN_PAGE = 0, REPLY_PAGE = 1, HOME_PAGE = 2, VIDEO_PAGE = 3, PERSONAL_PAGE = 4;
     static constexpr int PAGE_COUNT = 5;
-    static constexpr int HOME_PAGE = 2;
     // Page titles by page id: column, consultations, home, bookings, personal centre.
     static inline const QStringList titleArr{QStringLiteral("专栏管理"), QStringLiteral("回复咨询"),
                                              QStringLiteral("我的诊所"), QStringLiteral("视频预约"),

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int COLUMN = 0, REPLY = 1, REMIND = 2, VIDEO = 3, PERSONAL = 4;
 constexpr double ICON_Y = 16;
 constexpr double CAPTION_Y = 70;
 constexpr double BADGE_Y = 6;
@@ -71,16 +70,16 @@ FooterWin::FooterWin()
     buildBar();
     for (int page = 0; page < TAB_COUNT; ++page)
         m_tabs[page] = buildTab(page);
-    columnBn = m_tabs[COLUMN];
-    replyBn = m_tabs[REPLY];
-    remindBn = m_tabs[REMIND];
-    videoBn = m_tabs[VIDEO];
-    personalBn = m_tabs[PERSONAL];
+    columnBn = m_tabs[ContentWin::COLUMN_PAGE];
+    replyBn = m_tabs[ContentWin::REPLY_PAGE];
+    remindBn = m_tabs[ContentWin::HOME_PAGE];
+    videoBn = m_tabs[ContentWin::VIDEO_PAGE];
+    personalBn = m_tabs[ContentWin::PERSONAL_PAGE];
 
-    m_message = buildBadge(REPLY);
+    m_message = buildBadge(ContentWin::REPLY_PAGE);
     message = m_message.node;
     messageNumTxt = m_message.number;
-    m_video = buildBadge(VIDEO);
+    m_video = buildBadge(ContentWin::VIDEO_PAGE);
     video = m_video.node;
     bookingNum = m_video.number;
 
@@ -103,27 +102,27 @@ int FooterWin::countFrom(const QJsonValue& value)
 
 void FooterWin::clickColumnBn()
 {
-    press(COLUMN);
+    press(ContentWin::COLUMN_PAGE);
 }
 
 void FooterWin::clickReplyBn()
 {
-    press(REPLY);
+    press(ContentWin::REPLY_PAGE);
 }
 
 void FooterWin::clickRemindBn()
 {
-    press(REMIND);
+    press(ContentWin::HOME_PAGE);
 }
 
 void FooterWin::clickVideoBn()
 {
-    press(VIDEO);
+    press(ContentWin::VIDEO_PAGE);
 }
 
 void FooterWin::clickPersonalBn()
 {
-    press(PERSONAL);
+    press(ContentWin::PERSONAL_PAGE);
 }
 
 void FooterWin::setFrameJump(int frameId)

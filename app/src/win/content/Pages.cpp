@@ -1,6 +1,7 @@
 #include "Pages.h"
 
 #include "BookingInfoCell.h"
+#include "ColumnWin.h"
 #include "PersonalWin.h"
 #include "RemindWin.h"
 #include "ReplyWin.h"
@@ -16,18 +17,15 @@
 #include "win/topmostWin/ShareWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
-namespace {
-constexpr int PERSONAL_PAGE = 4;
-} // namespace
-
 void Pages::registerAll()
 {
     MainForm::footerFactory = [] { return new FooterWin(); };
     HeaderWin::addBnAction = [] { NewPageWin::open(); };
     ContentWin::registerPage(ContentWin::HOME_PAGE, [](ContentWin* content) { return new RemindWin(content); });
-    ContentWin::registerPage(ReplyWin::PAGE, [](ContentWin* content) { return new ReplyWin(content); });
+    ContentWin::registerPage(ContentWin::REPLY_PAGE, [](ContentWin* content) { return new ReplyWin(content); });
     BookingInfoCell::makeSlotEditor = [](const QString& sid) { return new EditScheduleWin(sid); };
-    ContentWin::registerPage(VideoWin::PAGE_ID, [](ContentWin* content) { return new VideoWin(content); });
+    ContentWin::registerPage(ContentWin::VIDEO_PAGE, [](ContentWin* content) { return new VideoWin(content); });
+    ContentWin::registerPage(ContentWin::COLUMN_PAGE, [](ContentWin* content) { return new ColumnWin(content); });
+    ContentWin::registerPage(ContentWin::PERSONAL_PAGE, [](ContentWin* content) { return new PersonalWin(content); });
     ColumnDataList::openSharePanel = [] { new ShareWin(GlobalConstant::myTopmostMc); };
-    ContentWin::registerPage(PERSONAL_PAGE, [](ContentWin* content) { return new PersonalWin(content); });
 }

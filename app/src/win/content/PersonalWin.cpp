@@ -1,5 +1,6 @@
 #include "PersonalWin.h"
 
+#include "ColumnWin.h"
 #include "Main.h"
 #include "MoreSettingsWin.h"
 #include "ProfileBlock.h"
@@ -29,8 +30,6 @@ namespace {
 
 constexpr double PHOTO_Y = 45;
 constexpr double CHEVRON_SIZE = 28;
-// The column tab's blog list: the marker of its top bar and the list shown.
-constexpr int BLOG_MARKER = 1, BLOG_LIST = 0;
 
 const QString LATEST_VERSION = QStringLiteral("已经是最新版本");
 
@@ -54,7 +53,8 @@ PersonalWin::PersonalWin(ContentWin* content)
     // Pages of the service open in the in-app browser: the doctor's own ones in
     // the third layer without history buttons, the agreement above everything with them.
     new TapTest(
-        columnBn, [] { RemindTop::openColumnList(BLOG_MARKER, BLOG_LIST); }, TapTest::Rule::Button);
+        columnBn, [] { RemindTop::openColumnList(ColumnWin::BLOG_MARKER, ColumnWin::BLOG_LIST); },
+        TapTest::Rule::Button);
     new TapTest(
         myInfoBn, [] { BrowserWin::open(GlobalConstant::myThirdWin, GlobalConstant::nInfoUrl, false); },
         TapTest::Rule::Button);

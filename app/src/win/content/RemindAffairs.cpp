@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int MESSAGE = 0, NEW_BOOKING = 1, QUEUED_BOOKING = 2, BLOOD_PRESSURE = 3;
-constexpr int REPLY_PAGE = 1, VIDEO_PAGE = 3;
 // The consultation and booking tabs open on their first list, marked first in their top bar.
 constexpr int FIRST_MARKER = 1, FIRST_LIST = 0;
 
@@ -69,8 +68,12 @@ RemindAffairs::RemindAffairs(double maskHeight, Node* parent) : ListContent(mask
     bloodpressBn = m_cards[BLOOD_PRESSURE].button;
 
     // The cards move with the finger: a press of any length opens, the end of a drag does not.
-    const auto openBookings = [] { openTab(VIDEO_PAGE, GlobalConstant::myVideoWin, &FooterWin::clickVideoBn); };
-    const auto openReplies = [] { openTab(REPLY_PAGE, GlobalConstant::myReplyWin, &FooterWin::clickReplyBn); };
+    const auto openBookings = [] {
+        openTab(ContentWin::VIDEO_PAGE, GlobalConstant::myVideoWin, &FooterWin::clickVideoBn);
+    };
+    const auto openReplies = [] {
+        openTab(ContentWin::REPLY_PAGE, GlobalConstant::myReplyWin, &FooterWin::clickReplyBn);
+    };
     new TapTest(messageBn, openReplies, TapTest::Rule::Button);
     new TapTest(newBookingBn, openBookings, TapTest::Rule::Button);
     new TapTest(queuedBookingBn, openBookings, TapTest::Rule::Button);

@@ -1,5 +1,6 @@
 #include "RemindTop.h"
 
+#include "ColumnWin.h"
 #include "ProfileBlock.h"
 
 #include "display/Label.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int COLUMN_PAGE = 0;
 constexpr double PHOTO_Y = 26;
 constexpr double STATS_WIDTH = GlobalConstant::MAIN_WIDTH - 2 * Theme::Margin;
 constexpr double SCORE_ROW_HEIGHT = 100;
@@ -28,11 +28,6 @@ constexpr double TILE_HEIGHT = RemindTop::STATS_HEIGHT - SCORE_ROW_HEIGHT;
 constexpr double COLUMN_BN_WIDTH = 150;
 constexpr double COLUMN_BN_HEIGHT = 44;
 constexpr double COLUMN_BN_Y = 102;
-
-// Column tab lists: the marker of its top bar and the list shown.
-constexpr int BLOG_MARKER = 1, BLOG_LIST = 0;
-constexpr int SOUND_MARKER = 2, SOUND_LIST = 1;
-constexpr int VIDEO_MARKER = 3, VIDEO_LIST = 2;
 
 // Server values are shown as they came, numbers and texts alike.
 QString shown(const QJsonObject& reply, const char* key)
@@ -57,10 +52,10 @@ RemindTop::RemindTop(Node* parent) : Node(parent)
 {
     buildProfileCard();
     buildStatsCard();
-    columnBn->onClick = [] { openColumnList(BLOG_MARKER, BLOG_LIST); };
-    blogBn->onClick = [] { openColumnList(BLOG_MARKER, BLOG_LIST); };
-    soundBn->onClick = [] { openColumnList(SOUND_MARKER, SOUND_LIST); };
-    videoBn->onClick = [] { openColumnList(VIDEO_MARKER, VIDEO_LIST); };
+    columnBn->onClick = [] { openColumnList(ColumnWin::BLOG_MARKER, ColumnWin::BLOG_LIST); };
+    blogBn->onClick = [] { openColumnList(ColumnWin::BLOG_MARKER, ColumnWin::BLOG_LIST); };
+    soundBn->onClick = [] { openColumnList(ColumnWin::SOUND_MARKER, ColumnWin::SOUND_LIST); };
+    videoBn->onClick = [] { openColumnList(ColumnWin::VIDEO_MARKER, ColumnWin::VIDEO_LIST); };
     setButtonsActive(false);
 }
 
@@ -141,9 +136,9 @@ void RemindTop::showProfile(const QJsonObject& info)
 void RemindTop::openColumnList(int marker, int list)
 {
     if (ContentWin* content = GlobalConstant::myContentWin)
-        content->initContentWin(COLUMN_PAGE);
+        content->initContentWin(ContentWin::COLUMN_PAGE);
     if (FooterWin* footer = GlobalConstant::myFooterWin)
-        footer->setFrameJump(COLUMN_PAGE);
+        footer->setFrameJump(ContentWin::COLUMN_PAGE);
     if (PageWin* column = GlobalConstant::myColumnWin)
         column->selectSubList(marker, list);
 }

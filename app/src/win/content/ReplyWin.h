@@ -17,7 +17,6 @@ class ReplayTopBar;
 class ReplyWin : public PageWin {
     Q_OBJECT
 public:
-    static constexpr int PAGE = 1; // its place among the content pages
     static constexpr int PATIENT_LIST = 0, TAB_LIST = 1;
     static constexpr qint64 SWITCH_MS = 200;
     // The background starts this far up under the bar.

@@ -15,7 +15,6 @@ class VideoTopBar;
 class VideoWin : public PageWin {
     Q_OBJECT
 public:
-    static constexpr int PAGE_ID = 3;
     static constexpr int UNTREATED_LIST = 0;
     static constexpr int SCHEDULE_LIST = 1;
     static constexpr int SWITCH_MS = 200;

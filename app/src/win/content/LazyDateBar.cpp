@@ -1,0 +1,20 @@
+#include "LazyDateBar.h"
+
+#include "DateBar.h"
+#include "static/GlobalConstant.h"
+
+LazyDateBar::LazyDateBar(const QString& date, Node* parent)
+    : LazyRow(GlobalConstant::MAIN_WIDTH, DateBar::HEIGHT, parent), m_date(date)
+{
+}
+
+DateBar* LazyDateBar::dateBar()
+{
+    ensureBuilt();
+    return m_bar;
+}
+
+void LazyDateBar::build()
+{
+    m_bar = new DateBar(m_date, this);
+}

@@ -1,0 +1,130 @@
+#include "PostDataList.h"
+
+#include "DateBar.h"
+#include "LazyDateBar.h"
+#include "PostListCell.h"
+#include "TextPromptCell.h"
+#include "display/Rect.h"
+#include "static/ColumnEndpoints.h"
+#include "static/GlobalConstant.h"
+#include "static/ListContent.h"
+#include "static/ReplyMember.h"
+#include "win/FooterWin.h"
+
+#include <QJsonArray>
+
+#include <optional>
+
+PostDataList::PostDataList(Kind kind, const QString& emptyText, double maskHeight, EasingAction::Callback left,
+                           EasingAction::Callback right, Node* parent)
+    : ColumnDataList(parent), m_kind(kind), m_emptyText(emptyText),
+      m_mask(new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this)),
+      m_content(new ListContent(maskHeight, this))
+{
+    m_easing = new EasingAction(m_content, m_mask, /*autoLoad=*/false, /*horizontal=*/true, {}, std::move(left), {},
+                                std::move(right), /*isRoll=*/true);
+}
+
+PostDataList::Post PostDataList::postOf(const QJsonObject& entry)
+{
+    const auto text = [&entry](const char* key) {
+        return ReplyMember::textOf(entry, QLatin1String(key)).value_or(QString());
+    };
+    Post post;
+    post.id = ReplyMember::idOf(entry, QStringLiteral("id")).value_or(QString()).toLongLong();
+    post.title = ReplyMember::shownOrEmpty(entry, QStringLiteral("title"));
+    post.abstract = text("abstract");
+    post.thumb = text("thumb");
+    post.sharelink = text("sharelink");
+    post.qrcode = text("qrcode");
+    post.good = FooterWin::countFrom(entry.value(QStringLiteral("good")));
+    post.date = text("datetime").section(QLatin1Char(' '), 0, 0);
+    return post;
+}
+
+void PostDataList::reload()
+{
+    clearList();
+    forgetReply();
+    getFromNet();
+}
+
+void PostDataList::getFromNet()
+{
+    ColumnEndpoints::articleList(ColumnEndpoints::PostKind(int(m_kind)), lifetime(),
+                                 [this](const QJsonObject& reply) { showReply(reply); });
+}
+
+void PostDataList::showReply(const QJsonObject& reply)
+{
+    m_reply = reply;
+    layOut();
+}
+
+void PostDataList::clearList()
+{
+    m_content->clear();
+}
+
+void PostDataList::layOut()
+{
+    // Two reloads may be under way at once: each layout starts from an empty content.
+    clearList();
+    QList<QJsonObject> entries;
+    for (const QJsonValue& entry : ReplyMember::listOf(m_reply, QStringLiteral("resultlist")).value_or(QJsonArray()))
+        if (entry.isObject())
+            entries.append(entry.toObject());
+    if (entries.isEmpty()) {
+        new TextPromptCell(m_emptyText, m_content);
+        return;
+    }
+    std::optional<QString> previousDate;
+    int bars = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        const Post post = postOf(entries[i]);
+        PostListCell* row = makeRow(post);
+        const double rowTop = row->height() * i;
+        if (post.date != previousDate) {
+            previousDate = post.date;
+            auto* bar = new LazyDateBar(post.date, m_content);
+            bar->setPos(0, rowTop + DateBar::HEIGHT * bars);
+            ++bars;
+        }
+        m_content->addChild(row);
+        row->setPos(0, rowTop + DateBar::HEIGHT * bars);
+    }
+}
+
+QList<PostListCell*> PostDataList::rows() const
+{
+    QList<PostListCell*> found;
+    for (Node* child : m_content->children())
+        if (auto* row = qobject_cast<PostListCell*>(child))
+            found.append(row);
+    return found;
+}
+
+QList<LazyDateBar*> PostDataList::dateBars() const
+{
+    QList<LazyDateBar*> found;
+    for (Node* child : m_content->children())
+        if (auto* bar = qobject_cast<LazyDateBar*>(child))
+            found.append(bar);
+    return found;
+}
+
+TextPromptCell* PostDataList::prompt() const
+{
+    for (Node* child : m_content->children())
+        if (auto* prompt = qobject_cast<TextPromptCell*>(child))
+            return prompt;
+    return nullptr;
+}
+
+void PostDataList::onRemoved()
+{
+    if (m_easing)
+        m_easing->Dispose();
+    setAlpha(0);
+    removeChildren();
+}

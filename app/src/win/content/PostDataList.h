@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ColumnDataList.h"
+#include "static/EasingAction.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+
+class LazyDateBar;
+class ListContent;
+class PostListCell;
+class Rect;
+class TextPromptCell;
+
+// What the three column lists share: the posts of one kind from one
+// whole-list reply under a mask, a date bar above each run of posts of one
+// date, in the server's order; rows and bars are made as they come near the
+// mask. Vertical scrolling, and horizontal swipes to the neighbouring list.
+class PostDataList : public ColumnDataList {
+    Q_OBJECT
+public:
+    // One element of the reply's resultlist as a row takes it.
+    struct Post {
+        qint64 id = 0;
+        QString title, abstract, thumb, sharelink, qrcode;
+        int good = 0;
+        QString date; // the part of `datetime` before its first blank
+    };
+
+    [[nodiscard]] static Post postOf(const QJsonObject& entry);
+
+    // Empties the list, forgets the kept reply and asks the server again.
+    void reload() override;
+    // Keeps `reply` as the list's last one and lays it out.
+    void showReply(const QJsonObject& reply);
+
+    [[nodiscard]] Kind kind() const { return m_kind; }
+    [[nodiscard]] const QJsonObject& storedReply() const { return m_reply; }
+    [[nodiscard]] ListContent* content() const { return m_content; }
+    [[nodiscard]] Rect* listMask() const { return m_mask; }
+    // What the content holds now, in order.
+    [[nodiscard]] QList<PostListCell*> rows() const;
+    [[nodiscard]] QList<LazyDateBar*> dateBars() const;
+    [[nodiscard]] TextPromptCell* prompt() const;
+
+protected:
+    // `left` runs on a swipe with the finger moving right, `right` on one moving left.
+    PostDataList(Kind kind, const QString& emptyText, double maskHeight, EasingAction::Callback left,
+                 EasingAction::Callback right, Node* parent);
+
+    // Asks the server for every post of the kind; the reply replaces what shows.
+    void getFromNet();
+    // Removes every row, leaving the content's transparent background.
+    void clearList();
+    void forgetReply() { m_reply = {}; }
+
+    virtual PostListCell* makeRow(const Post& post) = 0;
+
+    void onRemoved() override;
+
+private:
+    void layOut();
+
+    Kind m_kind;
+    QString m_emptyText;
+    Rect* m_mask;
+    ListContent* m_content;
+    QPointer<EasingAction> m_easing;
+    QJsonObject m_reply;
+};

@@ -1,0 +1,167 @@
+#include "SoundDataCell.h"
+
+#include "display/Frames.h"
+#include "display/Picture.h"
+#include "display/Rect.h"
+#include "display/TouchArea.h"
+#include "media/StreamPlayer.h"
+#include "media/VoiceDevices.h"
+#include "static/ColumnEndpoints.h"
+#include "static/CommonInfoBall.h"
+#include "static/ReplyMember.h"
+#include "static/TapTest.h"
+#include "static/Theme.h"
+
+#include <QJsonObject>
+
+namespace {
+constexpr int IDLE_FRAME = 1, PLAYING_FRAME = 2;
+constexpr double ICON_SIZE = 40;
+constexpr double TEXT_GAP = 24;
+
+// One look of the play button: a disc with its icon.
+Node* statusLook(const QColor& disc, const char* icon)
+{
+    auto* look = new Node();
+    auto* circle = new Rect(SoundDataCell::PLAY_SIZE, SoundDataCell::PLAY_SIZE, disc, look);
+    circle->setRadius(SoundDataCell::PLAY_SIZE / 2);
+    auto* picture =
+        new Picture(QUrl(QStringLiteral("qrc:/icons/%1.svg").arg(QLatin1String(icon))), ICON_SIZE, ICON_SIZE, look);
+    picture->setPos((SoundDataCell::PLAY_SIZE - ICON_SIZE) / 2, (SoundDataCell::PLAY_SIZE - ICON_SIZE) / 2);
+    return look;
+}
+
+// Only a web address is streamed; anything else in a reply plays nothing.
+bool isStreamable(const QUrl& link)
+{
+    return link.isValid() && !link.host().isEmpty() &&
+           (link.scheme() == QLatin1String("http") || link.scheme() == QLatin1String("https"));
+}
+
+} // namespace
+
+SoundDataCell::SoundDataCell(qint64 soundId, const QString& soundTitle, const QString& soundAbstract,
+                             const QString& soundThumb, const QString& soundSharelink, const QString& soundQRCode,
+                             int praiseNum, Node* parent)
+    : PostListCell(ColumnDataList::Kind::Sound, soundId, soundTitle, soundAbstract, soundThumb, soundSharelink,
+                   soundQRCode, praiseNum, parent)
+{
+}
+
+double SoundDataCell::textX() const
+{
+    return Theme::Margin + PLAY_SIZE + TEXT_GAP;
+}
+
+void SoundDataCell::buildExtras()
+{
+    mBackground = new Node(this);
+    mBackground->setPos(Theme::Margin, (HEIGHT - PLAY_SIZE) / 2);
+    mStatus = new Frames(mBackground);
+    mStatus->addFrame(statusLook(Theme::BrandLight, "column-play"));
+    mStatus->addFrame(statusLook(Theme::Brand, "column-stop"));
+    showStatus(m_playing ? PLAYING_FRAME : IDLE_FRAME);
+
+    playBt = new TouchArea(textX() - TEXT_GAP / 2, HEIGHT, this);
+    new TapTest(playBt, [this] { togglePlay(); });
+}
+
+void SoundDataCell::togglePlay()
+{
+    if (m_playing)
+        stopPlaying();
+    else
+        startPlaying();
+}
+
+void SoundDataCell::startPlaying()
+{
+    if (s_playingRow && s_playingRow != this)
+        s_playingRow->stopPlaying();
+    s_playingRow = this;
+    m_playing = true;
+    showStatus(PLAYING_FRAME);
+    if (m_recording)
+        playRecording();
+    else
+        askForRecording();
+}
+
+void SoundDataCell::stopPlaying()
+{
+    m_playing = false;
+    showStatus(IDLE_FRAME);
+    if (m_recording)
+        m_recording->stop();
+    if (s_playingRow == this)
+        s_playingRow = nullptr;
+}
+
+void SoundDataCell::askForRecording()
+{
+    // A tap while the address is still on its way waits for that reply.
+    if (m_asking)
+        return;
+    m_asking = true;
+    ColumnEndpoints::articleDetails(
+        postId(), lifetime(),
+        [this](const QJsonObject& reply) {
+            m_asking = false;
+            recordingFound(QUrl(ReplyMember::textOf(reply, QStringLiteral("link")).value_or(QString())));
+        },
+        [this] {
+            m_asking = false;
+            stopPlaying();
+        });
+}
+
+void SoundDataCell::recordingFound(const QUrl& link)
+{
+    VoiceDevices* devices = VoiceDevices::instance();
+    if (!isStreamable(link) || !devices) {
+        stopPlaying();
+        return;
+    }
+    m_recording = devices->createStreamPlayer(link, this);
+    connect(m_recording, &StreamPlayer::ended, this, [this] { ended(); });
+    // Stopped while the address was on its way: the recording is held for the next tap, nothing plays.
+    if (!m_playing)
+        return;
+    CommonInfoBall::show(PLAYING_TEXT);
+    playRecording();
+}
+
+void SoundDataCell::playRecording()
+{
+    m_recording->play();
+}
+
+void SoundDataCell::ended()
+{
+    if (!m_playing)
+        return;
+    CommonInfoBall::show(ENDED_TEXT);
+    stopPlaying();
+}
+
+void SoundDataCell::showStatus(int frame)
+{
+    if (mStatus)
+        mStatus->gotoFrame(frame);
+}
+
+void SoundDataCell::onRemoved()
+{
+    if (m_recording) {
+        m_recording->stop();
+        delete m_recording;
+    }
+    m_playing = false;
+    if (s_playingRow == this)
+        s_playingRow = nullptr;
+    if (playBt) {
+        playBt->onPress = {};
+        playBt->setActive(false);
+    }
+    PostListCell::onRemoved();
+}
