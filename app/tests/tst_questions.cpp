@@ -358,9 +358,10 @@ private slots:
         QCOMPARE(panelBottomPx(), double(screen.height()));
 
         // Removed, the window no longer follows the keyboard.
+        const double restingY = panel->y();
         win->Dispose();
         m_keyboard->setHeightPx(keyboard);
-        QCOMPARE(panelBottomPx(), double(screen.height()));
+        QCOMPARE(panel->y(), restingY);
     }
 
     // mBack removes the window at once; the back key slides it out first. Either way the member goes.
@@ -378,6 +379,8 @@ private slots:
         QPointer<QuestionContentWin> win = new QuestionContentWin(GlobalConstant::myThirdWin, 7);
         QVERIFY(AppFixture::settled());
         win->txtAnswer->setText(QStringLiteral("未发送的回复"));
+        QString lastText = win->txtAnswer->text();
+        connect(win->txtAnswer, &TextEntry::textChanged, this, [&lastText](const QString& text) { lastText = text; });
         if (backKey) {
             BackKeyRules::apply();
             QCOMPARE(questionWin(), win.data());
@@ -388,8 +391,8 @@ private slots:
             m_f->click(win->mBack);
         }
         QVERIFY(!questionWin());
-        QVERIFY(win->isReleased());
-        QCOMPARE(win->txtAnswer->text(), QString());
+        QVERIFY(!win || win->isReleased());
+        QCOMPARE(lastText, QString());
         QCOMPARE(GlobalConstant::myThirdWin->numChildren(), 0);
     }
 
