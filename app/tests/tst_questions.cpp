@@ -97,26 +97,27 @@ QByteArray questionPage(int count, int firstId = 1)
 {
     QJsonArray rows;
     for (int i = 0; i < count; ++i)
-        rows.append(QJsonObject{{"qid", firstId + i},
-                                {"title", QStringLiteral("问题 %1").arg(firstId + i)},
-                                {"datetime", QStringLiteral("2026-12-%1 09:00:00").arg(1 + i % 28, 2, 10, QChar('0'))}});
+        rows.append(
+            QJsonObject{{"qid", firstId + i},
+                        {"title", QStringLiteral("问题 %1").arg(firstId + i)},
+                        {"datetime", QStringLiteral("2026-12-%1 09:00:00").arg(1 + i % 28, 2, 10, QChar('0'))}});
     return json({{"result", 1}, {"resultlist", rows}});
 }
 
-const QByteArray GoodDetails = json(
-    {{"result", 1},
-     {"title", "血压 150/95 需要吃药吗？"},
-     {"datetime", "2026-12-20 10:00:00"},
-     {"tabname", "高血压"},
-     {"content", "我今年 52 岁，最近早上量血压偏高。"},
-     {"picturelist", QJsonArray{QJsonObject{{"id", "3"}, {"url", "http://127.0.0.1:9/report.jpg"}}}},
-     {"answerlist", QJsonArray{QJsonObject{{"isdoctor", 1},
-                                           {"aid", "5"},
-                                           {"uid", "1"},
-                                           {"name", "林医生"},
-                                           {"photo", ""},
-                                           {"answer", "先按时服药，每天早晚各测一次。"},
-                                           {"datetime", "2026-12-20 11:00:00"}}}}});
+const QByteArray GoodDetails =
+    json({{"result", 1},
+          {"title", "血压 150/95 需要吃药吗？"},
+          {"datetime", "2026-12-20 10:00:00"},
+          {"tabname", "高血压"},
+          {"content", "我今年 52 岁，最近早上量血压偏高。"},
+          {"picturelist", QJsonArray{QJsonObject{{"id", "3"}, {"url", "http://127.0.0.1:9/report.jpg"}}}},
+          {"answerlist", QJsonArray{QJsonObject{{"isdoctor", 1},
+                                                {"aid", "5"},
+                                                {"uid", "1"},
+                                                {"name", "林医生"},
+                                                {"photo", ""},
+                                                {"answer", "先按时服药，每天早晚各测一次。"},
+                                                {"datetime", "2026-12-20 11:00:00"}}}}});
 
 // The form fields of a request the scripted server received, decoded.
 QUrlQuery formOf(const ScriptedHttpServer::Request& request)
@@ -151,17 +152,22 @@ private slots:
     void questionFromTheServer_data()
     {
         QTest::addColumn<int>("pictures"); // how many the demo question has; -1: two or more
-        QTest::newRow("no pictures") << 0;
-        QTest::newRow("one picture") << 1;
-        QTest::newRow("several pictures") << -1;
+        QTest::addColumn<bool>("mixed");   // answered by a doctor and by someone else
+        QTest::newRow("no pictures, mixed answers") << 0 << true;
+        QTest::newRow("one picture, mixed answers") << 1 << true;
+        QTest::newRow("several pictures") << -1 << false;
     }
     void questionFromTheServer()
     {
         QFETCH(int, pictures);
+        QFETCH(bool, mixed);
         QVERIFY(startDemo());
-        const QJsonObject question = demoQuestion([pictures](const QJsonObject& details) {
+        const QJsonObject question = demoQuestion([pictures, mixed](const QJsonObject& details) {
             const qsizetype n = listOf(details, "picturelist").size();
-            return (pictures < 0 ? n >= 2 : n == pictures) && !listOf(details, "answerlist").isEmpty();
+            QSet<bool> authors;
+            for (const QJsonValue& answer : listOf(details, "answerlist"))
+                authors.insert(answer.toObject().value("isdoctor").toBool());
+            return (pictures < 0 ? n >= 2 : n == pictures) && authors.size() >= (mixed ? 2 : 1);
         });
         QVERIFY2(!question.isEmpty(), "the demo has such a question with answers");
         const QJsonObject details = question.value("details").toObject();
@@ -231,13 +237,6 @@ private slots:
         QCOMPARE(win->bnChosen->height(), y + 20);
 
         if (shown.size() >= 2) {
-            QVERIFY(AppFixture::waitFor([&] {
-                for (Node* child : win->mContainer->children())
-                    if (!qobject_cast<QuestionPictureItem*>(child)->picture()->isReady())
-                        return false;
-                return true;
-            }));
-            m_f->saveScreenshot(QStringLiteral("question-detail.png"));
             // A thumbnail opens the viewer on all the question's pictures, without delete.
             m_f->click(win->mContainer->childAt(1));
             PictureShowWin* viewer = nullptr;
@@ -260,7 +259,7 @@ private slots:
         QTest::addColumn<bool>("closes");
         QTest::newRow("empty") << QString() << false << "不能发送空文本" << false;
         QTest::newRow("blanks") << "   " << true << "回复内容不能为空" << false;
-        QTest::newRow("an answer") << "  建议低盐饮食，按时服药。\n" << true << "发送成功" << true;
+        QTest::newRow("an answer") << "建议低盐饮食，按时服药，每周复测两次。" << true << "发送成功" << true;
     }
     void sendingAnswers()
     {
@@ -269,7 +268,11 @@ private slots:
         QFETCH(QString, shownToast);
         QFETCH(bool, closes);
         QVERIFY(startDemo());
-        const QJsonObject question = demoQuestion([](const QJsonObject&) { return true; });
+        // A question with pictures and an answer already: its picture shows the screen whole.
+        const QJsonObject question = demoQuestion([](const QJsonObject& details) {
+            return listOf(details, "picturelist").size() >= 2 && !listOf(details, "answerlist").isEmpty();
+        });
+        QVERIFY(!question.isEmpty());
         const int qid = question.value("qid").toInt();
         QPointer<QuestionContentWin> win = new QuestionContentWin(GlobalConstant::myThirdWin, qid);
         QVERIFY(AppFixture::settled());
@@ -318,6 +321,14 @@ private slots:
         QVERIFY(AppFixture::settled());
         QCOMPARE(reopened->answers().size(), answersBefore + 1);
         QCOMPARE(reopened->answers().constLast()->txtContent->text(), typed);
+        QVERIFY(AppFixture::waitFor([reopened] {
+            for (Node* child : reopened->mContainer->children())
+                if (!qobject_cast<QuestionPictureItem*>(child)->picture()->isReady())
+                    return false;
+            return true;
+        }));
+        m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000); // the toast goes
+        m_f->saveScreenshot(QStringLiteral("question-detail.png"));
     }
 
     // The panel sits on the keyboard's top edge whatever the scale and pixel ratio;
@@ -482,9 +493,8 @@ private slots:
         QTest::addColumn<QList<int>>("rowsShown");      // per step
 
         const QByteArray fail = "fail";
-        QTest::newRow("exactly 20 questions")
-            << QList<QByteArray>{questionPage(20), questionPage(0), questionPage(0)} << QStringList{"1", "2", "-"}
-            << QList<int>{20, 20, 20};
+        QTest::newRow("exactly 20 questions") << QList<QByteArray>{questionPage(20), questionPage(0), questionPage(0)}
+                                              << QStringList{"1", "2", "-"} << QList<int>{20, 20, 20};
         QTest::newRow("a tab without questions")
             << QList<QByteArray>{questionPage(0), questionPage(0)} << QStringList{"1", "-"} << QList<int>{0, 0};
         QTest::newRow("a failed page is asked for again")
@@ -494,8 +504,7 @@ private slots:
             << QList<QByteArray>{questionPage(20), R"({"result": 1, "resultlist": "none"})", questionPage(3, 21)}
             << QStringList{"1", "2", "2"} << QList<int>{20, 20, 23};
         QTest::newRow("a question listed again is shown once")
-            << QList<QByteArray>{questionPage(20), questionPage(20, 20)} << QStringList{"1", "2"}
-            << QList<int>{20, 39};
+            << QList<QByteArray>{questionPage(20), questionPage(20, 20)} << QStringList{"1", "2"} << QList<int>{20, 39};
         QTest::newRow("rows that are not objects")
             << QList<QByteArray>{R"({"result": 1, "resultlist": [3, null, {"qid": 4, "title": "t"}]})"}
             << QStringList{"1"} << QList<int>{1};
@@ -608,10 +617,14 @@ private slots:
         QTest::addColumn<bool>("saved");
         QTest::newRow("both empty") << QString() << QString() << "请输入词库标题" << false << false;
         QTest::newRow("no content") << "复诊提醒" << QString() << "请输入词库内容" << false << false;
-        QTest::newRow("no title") << QString() << "请按时复诊。" << "请输入词库标题" << false << false;
-        QTest::newRow("a blank title") << "  " << "请按时复诊。" << "请输入词库标题" << true << false;
-        QTest::newRow("both given") << " 复诊提醒 " << "请在复诊前一周\n完成血常规检查。" << "词库添加成功" << true
-                                    << true;
+        QTest::newRow("no title") << QString() << "请按时复诊。"
+                                  << "请输入词库标题" << false << false;
+        QTest::newRow("a blank title") << "  "
+                                       << "请按时复诊。"
+                                       << "请输入词库标题" << true << false;
+        QTest::newRow("both given") << " 复诊提醒 "
+                                    << "请在复诊前一周\n完成血常规检查。"
+                                    << "词库添加成功" << true << true;
     }
     void wordForm()
     {
@@ -754,11 +767,11 @@ private slots:
             s.goodReply = R"({"result": 1, "aid": 99})";
             s.send = [&] { m_f->click(question->mQuestionAnswerSubmit); };
             s.typed = [&] { return question ? question->txtAnswer->text() : QString(); };
-            s.ready = [&] { return question && question == questionWin() && question->mQuestionAnswerSubmit->isActive(); };
-            // Sent, the window gave way to a fresh one on the same question.
-            s.recovered = [&] {
-                return !question && questionWin() && questionWin()->txtTitle->text() == goodTitle;
+            s.ready = [&] {
+                return question && question == questionWin() && question->mQuestionAnswerSubmit->isActive();
             };
+            // Sent, the window gave way to a fresh one on the same question.
+            s.recovered = [&] { return !question && questionWin() && questionWin()->txtTitle->text() == goodTitle; };
             s.toastFor.insert(Fault::WrongTypes, QStringLiteral("发送成功"));
             s.toastFor.insert(Fault::HugeBody, QStringLiteral("发送成功"));
         } else if (screen == "next page") {

@@ -29,8 +29,7 @@ double boxX(AnswerBubble::Author author)
 
 double photoX(AnswerBubble::Author author)
 {
-    return author == AnswerBubble::Author::Doctor ? GlobalConstant::MAIN_WIDTH - SIDE - AnswerBubble::PHOTO_SIZE
-                                                  : SIDE;
+    return author == AnswerBubble::Author::Doctor ? GlobalConstant::MAIN_WIDTH - SIDE - AnswerBubble::PHOTO_SIZE : SIDE;
 }
 
 } // namespace
@@ -47,6 +46,11 @@ AnswerBubble::AnswerBubble(Author author, const QString& aid, const QString& nam
     mPhoto->setX(photoX(author));
     auto* placeholder = new Rect(PHOTO_SIZE, PHOTO_SIZE, Theme::BrandLight, mPhoto);
     placeholder->setRadius(PHOTO_SIZE / 2);
+    // Until a photo covers it, the placeholder carries the author's first character.
+    auto* initial = new Label(name.left(name.isEmpty() || !name.at(0).isHighSurrogate() ? 1 : 2), Theme::FontTitle,
+                              Theme::Brand, mPhoto);
+    initial->setBold(true);
+    initial->setPos((PHOTO_SIZE - initial->textWidth()) / 2, (PHOTO_SIZE - initial->textHeight()) / 2);
     if (isWebPicture(photoUrl)) {
         photo = new Picture(QUrl(photoUrl), PHOTO_SIZE, PHOTO_SIZE, mPhoto);
         photo->setFill(Picture::Fill::Crop);

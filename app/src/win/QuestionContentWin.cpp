@@ -76,7 +76,8 @@ void QuestionContentWin::buildHeader()
 {
     mQuestionContentHeader = new Rect(GlobalConstant::MAIN_WIDTH, HEADER_HEIGHT, Theme::Brand, this);
     auto* caption = new Label(QStringLiteral("问题详情"), Theme::FontTitle, Theme::TextOnBrand, mQuestionContentHeader);
-    caption->setPos((GlobalConstant::MAIN_WIDTH - caption->textWidth()) / 2, (HEADER_HEIGHT - caption->textHeight()) / 2);
+    caption->setPos((GlobalConstant::MAIN_WIDTH - caption->textWidth()) / 2,
+                    (HEADER_HEIGHT - caption->textHeight()) / 2);
     mBack = new TouchArea(BACK_WIDTH, HEADER_HEIGHT, mQuestionContentHeader);
     auto* backTxt = new Label(QStringLiteral("‹ 返回"), Theme::FontBody, Theme::TextOnBrand, mBack);
     backTxt->setPos(Theme::Margin, (HEADER_HEIGHT - backTxt->textHeight()) / 2);
@@ -93,8 +94,8 @@ void QuestionContentWin::buildContent()
     txtTitle->setElideWidth(GlobalConstant::MAIN_WIDTH - 2 * Theme::Margin);
     txtTitle->setX(Theme::Margin);
     buildCard();
-    mContentMask = new Rect(GlobalConstant::MAIN_WIDTH, screenHeight() - HEADER_HEIGHT - PANEL_HEIGHT,
-                            Qt::transparent, this);
+    mContentMask =
+        new Rect(GlobalConstant::MAIN_WIDTH, screenHeight() - HEADER_HEIGHT - PANEL_HEIGHT, Qt::transparent, this);
     mContentMask->setY(HEADER_HEIGHT);
 }
 
@@ -234,11 +235,12 @@ void QuestionContentWin::fillAnswers(const QJsonObject& reply)
         const QJsonObject answer = element.toObject();
         const auto author = GetNetData::isTrue(answer.value(QStringLiteral("isdoctor"))) ? AnswerBubble::Author::Doctor
                                                                                          : AnswerBubble::Author::Other;
-        auto* bubble = new AnswerBubble(author, ReplyMember::idOf(answer, QStringLiteral("aid")).value_or(QString()),
-                                        ReplyMember::shownOrEmpty(answer, QStringLiteral("name")),
-                                        ReplyMember::textOf(answer, QStringLiteral("photo")).value_or(QString()),
-                                        ReplyMember::shownOrEmpty(answer, QStringLiteral("answer")),
-                                        ReplyMember::shownOrEmpty(answer, QStringLiteral("datetime")), mQuestionContent);
+        auto* bubble =
+            new AnswerBubble(author, ReplyMember::idOf(answer, QStringLiteral("aid")).value_or(QString()),
+                             ReplyMember::shownOrEmpty(answer, QStringLiteral("name")),
+                             ReplyMember::textOf(answer, QStringLiteral("photo")).value_or(QString()),
+                             ReplyMember::shownOrEmpty(answer, QStringLiteral("answer")),
+                             ReplyMember::shownOrEmpty(answer, QStringLiteral("datetime")), mQuestionContent);
         bubble->setPosition(0, y);
         y += bubble->height();
         m_answers.append(bubble);
