@@ -286,14 +286,10 @@ private slots:
         QVERIFY(AppFixture::settled());
 
         QCOMPARE(toast(), shownToast);
-        const DataServerProcess::Request answer = m_demo->lastRequest(QStringLiteral("doctor_question_answer.php"));
-        QCOMPARE(!answer.method.isEmpty(), sent);
-        if (sent) {
-            QCOMPARE(answer.fieldNames(), QStringList({"did", "qid", "answer"}));
-            QCOMPARE(answer.field("did"), GlobalConstant::myDoctorID);
-            QCOMPARE(answer.field("qid"), QString::number(qid));
-            QCOMPARE(answer.field("answer"), typed);
-        }
+        expectSent(QStringLiteral("doctor_question_answer.php"), sent,
+                   {{"did", GlobalConstant::myDoctorID}, {"qid", QString::number(qid)}, {"answer", typed}});
+        if (QTest::currentTestFailed())
+            return;
         AppFixture::flushDeletes();
         if (!closes) {
             QVERIFY(win);
@@ -650,14 +646,10 @@ private slots:
         QVERIFY(AppFixture::settled());
 
         QCOMPARE(toast(), shownToast);
-        const DataServerProcess::Request request = m_demo->lastRequest(QStringLiteral("add_database.php"));
-        QCOMPARE(!request.method.isEmpty(), sent);
-        if (sent) {
-            QCOMPARE(request.fieldNames(), QStringList({"did", "title", "content"}));
-            QCOMPARE(request.field("did"), GlobalConstant::myDoctorID);
-            QCOMPARE(request.field("title"), title);
-            QCOMPARE(request.field("content"), content);
-        }
+        expectSent(QStringLiteral("add_database.php"), sent,
+                   {{"did", GlobalConstant::myDoctorID}, {"title", title}, {"content", content}});
+        if (QTest::currentTestFailed())
+            return;
         m_f->clock().advance(IncreaseWordWin::CLOSE_MS + FRAME);
         AppFixture::flushDeletes();
         if (!saved) {
@@ -865,6 +857,16 @@ private:
             }
         }
         return {};
+    }
+
+    // Whether the demo server got `script` since its journal was cleared, and
+    // then with exactly these fields, in this order, as typed.
+    void expectSent(const QString& script, bool sent, const DataServerProcess::Pairs& fields)
+    {
+        const DataServerProcess::Request request = m_demo->lastRequest(script);
+        QCOMPARE(!request.method.isEmpty(), sent);
+        if (sent)
+            QCOMPARE(request.fields, fields);
     }
 
     // The new-post menu, opened and making way for the word form.
