@@ -371,6 +371,43 @@ private slots:
         QCOMPARE(panel->y(), restingY);
     }
 
+    // A strip wider than its mask follows the finger sideways and comes back inside its ends.
+    void longStripDragsSideways()
+    {
+        startScripted();
+        QJsonObject details = QJsonDocument::fromJson(GoodDetails).object();
+        QJsonArray pictures;
+        for (int i = 0; i < 9; ++i)
+            pictures.append(
+                QJsonObject{{"id", QString::number(i)}, {"url", QStringLiteral("http://127.0.0.1:9/%1.jpg").arg(i)}});
+        details.insert("picturelist", pictures);
+        m_scripted->json(pathOf(GlobalConstant::nQuestionContentURL), json(details));
+        auto* win = new QuestionContentWin(GlobalConstant::myThirdWin, 7);
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(win->mContainer->numChildren(), 9);
+        const double range = 8 * 100 + 80 - win->mMask->rectWidth();
+        const auto dragStrip = [this, win](double px) {
+            const QPointF from = win->mMask->mapToScreen(win->mMask->localBounds().center());
+            m_f->press(from);
+            m_f->clock().advance(FRAME);
+            for (int i = 1; i <= 20; ++i) {
+                m_f->move(from + QPointF(px * i / 20, 0));
+                m_f->clock().advance(FRAME);
+            }
+            m_f->release(from + QPointF(px, 0));
+            m_f->clock().advance(300);
+        };
+        dragStrip(-200);
+        QCOMPARE(win->mContainer->x(), -200.0);
+        QCOMPARE(win->mQuestionContent->y(), win->mContentMask->y());
+        dragStrip(-400);
+        QCOMPARE(win->mContainer->x(), -range);
+        dragStrip(600);
+        QCOMPARE(win->mContainer->x(), 0.0);
+        // Dragged, not tapped: no viewer opened over the question.
+        QCOMPARE(GlobalConstant::myThirdWin->numChildren(), 1);
+    }
+
     // mBack removes the window at once; the back key slides it out first. Either way the member goes.
     void closing_data()
     {

@@ -16,7 +16,7 @@ public:
     static constexpr double WIDTH = 640;
     static constexpr double TOP = 15;
     // The card lies this far down in the form, under the form's heading.
-    static constexpr double CARD_Y = 110;
+    static constexpr double CARD_Y = 180;
     static inline const QString NO_TITLE = QStringLiteral("请输入词库标题");
     static inline const QString NO_CONTENT = QStringLiteral("请输入词库内容");
     static inline const QString ADDED = QStringLiteral("词库添加成功");
