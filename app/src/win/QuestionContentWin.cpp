@@ -204,6 +204,7 @@ void QuestionContentWin::fillPictures(const QJsonObject& reply)
     if (const std::optional<QJsonArray> list = ReplyMember::listOf(reply, QStringLiteral("picturelist"))) {
         myPictureURLArr->clear();
         myPictureIDArr.clear();
+        mContainer->removeChildren();
         for (const QJsonValue& element : *list) {
             if (!element.isObject())
                 continue;
@@ -214,7 +215,8 @@ void QuestionContentWin::fillPictures(const QJsonObject& reply)
         for (int i = 0; i < myPictureURLArr->size(); ++i)
             new QuestionPictureItem(mContainer, myPictureIDArr.at(i).toUInt(), myPictureURLArr->at(i), myPictureURLArr,
                                     {i * QuestionPictureItem::STRIP_STEP, 0, THUMB_SIZE, THUMB_SIZE});
-        m_stripEasing = new EasingX(mContainer, mMask, mMask->x());
+        if (!m_stripEasing)
+            m_stripEasing = new EasingX(mContainer, mMask, mMask->x());
     }
     const bool shown = !myPictureURLArr->isEmpty();
     mPictureList->setVisible(shown);
@@ -228,6 +230,9 @@ void QuestionContentWin::fillAnswers(const QJsonObject& reply)
     const std::optional<QJsonArray> list = ReplyMember::listOf(reply, QStringLiteral("answerlist"));
     if (!list)
         return;
+    for (AnswerBubble* bubble : std::as_const(m_answers))
+        bubble->Dispose();
+    m_answers.clear();
     double y = mQuestionCardBackground->y() + mQuestionCardBackground->rectHeight() + ANSWERS_GAP;
     for (const QJsonValue& element : *list) {
         if (!element.isObject())

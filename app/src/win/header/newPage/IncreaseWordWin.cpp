@@ -149,7 +149,5 @@ void IncreaseWordWin::setButtonsActive(bool active)
 
 void IncreaseWordWin::onRemoved()
 {
-    titleTxt->clearFocus();
-    contentTxt->clearFocus();
     setAlpha(0);
 }
