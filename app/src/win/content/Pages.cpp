@@ -3,6 +3,7 @@
 #include "BookingInfoCell.h"
 #include "ColumnWin.h"
 #include "PersonalWin.h"
+#include "QuestionTabCell.h"
 #include "RemindWin.h"
 #include "ReplyWin.h"
 #include "VideoWin.h"
@@ -14,6 +15,7 @@
 #include "win/content/ColumnDataList.h"
 #include "win/header/NewPageWin.h"
 #include "win/secondWin/EditScheduleWin.h"
+#include "win/secondWin/EditTabWin.h"
 #include "win/topmostWin/ShareWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
@@ -23,6 +25,7 @@ void Pages::registerAll()
     HeaderWin::addBnAction = [] { NewPageWin::open(); };
     ContentWin::registerPage(ContentWin::HOME_PAGE, [](ContentWin* content) { return new RemindWin(content); });
     ContentWin::registerPage(ContentWin::REPLY_PAGE, [](ContentWin* content) { return new ReplyWin(content); });
+    QuestionTabCell::tabWinFactory = [](qint64 tabId) { return new EditTabWin(tabId); };
     BookingInfoCell::makeSlotEditor = [](const QString& sid) { return new EditScheduleWin(sid); };
     ContentWin::registerPage(ContentWin::VIDEO_PAGE, [](ContentWin* content) { return new VideoWin(content); });
     ContentWin::registerPage(ContentWin::COLUMN_PAGE, [](ContentWin* content) { return new ColumnWin(content); });

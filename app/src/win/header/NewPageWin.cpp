@@ -5,6 +5,7 @@
 #include "display/Rect.h"
 #include "display/TouchArea.h"
 #include "newPage/IncreaseTimeWin.h"
+#include "newPage/IncreaseWordWin.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
 #include "static/GlyphTile.h"
@@ -35,7 +36,8 @@ const std::array<NewPageWin::Entry, 5>& entries()
         {&NewPageWin::addVideoBn, &NewPageWin::videoWin, QStringLiteral("视"), QStringLiteral("发视频"), {}},
         {&NewPageWin::addTimeBn, &NewPageWin::timeWin, QStringLiteral("约"), QStringLiteral("添加预约时段"),
          [] { return new IncreaseTimeWin(); }},
-        {&NewPageWin::addWordBn, &NewPageWin::wordWin, QStringLiteral("词"), QStringLiteral("添加词库"), {}},
+        {&NewPageWin::addWordBn, &NewPageWin::wordWin, QStringLiteral("词"), QStringLiteral("添加词库"),
+         [] { return new IncreaseWordWin(); }},
     }};
     return table;
 }
