@@ -197,6 +197,15 @@ QString SoundForm::title() const
     return mTitle->text();
 }
 
+ColumnEndpoints::ArticleFields SoundForm::article() const
+{
+    ColumnEndpoints::ArticleFields post;
+    post.kind = ColumnEndpoints::PostKind::Sound;
+    post.title = title();
+    post.link = m_voiceUrl;
+    return post;
+}
+
 void SoundForm::offerTitle(const QString& title)
 {
     if (mTitle->text().isEmpty())

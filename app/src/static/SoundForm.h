@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnEndpoints.h"
 #include "display/Node.h"
 #include "time/Subscription.h"
 #include "time/Timer.h"
@@ -81,6 +82,8 @@ public:
     void setVoiceUrl(const QString& url) { m_voiceUrl = url; }
 
     [[nodiscard]] QString title() const;
+    // The post as saving sends it: the title and myVoiceUrl as its link.
+    [[nodiscard]] ColumnEndpoints::ArticleFields article() const;
     // Puts a loaded title into the field, unless something has been typed there.
     void offerTitle(const QString& title);
 

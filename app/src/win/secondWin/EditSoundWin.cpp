@@ -62,13 +62,10 @@ void EditSoundWin::load()
 
 void EditSoundWin::save()
 {
-    ColumnEndpoints::ArticleFields post;
-    post.kind = ColumnEndpoints::PostKind::Sound;
-    post.title = m_form->title();
-    post.link = m_form->myVoiceUrl();
     m_form->setButtonsActive(false);
     ColumnEndpoints::modifyArticle(
-        mySoundId, post, lifetime(), [this](const QJsonObject&) { clearEditSoundWin(QStringLiteral("保存成功")); },
+        mySoundId, m_form->article(), lifetime(),
+        [this](const QJsonObject&) { clearEditSoundWin(QStringLiteral("保存成功")); },
         [this] { m_form->setButtonsActive(true); });
 }
 

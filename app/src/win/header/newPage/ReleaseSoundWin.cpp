@@ -11,19 +11,16 @@ ReleaseSoundWin::ReleaseSoundWin()
 {
     cancellBn = m_form->rowButton(0);
     m_form->onSave = [this] { add(); };
-    setY(TOP);
+    // The menu's scroller puts the window at the top of its mask; the card keeps its distance inside.
+    m_form->setY(TOP);
     addToTopmost();
 }
 
 void ReleaseSoundWin::add()
 {
-    ColumnEndpoints::ArticleFields post;
-    post.kind = ColumnEndpoints::PostKind::Sound;
-    post.title = m_form->title();
-    post.link = m_form->myVoiceUrl();
     m_form->setButtonsActive(false);
     ColumnEndpoints::addArticle(
-        post, lifetime(),
+        m_form->article(), lifetime(),
         [this](const QJsonObject&) {
             CommonInfoBall::show(QStringLiteral("录音文件保存成功"));
             clearWin();

@@ -12,6 +12,7 @@ class TouchArea;
 class ReleaseSoundWin : public NewPageEntryWin {
     Q_OBJECT
 public:
+    // The card's distance from the window's top.
     static constexpr double TOP = 15;
 
     // Builds the form and adds itself to the top-most layer.
