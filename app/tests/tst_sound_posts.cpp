@@ -729,6 +729,7 @@ private slots:
         TimedStreamPlayer* stream = m_devices->lastStreamPlayer();
         QCOMPARE(stream->url(), QUrl(PostLink));
 
+        const qint64 t0 = m_f->clock().now();
         m_f->click(form->mListen);
         QVERIFY(form->isListen());
         QCOMPARE(stream->plays(), 1);
@@ -737,7 +738,8 @@ private slots:
         m_f->clock().advance(4000);
         QCOMPARE(form->txtRecordTime->text(), QStringLiteral("播放时间： 04 秒"));
         QVERIFY(form->isListen());
-        m_f->clock().advance(500);
+        m_f->saveScreenshot(QStringLiteral("sound-editor.png")); // lets 100 ms pass when it saves
+        m_f->clock().advance(t0 + 4500 - m_f->clock().now());
         // Its end resets the time without a tip.
         QVERIFY(!form->isListen());
         QCOMPARE(form->txtRecordTime->text(), QStringLiteral("播放时间： 00 秒"));
