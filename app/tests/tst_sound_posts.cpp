@@ -218,12 +218,12 @@ private slots:
         }
         QCOMPARE(form->recordduration(), duration);
         QCOMPARE(form->mDoing->alpha(), 1.0);
-        QCOMPARE(form->txtTips->text(), byHand ? QString() : SoundForm::Processing);
+        QCOMPARE(form->txtTips->text(), byHand ? QString() : SoundForm::ProcessingTip);
         m_f->clock().advance(ENCODE_MS);
         QCOMPARE(form->mDoing->alpha(), 0.0);
-        QCOMPARE(form->txtTips->text(), SoundForm::Processed);
+        QCOMPARE(form->txtTips->text(), SoundForm::ProcessedTip);
         m_f->clock().advance(SoundForm::TIP_MS - 1);
-        QCOMPARE(form->txtTips->text(), SoundForm::Processed);
+        QCOMPARE(form->txtTips->text(), SoundForm::ProcessedTip);
         m_f->clock().advance(1);
         QCOMPARE(form->txtTips->text(), QString());
     }
@@ -233,7 +233,7 @@ private slots:
         QTest::addColumn<Window>("window");
         QTest::addColumn<QString>("tipAtTheLimit");
 
-        QTest::newRow("release window") << Window::Release << SoundForm::Processing;
+        QTest::newRow("release window") << Window::Release << SoundForm::ProcessingTip;
         QTest::newRow("editor") << Window::Editor << QStringLiteral("录音时间还剩下0秒");
     }
 
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(form->recordduration(), 60);
         QCOMPARE(m_devices->lastFixedEncoder()->inputs().size(), 1);
         m_f->clock().advance(ENCODE_MS);
-        QCOMPARE(form->txtTips->text(), SoundForm::Processed);
+        QCOMPARE(form->txtTips->text(), SoundForm::ProcessedTip);
         // The counter has ended with its 60 ticks: nothing moves any more.
         m_f->clock().advance(5000);
         QCOMPARE(form->txtRecordTime->text(), QStringLiteral("录音时间： 60 秒"));
@@ -304,9 +304,9 @@ private slots:
         QVERIFY(!player->isPlaying());
         QCOMPARE(form->mListen->mIcon->currentFrame(), 1);
         QCOMPARE(form->mListenStatus->alpha(), 0.0);
-        QCOMPARE(form->txtTips->text(), SoundForm::ListenEnded);
+        QCOMPARE(form->txtTips->text(), SoundForm::ListenEndedTip);
         m_f->clock().advance(SoundForm::TIP_MS - 1);
-        QCOMPARE(form->txtTips->text(), SoundForm::ListenEnded);
+        QCOMPARE(form->txtTips->text(), SoundForm::ListenEndedTip);
         m_f->clock().advance(1);
         QCOMPARE(form->txtTips->text(), QString());
 
@@ -319,7 +319,7 @@ private slots:
         QVERIFY(form->isListen());
         m_f->clock().advance(1000);
         QVERIFY(!form->isListen());
-        QCOMPARE(form->txtTips->text(), SoundForm::ListenEnded);
+        QCOMPARE(form->txtTips->text(), SoundForm::ListenEndedTip);
     }
 
     void listenStopsByHand()
@@ -406,10 +406,10 @@ private slots:
 
         m_f->clock().advance(t0 + 6200 - m_f->clock().now());
         QCOMPARE(form->mDoing->alpha(), 0.0);
-        QCOMPARE(form->txtTips->text(), SoundForm::Processed);
+        QCOMPARE(form->txtTips->text(), SoundForm::ProcessedTip);
         m_f->clock().advance(TOAST_GONE_MS);
         m_f->click(form->mSubmit);
-        QVERIFY(AppFixture::waitFor([&] { return form->txtTips->text() == SoundForm::Uploaded; }));
+        QVERIFY(AppFixture::waitFor([&] { return form->txtTips->text() == SoundForm::UploadedTip; }));
         const QByteArray sent = m_scripted->received().constLast().body;
         QCOMPARE(sent.size(), 4000);
         QCOMPARE(uploadsIn(*m_scripted), 1);
@@ -470,7 +470,7 @@ private slots:
             QCOMPARE(sent.body.size(), VoiceRecorder::UPLOAD_LIMIT_BYTES - 1);
         }
         const bool stored = !urlAfter.isEmpty();
-        QCOMPARE(form->txtTips->text(), stored ? SoundForm::Uploaded : SoundForm::UploadFailed);
+        QCOMPARE(form->txtTips->text(), stored ? SoundForm::UploadedTip : SoundForm::UploadFailedTip);
         if (urlAfter == "*")
             QVERIFY(form->myVoiceUrl().startsWith(NewerUpload));
         else
@@ -512,7 +512,7 @@ private slots:
             QCOMPARE(form->myVoiceUrl(), QString());
             m_scripted->releaseHeld(UploadScript);
         }
-        QVERIFY(AppFixture::waitFor([&] { return form->txtTips->text() == SoundForm::Uploaded; }));
+        QVERIFY(AppFixture::waitFor([&] { return form->txtTips->text() == SoundForm::UploadedTip; }));
         QCOMPARE(form->myVoiceUrl(), NewerUpload);
         QCOMPARE(form->mUpload->alpha(), 0.0);
         if (!olderAnswersFirst) {
@@ -639,7 +639,7 @@ private slots:
         m_reference->clearJournal();
         m_f->click(form->mSubmit);
         QVERIFY(AppFixture::waitFor([&] { return !form->txtTips->text().isEmpty(); }));
-        QCOMPARE(form->txtTips->text(), SoundForm::Uploaded);
+        QCOMPARE(form->txtTips->text(), SoundForm::UploadedTip);
         const DataServerProcess::Request upload = m_reference->lastRequest("upload_voice.php");
         QCOMPARE(upload.method, QStringLiteral("PUT"));
         QCOMPARE(upload.queryKeys(), QStringList{"did"});
@@ -700,7 +700,7 @@ private slots:
             hold(form, 2200);
             QVERIFY(AppFixture::waitFor([&] { return form->mDoing->alpha() == 0.0; }));
             m_f->click(form->mSubmit);
-            QVERIFY(AppFixture::waitFor([&] { return form->txtTips->text() == SoundForm::Uploaded; }));
+            QVERIFY(AppFixture::waitFor([&] { return form->txtTips->text() == SoundForm::UploadedTip; }));
             link = form->myVoiceUrl();
             QVERIFY(link != before.value("link").toString());
         }
@@ -761,7 +761,7 @@ private slots:
         QVERIFY(m_devices->lastWavPlayer()->isPlaying());
         m_f->clock().advance(2000);
         QVERIFY(!form->isListen());
-        QCOMPARE(form->txtTips->text(), SoundForm::ListenEnded);
+        QCOMPARE(form->txtTips->text(), SoundForm::ListenEndedTip);
     }
 
     void editorWithoutItsPost()
@@ -929,7 +929,7 @@ private slots:
         QVERIFY(form->isRecord());
         m_f->click(form->mRecord);
         m_f->clock().advance(ENCODE_MS);
-        QCOMPARE(form->txtTips->text(), SoundForm::Processed);
+        QCOMPARE(form->txtTips->text(), SoundForm::ProcessedTip);
         m_f->saveScreenshot(QStringLiteral("sound-recorded.png"));
         QCOMPARE(form->recordduration(), 12);
     }
@@ -985,7 +985,7 @@ private:
     {
         m_f->click(form->mSubmit);
         QVERIFY(AppFixture::waitFor([&] { return form->mUpload->alpha() == 0.0; }));
-        QCOMPARE(form->txtTips->text(), SoundForm::Uploaded);
+        QCOMPARE(form->txtTips->text(), SoundForm::UploadedTip);
     }
 
     void recordAndUpload(SoundForm* form)

@@ -285,13 +285,13 @@ void SoundForm::onRecordTimerComplete()
     // The recorder's own limit may have ended the capture a moment before.
     m_recorder->stopAtLimit();
     if (m_limitTip == LimitTip::Processing)
-        txtTips->setText(Processing);
+        txtTips->setText(ProcessingTip);
 }
 
 void SoundForm::mp3EncodeComplete()
 {
     mDoing->setAlpha(0);
-    showPassingTip(Processed);
+    showPassingTip(ProcessedTip);
 }
 
 void SoundForm::setRecordLook(bool recording)
@@ -347,7 +347,7 @@ void SoundForm::onListenTimer()
 void SoundForm::onListenAutoComplete()
 {
     stopListening();
-    showPassingTip(ListenEnded);
+    showPassingTip(ListenEndedTip);
 }
 
 void SoundForm::onPostRecordingEnded()
@@ -413,9 +413,9 @@ void SoundForm::onLoaderComplete(quint64 upload, bool stored, const QString& url
     mUpload->setAlpha(0);
     if (stored && !url.isEmpty()) {
         m_voiceUrl = url;
-        showPassingTip(Uploaded);
+        showPassingTip(UploadedTip);
     } else {
-        showPassingTip(UploadFailed);
+        showPassingTip(UploadFailedTip);
     }
 }
 

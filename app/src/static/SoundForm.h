@@ -51,11 +51,11 @@ public:
     static inline const QString NoRecording = QStringLiteral("您还没有录音");
     static inline const QString SubmitWhileEncoding = QStringLiteral("录音正在处理中，请稍后提交");
     static inline const QString NoTitle = QStringLiteral("请输入标题");
-    static inline const QString Processing = QStringLiteral("正在处理...");
-    static inline const QString Processed = QStringLiteral("处理完成");
-    static inline const QString ListenEnded = QStringLiteral("结束试听");
-    static inline const QString Uploaded = QStringLiteral("上传成功");
-    static inline const QString UploadFailed = QStringLiteral("上传失败");
+    static inline const QString ProcessingTip = QStringLiteral("正在处理...");
+    static inline const QString ProcessedTip = QStringLiteral("处理完成");
+    static inline const QString ListenEndedTip = QStringLiteral("结束试听");
+    static inline const QString UploadedTip = QStringLiteral("上传成功");
+    static inline const QString UploadFailedTip = QStringLiteral("上传失败");
 
     // A button of the bottom row besides saveBn, which comes last.
     struct RowButton {
