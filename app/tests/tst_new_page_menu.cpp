@@ -91,7 +91,7 @@ private slots:
     {
         NewPageWin* menu = openMenu();
         m_f->saveScreenshot(QStringLiteral("menu.png"));
-        for (TouchArea* entry : {menu->addBlogBn, menu->addSoundBn, menu->addVideoBn}) {
+        for (TouchArea* entry : {menu->addBlogBn, menu->addVideoBn}) {
             QVERIFY(!menu->isOffered(entry));
             QVERIFY(!entry->isActive());
             QVERIFY(entry->alpha() < 1);
@@ -100,7 +100,7 @@ private slots:
         m_f->clock().advance(EASED);
         QVERIFY(!menu->openWindow());
         QCOMPARE(menu->x(), 360 - menu->width() / 2);
-        for (TouchArea* entry : {menu->addTimeBn, menu->addWordBn}) {
+        for (TouchArea* entry : {menu->addSoundBn, menu->addTimeBn, menu->addWordBn}) {
             QVERIFY(menu->isOffered(entry));
             QVERIFY(entry->isActive());
             QCOMPARE(entry->alpha(), 1.0);

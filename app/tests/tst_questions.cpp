@@ -445,7 +445,7 @@ private slots:
     void tabPagesFromTheServer()
     {
         QVERIFY(startDemo());
-        GlobalConstant::myContentWin->initContentWin(ReplyWin::PAGE);
+        GlobalConstant::myContentWin->initContentWin(ContentWin::REPLY_PAGE);
         auto* page = qobject_cast<ReplyWin*>(GlobalConstant::myReplyWin.data());
         QVERIFY(AppFixture::settled());
         page->initReplyWin(ReplyWin::TAB_LIST);

@@ -408,6 +408,33 @@ private slots:
         QVERIFY(!recorder.hasRecording());
     }
 
+    void limitOnTheCallersTimer()
+    {
+        m_devices->setEncodedSize(3000, 2000);
+        VoiceRecorder recorder{Lifetime(this)};
+        int limits = 0;
+        QList<int> held;
+        recorder.onLimit = [&] { ++limits; };
+        recorder.onHeldEncoded = [&] { held.append(recorder.recordduration()); };
+        QVERIFY(recorder.start());
+        m_app->clock().advance(30500);
+        recorder.stopAtLimit();
+        QCOMPARE(toastText(), VoiceRecorder::TOO_LONG);
+        QCOMPARE(limits, 1);
+        QCOMPARE(recorder.recordduration(), 30);
+        QVERIFY(!recorder.isRecording());
+        recorder.stopAtLimit(); // after the limit: nothing
+        QCOMPARE(limits, 1);
+        // A recording replaced before its encoding ends does not report as held.
+        m_app->clock().advance(100);
+        hold(recorder, 1200); // the first encoding is still running
+        m_app->clock().advance(1000);
+        QCOMPARE(held, QList<int>{});
+        m_app->clock().advance(1000);
+        QCOMPARE(held, QList<int>{1});
+        QCOMPARE(recorder.mp3().size(), 3000);
+    }
+
     void releasedOwnerHearsNothing()
     {
         m_devices->setEncodedSize(2000, 500);

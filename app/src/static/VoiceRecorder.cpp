@@ -41,6 +41,12 @@ void VoiceRecorder::stop()
         finishCapture(false);
 }
 
+void VoiceRecorder::stopAtLimit()
+{
+    if (isRecording())
+        finishCapture(true);
+}
+
 bool VoiceRecorder::checkUploadSize(const QByteArray& mp3)
 {
     if (mp3.size() < UPLOAD_LIMIT_BYTES)
@@ -83,12 +89,15 @@ void VoiceRecorder::keep(QByteArray wav, qint64 elapsedMs)
     if (!m_encoder)
         m_encoder = VoiceDevices::instance()->createMp3Encoder(this);
     m_encoder->encode(m_wav, Lifetime(this), [this, generation](const QByteArray& mp3) {
-        if (generation == m_generation) {
+        const bool held = generation == m_generation;
+        if (held) {
             m_mp3 = mp3;
             m_encoded = true;
         }
         if (onEncoded && m_owner.isAlive())
             onEncoded(mp3);
+        if (held && onHeldEncoded && m_owner.isAlive())
+            onHeldEncoded();
     });
     if (onAccepted && m_owner.isAlive())
         onAccepted();

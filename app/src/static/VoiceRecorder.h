@@ -43,6 +43,10 @@ public:
     // TOO_SHORT, the held one staying). Does nothing when not recording, as
     // after the limit.
     void stop();
+    // Ends the capture as the limit does (TOO_LONG, no shortest check), for a
+    // screen that counts the limit on a timer of its own. Does nothing when
+    // not recording, as after the limit.
+    void stopAtLimit();
     [[nodiscard]] bool isRecording() const { return m_microphone != nullptr; }
 
     [[nodiscard]] bool hasRecording() const { return !m_wav.isEmpty(); }
@@ -63,6 +67,9 @@ public:
     // The encoding of a kept recording completed: that recording's MP3, even
     // when a newer recording has been kept since.
     std::function<void(const QByteArray& mp3)> onEncoded;
+    // The encoding of the held recording completed (mp3() is whole now); a
+    // recording replaced before its encoding ended does not call it.
+    std::function<void()> onHeldEncoded;
 
 private:
     void finishCapture(bool atLimit);

@@ -15,6 +15,7 @@
 #include "win/content/ColumnDataList.h"
 #include "win/header/NewPageWin.h"
 #include "win/secondWin/EditScheduleWin.h"
+#include "win/secondWin/EditSoundWin.h"
 #include "win/secondWin/EditTabWin.h"
 #include "win/topmostWin/ShareWin.h"
 #include "win/topmostWin/TopmostMc.h"
@@ -30,5 +31,15 @@ void Pages::registerAll()
     ContentWin::registerPage(ContentWin::VIDEO_PAGE, [](ContentWin* content) { return new VideoWin(content); });
     ContentWin::registerPage(ContentWin::COLUMN_PAGE, [](ContentWin* content) { return new ColumnWin(content); });
     ContentWin::registerPage(ContentWin::PERSONAL_PAGE, [](ContentWin* content) { return new PersonalWin(content); });
+    ColumnDataList::editorFactory = [](ColumnDataList::Kind kind, qint64 postId) -> Node* {
+        switch (kind) {
+        case ColumnDataList::Kind::Sound:
+            return new EditSoundWin(postId);
+        case ColumnDataList::Kind::Blog:
+        case ColumnDataList::Kind::Video:
+            break;
+        }
+        return nullptr;
+    };
     ColumnDataList::openSharePanel = [] { new ShareWin(GlobalConstant::myTopmostMc); };
 }

@@ -6,6 +6,7 @@
 #include "display/TouchArea.h"
 #include "newPage/IncreaseTimeWin.h"
 #include "newPage/IncreaseWordWin.h"
+#include "newPage/ReleaseSoundWin.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
 #include "static/GlyphTile.h"
@@ -32,7 +33,8 @@ const std::array<NewPageWin::Entry, 5>& entries()
 {
     static const std::array<NewPageWin::Entry, 5> table = {{
         {&NewPageWin::addBlogBn, &NewPageWin::blogWin, QStringLiteral("文"), QStringLiteral("写博文"), {}},
-        {&NewPageWin::addSoundBn, &NewPageWin::soundWin, QStringLiteral("音"), QStringLiteral("发语音"), {}},
+        {&NewPageWin::addSoundBn, &NewPageWin::soundWin, QStringLiteral("音"), QStringLiteral("发语音"),
+         [] { return new ReleaseSoundWin(); }},
         {&NewPageWin::addVideoBn, &NewPageWin::videoWin, QStringLiteral("视"), QStringLiteral("发视频"), {}},
         {&NewPageWin::addTimeBn, &NewPageWin::timeWin, QStringLiteral("约"), QStringLiteral("添加预约时段"),
          [] { return new IncreaseTimeWin(); }},

@@ -1,0 +1,40 @@
+#include "ReleaseSoundWin.h"
+
+#include "static/ColumnEndpoints.h"
+#include "static/CommonInfoBall.h"
+#include "static/SoundForm.h"
+#include "win/content/ColumnDataList.h"
+
+ReleaseSoundWin::ReleaseSoundWin()
+    : m_form(new SoundForm(QStringLiteral("发布语音"), SoundForm::LimitTip::Processing,
+                           {{QStringLiteral("取消"), [this] { clearWin(); }}}, this))
+{
+    cancellBn = m_form->rowButton(0);
+    m_form->onSave = [this] { add(); };
+    // The menu's scroller puts the window at the top of its mask; the card keeps its distance inside.
+    m_form->setY(TOP);
+    addToTopmost();
+}
+
+void ReleaseSoundWin::add()
+{
+    m_form->setButtonsActive(false);
+    ColumnEndpoints::addArticle(
+        m_form->article(), lifetime(),
+        [this](const QJsonObject&) {
+            CommonInfoBall::show(QStringLiteral("录音文件保存成功"));
+            clearWin();
+            ColumnDataList::reset(ColumnDataList::Kind::Sound);
+        },
+        [this] { m_form->setButtonsActive(true); });
+}
+
+void ReleaseSoundWin::onCleared()
+{
+    ColumnDataList::reset(ColumnDataList::Kind::Sound);
+}
+
+void ReleaseSoundWin::onRemoved()
+{
+    setAlpha(0);
+}
