@@ -430,6 +430,8 @@ private slots:
     // One editor at a time, and none without the hooks installed.
     void editButtonWithoutRoom()
     {
+        ColumnDataList::editorFactory = {};
+        ColumnDataList::openSharePanel = {};
         ColumnWin* tab = openTab();
         QVERIFY(AppFixture::settled());
         PostListCell* row = tab->blogDataList->rows().first();
