@@ -222,6 +222,14 @@ private:
         return screen;
     }
 
+    // A reply that passes the truth rule is a success, whatever else it holds: the screen says so.
+    static void expectSuccessToast(FaultScreen& screen, const QString& toast)
+    {
+        for (Fault fault : FaultTable::all())
+            if (FaultTable::reachesSuccess(fault))
+                screen.toastFor.insert(fault, toast);
+    }
+
     // --- the booking tab: both lists ask when it first shows ---
 
     void openTab() { GlobalConstant::myContentWin->initContentWin(VideoWin::PAGE_ID); }
@@ -337,6 +345,7 @@ private:
     FaultScreen memoSave()
     {
         FaultScreen screen = requestOf("save_booking_backup.php");
+        expectSuccessToast(screen, QStringLiteral("保存预诊备忘内容成功"));
         const QPointer<PreDiagnosisMemo> memo = new PreDiagnosisMemo(57);
         if (!AppFixture::waitFor([memo] { return memo->isLoaded(); }))
             QTest::qFail("the memo did not load", __FILE__, __LINE__);
@@ -389,6 +398,7 @@ private:
     FaultScreen slotAdd()
     {
         FaultScreen screen = requestOf("add_booking_schedule.php");
+        expectSuccessToast(screen, QStringLiteral("订单添加成功"));
         const QPointer<IncreaseTimeWin> win = new IncreaseTimeWin();
         fill(win->form(), TypedSlot);
         screen.send = [this, win] { m_f->click(win->form()->saveBn); };
@@ -399,9 +409,10 @@ private:
     }
 
     // A changed or deleted slot closes its editor.
-    FaultScreen slotEdit(const QString& script, const std::function<void()>& send)
+    FaultScreen slotEdit(const QString& script, const QString& done, const std::function<void()>& send)
     {
         FaultScreen screen = requestOf(script);
+        expectSuccessToast(screen, done);
         if (!openChangedSlot())
             QTest::qFail("the slot did not load", __FILE__, __LINE__);
         const QPointer<EditScheduleWin> win = slotEditor();
@@ -416,12 +427,13 @@ private:
 
     FaultScreen slotChange()
     {
-        return slotEdit("modify_booking_schedule.php", [this] { m_f->click(slotEditor()->form()->saveBn); });
+        return slotEdit("modify_booking_schedule.php", QStringLiteral("修改成功"),
+                        [this] { m_f->click(slotEditor()->form()->saveBn); });
     }
 
     FaultScreen slotDelete()
     {
-        return slotEdit("delete_booking_schedule.php", [this] {
+        return slotEdit("delete_booking_schedule.php", QStringLiteral("删除成功"), [this] {
             m_f->click(slotEditor()->form()->cancellBn);
             m_f->click(GlobalConstant::myConfirmWin->mConfirmOK());
         });

@@ -59,6 +59,7 @@ void PreDiagnosisMemo::buildCard()
     // Empty until the saved memo has come: no placeholder text can be saved as the memo.
     contentTxt = new TextEntry(TextEntry::Lines::Multi, CARD_WIDTH - 2 * PADDING, Theme::FontBody, m_card);
     contentTxt->setPlaceholder(QStringLiteral("在此记录预诊备忘"));
+    contentTxt->setMaxLength(MAX_CHARS);
     contentTxt->setPos(PADDING, PADDING);
     m_textMask = new Rect(CARD_WIDTH - 2 * PADDING, CARD_HEIGHT - 2 * PADDING, Qt::transparent, m_card);
     m_textMask->setPos(PADDING, PADDING);
@@ -100,7 +101,12 @@ void PreDiagnosisMemo::layOutCard()
 
 void PreDiagnosisMemo::show(const QJsonObject& reply)
 {
-    contentTxt->setText(ReplyMember::textOf(reply, QStringLiteral("content")).value_or(QString()));
+    const QString saved = ReplyMember::textOf(reply, QStringLiteral("content")).value_or(QString());
+    contentTxt->setText(saved);
+    // A memo longer than the box holds is shown cut; saving it would drop the
+    // rest unseen, so it stays as the server has it.
+    if (saved.size() > MAX_CHARS)
+        return;
     m_loaded = true;
     setSaveUsable(true);
 }

@@ -15,6 +15,10 @@ class TouchArea;
 class PreDiagnosisMemo : public SubScreenWin {
     Q_OBJECT
 public:
+    // The longest memo the box takes: room for pages of notes, bounded so a
+    // runaway reply cannot stall the text layout.
+    static constexpr int MAX_CHARS = 5000;
+
     // Goes into the third layer and asks for the memo of booking `oid`.
     explicit PreDiagnosisMemo(qint64 oid);
 
