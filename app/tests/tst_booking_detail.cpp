@@ -347,6 +347,20 @@ private slots:
         QVERIFY(!memo->isLoaded());
     }
 
+    void overlongMemoIsShownCutAndNotSaved()
+    {
+        const QString saved = QStringLiteral("记").repeated(PreDiagnosisMemo::MAX_CHARS + 1000);
+        m_scripted.json(Backup, json({{"result", 1}, {"content", saved}}));
+        auto* memo = new PreDiagnosisMemo(57);
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(memo->contentTxt->text(), saved.left(PreDiagnosisMemo::MAX_CHARS));
+        // Saving would drop the part that is not shown.
+        QVERIFY(!memo->isLoaded());
+        m_app->click(memo->saveBn);
+        AppFixture::waitFor([] { return false; }, 100);
+        QVERIFY(requestsFor(m_scripted, SaveBackup).isEmpty());
+    }
+
     void refusedSaveKeepsTheText()
     {
         m_scripted.json(Backup, json({{"result", 1}, {"content", ""}}));

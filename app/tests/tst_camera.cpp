@@ -8,6 +8,7 @@
 #include "display/Picture.h"
 #include "display/TouchArea.h"
 #include "loading/LoadingInfoMC.h"
+#include "media/QtCamera.h"
 #include "static/CameraWin.h"
 #include "static/GlobalConstant.h"
 #include "static/PictureUpload.h"
@@ -20,6 +21,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLinearGradient>
+#include <QCameraDevice>
+#include <QMediaDevices>
 #include <QPainter>
 #include <QPointer>
 #include <QtTest>
@@ -45,21 +48,21 @@ QPointF centreOf(const Node* node)
     return node->mapToScreen(node->localBounds().center());
 }
 
-// What a camera pointed at a desk might show: a wide frame of soft light and shapes.
+// What a phone's camera held upright might show: a 3:4 portrait frame of soft light and shapes.
 QImage liveFrame()
 {
-    QImage frame(1280, 720, QImage::Format_RGB32);
+    QImage frame(960, 1280, QImage::Format_RGB32);
     QPainter painter(&frame);
-    QLinearGradient light(0, 0, 1280, 720);
+    QLinearGradient light(0, 0, 960, 1280);
     light.setColorAt(0, QColor(0xd8, 0xe4, 0xe8));
     light.setColorAt(1, QColor(0x6f, 0x86, 0x8f));
     painter.fillRect(frame.rect(), light);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0xf4, 0xf1, 0xea));
     painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(380, 180, 520, 380), 24, 24);
+    painter.setBrush(QColor(0xf4, 0xf1, 0xea));
+    painter.drawRoundedRect(QRectF(200, 420, 560, 640), 28, 28);
     painter.setBrush(QColor(0x1f, 0x8f, 0x8a));
-    painter.drawEllipse(QPointF(1040, 220), 90, 90);
+    painter.drawEllipse(QPointF(720, 260), 110, 110);
     return frame;
 }
 
@@ -182,6 +185,27 @@ private slots:
         QCOMPARE(alertTexts(), QStringList{CameraWin::NO_CAMERA});
         for (Node* child : GlobalConstant::myThirdWin->children())
             QVERIFY(!qobject_cast<ViewfinderWin*>(child) || child->isReleased());
+    }
+
+    // This machine's camera through Qt Multimedia: with none attached, the chooser says so.
+    void thisMachinesCamera()
+    {
+        QtCamera camera;
+        if (!QMediaDevices::videoInputs().isEmpty())
+            QSKIP("a camera is attached here: the path without one is not seen");
+        QVERIFY(!camera.isAvailable());
+        int failures = 0;
+        connect(&camera, &Camera::failed, this, [&failures] { ++failures; });
+        camera.start();
+        QCOMPARE(failures, 0); // reported later, never inside start()
+        QVERIFY(AppFixture::waitFor([&failures] { return failures == 1; }));
+
+        Camera::setInstance(&camera);
+        m_picker.setAvailable(MediaPicker::Source::Camera, false);
+        m_f->click(centreOf(makeChooser()->mCamera));
+        QCOMPARE(alertTexts(), QStringList{CameraWin::NO_CAMERA});
+        QVERIFY(!findViewfinder());
+        Camera::setInstance(m_camera.get());
     }
 
 private:
