@@ -17,11 +17,11 @@
 #include "win/thirdWin/ThirdLayerWin.h"
 
 #include <QBuffer>
+#include <QCameraDevice>
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLinearGradient>
-#include <QCameraDevice>
 #include <QMediaDevices>
 #include <QPainter>
 #include <QPointer>
