@@ -25,6 +25,7 @@
 #include <QMediaDevices>
 #include <QPainter>
 #include <QPointer>
+#include <QQuickItem>
 #include <QtTest>
 
 #include <memory>
@@ -106,10 +107,12 @@ private slots:
         m_camera->sendFrame(liveFrame());
         m_f->saveScreenshot(QStringLiteral("viewfinder.png"));
 
-        // The live picture is fitted: whole, centred, as wide as the screen.
-        const QRectF shown = finder->mView->localBounds();
-        QCOMPARE(shown.width(), 720.0);
-        QVERIFY(finder->mView->y() + shown.height() <= 1280 - ViewfinderWin::BAR_HEIGHT);
+        // The live picture is fitted whole above the bar: a 3:4 frame as wide as the screen.
+        const QRectF box = finder->mView->localBounds();
+        QCOMPARE(box, QRectF(0, 0, 720, 1280 - ViewfinderWin::BAR_HEIGHT));
+        const QQuickItem* view = finder->mView->item();
+        QCOMPARE(view->property("paintedWidth").toReal(), 720.0);
+        QCOMPARE(view->property("paintedHeight").toReal(), 960.0);
 
         m_f->click(centreOf(finder->mShutter));
         m_f->click(centreOf(finder->mShutter));
