@@ -3,6 +3,7 @@
 #include "display/ImageDecoders.h"
 #include "display/Stage.h"
 #include "display/UiFont.h"
+#include "media/QtCamera.h"
 #include "media/QtMediaPicker.h"
 #include "media/QtVoiceDevices.h"
 #include "net/QtHttp.h"
@@ -175,6 +176,8 @@ int main(int argc, char** argv)
     Clipboard::setInstance(&clipboard);
     QtMediaPicker pictures(&window);
     MediaPicker::setInstance(&pictures);
+    QtCamera camera;
+    Camera::setInstance(&camera);
     QtWebViewFactory webViews;
     WebViewFactory::setInstance(&webViews);
     QtNativeTextFieldFactory textFields;

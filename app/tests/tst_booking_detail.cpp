@@ -10,6 +10,7 @@
 #include "display/TouchArea.h"
 #include "main/BackKeyRules.h"
 #include "main/MainForm.h"
+#include "main/item/PictureShowWin.h"
 #include "static/BookingEndpoints.h"
 #include "static/CommonInfoBall.h"
 #include "static/Endpoints.h"
@@ -284,6 +285,19 @@ private slots:
         QCOMPARE(symptoms->pictureUrls().at(2), m_scripted.url("/p2.jpg"));
         QCOMPARE(symptoms->pictureIds(), QStringList({"40", "41", "42"}));
         QCOMPARE(fieldOf(requestsFor(m_scripted, Description).first(), "oid"), QStringLiteral("57"));
+
+        // The third thumbnail opens the viewer on the third of the description's pictures.
+        const QPointF third = thumbs.at(2)->mapToScreen(thumbs.at(2)->localBounds().center());
+        m_app->press(third);
+        m_app->clock().advance(50);
+        m_app->release(third);
+        ThirdLayerWin* layer = GlobalConstant::myThirdWin;
+        QCOMPARE(layer->numChildren(), 2);
+        auto* viewer = qobject_cast<PictureShowWin*>(layer->childAt(1));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->index(), 2);
+        QCOMPARE(GlobalConstant::myPictureArray, symptoms->pictureUrls());
+        QVERIFY(!viewer->mDelete->isActive());
     }
 
     void memoWaitsForTheSavedMemo()
@@ -331,6 +345,20 @@ private slots:
         AppFixture::waitFor([] { return false; }, 100);
         QVERIFY(requestsFor(m_scripted, SaveBackup).isEmpty());
         QVERIFY(!memo->isLoaded());
+    }
+
+    void overlongMemoIsShownCutAndNotSaved()
+    {
+        const QString saved = QStringLiteral("记").repeated(PreDiagnosisMemo::MAX_CHARS + 1000);
+        m_scripted.json(Backup, json({{"result", 1}, {"content", saved}}));
+        auto* memo = new PreDiagnosisMemo(57);
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(memo->contentTxt->text(), saved.left(PreDiagnosisMemo::MAX_CHARS));
+        // Saving would drop the part that is not shown.
+        QVERIFY(!memo->isLoaded());
+        m_app->click(memo->saveBn);
+        AppFixture::waitFor([] { return false; }, 100);
+        QVERIFY(requestsFor(m_scripted, SaveBackup).isEmpty());
     }
 
     void refusedSaveKeepsTheText()

@@ -3,9 +3,11 @@
 #include "GlobalConstant.h"
 #include "TapTest.h"
 #include "Theme.h"
+#include "ViewfinderWin.h"
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "display/TouchArea.h"
+#include "media/Camera.h"
 #include "win/AlertWin.h"
 
 #include <cmath>
@@ -59,6 +61,8 @@ void CameraWin::choose(MediaPicker::Source source)
         return;
     // Closed first: whatever the source reports comes after.
     removeFromParent();
+    if (source == MediaPicker::Source::Camera && openViewfinder())
+        return;
     MediaPicker* picker = MediaPicker::instance();
     if (!picker || !picker->isAvailable(source)) {
         AlertWin::show(source == MediaPicker::Source::Camera ? NO_CAMERA : NO_GALLERY);
@@ -66,6 +70,15 @@ void CameraWin::choose(MediaPicker::Source source)
     }
     picker->launch(source, m_context,
                    [done = std::exchange(m_done, {})](const MediaPicker::Result& result) { picked(result, done); });
+}
+
+bool CameraWin::openViewfinder()
+{
+    Camera* camera = Camera::instance();
+    if (!camera || !camera->isAvailable())
+        return false;
+    new ViewfinderWin(m_layer, camera, m_context, std::exchange(m_done, {}));
+    return true;
 }
 
 void CameraWin::picked(const MediaPicker::Result& result, const Done& done)

@@ -9,7 +9,8 @@ class Rect;
 class TouchArea;
 
 // The picture chooser: a panel with the camera and the gallery over a dim
-// backdrop, in the caller's layer. A button or the backdrop closes it at
+// backdrop, in the caller's layer. The camera opens the viewfinder in the same
+// layer where the system has a camera, else the system's camera picker. A button or the backdrop closes it at
 // once; the source it launched reports afterwards. `done` runs at most once
 // per opening, after the chooser has closed, with the picked file, and only
 // while the caller's `context` lives (a closed window hears nothing).
@@ -35,6 +36,8 @@ public:
 private:
     TouchArea* addButton(const QString& caption, double y);
     void choose(MediaPicker::Source source);
+    // The camera's own viewfinder, where the system has a camera; false when it has none.
+    bool openViewfinder();
     static void picked(const MediaPicker::Result& result, const Done& done);
 
     Node* m_layer;

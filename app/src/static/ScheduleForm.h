@@ -16,7 +16,8 @@ class TouchArea;
 // buttons that open the pickers, and the save and second buttons. Shared by
 // the add window and the slot editor; what saving and the second button do
 // is theirs. Save runs only when the four required texts are filled; the
-// first empty one is named in a toast instead.
+// first empty one is named in a toast instead. While the soft keyboard is
+// open the form moves up as far as the focused field needs to stay above it.
 class ScheduleForm : public Node {
     Q_OBJECT
 public:
@@ -65,8 +66,11 @@ private:
     void openTimePicker();
     void save();
     [[nodiscard]] static bool pickerOpen();
+    [[nodiscard]] QList<TextEntry*> fields() const;
+    void keepFocusedFieldVisible();
 
     std::function<Node*()> m_pickerLayer;
     FocusChain* m_focus;
     double m_nextY = 0;
+    double m_lift = 0; // how far the form is moved up for the keyboard
 };

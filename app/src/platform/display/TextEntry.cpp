@@ -26,6 +26,7 @@ TextEntry::TextEntry(Lines lines, double width, double fontSize, Node* parent)
     connect(m_input, SIGNAL(textChanged()), this, SLOT(onInputTextChanged()));
     connect(m_input, &QQuickItem::activeFocusChanged, this, &TextEntry::onInputFocusChanged);
     connect(item(), &QQuickItem::heightChanged, this, &TextEntry::onHeightChanged);
+    connect(m_input, SIGNAL(cursorRectangleChanged()), this, SIGNAL(cursorMoved()));
     if (lines == Lines::Single)
         connect(m_input, SIGNAL(accepted()), this, SIGNAL(submitted()));
 }
@@ -105,6 +106,13 @@ void TextEntry::clearFocus()
 bool TextEntry::hasFocus() const
 {
     return m_input && m_input->hasActiveFocus();
+}
+
+QRectF TextEntry::cursorRect() const
+{
+    if (!m_input)
+        return {};
+    return m_input->mapRectToItem(item(), m_input->property("cursorRectangle").toRectF());
 }
 
 QRectF TextEntry::localBounds() const

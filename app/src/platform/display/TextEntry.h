@@ -42,6 +42,8 @@ public:
     // Takes the keys away, if it has them.
     void clearFocus();
     [[nodiscard]] bool hasFocus() const;
+    // The text cursor in the entry's own units.
+    [[nodiscard]] QRectF cursorRect() const;
 
     QQuickItem* focusItem() const override { return m_input; }
     QRectF localBounds() const override;
@@ -52,6 +54,8 @@ signals:
     // A multi-line entry grew or shrank with its text (new height in its own units).
     void heightChanged(double height);
     void focusIn();
+    // The text cursor moved (typing, a tap, the arrow keys).
+    void cursorMoved();
     void focusOut();
     // Enter was pressed in a one-line entry.
     void submitted();

@@ -32,7 +32,9 @@ void BookingDataList::resetBookingList()
 void BookingDataList::loadFromNet()
 {
     request(lifetime(), [this](const QJsonObject& reply) {
-        m_reply = reply;
+        // A reply without a list of rows is not held: the next load asks again.
+        if (ReplyMember::listOf(reply, QStringLiteral("resultlist")))
+            m_reply = reply;
         layOut();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "display/Label.h"
 #include "display/Rect.h"
+#include "display/ServerText.h"
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
 #include "static/TapTest.h"
@@ -47,14 +48,21 @@ BookingInfoCell::BookingInfoCell(qint64 bookingId, const QString& scheduleText, 
     auto* line = new Rect(GlobalConstant::MAIN_WIDTH - Theme::Margin, 1, Theme::Line, this);
     line->setPos(Theme::Margin, HEIGHT - 1);
 
-    timeTxt = new Label(scheduleText, Theme::FontBody, Theme::Text, this);
+    // Server texts, each bounded to one field's length before it is laid out.
+    timeTxt = new Label(QString(), Theme::FontBody, Theme::Text, this);
+    timeTxt->setServerKind(ServerText::Kind::Field);
+    timeTxt->setText(scheduleText);
     timeTxt->setBold(true);
     timeTxt->setElideWidth(300);
     timeTxt->setPos(Theme::Margin, 18);
-    userNameTxt = new Label(state == STATE_FREE ? QString() : userName, Theme::FontSmall, Theme::TextMuted, this);
+    userNameTxt = new Label(QString(), Theme::FontSmall, Theme::TextMuted, this);
+    userNameTxt->setServerKind(ServerText::Kind::Field);
+    userNameTxt->setText(state == STATE_FREE ? QString() : userName);
     userNameTxt->setElideWidth(300);
     userNameTxt->setPos(Theme::Margin, 64);
-    priceTxt = new Label(priceText(price), Theme::FontBody, Theme::Accent, this);
+    priceTxt = new Label(QString(), Theme::FontBody, Theme::Accent, this);
+    priceTxt->setServerKind(ServerText::Kind::Field);
+    priceTxt->setText(priceText(price));
     priceTxt->setAlign(Label::Align::Right);
     priceTxt->setElideWidth(180);
     // Without the state marker the fee takes its place at the right edge.

@@ -3,6 +3,7 @@
 #include "SecondLayerWin.h"
 #include "display/Label.h"
 #include "display/Rect.h"
+#include "display/ServerText.h"
 #include "display/TouchArea.h"
 #include "static/BookingEndpoints.h"
 #include "static/EasingAction.h"
@@ -88,6 +89,8 @@ Label* EditBookingWin::addField(Node* card, const QString& caption, int row)
     auto* name = new Label(caption, Theme::FontBody, Theme::TextMuted, card);
     name->setPos(Theme::Margin, y + 18);
     auto* value = new Label(QString(), Theme::FontBody, Theme::Text, card);
+    // A server text of one line: bounded before it is laid out.
+    value->setServerKind(ServerText::Kind::Field);
     value->setElideWidth(CARD_WIDTH - VALUE_X - Theme::Margin);
     value->setPos(VALUE_X, y + 18);
     return value;

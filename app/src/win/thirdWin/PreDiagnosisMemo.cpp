@@ -3,7 +3,6 @@
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "display/TextEntry.h"
-
 #include "display/TouchArea.h"
 #include "static/BookingEndpoints.h"
 #include "static/CommonInfoBall.h"
@@ -11,6 +10,8 @@
 #include "static/ReplyMember.h"
 #include "static/TapTest.h"
 #include "static/Theme.h"
+#include "text/SoftKeyboard.h"
+
 #include <QQuickItem>
 
 namespace {
@@ -19,6 +20,8 @@ constexpr double CARD_X = Theme::Margin;
 constexpr double CARD_Y = SubScreenWin::BAR_HEIGHT + 30;
 constexpr double CARD_WIDTH = GlobalConstant::MAIN_WIDTH - 2 * Theme::Margin;
 constexpr double CARD_HEIGHT = 520;
+// With the keyboard open the card keeps at least a few lines.
+constexpr double MIN_CARD_HEIGHT = 160;
 constexpr double PADDING = 28;
 constexpr double INERT_ALPHA = 0.5;
 
@@ -35,31 +38,75 @@ PreDiagnosisMemo::PreDiagnosisMemo(qint64 oid) : SubScreenWin(QStringLiteral("�
         cancelBn, [this] { clearWin(); }, TapTest::Rule::Button);
     setSaveUsable(false);
 
-    auto* card = new Rect(CARD_WIDTH, CARD_HEIGHT, Theme::Card, this);
-    card->setRadius(Theme::Radius);
-    card->setBorder(1, Theme::Line);
-    card->setPos(CARD_X, CARD_Y);
-    // The whole card gives the keys to the text, however short it is.
-    auto* cardArea = new TouchArea(CARD_WIDTH, CARD_HEIGHT, card);
-    new TapTest(
-        cardArea, [this] { contentTxt->focus(); }, TapTest::Rule::Button);
-    // Empty until the saved memo has come: no placeholder text can be saved as the memo.
-    contentTxt = new TextEntry(TextEntry::Lines::Multi, CARD_WIDTH - 2 * PADDING, Theme::FontBody, card);
-    contentTxt->setPlaceholder(QStringLiteral("在此记录预诊备忘"));
-    contentTxt->setPos(PADDING, PADDING);
-    // A long memo makes the card grow with it.
-    connect(contentTxt, &TextEntry::heightChanged, this, [card, cardArea](double height) {
-        const double cardHeight = qMax(CARD_HEIGHT, height + 2 * PADDING);
-        card->setSize(CARD_WIDTH, cardHeight);
-        cardArea->setSize(CARD_WIDTH, cardHeight);
-    });
+    buildCard();
+    SoftKeyboard* keyboard = SoftKeyboard::instance();
+    connect(keyboard, &SoftKeyboard::heightChanged, lifetime().object(), [this] { layOutCard(); });
+    layOutCard();
 
     BookingEndpoints::bookingBackup(m_oid, lifetime(), [this](const QJsonObject& reply) { show(reply); });
 }
 
+void PreDiagnosisMemo::buildCard()
+{
+    m_card = new Rect(CARD_WIDTH, CARD_HEIGHT, Theme::Card, this);
+    m_card->setRadius(Theme::Radius);
+    m_card->setBorder(1, Theme::Line);
+    m_card->setPos(CARD_X, CARD_Y);
+    // The whole card gives the keys to the text, however short it is.
+    m_cardArea = new TouchArea(CARD_WIDTH, CARD_HEIGHT, m_card);
+    new TapTest(
+        m_cardArea, [this] { contentTxt->focus(); }, TapTest::Rule::Button);
+    // Empty until the saved memo has come: no placeholder text can be saved as the memo.
+    contentTxt = new TextEntry(TextEntry::Lines::Multi, CARD_WIDTH - 2 * PADDING, Theme::FontBody, m_card);
+    contentTxt->setPlaceholder(QStringLiteral("在此记录预诊备忘"));
+    contentTxt->setMaxLength(MAX_CHARS);
+    contentTxt->setPos(PADDING, PADDING);
+    m_textMask = new Rect(CARD_WIDTH - 2 * PADDING, CARD_HEIGHT - 2 * PADDING, Qt::transparent, m_card);
+    m_textMask->setPos(PADDING, PADDING);
+    contentTxt->setMask(m_textMask);
+    // A long memo makes the card grow with it, up to the keyboard's edge while it is open.
+    connect(contentTxt, &TextEntry::heightChanged, this, [this] { layOutCard(); });
+    connect(contentTxt, &TextEntry::cursorMoved, this, [this] { layOutCard(); });
+}
+
+double PreDiagnosisMemo::keyboardHeight()
+{
+    const double scale = GlobalConstant::myScale > 0 ? GlobalConstant::myScale : 1;
+    return SoftKeyboard::instance()->heightPx() / scale;
+}
+
+void PreDiagnosisMemo::layOutCard()
+{
+    const double textHeight = contentTxt->height();
+    double cardHeight = qMax(CARD_HEIGHT, textHeight + 2 * PADDING);
+    const double keyboard = keyboardHeight();
+    if (keyboard > 0) {
+        const double room = screenHeight() - keyboard - CARD_Y - Theme::Margin;
+        cardHeight = qMin(cardHeight, qMax(MIN_CARD_HEIGHT, room));
+    }
+    m_card->setSize(CARD_WIDTH, cardHeight);
+    m_cardArea->setSize(CARD_WIDTH, cardHeight);
+    const double visible = cardHeight - 2 * PADDING;
+    m_textMask->setSize(CARD_WIDTH - 2 * PADDING, visible);
+
+    // A text taller than the card scrolls to keep the cursor in view.
+    const QRectF cursor = contentTxt->cursorRect();
+    if (cursor.bottom() - m_scroll > visible)
+        m_scroll = cursor.bottom() - visible;
+    if (cursor.top() < m_scroll)
+        m_scroll = cursor.top();
+    m_scroll = qBound(0.0, m_scroll, qMax(0.0, textHeight - visible));
+    contentTxt->setY(PADDING - m_scroll);
+}
+
 void PreDiagnosisMemo::show(const QJsonObject& reply)
 {
-    contentTxt->setText(ReplyMember::textOf(reply, QStringLiteral("content")).value_or(QString()));
+    const QString saved = ReplyMember::textOf(reply, QStringLiteral("content")).value_or(QString());
+    contentTxt->setText(saved);
+    // A memo longer than the box holds is shown cut; saving it would drop the
+    // rest unseen, so it stays as the server has it.
+    if (saved.size() > MAX_CHARS)
+        return;
     m_loaded = true;
     setSaveUsable(true);
 }

@@ -4,15 +4,21 @@
 
 #include <QJsonObject>
 
+class Rect;
 class TextEntry;
 class TouchArea;
 
 // The doctor's pre-diagnosis memo for a booking, edited in place and saved
 // whole. Saving waits for the saved memo, so an unseen memo is never
-// overwritten.
+// overwritten. While the soft keyboard is open the card ends above it and a
+// longer memo scrolls inside it, the cursor in view.
 class PreDiagnosisMemo : public SubScreenWin {
     Q_OBJECT
 public:
+    // The longest memo the box takes: room for pages of notes, bounded so a
+    // runaway reply cannot stall the text layout.
+    static constexpr int MAX_CHARS = 5000;
+
     // Goes into the third layer and asks for the memo of booking `oid`.
     explicit PreDiagnosisMemo(qint64 oid);
 
@@ -25,6 +31,11 @@ public:
     TouchArea* cancelBn = nullptr;
 
 private:
+    void buildCard();
+    // Sizes the card to its text and the room above the keyboard, and scrolls the text.
+    void layOutCard();
+    // The keyboard's covered height in design units.
+    static double keyboardHeight();
     void show(const QJsonObject& reply);
     void save();
     void setSaveUsable(bool usable);
@@ -32,4 +43,8 @@ private:
     qint64 m_oid;
     bool m_loaded = false;
     bool m_saving = false;
+    Rect* m_card = nullptr;
+    TouchArea* m_cardArea = nullptr;
+    Rect* m_textMask = nullptr;
+    double m_scroll = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "display/Label.h"
 #include "display/Rect.h"
+#include "display/ServerText.h"
 #include "static/BookingEndpoints.h"
 #include "static/EasingAction.h"
 #include "static/EasingX.h"
@@ -62,6 +63,8 @@ void SymptomDescWin::buildText()
     contentTxt = new Label(QString(), Theme::FontBody, Theme::Text, m_textCard);
     contentTxt->setWrapWidth(STRIP_WIDTH - 2 * TEXT_PADDING);
     contentTxt->setLineSpacing(8);
+    // The patient's text is bounded like a notice, so a runaway reply cannot stall the layout.
+    contentTxt->setServerKind(ServerText::Kind::Notice);
     contentTxt->setPos(TEXT_PADDING, TEXT_PADDING);
     auto* mask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
     mask->setY(TEXT_Y);

@@ -1,0 +1,174 @@
+// The memo and the slot forms keep what is being typed above the soft keyboard.
+#include "AppFixture.h"
+#include "FakeSoftKeyboard.h"
+#include "ScriptedHttpServer.h"
+
+#include "display/TextEntry.h"
+#include "display/TouchArea.h"
+#include "main/MainForm.h"
+#include "static/GlobalConstant.h"
+#include "static/ScheduleForm.h"
+#include "static/Theme.h"
+#include "win/header/newPage/IncreaseTimeWin.h"
+#include "win/secondWin/EditScheduleWin.h"
+#include "win/secondWin/SecondLayerWin.h"
+#include "win/thirdWin/PreDiagnosisMemo.h"
+#include "win/topmostWin/TopmostMc.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 SLIDE_MS = 220;
+// A phone keyboard with its suggestion row covers about this much of a portrait screen.
+constexpr double KEYBOARD_SHARE = 0.6;
+
+double screenBottom(const Node* node)
+{
+    return node->mapToScreen(node->localBounds().bottomLeft()).y();
+}
+
+double screenTop(const Node* node)
+{
+    return node->mapToScreen(node->localBounds().topLeft()).y();
+}
+
+} // namespace
+
+class TestKeyboardRoom : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        SoftKeyboard::setInstance(&m_keyboard);
+        m_keyboard.setHeightPx(0);
+    }
+
+    void cleanup()
+    {
+        AppFixture::settled();
+        SoftKeyboard::setInstance(nullptr);
+        m_f.reset();
+    }
+
+    void memoEndsAboveTheKeyboard_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("scale 1, short memo") << 1.0 << 2;
+        QTest::newRow("scale 1, long memo") << 1.0 << 40;
+        QTest::newRow("scale 1.5, short memo") << 1.5 << 2;
+        QTest::newRow("scale 1.5, long memo") << 1.5 << 40;
+    }
+    void memoEndsAboveTheKeyboard()
+    {
+        QFETCH(double, scale);
+        QFETCH(int, lines);
+        open(scale);
+        QStringList text;
+        for (int i = 1; i <= lines; ++i)
+            text.append(QStringLiteral("第%1行 复诊时询问夜间症状").arg(i));
+        m_server.json("/quorina/doctor_booking_backup.php",
+                      QJsonDocument(QJsonObject{{"result", 1}, {"content", text.join('\n')}}).toJson());
+        auto* memo = new PreDiagnosisMemo(57);
+        QVERIFY(AppFixture::waitFor([memo] { return memo->isLoaded(); }));
+        const Node* card = memo->contentTxt->parentNode();
+        const double closedBottom = screenBottom(card);
+        memo->contentTxt->focus();
+        QVERIFY(memo->contentTxt->hasFocus());
+        QTest::keyClick(&m_f->window(), Qt::Key_End, Qt::ControlModifier);
+
+        const int keyboardPx = int(GlobalConstant::myStageHeight * KEYBOARD_SHARE);
+        m_keyboard.setHeightPx(keyboardPx);
+        const double keyboardTop = GlobalConstant::myStageHeight - keyboardPx;
+        QVERIFY2(screenBottom(card) <= keyboardTop, "the card ends above the keyboard");
+        QVERIFY(screenBottom(memo->saveBn) <= keyboardTop);
+        QVERIFY(screenBottom(memo->cancelBn) <= keyboardTop);
+        // The cursor, at the end of the memo, lies inside the card's visible part.
+        const QRectF cursor = memo->contentTxt->cursorRect();
+        const double cursorBottom = memo->contentTxt->mapToScreen(cursor.bottomLeft()).y();
+        QVERIFY2(cursorBottom <= keyboardTop, "the cursor is above the keyboard");
+        QVERIFY2(memo->contentTxt->mapToScreen(cursor.topLeft()).y() >= screenTop(card), "the cursor is in the card");
+
+        // Closed again: the card is as it was.
+        m_keyboard.setHeightPx(0);
+        QCOMPARE(screenBottom(card), closedBottom);
+        QCOMPARE(memo->contentTxt->text(), text.join('\n'));
+    }
+
+    void slotFieldStaysAboveTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("editor"); // the slot editor, else the add window
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("field"); // 0 date … 4 remark
+        for (bool editor : {false, true})
+            for (double scale : {1.0, 1.5})
+                for (int field : {0, 4})
+                    QTest::addRow("%s, scale %g, field %d", editor ? "editor" : "add window", scale, field)
+                        << editor << scale << field;
+    }
+    void slotFieldStaysAboveTheKeyboard()
+    {
+        QFETCH(bool, editor);
+        QFETCH(double, scale);
+        QFETCH(int, field);
+        open(scale);
+        ScheduleForm* form = nullptr;
+        if (editor) {
+            auto* win = new EditScheduleWin(QStringLiteral("9"));
+            GlobalConstant::mySecondWin->openWin(win);
+            form = win->form();
+        } else {
+            form = (new IncreaseTimeWin())->form();
+        }
+        m_f->clock().advance(SLIDE_MS);
+        TextEntry* entry =
+            QList<TextEntry*>{form->dayTxt, form->beginTimeTxt, form->durationTxt, form->priceTxt, form->remarkTxt}.at(
+                field);
+        const double restingTop = screenTop(entry);
+        entry->focus();
+        QVERIFY(entry->hasFocus());
+
+        const int keyboardPx = int(GlobalConstant::myStageHeight * KEYBOARD_SHARE);
+        m_keyboard.setHeightPx(keyboardPx);
+        const double keyboardTop = GlobalConstant::myStageHeight - keyboardPx;
+        QVERIFY2(screenBottom(entry) <= keyboardTop, "the focused field is above the keyboard");
+        QVERIFY2(screenTop(entry) >= 0, "the focused field is on the screen");
+        // A field clear of the keyboard stays; one it would cover moves up.
+        const bool covered = restingTop + (entry->height() + Theme::Margin) * scale > keyboardTop;
+        QCOMPARE(covered, field == 4);
+        if (covered)
+            QVERIFY(screenTop(entry) < restingTop);
+        else
+            QCOMPARE(screenTop(entry), restingTop);
+
+        m_keyboard.setHeightPx(0);
+        QCOMPARE(screenTop(entry), restingTop);
+    }
+
+private:
+    void open(double scale)
+    {
+        m_f = std::make_unique<AppFixture>(QSize(int(720 * scale), int(1280 * scale)));
+        GlobalConstant::configure(m_server.baseUrl(), m_server.baseUrl(), m_server.baseUrl());
+        GlobalConstant::myDoctorID = QStringLiteral("7");
+        m_server.json("/quorina/doctor_schedule_detail.php",
+                      R"({"result":1,"date":"2015-06-01","begintime":"09:00","duration":30,"price":50,"remark":""})");
+        auto* main = new MainForm();
+        main->initMainForm();
+        main->setX(0);
+        new TopmostMc();
+    }
+
+    FakeSoftKeyboard m_keyboard;
+    ScriptedHttpServer m_server;
+    std::unique_ptr<AppFixture> m_f;
+};
+
+QTEST_MAIN(TestKeyboardRoom)
+#include "tst_keyboard_room.moc"
