@@ -232,7 +232,7 @@ private:
 
     // --- the booking tab: both lists ask when it first shows ---
 
-    void openTab() { GlobalConstant::myContentWin->initContentWin(VideoWin::PAGE_ID); }
+    void openTab() { GlobalConstant::myContentWin->initContentWin(ContentWin::VIDEO_PAGE); }
 
     FaultScreen untreatedList()
     {
