@@ -43,6 +43,9 @@ public:
     // TOO_SHORT, the held one staying). Does nothing when not recording, as
     // after the limit.
     void stop();
+    // Ends a capture without keeping it: nothing is shown or encoded, and a
+    // held recording stays. Does nothing when not recording.
+    void cancel();
     [[nodiscard]] bool isRecording() const { return m_microphone != nullptr; }
 
     [[nodiscard]] bool hasRecording() const { return !m_wav.isEmpty(); }

@@ -1,6 +1,7 @@
 #include "Pages.h"
 
 #include "BookingInfoCell.h"
+#include "PersonalConsultingCell.h"
 #include "PersonalWin.h"
 #include "RemindWin.h"
 #include "ReplyWin.h"
@@ -10,6 +11,8 @@
 #include "win/FooterWin.h"
 #include "win/HeaderWin.h"
 #include "win/header/NewPageWin.h"
+#include "win/secondWin/DialogServiceWin.h"
+#include "win/secondWin/EditBookingWin.h"
 #include "win/secondWin/EditScheduleWin.h"
 
 namespace {
@@ -24,5 +27,7 @@ void Pages::registerAll()
     ContentWin::registerPage(ReplyWin::PAGE, [](ContentWin* content) { return new ReplyWin(content); });
     BookingInfoCell::makeSlotEditor = [](const QString& sid) { return new EditScheduleWin(sid); };
     ContentWin::registerPage(VideoWin::PAGE_ID, [](ContentWin* content) { return new VideoWin(content); });
+    PersonalConsultingCell::dialogFactory = [](const QString& uid) { return new DialogServiceWin(uid); };
+    EditBookingWin::makePatientDialog = [](const QString& uid) { return new DialogServiceWin(uid); };
     ContentWin::registerPage(PERSONAL_PAGE, [](ContentWin* content) { return new PersonalWin(content); });
 }
