@@ -110,9 +110,10 @@ Q_DECLARE_METATYPE(Release)
 
 class TestDialog : public QObject {
     Q_OBJECT
-private slots:
+public:
     static void initMain() { OffscreenScreens::install({1, 3}); }
 
+private slots:
     void init()
     {
         m_devices = std::make_unique<FakeVoiceDevices>();
@@ -487,14 +488,14 @@ private slots:
         m_app->clock().advance(DialogFooter::SWITCH_MS + ManualScheduler::FRAME_MS);
         QCOMPARE(text->y(), DialogFooter::FIELD_MIN_H + 2 * DialogFooter::FIELD_MARGIN);
         QVERIFY(voice->y() > 0);
-        m_app->clock().advance(2 * DialogFooter::SWITCH_MS);
+        m_app->clock().advance(2 * (DialogFooter::SWITCH_MS + ManualScheduler::FRAME_MS));
         QCOMPARE(voice->y(), 0.0);
         m_app->click(footer->mDialogFooterVoice.mBnOthers);
-        m_app->clock().advance(3 * DialogFooter::SWITCH_MS + ManualScheduler::FRAME_MS);
+        m_app->clock().advance(3 * (DialogFooter::SWITCH_MS + ManualScheduler::FRAME_MS));
         QCOMPARE(voice->y(), DialogFooter::FOOTER_H);
         QCOMPARE(tools->y(), -DialogFooter::FOOTER_H);
         m_app->click(footer->mDialogFooterOthers.mBnKeyBoard);
-        m_app->clock().advance(3 * DialogFooter::SWITCH_MS + ManualScheduler::FRAME_MS);
+        m_app->clock().advance(3 * (DialogFooter::SWITCH_MS + ManualScheduler::FRAME_MS));
         QCOMPARE(tools->y(), DialogFooter::TOOLS_H - DialogFooter::FOOTER_H);
         QCOMPARE(text->y(), footer->myTextPositionY());
     }
@@ -608,12 +609,10 @@ private slots:
         QCOMPARE(button->currentFrame(), 1);
         QVERIFY(!win->mVoice);
         QVERIFY(!m_devices->lastMicrophone() || !m_devices->lastMicrophone()->isCapturing());
+        m_app->clock().advance(FixedSizeMp3Encoder::DEFAULT_DELAY_MS);
 
-        // Encoding ends on a worker thread or on the clock; then the upload goes.
-        for (int i = 0; i < 50 && requestsFor(*m_server, VoiceScript).isEmpty() && sentBytes != 0; ++i) {
-            m_app->clock().advance(100);
-            AppFixture::waitFor([&] { return !requestsFor(*m_server, VoiceScript).isEmpty(); }, 100);
-        }
+        if (sentBytes != 0)
+            driveUntilUploaded();
         QVERIFY(AppFixture::settled());
         m_app->clock().advance(ManualScheduler::FRAME_MS);
         QVERIFY(AppFixture::settled());
@@ -669,7 +668,10 @@ private slots:
         QVERIFY(!microphone || !microphone->isCapturing());
         m_app->release(onButton);
 
+        driveUntilUploaded();
+        QVERIFY(AppFixture::settled());
         m_app->clock().advance(VoiceRecorder::LONGEST_MS + 1000);
+        AppFixture::flushDeletes();
         QVERIFY(AppFixture::settled());
         m_app->clock().advance(ManualScheduler::FRAME_MS);
         AppFixture::flushDeletes();
@@ -971,6 +973,16 @@ private:
         AppFixture::settled();
     }
 
+    // Runs the clock in small steps until a voice upload has reached the server
+    // (encoding ends on a worker thread or on the clock), so no time-out overtakes it.
+    void driveUntilUploaded()
+    {
+        for (int i = 0; i < 100 && requestsFor(*m_server, VoiceScript).isEmpty(); ++i) {
+            m_app->clock().advance(100);
+            AppFixture::waitFor([&] { return !requestsFor(*m_server, VoiceScript).isEmpty(); }, 100);
+        }
+    }
+
     void typeAndSend(DialogServiceWin* win, const QString& text)
     {
         DialogFooter::TextPanel& panel = win->mDialogFooter->mDialogFooterText;
@@ -981,7 +993,7 @@ private:
     void toVoiceMode(DialogServiceWin* win)
     {
         m_app->click(win->mDialogFooter->mDialogFooterText.mBnVoice);
-        m_app->clock().advance(3 * DialogFooter::SWITCH_MS + ManualScheduler::FRAME_MS);
+        m_app->clock().advance(3 * (DialogFooter::SWITCH_MS + ManualScheduler::FRAME_MS));
     }
 
     static int countText(DialogServiceWin* win, const QString& text)
