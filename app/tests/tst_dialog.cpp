@@ -843,6 +843,14 @@ private slots:
                 n += r.path() == base + HistoryScript;
             return n;
         };
+        // The poll's next turn: time runs a second at a time until it asks, so no time-out overtakes the answer.
+        const auto nextTurn = [this, historyAsked] {
+            const int asked = historyAsked();
+            for (int s = 0; s <= DialogServiceWin::AUTO_LOAD_MS / 1000 && historyAsked() == asked; ++s) {
+                m_app->clock().advance(1000);
+                AppFixture::waitFor([&] { return historyAsked() > asked; }, 50);
+            }
+        };
         const auto open = [&] {
             win = new DialogServiceWin(QStringLiteral("7"));
             GlobalConstant::mySecondWin->openWin(win);
@@ -859,7 +867,7 @@ private slots:
             screen.goodReply = firstPage;
             screen.send = open;
             // The poll's turn asks for the first page again.
-            screen.retry = [this] { m_app->clock().advance(DialogServiceWin::AUTO_LOAD_MS); };
+            screen.retry = nextTurn;
             screen.recovered = [&] { return win && hasId("1") == 1 && hasId("2") == 1; };
         } else {
             open();
@@ -869,7 +877,7 @@ private slots:
         if (poll) {
             screen.address = &GlobalConstant::nDialogListURL;
             screen.goodReply = withNew;
-            screen.send = [this] { m_app->clock().advance(DialogServiceWin::AUTO_LOAD_MS); };
+            screen.send = nextTurn;
             screen.recovered = [&] { return win && hasId("3") == 1; };
         } else if (script == TextScript) {
             TextEntry* input = win->mDialogFooter->mDialogFooterText.txtDialog;
