@@ -26,11 +26,19 @@
 #include "static/DialogEndpoints.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
+#include "static/ListContent.h"
 #include "static/PictureUpload.h"
 #include "static/Theme.h"
 #include "static/VoiceRecorder.h"
+#include "win/ContentWin.h"
 #include "win/HeaderWin.h"
+#include "win/content/BookingInfoCell.h"
+#include "win/content/Pages.h"
+#include "win/content/PersonalConsultingCell.h"
+#include "win/content/PersonalConsultingList.h"
+#include "win/content/ReplyWin.h"
 #include "win/secondWin/DialogServiceWin.h"
+#include "win/secondWin/EditBookingWin.h"
 #include "win/secondWin/SecondLayerWin.h"
 #include "win/secondWin/dialog/DialogCursor.h"
 #include "win/secondWin/dialog/DialogFooter.h"
@@ -129,6 +137,13 @@ private slots:
             m_app->clock().advance(GetNetData::TIMEOUT_MS);
         if (GlobalConstant::myMainForm)
             GlobalConstant::myMainForm->removeFromParent();
+        PersonalConsultingCell::dialogFactory = {};
+        EditBookingWin::makePatientDialog = {};
+        BookingInfoCell::makeSlotEditor = {};
+        MainForm::footerFactory = {};
+        HeaderWin::addBnAction = {};
+        for (int id = 0; id < ContentWin::PAGE_COUNT; ++id)
+            ContentWin::registerPage(id, {});
         AppFixture::flushDeletes();
         m_app.reset();
         m_server.reset();
@@ -528,6 +543,38 @@ private slots:
         QCOMPARE(win->mDialogFooter->fieldHeight(), DialogFooter::FIELD_MIN_H);
     }
 
+    // A tap on a patient of the consultation list opens the dialog; the header's back button closes it.
+    void openedFromTheConsultationList()
+    {
+        startDemo();
+        Pages::registerAll();
+        GlobalConstant::myContentWin->initContentWin(ReplyWin::PAGE);
+        auto* page = qobject_cast<ReplyWin*>(GlobalConstant::myReplyWin.data());
+        QVERIFY(page && AppFixture::settled());
+        PersonalConsultingCell* cell = nullptr;
+        for (Node* child : page->perConsultingList()->content()->children())
+            if (auto* row = qobject_cast<PersonalConsultingCell*>(child); row && row->uid() == LongDialog)
+                cell = row;
+        QVERIFY(cell);
+        cell->ensureBuilt();
+        const QPointF at = cell->clickBn->mapToScreen(cell->clickBn->localBounds().center());
+        m_app->press(at);
+        m_app->clock().advance(100);
+        m_app->release(at);
+        m_app->clock().advance(SecondLayerWin::OPEN_MS + 2 * ManualScheduler::FRAME_MS);
+        auto* win = qobject_cast<DialogServiceWin*>(GlobalConstant::myDialogWin.data());
+        QVERIFY(win);
+        QCOMPARE(win->myItemID(), LongDialog);
+        QCOMPARE(win->x(), 0.0);
+        QCOMPARE(GlobalConstant::myHeaderWin->popupsWin(), win);
+        QVERIFY(AppFixture::waitFor([&] { return win->rows().size() == 20; }));
+
+        m_app->click(GlobalConstant::myHeaderWin->backBn);
+        m_app->clock().advance(HeaderWin::CLOSE_MS + HeaderWin::CAPTION_MS + 3 * ManualScheduler::FRAME_MS);
+        QVERIFY(!GlobalConstant::myDialogWin);
+        QCOMPARE(GlobalConstant::mySecondWin->numChildren(), 0);
+    }
+
     // The back key closes the dialog alone: the poll stops, the back button goes, it slides out.
     void backKeyCloses()
     {
@@ -750,6 +797,8 @@ private slots:
     void screenshots()
     {
         startDemo();
+        // As opened from the consultation tab, whose title the header keeps.
+        GlobalConstant::myHeaderWin->setTitle(QStringLiteral("回复咨询"));
         DialogServiceWin* win = openDialog(LongDialog);
         QVERIFY(AppFixture::waitFor([&] {
             for (DialogItem* row : win->rows())
