@@ -4,9 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  mapfile -t files < <(git ls-files -- 'app/*.cpp' 'app/*.h' 'app/*.mm' 'server/*.cpp' 'server/*.h' 'bench/*.cpp' 'bench/*.h')
+  mapfile -t files < <(git ls-files -- 'app/*.cpp' 'app/*.h' 'app/*.mm' 'server/*.cpp' 'server/*.h' 'common/*.cpp' 'common/*.h' 'bench/*.cpp' 'bench/*.h')
 else
-  mapfile -t files < <(find app server bench -name '*.cpp' -o -name '*.h' -o -name '*.mm')
+  mapfile -t files < <(find app server common bench -name '*.cpp' -o -name '*.h' -o -name '*.mm')
 fi
 
 bad=()

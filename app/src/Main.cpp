@@ -131,9 +131,16 @@ void Main::onOpeningFailed()
 
 void Main::initLogin()
 {
+    // Comes at start and after each sign-out: the last screen's background and
+    // top-most layer (the opening's, or the signed-out frame's) make way, so
+    // the root holds one of each, the layer above the login screen.
+    if (MainBackground* old = GlobalConstant::myMainBg)
+        old->removeFromParent();
     GlobalConstant::myMainBg = new MainBackground();
     GlobalConstant::myMainForm = new MainForm();
     new LoginWin();
+    if (TopmostMc* old = GlobalConstant::myTopmostMc)
+        old->removeFromParent();
     new TopmostMc();
 }
 

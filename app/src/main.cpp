@@ -12,6 +12,8 @@
 #include "store/KeychainCredentialStore.h"
 #include "store/LocalStore.h"
 #include "system/QtApplication.h"
+#include "system/QtClipboard.h"
+#include "system/QtShareKit.h"
 #include "system/QtSystemBrowser.h"
 #include "text/QtNativeTextFieldFactory.h"
 #include "text/QtSoftKeyboard.h"
@@ -167,6 +169,10 @@ int main(int argc, char** argv)
     Application::setInstance(&application);
     QtSystemBrowser browser;
     SystemBrowser::setInstance(&browser);
+    QtShareKit shareKit;
+    ShareKit::setInstance(&shareKit);
+    QtClipboard clipboard;
+    Clipboard::setInstance(&clipboard);
     QtMediaPicker pictures(&window);
     MediaPicker::setInstance(&pictures);
     QtWebViewFactory webViews;

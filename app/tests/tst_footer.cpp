@@ -200,10 +200,12 @@ private slots:
         QCOMPARE(GlobalConstant::myHeaderWin->titleTxt->text(), ContentWin::titleArr[page]);
         QVERIFY(GlobalConstant::myContentWin->page(page)->isVisible());
 
-        // The booking tab's lists load on its first visit; the footer asks only for counts.
+        // The booking tab's lists load on its first visit, and a page's pictures
+        // (patients' photos) may still be coming; the footer asks only for counts.
         QList<DataServerProcess::Request> journal = m_server.journal();
         journal.removeIf([](const DataServerProcess::Request& request) {
-            return request.script() == QLatin1String("doctor_booking_search.php") ||
+            return !request.script().endsWith(QLatin1String(".php")) ||
+                   request.script() == QLatin1String("doctor_booking_search.php") ||
                    request.script() == QLatin1String("doctor_schedule_list.php");
         });
         QCOMPARE(journal.size(), asksCounts ? 2 : 0);

@@ -8,6 +8,7 @@
 #include "display/TouchArea.h"
 #include "login/LoginWin.h"
 #include "main/BackKeyRules.h"
+#include "main/MainBackground.h"
 #include "main/MainForm.h"
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
@@ -22,6 +23,9 @@
 #include "win/content/MoreSettingsWin.h"
 #include "win/content/Pages.h"
 #include "win/content/PersonalWin.h"
+#include "win/content/RemindAffairs.h"
+#include "win/content/RemindTop.h"
+#include "win/content/RemindWin.h"
 #include "win/thirdWin/ThirdLayerWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
@@ -418,6 +422,16 @@ private slots:
         QVERIFY(GlobalConstant::myMainForm && GlobalConstant::myMainForm != oldForm);
         QCOMPARE(GlobalConstant::myDoctorID, QString());
         QVERIFY(GlobalConstant::myDoctorInfo.isEmpty());
+        // One background and one top-most layer, that one above the login screen.
+        const auto count = [](auto* kind) {
+            using Kind = std::remove_pointer_t<decltype(kind)>;
+            const QList<Node*>& nodes = GlobalConstant::myStage->children();
+            return std::count_if(nodes.begin(), nodes.end(), [](Node* n) { return qobject_cast<Kind*>(n); });
+        };
+        QCOMPARE(count(static_cast<TopmostMc*>(nullptr)), 1);
+        QCOMPARE(count(static_cast<MainBackground*>(nullptr)), 1);
+        QVERIFY(GlobalConstant::myStage->children().indexOf(GlobalConstant::myTopmostMc) >
+                GlobalConstant::myStage->children().indexOf(login));
 
         // The new login screen waits for the doctor: the form comes up empty and nothing is sent.
         m_f->clock().advance(2 * LoginWin::READY_CHECK_MS);
@@ -453,6 +467,31 @@ private slots:
         QCOMPARE(page->txtHospital->text(), QStringLiteral("第一医院 心内科"));
         QCOMPARE(page->fansTxt->text(), QStringLiteral("12位粉丝"));
         // The home page's own requests go to a server that knows nothing else.
+        AppFixture::settled();
+    }
+
+    // The first profile fails; the one the home page's poll fetches later shows here too.
+    void profileFromTheHomePollShowsOnTheMadePage()
+    {
+        ScriptedHttpServer server;
+        GlobalConstant::configure(server.baseUrl(), server.baseUrl(), server.baseUrl());
+        const QString info = QStringLiteral("/quorina/doctor_info.php");
+        server.json(info, R"({"result":0,"msg":"请稍后再试"})");
+        PersonalWin* page = openPersonal();
+        GlobalConstant::myMainForm->getDoctorInfo();
+        QVERIFY(AppFixture::waitFor([&] { return !server.received().isEmpty(); }));
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(page->txtName->text(), QString());
+
+        server.json(info, R"({"result":1,"name":"李医生","title":"主任医师","hospital":"第一医院",)"
+                          R"("department":"心内科","focuscount":12,"photo":""})");
+        m_f->clock().advance(RemindAffairs::POLL_MS);
+        QVERIFY(AppFixture::waitFor([&] { return !page->txtName->text().isEmpty(); }));
+        QCOMPARE(page->txtName->text(), QStringLiteral("李医生"));
+        QCOMPARE(page->fansTxt->text(), QStringLiteral("12位粉丝"));
+        auto* home = qobject_cast<RemindWin*>(GlobalConstant::myRemindWin.data());
+        QVERIFY(home && home->remindTop());
+        QCOMPARE(home->remindTop()->txtName->text(), QStringLiteral("李医生"));
         AppFixture::settled();
     }
 

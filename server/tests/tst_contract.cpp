@@ -399,6 +399,14 @@ void ContractTest::lenientServer_data()
                                     << true << u"ok"_s;
     QTest::newRow("missing field still refused")
         << QByteArray("POST") << u"/quorina/doctor_info.php"_s << QByteArray("did=1") << false << u"缺少参数 uid"_s;
+    QTest::newRow("blog's type stated again") << QByteArray("POST") << u"/quorina/modify_article.php"_s
+                                              << QByteArray("did=1&aid=1&type=1&title=t&content=c&link=&thumb=0&"
+                                                            "abstract=&keyword=")
+                                              << true << u"ok"_s;
+    QTest::newRow("blog turned into a video")
+        << QByteArray("POST") << u"/quorina/modify_article.php"_s
+        << QByteArray("did=1&aid=1&type=3&title=t&content=&link=https%3A%2F%2Fv.example%2Fa.mp4&abstract=&keyword=")
+        << false << u"不能修改文章的类型"_s;
     QTest::newRow("GET still refused") << QByteArray("GET") << u"/quorina/doctor_ranking.php?did=1"_s << QByteArray()
                                        << false << u"请求方式错误：doctor_ranking.php 应使用 POST（收到 GET）"_s;
 }

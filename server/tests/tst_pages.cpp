@@ -152,6 +152,7 @@ void PagesTest::textsAreEscaped()
                                                                        {u"title"_s, title},
                                                                        {u"content"_s, u"<b>正文</b>"_s},
                                                                        {u"link"_s, {}},
+                                                                       {u"thumb"_s, u"0"_s},
                                                                        {u"abstract"_s, {}},
                                                                        {u"keyword"_s, {}}});
     QVERIFY(added.ok());
@@ -446,6 +447,16 @@ void PagesTest::badControlCommands_data()
     QTest::addColumn<int>("exitCode");
     QTest::newRow("unknown simulation") << QStringList{u"simulate"_s, u"dance"_s, u"--patient"_s, u"1"_s} << 2;
     QTest::newRow("message without text") << QStringList{u"simulate"_s, u"message"_s, u"--patient"_s, u"1"_s} << 2;
+    QTest::newRow("text and picture") << QStringList{u"simulate"_s, u"message"_s, u"--patient"_s, u"1"_s,
+                                                     u"--text"_s,   u"hi"_s,      u"--picture"_s}
+                                      << 2;
+    QTest::newRow("picture and voice") << QStringList{u"simulate"_s, u"message"_s,   u"--patient"_s,
+                                                      u"1"_s,        u"--picture"_s, u"--voice"_s}
+                                       << 2;
+    QTest::newRow("voice without patient") << QStringList{u"simulate"_s, u"message"_s, u"--voice"_s} << 2;
+    QTest::newRow("praise without post") << QStringList{u"simulate"_s, u"praise"_s} << 2;
+    QTest::newRow("praise of post 0") << QStringList{u"simulate"_s, u"praise"_s, u"--post"_s, u"0"_s} << 2;
+    QTest::newRow("no such post") << QStringList{u"simulate"_s, u"praise"_s, u"--post"_s, u"404"_s} << 1;
     QTest::newRow("patient not a number") << QStringList{u"simulate"_s, u"warning"_s, u"--patient"_s, u"x"_s} << 2;
     QTest::newRow("notice and allow") << QStringList{u"opening"_s, u"--notice"_s, u"a"_s, u"--allow"_s} << 2;
     QTest::newRow("no such patient") << QStringList{u"simulate"_s, u"booking"_s, u"--patient"_s, u"404"_s} << 1;

@@ -270,6 +270,7 @@ void RobustnessTest::sqlStoredLiterally()
                                                                           {u"title"_s, text},
                                                                           {u"content"_s, text},
                                                                           {u"link"_s, {}},
+                                                                          {u"thumb"_s, u"0"_s},
                                                                           {u"abstract"_s, {}},
                                                                           {u"keyword"_s, {}}});
     QVERIFY(added.ok());

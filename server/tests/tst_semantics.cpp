@@ -60,8 +60,13 @@ private slots:
     void postWithPictures();
     void postRefusals_data();
     void postRefusals();
+    void postKindFields_data();
+    void postKindFields();
     void foreignIds_data();
     void foreignIds();
+    void simulatedMedia_data();
+    void simulatedMedia();
+    void simulatedPraise();
 
 private:
     QJsonObject notification();
@@ -470,7 +475,7 @@ void SemanticsTest::postWithPictures()
 
     const TestClient::Reply retyped =
         post(u"modify_article.php"_s, {}, 0, {{u"did"_s, Did}, {u"type"_s, u"3"_s}, {u"aid"_s, aid}});
-    QCOMPARE(retyped.msg(), u"不能修改文章的类型"_s);
+    QCOMPARE(retyped.msg(), u"strict: unexpected field 'type' for modify_article.php (blog post)"_s);
 
     QVERIFY(m_doctor->post(u"delete_article.php"_s, {{u"aid"_s, aid}, {u"did"_s, Did}}).ok());
     QCOMPARE(m_doctor->post(u"doctor_article_details.php"_s, {{u"aid"_s, aid}, {u"did"_s, Did}}).msg(),
@@ -509,12 +514,78 @@ void SemanticsTest::postRefusals()
     QFETCH(QString, msg);
     FormFields fields{{u"did"_s, Did},   {u"type"_s, type},   {u"title"_s, title}, {u"content"_s, content},
                       {u"link"_s, link}, {u"abstract"_s, {}}, {u"keyword"_s, {}}};
+    if (type != u"2"_s) // what the blog and video editors send without a thumbnail
+        fields.append({u"thumb"_s, u"0"_s});
     const qint64 picture = pictures > 0 ? uploadPicture(*m_doctor) : 0;
     for (int i = 0; i < pictures; ++i)
         fields.append({u"picturelist[]"_s, QString::number(picture)});
     const TestClient::Reply reply = m_doctor->post(u"add_article.php"_s, fields);
     QVERIFY(!reply.ok());
     QCOMPARE(reply.msg(), msg);
+}
+
+void SemanticsTest::postKindFields_data()
+{
+    // Which of `type` and `thumb` the editors send depends on the post's kind. Seeded
+    // posts: blogs 1-4, sound posts 5-7, videos 8-9.
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<FormFields>("head");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("thumb"); // empty: not sent
+    QTest::addColumn<QString>("msg");   // empty: accepted
+    const QString mp3 = u"https://a.example/x.mp3"_s;
+    const QString mp4 = u"https://v.example/a.mp4"_s;
+    const FormFields addBlog{{u"did"_s, Did}, {u"type"_s, u"1"_s}};
+    const FormFields addSound{{u"did"_s, Did}, {u"type"_s, u"2"_s}};
+    const FormFields addVideo{{u"did"_s, Did}, {u"type"_s, u"3"_s}};
+    auto change = [](const char* aid, const char* type = nullptr) {
+        FormFields head{{u"did"_s, Did}, {u"aid"_s, QString::fromLatin1(aid)}};
+        if (type)
+            head.append({u"type"_s, QString::fromLatin1(type)});
+        return head;
+    };
+    const QString add = u"add_article.php"_s;
+    const QString modify = u"modify_article.php"_s;
+    QTest::newRow("new blog without thumb") << add << addBlog << QString() << QString()
+                                            << u"strict: missing field 'thumb' for add_article.php (blog post)"_s;
+    QTest::newRow("new sound with thumb")
+        << add << addSound << mp3 << u"0"_s << u"strict: unexpected field 'thumb' for add_article.php (sound post)"_s;
+    QTest::newRow("new video without thumb")
+        << add << addVideo << mp4 << QString() << u"strict: missing field 'thumb' for add_article.php (video post)"_s;
+    QTest::newRow("new sound") << add << addSound << mp3 << QString() << QString();
+    QTest::newRow("blog changed with its type")
+        << modify << change("2", "1") << QString() << u"0"_s
+        << u"strict: unexpected field 'type' for modify_article.php (blog post)"_s;
+    QTest::newRow("sound changed with its type")
+        << modify << change("5", "2") << mp3 << QString()
+        << u"strict: unexpected field 'type' for modify_article.php (sound post)"_s;
+    QTest::newRow("sound changed with a thumb")
+        << modify << change("5") << mp3 << u"0"_s
+        << u"strict: unexpected field 'thumb' for modify_article.php (sound post)"_s;
+    QTest::newRow("video changed without type")
+        << modify << change("8") << mp4 << u"0"_s
+        << u"strict: missing field 'type' for modify_article.php (video post)"_s;
+    QTest::newRow("video changed to a blog") << modify << change("8", "1") << mp4 << u"0"_s << u"不能修改文章的类型"_s;
+    QTest::newRow("sound changed") << modify << change("6") << mp3 << QString() << QString();
+    QTest::newRow("video changed") << modify << change("9", "3") << mp4 << u"0"_s << QString();
+}
+
+void SemanticsTest::postKindFields()
+{
+    QFETCH(QString, script);
+    QFETCH(FormFields, head);
+    QFETCH(QString, link);
+    QFETCH(QString, thumb);
+    QFETCH(QString, msg);
+    FormFields fields =
+        head +
+        FormFields{{u"title"_s, u"标题"_s}, {u"content"_s, link.isEmpty() ? u"正文"_s : QString()}, {u"link"_s, link}};
+    if (!thumb.isEmpty())
+        fields.append({u"thumb"_s, thumb});
+    fields += {{u"abstract"_s, {}}, {u"keyword"_s, {}}};
+    const TestClient::Reply reply = m_doctor->post(script, fields);
+    QCOMPARE(reply.msg(), msg.isEmpty() ? u"ok"_s : msg);
+    QCOMPARE(reply.ok(), msg.isEmpty());
 }
 
 void SemanticsTest::foreignIds_data()
@@ -585,6 +656,63 @@ void SemanticsTest::foreignIds()
     // Untouched for their owner.
     QVERIFY(m_doctor->post(u"doctor_article_details.php"_s, {{u"aid"_s, u"1"_s}, {u"did"_s, Did}}).ok());
     QVERIFY(m_doctor->post(u"doctor_schedule_detail.php"_s, {{u"sid"_s, u"8"_s}}).ok());
+}
+
+void SemanticsTest::simulatedMedia_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::newRow("picture") << u"--picture"_s << 2 << QByteArray("image/jpeg");
+    QTest::newRow("voice") << u"--voice"_s << 3 << QByteArray("audio/mpeg");
+}
+
+void SemanticsTest::simulatedMedia()
+{
+    QFETCH(QString, option);
+    QFETCH(int, type);
+    QFETCH(QByteArray, contentType);
+    // Patient 6 has a booking but has never written: the new message is the dialog's only one.
+    const QString patient = u"6"_s;
+    const QList<int> before = ids(history(patient, u"after"_s, Now, 1, -1), u"id"_s);
+    QString output;
+    QCOMPARE(
+        m_server.runCommand({u"simulate"_s, u"message"_s, u"--patient"_s, patient, option, u"--now"_s, Now}, &output),
+        0);
+    QVERIFY2(output.contains(option.mid(2) + u" message"_s), qPrintable(output));
+
+    const QJsonArray rows = history(patient, u"after"_s, Now, 1, -1);
+    QCOMPARE(rows.size(), before.size() + 1);
+    const QJsonObject newest = rows.first().toObject();
+    QVERIFY(!before.contains(newest[u"id"_s].toString().toInt()));
+    QCOMPARE(newest[u"type"_s].toInt(), type);
+    QCOMPARE(newest[u"from"_s].toBool(), false);
+    QCOMPARE(newest[u"datetime"_s].toString(), Now);
+    const TestClient::Reply served = m_doctor->get(newest[u"content"_s].toString().mid(m_server.base().size()));
+    QCOMPARE(served.status, 200);
+    QCOMPARE(served.header("content-type"), contentType);
+    QVERIFY(served.body.size() > 1000);
+    // The app's list of who wrote now holds the patient.
+    QVERIFY(ids(m_doctor->list(u"doctor_message.php"_s, {{u"did"_s, Did}, {u"amount"_s, u"-1"_s}}), u"uid"_s)
+                .contains(patient.toInt()));
+}
+
+void SemanticsTest::simulatedPraise()
+{
+    auto praiseOf = [&](int post) {
+        for (const QJsonValue& row :
+             m_doctor->list(u"doctor_article_list.php"_s,
+                            {{u"did"_s, Did}, {u"cid"_s, u"1"_s}, {u"page"_s, u"1"_s}, {u"amount"_s, u"-1"_s}}))
+            if (row[u"id"_s].toInt() == post)
+                return row[u"good"_s].toInt();
+        return -1;
+    };
+    const int before = praiseOf(3);
+    QVERIFY(before >= 0);
+    QString output;
+    QCOMPARE(m_server.runCommand({u"simulate"_s, u"praise"_s, u"--post"_s, u"3"_s}, &output), 0);
+    QCOMPARE(output.trimmed(), u"post 3 praised, now %1"_s.arg(before + 1));
+    QCOMPARE(praiseOf(3), before + 1);
 }
 
 int main(int argc, char* argv[])

@@ -51,12 +51,8 @@ void MainForm::getDoctorInfo()
     // doctor opened before the profile came would otherwise stay blank.
     const auto buildHome = [](const QJsonObject& profile) {
         GlobalConstant::myDoctorInfo = profile;
-        ContentWin* content = GlobalConstant::myContentWin;
-        if (!content)
-            return;
-        for (int id = 0; id < ContentWin::PAGE_COUNT; ++id)
-            if (PageWin* page = content->page(id))
-                page->setDoctorInfo();
+        if (const ContentWin* content = GlobalConstant::myContentWin)
+            content->showDoctorInfo();
     };
     Endpoints::doctorInfo(lifetime(), buildHome, [buildHome] { buildHome({}); });
 }

@@ -29,6 +29,7 @@ class BookingList;
 class ColumnDataList;
 class NewPageMenu;
 class QImage;
+class ShareKitBridge;
 
 // Static members only: compiled-in configuration, the running state and the
 // registry through which windows find each other. Registry members are weak:
@@ -91,7 +92,7 @@ public:
     // Share fields
     static QString shareArticleTitle, shareArticleThumb, shareArticleAbstract, shareArticleLink;
     static QString shareArticleQRCode, shareArticleID, shareArticleSite;
-    static inline QPointer<QObject> myShare;
+    static inline QPointer<ShareKitBridge> myShare;
 
     // Window registry
     static inline QPointer<TopmostMc> myTopmostMc;

@@ -66,6 +66,13 @@ PageWin* ContentWin::page(int id) const
     return isPageId(id) ? m_pages[id].data() : nullptr;
 }
 
+void ContentWin::showDoctorInfo() const
+{
+    for (const QPointer<PageWin>& page : m_pages)
+        if (page)
+            page->setDoctorInfo();
+}
+
 void ContentWin::onRemoved()
 {
     GlobalConstant::forget(GlobalConstant::myContentWin, this);

@@ -40,6 +40,8 @@ public:
     int myShowPageId = HOME_PAGE;
     // The page made for `id`, or nullptr before its first visit.
     PageWin* page(int id) const;
+    // Tells every page made so far that GlobalConstant::myDoctorInfo changed.
+    void showDoctorInfo() const;
 
 protected:
     void onRemoved() override;

@@ -31,8 +31,10 @@ QString applyCommand(ServerOptions& options, const QStringList& words)
             options.command = Command::SimulateBooking;
         else if (words[1] == u"warning"_s)
             options.command = Command::SimulateWarning;
+        else if (words[1] == u"praise"_s)
+            options.command = Command::SimulatePraise;
         else
-            return u"unknown simulation '%1' (message, booking or warning)"_s.arg(words[1]);
+            return u"unknown simulation '%1' (message, booking, warning or praise)"_s.arg(words[1]);
         return {};
     }
     return u"unknown command '%1'"_s.arg(words.join(u' '));
@@ -45,12 +47,14 @@ QString checkCommand(const ServerOptions& options)
     case Command::Serve:
         return {};
     case Command::SimulateMessage:
-        if (options.text.trimmed().isEmpty())
-            return u"simulate message needs --text"_s;
+        if (options.messageKind == ServerOptions::MessageKind::Text && options.text.trimmed().isEmpty())
+            return u"simulate message needs --text, --picture or --voice"_s;
         [[fallthrough]];
     case Command::SimulateBooking:
     case Command::SimulateWarning:
         return options.patient > 0 ? QString() : u"simulate needs --patient N"_s;
+    case Command::SimulatePraise:
+        return options.post > 0 ? QString() : u"simulate praise needs --post N"_s;
     case Command::Opening:
         if (options.notice && options.allow)
             return u"opening takes --notice or --allow, not both"_s;
@@ -70,9 +74,10 @@ QString CommandLine::usage()
                       [--strict] [--journal] [--public-url URL] [--now "yyyy-MM-dd hh:mm:ss"]
                       [--database postgresql://USER@HOST:PORT/NAME] [--workers N]
                       [--idle-timeout SECONDS] [--max-connections N] [--trusted-proxy ADDRESS]
-  tessara-data-server simulate message --patient N --text "..." [--doctor D] --data-dir DIR
+  tessara-data-server simulate message --patient N --text "..." | --picture | --voice [--doctor D] --data-dir DIR
   tessara-data-server simulate booking --patient N [--doctor D] --data-dir DIR
   tessara-data-server simulate warning --patient N [--doctor D] --data-dir DIR
+  tessara-data-server simulate praise --post N --data-dir DIR
   tessara-data-server opening --notice "text" | --allow [--version-android X] [--version-ios Y] --data-dir DIR
 )"_s;
 }
@@ -99,14 +104,17 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
     const QCommandLineOption patient(u"patient"_s, u"patient id"_s, u"id"_s);
     const QCommandLineOption doctor(u"doctor"_s, u"doctor id"_s, u"id"_s);
     const QCommandLineOption text(u"text"_s, u"message text"_s, u"text"_s);
+    const QCommandLineOption picture(u"picture"_s, u"a picture message instead of text"_s);
+    const QCommandLineOption voice(u"voice"_s, u"a voice message instead of text"_s);
+    const QCommandLineOption post(u"post"_s, u"post id"_s, u"id"_s);
     const QCommandLineOption notice(u"notice"_s, u"stop the app with this notice"_s, u"text"_s);
     const QCommandLineOption allow(u"allow"_s, u"let the app run again"_s);
     const QCommandLineOption versionAndroid(u"version-android"_s, u"newest Android version"_s, u"version"_s);
     const QCommandLineOption versionIos(u"version-ios"_s, u"newest iOS version"_s, u"version"_s);
-    parser.addOptions({host,      port,   dataDir,  seed,    reset,       strict,         journal,
-                       publicUrl, now,    database, workers, idleTimeout, maxConnections, trustedProxy,
-                       patient,   doctor, text,     notice,  allow,       versionAndroid, versionIos});
-    parser.addPositionalArgument(u"command"_s, u"simulate message|booking|warning, or opening"_s);
+    parser.addOptions({host, port,     dataDir, seed,        reset,          strict,       journal,        publicUrl,
+                       now,  database, workers, idleTimeout, maxConnections, trustedProxy, patient,        doctor,
+                       text, picture,  voice,   post,        notice,         allow,        versionAndroid, versionIos});
+    parser.addPositionalArgument(u"command"_s, u"simulate message|booking|warning|praise, or opening"_s);
     if (!parser.parse(arguments))
         return parser.errorText();
 
@@ -173,6 +181,18 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
         options.doctor = *id;
     }
     options.text = parser.value(text);
+    if (int(parser.isSet(text)) + int(parser.isSet(picture)) + int(parser.isSet(voice)) > 1)
+        return u"a message is --text, --picture or --voice, only one of them"_s;
+    if (parser.isSet(picture))
+        options.messageKind = ServerOptions::MessageKind::Picture;
+    else if (parser.isSet(voice))
+        options.messageKind = ServerOptions::MessageKind::Voice;
+    if (parser.isSet(post)) {
+        const std::optional<qint64> id = positive(parser.value(post));
+        if (!id)
+            return u"--post must be a positive number"_s;
+        options.post = *id;
+    }
     if (parser.isSet(notice))
         options.notice = parser.value(notice);
     options.allow = parser.isSet(allow);

@@ -10,7 +10,9 @@
 
 // Everything the command line decides, for serving and for the demo controls.
 struct ServerOptions {
-    enum class Command { Serve, SimulateMessage, SimulateBooking, SimulateWarning, Opening };
+    enum class Command { Serve, SimulateMessage, SimulateBooking, SimulateWarning, SimulatePraise, Opening };
+    // What a simulated patient message carries.
+    enum class MessageKind { Text, Picture, Voice };
 
     Command command = Command::Serve;
     QString host = QStringLiteral("127.0.0.1");
@@ -34,6 +36,8 @@ struct ServerOptions {
     qint64 patient = 0;
     qint64 doctor = 0; // 0: the demo doctor
     QString text;
+    MessageKind messageKind = MessageKind::Text;
+    qint64 post = 0; // simulate praise
 
     // opening …
     std::optional<QString> notice;

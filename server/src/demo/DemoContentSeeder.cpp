@@ -93,7 +93,7 @@ void DemoContentSeeder::addMessage(qint64 doctor, qint64 patient, bool fromDocto
 
 void DemoContentSeeder::seedLongDialog(qint64 doctor, qint64 patient) const
 {
-    // Three recordings and pictures shared by the dialog, to keep seeding quick.
+    // Two recordings shared by the dialog, to keep seeding quick.
     const qint64 patientVoice = recording(523.25, 2.5, 0);
     const qint64 doctorVoice = recording(392.0, 3.0, doctor);
     for (int i = 0; i < LongDialogMessages; ++i) {
@@ -103,10 +103,11 @@ void DemoContentSeeder::seedLongDialog(qint64 doctor, qint64 patient) const
         const QString at = m_time.minutesAgo(120 + qint64(LongDialogMessages - 1 - i) * 180);
         const bool read = fromDoctor || i < LongDialogMessages - 4;
         const QString& line = (fromDoctor ? DoctorLines : PatientLines)[(i / 2) % PatientLines.size()];
-        if (i % 8 == 3) {
+        // Pictures and voice from both sides: every bubble kind shows on the first pages.
+        if (i % 8 == 3 || i % 16 == 4) {
             addMessage(doctor, patient, fromDoctor, 2, {},
                        picture(u"血压记录 %1"_s.arg(i / 8 + 1), i, fromDoctor ? doctor : 0), at, read);
-        } else if (i % 8 == 6) {
+        } else if (i % 8 == 6 || i % 16 == 9) {
             addMessage(doctor, patient, fromDoctor, 3, {}, fromDoctor ? doctorVoice : patientVoice, at, read);
         } else {
             addMessage(doctor, patient, fromDoctor, 1, line, 0, at, read);

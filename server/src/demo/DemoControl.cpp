@@ -1,5 +1,7 @@
 #include "DemoControl.h"
+#include "DemoPictures.h"
 #include "ServerBuildSettings.h"
+#include "ToneMp3.h"
 #include "core/Clock.h"
 #include "core/DataDirectory.h"
 #include "core/Database.h"
@@ -7,6 +9,7 @@
 #include "core/Migrations.h"
 #include "core/ServerOptions.h"
 #include "core/Settings.h"
+#include "media/MediaStore.h"
 
 #include <cstdio>
 
@@ -52,7 +55,8 @@ int DemoControl::run(const ServerOptions& options)
     try {
         Migrations::apply(*db);
         const Clock clock(options.now);
-        const QString done = perform(*db, options, clock);
+        const MediaStore media(*db, clock, directory.mediaDirectory());
+        const QString done = perform(*db, options, clock, media);
         std::printf("%s\n", done.toUtf8().constData());
         return 0;
     } catch (const std::exception& e) {
@@ -61,15 +65,18 @@ int DemoControl::run(const ServerOptions& options)
     }
 }
 
-QString DemoControl::perform(const Database& db, const ServerOptions& options, const Clock& clock)
+QString DemoControl::perform(const Database& db, const ServerOptions& options, const Clock& clock,
+                             const MediaStore& media)
 {
     switch (options.command) {
     case ServerOptions::Command::SimulateMessage:
-        return message(db, options, clock);
+        return message(db, options, clock, media);
     case ServerOptions::Command::SimulateBooking:
         return booking(db, options, clock);
     case ServerOptions::Command::SimulateWarning:
         return warning(db, options, clock);
+    case ServerOptions::Command::SimulatePraise:
+        return praise(db, options);
     case ServerOptions::Command::Opening:
         return opening(db, options);
     case ServerOptions::Command::Serve:
@@ -78,14 +85,33 @@ QString DemoControl::perform(const Database& db, const ServerOptions& options, c
     return {};
 }
 
-QString DemoControl::message(const Database& db, const ServerOptions& options, const Clock& clock)
+QString DemoControl::message(const Database& db, const ServerOptions& options, const Clock& clock,
+                             const MediaStore& media)
 {
+    using Kind = ServerOptions::MessageKind;
     const qint64 doctor = parties(db, options);
+    const QString now = clock.nowText();
+    // Pictures and recordings differ from one call to the next, so each new bubble is seen to be new.
+    const int variant = int(clock.now().toSecsSinceEpoch() % 1000);
+    int type = 1;
+    QVariant mediaId(QMetaType(QMetaType::LongLong));
+    if (options.messageKind == Kind::Picture) {
+        type = 2;
+        mediaId = media.store(MediaStore::Kind::Jpeg, DemoPictures::illustration(u"患者照片"_s, variant), 0).id;
+    } else if (options.messageKind == Kind::Voice) {
+        type = 3;
+        mediaId = media.store(MediaStore::Kind::Mp3, ToneMp3::encode(330.0 + variant % 7 * 40, 2.0), 0).id;
+    }
+    const QString body = options.messageKind == Kind::Text ? options.text : QString();
     const qint64 id =
-        db.insert(u"INSERT INTO messages(doctor_id, patient_id, from_doctor, type, body, sent_at, is_read) "
-                  u"VALUES (?, ?, 0, 1, ?, ?, 0)"_s,
-                  {doctor, options.patient, options.text, clock.nowText()});
-    return u"message %1 from patient %2 to doctor %3"_s.arg(id).arg(options.patient).arg(doctor);
+        db.insert(u"INSERT INTO messages(doctor_id, patient_id, from_doctor, type, body, media_id, sent_at, is_read) "
+                  u"VALUES (?, ?, 0, ?, ?, ?, ?, 0)"_s,
+                  {doctor, options.patient, type, body, mediaId, now});
+    const QStringList kinds = {u"text"_s, u"picture"_s, u"voice"_s};
+    return u"%1 message %2 from patient %3 to doctor %4"_s.arg(kinds[type - 1])
+        .arg(id)
+        .arg(options.patient)
+        .arg(doctor);
 }
 
 QString DemoControl::booking(const Database& db, const ServerOptions& options, const Clock& clock)
@@ -135,6 +161,16 @@ QString DemoControl::warning(const Database& db, const ServerOptions& options, c
                                 u"measured_at, seen) VALUES (?, ?, 165, 102, 88, ?, 0)"_s,
                                 {doctor, options.patient, clock.nowText()});
     return u"warning %1 for patient %2 to doctor %3"_s.arg(id).arg(options.patient).arg(doctor);
+}
+
+QString DemoControl::praise(const Database& db, const ServerOptions& options)
+{
+    // A reader's praise on the post's public page, for watching the column's counts change.
+    db.run(u"UPDATE posts SET praise = praise + 1 WHERE id = ?"_s, {options.post});
+    const QVariant count = db.scalar(u"SELECT praise FROM posts WHERE id = ?"_s, {options.post});
+    if (!count.isValid())
+        throw std::runtime_error("no such post");
+    return u"post %1 praised, now %2"_s.arg(options.post).arg(count.toLongLong());
 }
 
 QString DemoControl::opening(const Database& db, const ServerOptions& options)

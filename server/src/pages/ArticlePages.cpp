@@ -4,7 +4,7 @@
 #include "core/PublicUrls.h"
 #include "core/ServerContext.h"
 #include "http/IncomingRequest.h"
-#include "media/QrCode.h"
+#include "qrcode/QrCode.h"
 #include "scripts/ArticleScripts.h"
 
 #include <QRegularExpression>

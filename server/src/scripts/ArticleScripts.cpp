@@ -97,7 +97,9 @@ void ArticleScripts::savePictures(const ScriptCall& call, qint64 postId, const P
 
 QJsonObject ArticleScripts::add(ScriptCall& call)
 {
-    const PostInput input = PostInput::from(call, PostInput::kindFrom(call.integer(u"type"_s)));
+    const int kind = PostInput::kindFrom(call.integer(u"type"_s));
+    PostInput::requireKindFields(call, kind, PostInput::Script::Add);
+    const PostInput input = PostInput::from(call, kind);
     const QString now = call.context().clock.nowText();
     qint64 id = 0;
     call.db().transaction([&] {
@@ -115,6 +117,7 @@ QJsonObject ArticleScripts::modify(ScriptCall& call)
 {
     const qint64 aid = ownPost(call);
     const int kind = call.db().scalar(u"SELECT kind FROM posts WHERE id = ?"_s, {aid}).toInt();
+    PostInput::requireKindFields(call, kind, PostInput::Script::Modify);
     if (call.has(u"type"_s) && PostInput::kindFrom(call.integer(u"type"_s)) != kind)
         throw Refusal(u"不能修改文章的类型"_s);
     // The editors always send the whole post: a missing thumb or picture list means none.

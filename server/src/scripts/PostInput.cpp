@@ -26,6 +26,22 @@ int PostInput::kindFrom(qint64 code)
     return int(code);
 }
 
+void PostInput::requireKindFields(const ScriptCall& call, int kind, Script script)
+{
+    if (!call.context().strict)
+        return;
+    const QString scriptName = script == Script::Add ? u"add_article.php"_s : u"modify_article.php"_s;
+    const QString kindName = kind == Blog ? u"blog"_s : kind == Sound ? u"sound"_s : u"video"_s;
+    auto require = [&](const QString& field, bool expected) {
+        if (call.has(field) != expected)
+            throw Refusal(u"strict: %1 field '%2' for %3 (%4 post)"_s.arg(expected ? u"missing"_s : u"unexpected"_s,
+                                                                          field, scriptName, kindName));
+    };
+    if (script == Script::Modify)
+        require(u"type"_s, kind == Video);
+    require(u"thumb"_s, kind != Sound);
+}
+
 void PostInput::requireOwnPicture(const ScriptCall& call, qint64 mediaId, const QString& refusal)
 {
     if (!call.db().exists(u"SELECT 1 FROM media WHERE id = ? AND kind = 'jpeg' AND owner_doctor_id = ?"_s,

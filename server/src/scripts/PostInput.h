@@ -14,6 +14,11 @@ public:
     // kind comes from the request (add) or from the stored post (modify).
     static PostInput from(const ScriptCall& call, int kind);
     static int kindFrom(qint64 code); // throws Refusal for anything but 1, 2 or 3
+    enum class Script { Add, Modify };
+    // --strict: which optional fields the app's editors send depends on the kind, which
+    // the field names alone cannot tell: `thumb` for blogs and videos only, and on a
+    // change `type` from the video editor only. Does nothing on a lenient server.
+    static void requireKindFields(const ScriptCall& call, int kind, Script script);
 
     int kind = Blog;
     QString title;

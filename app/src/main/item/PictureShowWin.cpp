@@ -60,6 +60,13 @@ PictureShowWin::PictureShowWin(Node* m, PictureUrls arrURL, int idx, DeleteCallb
     show(idx);
 }
 
+PictureShowWin::PictureShowWin(Node* m, const QImage& picture)
+    : PictureShowWin(m, std::make_shared<QStringList>(QStringList{QString()}))
+{
+    m_memoryPicture = picture;
+    show(0);
+}
+
 TouchArea* PictureShowWin::addFooterButton(const QString& caption, double x, const QColor& color)
 {
     auto* face = new Rect(BUTTON_W, BUTTON_H, color, mPictureShowFooter);
@@ -80,14 +87,18 @@ void PictureShowWin::show(int index)
         mPicture->removeChild(m_shown);
     m_shown = nullptr;
     const QString url = m_urls->at(index);
-    if (!isWebPicture(url))
+    const bool inMemory = url.isEmpty() && !m_memoryPicture.isNull();
+    if (!inMemory && !isWebPicture(url))
         return;
     auto* picture = new Picture(mPicture);
     picture->setVisible(false);
     picture->setFill(Picture::Fill::Stretch);
     m_shown = picture;
     connect(picture, &Picture::loaded, this, [this, picture] { arrived(picture); });
-    picture->setSource(QUrl(url));
+    if (inMemory)
+        picture->setImage(m_memoryPicture);
+    else
+        picture->setSource(QUrl(url));
     if (picture->isReady())
         arrived(picture);
 }

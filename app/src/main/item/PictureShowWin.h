@@ -3,6 +3,7 @@
 #include "PictureUrls.h"
 #include "display/Node.h"
 
+#include <QImage>
 #include <QPointF>
 #include <QPointer>
 #include <QSizeF>
@@ -32,6 +33,8 @@ public:
 
     // Opens on `arrURL` at `idx` in layer `m` (which takes ownership), at (0, 0).
     PictureShowWin(Node* m, PictureUrls arrURL, int idx = 0, DeleteCallback delfunc = {});
+    // Opens on one picture in memory (a drawn one), with nothing to page to and no delete.
+    PictureShowWin(Node* m, const QImage& picture);
 
     [[nodiscard]] int index() const { return m_index; }
     // The picture of the shown index; null while that index has none.
@@ -64,6 +67,7 @@ private:
     [[nodiscard]] QSizeF shownSize() const;
 
     PictureUrls m_urls;
+    QImage m_memoryPicture; // shown for an empty address
     int m_index = 0;
     DeleteCallback m_onDelete;
     double m_height;

@@ -42,8 +42,11 @@ void KeychainCredentialStore::writePassword(const QString& account, const QStrin
 {
     auto* job = new QKeychain::WritePasswordJob(ServiceName);
     job->setTextData(password);
-    start(job, account,
-          [done = std::move(done)](QKeychain::Job* j) { report(done, j->error() == QKeychain::NoError); });
+    start(job, account, [done = std::move(done)](QKeychain::Job* j) {
+        if (j->error() != QKeychain::NoError)
+            qWarning("protected storage refused a write: %s", qPrintable(j->errorString()));
+        report(done, j->error() == QKeychain::NoError);
+    });
 }
 
 void KeychainCredentialStore::removePassword(const QString& account, WriteDone done)

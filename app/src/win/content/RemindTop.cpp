@@ -107,8 +107,12 @@ void RemindTop::requestProfile()
             Endpoints::doctorInfo(lifetime(), ok, fail, Endpoints::Overlay::Hidden);
         },
         [this](const QJsonObject& reply) {
+            // Every page made so far shows it, this block through its page.
             GlobalConstant::myDoctorInfo = reply;
-            showProfileIfThere();
+            if (const ContentWin* content = GlobalConstant::myContentWin)
+                content->showDoctorInfo();
+            else
+                showProfileIfThere();
         });
 }
 

@@ -34,6 +34,8 @@ public:
     // profile while myDoctorInfo is empty. At most one request of each is in
     // flight; once both have come, nothing is asked.
     void askForMissing();
+    // Shows GlobalConstant::myDoctorInfo, if there is one, and makes the buttons live.
+    void showProfileIfThere();
 
     // Shows the column tab with one of its lists: `marker` in its top bar, `list` in the page.
     static void openColumnList(int marker, int list);
@@ -68,7 +70,6 @@ private:
     // Sends with `send` unless the request flagged by `inFlight` is still on
     // its way; `done` runs on success while the block lives.
     void askOnce(bool RemindTop::*inFlight, const Send& send, std::function<void(const QJsonObject&)> done);
-    void showProfileIfThere();
     void showProfile(const QJsonObject& info);
     void setButtonsActive(bool active);
 

@@ -19,7 +19,11 @@ RemindWin::RemindWin(ContentWin* content)
 
 void RemindWin::setDoctorInfo()
 {
-    Q_ASSERT_X(!m_top, "RemindWin::setDoctorInfo", "called once per frame");
+    // Later profiles (the poll's, after a failed first load) refill the block.
+    if (m_top) {
+        m_top->showProfileIfThere();
+        return;
+    }
     m_top = new RemindTop(this);
     m_top->setRemindTopInfo();
 

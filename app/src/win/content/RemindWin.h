@@ -22,8 +22,9 @@ public:
     // with the page background; the rest waits for setDoctorInfo().
     explicit RemindWin(ContentWin* content);
 
-    // Builds the profile block and the reminder block, which starts the poll.
-    // Called once per frame, when the profile has arrived.
+    // The first call (once the profile was asked for) builds the profile
+    // block and the reminder block, which starts the poll; later calls show
+    // the newest profile in the block.
     void setDoctorInfo() override;
 
     // The blocks, or nullptr before the profile has arrived.

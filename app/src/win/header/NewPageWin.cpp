@@ -7,8 +7,8 @@
 #include "newPage/IncreaseTimeWin.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
+#include "static/GlyphTile.h"
 #include "static/ModalBackground.h"
-#include "static/TapTest.h"
 #include "static/TextButton.h"
 #include "static/Theme.h"
 #include "time/Tween.h"
@@ -79,18 +79,9 @@ void NewPageWin::buildPanel()
 
 void NewPageWin::buildEntry(const Entry& entry, int index)
 {
-    auto* tile = new TouchArea(TILE_W, TILE_H, allBn);
+    auto* tile = GlyphTile::make(allBn, entry.glyph, entry.caption, {TILE_W, TILE_H, DISC, Theme::Brand},
+                                 [this, &entry] { openEntry(entry); });
     tile->setPos((index % 3) * TILE_W, TITLE_H + (index / 3) * TILE_H);
-    auto* disc = new Rect(DISC, DISC, Theme::Brand, tile);
-    disc->setRadius(DISC / 2);
-    disc->setPos((TILE_W - DISC) / 2, 10);
-    auto* glyph = new Label(entry.glyph, Theme::FontTitle + 6, Theme::TextOnBrand, tile);
-    glyph->setBold(true);
-    glyph->setPos((TILE_W - glyph->textWidth()) / 2, 10 + (DISC - glyph->textHeight()) / 2);
-    auto* caption = new Label(entry.caption, Theme::FontSmall, Theme::Text, tile);
-    caption->setPos((TILE_W - caption->textWidth()) / 2, 10 + DISC + 14);
-    new TapTest(
-        tile, [this, &entry] { openEntry(entry); }, TapTest::Rule::Button);
     this->*entry.button = tile;
 }
 
