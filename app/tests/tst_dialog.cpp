@@ -254,19 +254,33 @@ private slots:
         QCOMPARE(win->mContainer->y() + oldTop->y(), win->mContentMask->y());
     }
 
-    // The poll asks after the newest message shown, every 30 s, and shows what came.
+    // The poll asks after the newest message shown, every 30 s, and shows what came, of every kind.
+    void pollShowsNewMessages_data()
+    {
+        QTest::addColumn<QStringList>("kind");
+        QTest::addColumn<int>("type");
+        QTest::newRow("text") << QStringList{"--text", "血压又高了"} << int(DialogItem::TEXT);
+        QTest::newRow("picture") << QStringList{"--picture"} << int(DialogItem::PICTURE);
+        QTest::newRow("voice") << QStringList{"--voice"} << int(DialogItem::VOICE);
+    }
     void pollShowsNewMessages()
     {
+        QFETCH(QStringList, kind);
+        QFETCH(int, type);
         startDemo();
         DialogServiceWin* win = openDialog(LongDialog);
         const QString newest = win->rows().last()->myDateTime();
-        QVERIFY(m_server->runCommand({"simulate", "message", "--patient", LongDialog, "--text", "血压又高了"}));
+        QVERIFY(m_server->runCommand(QStringList{"simulate", "message", "--patient", LongDialog} + kind));
         m_server->clearJournal();
         m_app->clock().advance(DialogServiceWin::AUTO_LOAD_MS - 1000);
         QVERIFY(AppFixture::settled());
         QCOMPARE(requestsFor(*m_server, HistoryScript).size(), 0);
         m_app->clock().advance(1000);
-        QVERIFY(AppFixture::waitFor([&] { return win->rows().last()->myContent() == "血压又高了"; }));
+        QVERIFY(AppFixture::waitFor([&] { return win->rows().size() == 21; }));
+        QCOMPARE(win->rows().last()->myType(), type);
+        QVERIFY(win->rows().last()->hasBubble());
+        if (type == DialogItem::TEXT)
+            QCOMPARE(win->rows().last()->myContent(), kind.last());
         const DataServerProcess::Request poll = m_server->lastRequest(HistoryScript);
         QCOMPARE(poll.fieldNames(), QStringList({"uid", "did", "after", "direction", "page", "amount"}));
         QCOMPARE(poll.field("after"), DialogCursor::parse(newest).addSecs(1).toString(TimeFormat));
@@ -278,7 +292,6 @@ private slots:
         // Nothing is shown twice by the next turns.
         m_app->clock().advance(DialogServiceWin::AUTO_LOAD_MS);
         QVERIFY(AppFixture::settled());
-        QCOMPARE(win->rows().last()->myContent(), QStringLiteral("血压又高了"));
         QCOMPARE(win->rows().size(), 21);
     }
 
