@@ -423,6 +423,28 @@ private slots:
         item->removeFromParent();
     }
 
+    // A recording whose upload failed stays as a bubble of the doctor's that a tap sends again.
+    void unsentVoiceBubble()
+    {
+        AppFixture app;
+        auto* row = new DialogItemA({}, {}, {}, {}, {}, DialogItem::VOICE, app.stage());
+        QVERIFY(!row->hasBubble() && !row->bnChosen);
+        int resent = 0;
+        row->markUnsent([&] { ++resent; });
+        QVERIFY(row->isUnsent() && row->hasBubble());
+        QCOMPARE(row->txtDateTime->text(), QStringLiteral("发送失败，点击重发"));
+        app.click(row->bnChosen);
+        app.click(row->bnChosen);
+        QCOMPARE(resent, 2);
+        // A bubble with a recording of its own is not one that failed.
+        auto* stored = new DialogItemA("5", "王医生", {}, "http://127.0.0.1:9/v.mp3", "2026-12-23 09:00:00",
+                                       DialogItem::VOICE, app.stage());
+        stored->markUnsent([&] { ++resent; });
+        QVERIFY(!stored->isUnsent());
+        row->removeFromParent();
+        stored->removeFromParent();
+    }
+
     // A voice bubble plays on a tap, stops on the next, ends on its own, and stops when removed.
     void voicePlayback()
     {
