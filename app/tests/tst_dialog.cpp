@@ -823,9 +823,15 @@ private slots:
         m_app->click(row->bnChosen);
         ThirdLayerWin* layer = GlobalConstant::myThirdWin;
         QCOMPARE(layer->numChildren(), 1);
-        auto* viewer = qobject_cast<PictureShowWin*>(layer->childAt(0));
+        QPointer<PictureShowWin> viewer = qobject_cast<PictureShowWin*>(layer->childAt(0));
         QVERIFY(viewer);
         QVERIFY(!viewer->mDelete->isActive());
+        // The back key closes the dialog, and the viewer opened from it goes with it.
+        BackKeyRules::apply();
+        m_app->clock().advance(DialogServiceWin::CLOSE_MS + 2 * ManualScheduler::FRAME_MS);
+        QVERIFY(!GlobalConstant::myDialogWin);
+        QVERIFY(!viewer || viewer->isReleased());
+        QCOMPARE(layer->numChildren(), 0);
     }
 
     // README pictures: a conversation of all three kinds, and the recording indicator.

@@ -229,9 +229,13 @@ DialogItem* DialogServiceWin::makeRow(const QJsonValue& value)
     bool known = false;
     const int type = ReplyMember::shownOrEmpty(message, QStringLiteral("type")).toInt(&known);
     const int shownType = known ? type : 0;
+    DialogItem* row = nullptr;
     if (GetNetData::isTrue(message.value(QStringLiteral("from"))))
-        return new DialogItemA(id, name, photo, content, datetime, shownType, mContainer);
-    return new DialogItemB(id, name, photo, content, datetime, shownType, mContainer);
+        row = new DialogItemA(id, name, photo, content, datetime, shownType, mContainer);
+    else
+        row = new DialogItemB(id, name, photo, content, datetime, shownType, mContainer);
+    connect(row, &DialogItem::viewerOpened, this, [this](Node* viewer) { m_subWindows.append(viewer); });
+    return row;
 }
 
 void DialogServiceWin::restack()
@@ -284,7 +288,7 @@ void DialogServiceWin::sendDialogText()
 void DialogServiceWin::openCamera()
 {
     if (ThirdLayerWin* layer = GlobalConstant::myThirdWin)
-        new CameraWin(layer, lifetime(), [this](const QString& file) { getMediaData(file); });
+        m_subWindows.append(new CameraWin(layer, lifetime(), [this](const QString& file) { getMediaData(file); }));
 }
 
 void DialogServiceWin::getMediaData(const QString& file)
@@ -391,5 +395,10 @@ void DialogServiceWin::onRemoved()
         m_voice = nullptr;
     }
     m_unsent.clear();
+    // A viewer or chooser over a closed dialog would belong to nothing.
+    for (const QPointer<Node>& window : std::as_const(m_subWindows))
+        if (window && !window->isReleased())
+            window->removeFromParent();
+    m_subWindows.clear();
     setAlpha(0);
 }

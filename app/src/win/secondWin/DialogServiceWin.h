@@ -116,4 +116,6 @@ private:
     VoiceMessageSender* m_voice = nullptr;
     Subscription m_release;
     QList<Unsent> m_unsent;
+    // The chooser and viewers it opened in the third layer; they close with it.
+    QList<QPointer<Node>> m_subWindows;
 };

@@ -148,7 +148,7 @@ void DialogItem::openPicture()
     if (!layer || !isWebPicture(m_content))
         return;
     // The viewer pages through this one picture and offers no delete.
-    new PictureShowWin(layer, std::make_shared<QStringList>(QStringList{m_content}), 0);
+    emit viewerOpened(new PictureShowWin(layer, std::make_shared<QStringList>(QStringList{m_content}), 0));
 }
 
 void DialogItem::layoutVoice()

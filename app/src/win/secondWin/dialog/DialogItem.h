@@ -81,6 +81,10 @@ public:
 
     QRectF localBounds() const override;
 
+signals:
+    // A tap opened the viewer on the bubble's picture (in the third layer).
+    void viewerOpened(Node* viewer);
+
 protected:
     DialogItem(const Side& side, const QString& itemid, const QString& name, const QString& photo,
                const QString& content, const QString& datetime, int type, Node* parent);
