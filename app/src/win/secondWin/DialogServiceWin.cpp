@@ -329,8 +329,10 @@ void DialogServiceWin::voiceSent(const QByteArray& mp3)
 {
     for (qsizetype i = 0; i < m_unsent.size(); ++i)
         if (m_unsent[i].mp3 == mp3) {
-            if (DialogItem* row = m_unsent[i].row)
+            if (DialogItem* row = m_unsent[i].row) {
+                m_rows.removeOne(row);
                 row->Dispose();
+            }
             m_unsent.removeAt(i);
             restack();
             break;
