@@ -425,9 +425,10 @@ private slots:
         QCOMPARE(layer->childAt(0)->objectName(), QString::number(tabs[1]->tabId()));
     }
 
-    // Without the dialog window in the build a tap opens nothing and the dot stays.
+    // Without a dialog to open a tap opens nothing and the dot stays.
     void tapWithoutDialogKeepsTheDot()
     {
+        PersonalConsultingCell::dialogFactory = {};
         PersonalConsultingCell* cell = unreadRow(openPage());
         QVERIFY(cell);
         stroke(cell->clickBn, 100, QPointF());

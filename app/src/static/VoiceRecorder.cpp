@@ -47,6 +47,15 @@ void VoiceRecorder::stopAtLimit()
         finishCapture(true);
 }
 
+void VoiceRecorder::cancel()
+{
+    if (!isRecording())
+        return;
+    m_limit.stop();
+    m_microphone->stop();
+    releaseMicrophone();
+}
+
 bool VoiceRecorder::checkUploadSize(const QByteArray& mp3)
 {
     if (mp3.size() < UPLOAD_LIMIT_BYTES)

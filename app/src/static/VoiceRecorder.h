@@ -47,6 +47,9 @@ public:
     // screen that counts the limit on a timer of its own. Does nothing when
     // not recording, as after the limit.
     void stopAtLimit();
+    // Ends a capture without keeping it: nothing is shown or encoded, and a
+    // held recording stays. Does nothing when not recording.
+    void cancel();
     [[nodiscard]] bool isRecording() const { return m_microphone != nullptr; }
 
     [[nodiscard]] bool hasRecording() const { return !m_wav.isEmpty(); }

@@ -5,9 +5,9 @@
 #include "static/Endpoints.h"
 #include "static/GlobalConstant.h"
 
-std::unique_ptr<DataServerProcess> startDemoSession(QString* error)
+std::unique_ptr<DataServerProcess> startDemoSession(QString* error, const QDateTime& now)
 {
-    auto server = std::make_unique<DataServerProcess>();
+    auto server = std::make_unique<DataServerProcess>(now);
     if (!server->start()) {
         *error = server->errorString();
         return nullptr;

@@ -6,5 +6,5 @@
 
 // Starts the reference server seeded and strict, points the app at it and
 // signs the demo doctor in (GlobalConstant::myDoctorID set). Returns nullptr
-// with `error` set when any step failed.
-std::unique_ptr<DataServerProcess> startDemoSession(QString* error);
+// with `error` set when any step failed. A valid `now` fixes the server's clock.
+std::unique_ptr<DataServerProcess> startDemoSession(QString* error, const QDateTime& now = {});

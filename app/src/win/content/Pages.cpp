@@ -2,6 +2,7 @@
 
 #include "BookingInfoCell.h"
 #include "ColumnWin.h"
+#include "PersonalConsultingCell.h"
 #include "PersonalWin.h"
 #include "QuestionTabCell.h"
 #include "RemindWin.h"
@@ -14,6 +15,8 @@
 #include "win/HeaderWin.h"
 #include "win/content/ColumnDataList.h"
 #include "win/header/NewPageWin.h"
+#include "win/secondWin/DialogServiceWin.h"
+#include "win/secondWin/EditBookingWin.h"
 #include "win/secondWin/EditScheduleWin.h"
 #include "win/secondWin/EditSoundWin.h"
 #include "win/secondWin/EditTabWin.h"
@@ -41,5 +44,7 @@ void Pages::registerAll()
         }
         return nullptr;
     };
+    PersonalConsultingCell::dialogFactory = [](const QString& uid) { return new DialogServiceWin(uid); };
+    EditBookingWin::makePatientDialog = [](const QString& uid) { return new DialogServiceWin(uid); };
     ColumnDataList::openSharePanel = [] { new ShareWin(GlobalConstant::myTopmostMc); };
 }

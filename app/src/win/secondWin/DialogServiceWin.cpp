@@ -1,0 +1,406 @@
+#include "DialogServiceWin.h"
+
+#include "SecondLayerWin.h"
+#include "dialog/DialogFooter.h"
+#include "dialog/DialogItemA.h"
+#include "dialog/DialogItemB.h"
+#include "dialog/VoiceMessageSender.h"
+#include "display/Frames.h"
+#include "display/Rect.h"
+#include "display/Stage.h"
+#include "display/TextEntry.h"
+
+#include "static/CameraWin.h"
+#include "static/DialogEndpoints.h"
+#include "static/EasingAction.h"
+#include "static/GetNetData.h"
+#include "static/GlobalConstant.h"
+#include "static/PictureUpload.h"
+#include "static/ReplyMember.h"
+#include "static/Theme.h"
+#include "time/Scheduler.h"
+#include "time/Tween.h"
+#include "win/HeaderWin.h"
+#include "win/thirdWin/RecordingIndicator.h"
+#include "win/thirdWin/ThirdLayerWin.h"
+#include <QQuickItem>
+
+#include <cmath>
+
+namespace {
+
+const QColor ChatBackground(0xee, 0xf1, 0xf3);
+constexpr double MASK_Y = 0;
+constexpr double MASK_GAP = 10;
+
+double screenHeightUnits()
+{
+    return std::ceil(GlobalConstant::myStageHeight / GlobalConstant::myScale);
+}
+
+} // namespace
+
+DialogServiceWin::DialogServiceWin(const QString& itemid)
+    : Node(GlobalConstant::mySecondWin.data()), m_itemId(itemid), m_dtHistory(Scheduler::instance()->currentDateTime()),
+      autoLoadTimer(lifetime(), AUTO_LOAD_MS)
+{
+    GlobalConstant::myDialogWin = this;
+    layout();
+    m_easing = new EasingAction(
+        mContainer, mContentMask, /*autoLoad=*/true, /*horizontal=*/false, [this] { getDialogHistory(); }, {},
+        [this] { getDialogNew(); }, {});
+    autoLoadTimer.onTick = [this] { getDialogNew(); };
+    autoLoadTimer.start();
+
+    m_voice = new VoiceMessageSender(m_itemId, lifetime());
+    m_voice->onLimit = [this] { endHold(); };
+    m_voice->onSent = [this](const QByteArray& mp3) { voiceSent(mp3); };
+    m_voice->onFailed = [this](const QByteArray& mp3) { voiceFailed(mp3); };
+
+    DialogFooter* footer = mDialogFooter;
+    footer->mDialogFooterText.txtDialog->setText(QString());
+    footer->onSend = [this] { sendDialogText(); };
+    footer->onRecordPress = [this] { onDialogVoiceMouseDown(); };
+    footer->onCamera = [this] { openCamera(); };
+    footer->rejustText();
+    footer->switchMode(DialogFooter::Mode::Text);
+    setPos(0, 0);
+    getDialogHistory();
+}
+
+DialogServiceWin::~DialogServiceWin()
+{
+    // A window deleted without its removal (shutdown) still lets its recordings go.
+    if (m_voice)
+        m_voice->windowClosed();
+}
+
+void DialogServiceWin::layout()
+{
+    // In the second layer, under the header: the footer's top lies FOOTER_H above the screen's bottom.
+    const double height = screenHeightUnits();
+    mDialogBackground = new Rect(GlobalConstant::MAIN_WIDTH, height, ChatBackground, this);
+    mContainer = new Node(this);
+    const double maskHeight = height - MASK_Y - (Theme::HeaderHeight + DialogFooter::FOOTER_H) - MASK_GAP;
+    mContentMask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
+    mContentMask->setY(MASK_Y);
+    // The column takes drags over all of the visible area, however few bubbles it has.
+    m_hitArea = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, mContainer);
+    mDialogFooter = new DialogFooter(this);
+    mDialogFooter->setPos(0, height - DialogFooter::FOOTER_H - Theme::HeaderHeight);
+}
+
+QList<DialogItem*> DialogServiceWin::rows() const
+{
+    QList<DialogItem*> out;
+    for (const QPointer<DialogItem>& row : m_rows)
+        if (row)
+            out.append(row);
+    return out;
+}
+
+void DialogServiceWin::getDialogHistory()
+{
+    if (m_isEnd || m_historyPending)
+        return;
+    m_historyPending = true;
+    DialogEndpoints::messageHistoryOlder(
+        m_itemId, m_dtHistory, m_curPage, lifetime(),
+        [this](const QJsonObject& reply) {
+            m_historyPending = false;
+            initDialogHistory(reply);
+        },
+        // The same page is asked for again at the next pull.
+        [this] { m_historyPending = false; });
+}
+
+void DialogServiceWin::initDialogHistory(const QJsonObject& reply)
+{
+    const std::optional<QJsonArray> list = ReplyMember::listOf(reply, QStringLiteral("resultlist"));
+    if (!list)
+        return;
+    // The first page sets the cursor: after its newest message, on the server's clock.
+    if (!m_dtNew.isKnown()) {
+        m_dtNew.begin();
+        for (const QJsonValue& message : *list)
+            m_dtNew.follow(ReplyMember::textOf(message.toObject(), QStringLiteral("datetime")).value_or(QString()));
+    }
+    if (list->isEmpty()) {
+        m_isEnd = true;
+        return;
+    }
+    const bool firstPage = m_curPage == 1;
+    QList<QPointer<DialogItem>> page;
+    for (qsizetype i = list->size() - 1; i >= 0; --i)
+        if (DialogItem* row = makeRow(list->at(i)))
+            page.append(row);
+    double pageHeight = 0;
+    for (const QPointer<DialogItem>& row : page)
+        pageHeight += row->height();
+    m_rows = page + m_rows;
+    restack();
+
+    Tween::killTweensOf(mContainer);
+    const double overflow = columnHeight() - mContentMask->rectHeight();
+    if (overflow <= 0)
+        mContainer->setY(MASK_Y);
+    else if (firstPage)
+        scrollToBottom();
+    else
+        mContainer->setY(std::max(MASK_Y - pageHeight, MASK_Y - overflow)); // the old top stays in view
+    ++m_curPage;
+}
+
+void DialogServiceWin::getDialogNew()
+{
+    autoLoadTimer.reset();
+    autoLoadTimer.start();
+    if (!m_dtNew.isKnown()) {
+        getDialogHistory();
+        return;
+    }
+    if (m_newPending) {
+        // What a send just stored may be newer than the request out: ask once more after it.
+        m_newAgain = true;
+        return;
+    }
+    m_newPending = true;
+    m_newAgain = false;
+    DialogEndpoints::messageHistoryNewer(
+        m_itemId, m_dtNew.value(), lifetime(),
+        [this](const QJsonObject& reply) {
+            m_newPending = false;
+            initDialogNew(reply);
+            if (m_newAgain)
+                getDialogNew();
+        },
+        [this] {
+            m_newPending = false;
+            m_newAgain = false;
+        });
+}
+
+void DialogServiceWin::initDialogNew(const QJsonObject& reply)
+{
+    const std::optional<QJsonArray> list = ReplyMember::listOf(reply, QStringLiteral("resultlist"));
+    if (!list)
+        return;
+    bool added = false;
+    const QDateTime before = m_dtNew.value();
+    for (qsizetype i = list->size() - 1; i >= 0; --i) {
+        m_dtNew.follow(ReplyMember::textOf(list->at(i).toObject(), QStringLiteral("datetime")).value_or(QString()));
+        if (DialogItem* row = makeRow(list->at(i))) {
+            m_rows.append(row);
+            added = true;
+        }
+    }
+    // A full page may have left more behind it; a reply that did not move the cursor is not asked again.
+    if (list->size() >= pageAmount && m_dtNew.value() > before)
+        m_newAgain = true;
+    if (!added)
+        return;
+    // Unsent recordings stay last, under what has arrived.
+    for (const Unsent& unsent : std::as_const(m_unsent))
+        if (unsent.row) {
+            m_rows.removeOne(unsent.row);
+            m_rows.append(unsent.row);
+        }
+    restack();
+    if (columnHeight() > mContentMask->rectHeight()) {
+        Tween::killTweensOf(mContainer);
+        scrollToBottom();
+    }
+}
+
+DialogItem* DialogServiceWin::makeRow(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return nullptr;
+    const QJsonObject message = value.toObject();
+    const QString id = ReplyMember::idOf(message, QStringLiteral("id")).value_or(QString());
+    if (!id.isEmpty() && m_shownIds.contains(id))
+        return nullptr;
+    if (!id.isEmpty())
+        m_shownIds.insert(id);
+    const QString name = ReplyMember::shownOrEmpty(message, QStringLiteral("name"));
+    const QString photo = ReplyMember::textOf(message, QStringLiteral("photo")).value_or(QString());
+    const QString content = ReplyMember::shownOrEmpty(message, QStringLiteral("content"));
+    const QString datetime = ReplyMember::shownOrEmpty(message, QStringLiteral("datetime"));
+    bool known = false;
+    const int type = ReplyMember::shownOrEmpty(message, QStringLiteral("type")).toInt(&known);
+    const int shownType = known ? type : 0;
+    DialogItem* row = nullptr;
+    if (GetNetData::isTrue(message.value(QStringLiteral("from"))))
+        row = new DialogItemA(id, name, photo, content, datetime, shownType, mContainer);
+    else
+        row = new DialogItemB(id, name, photo, content, datetime, shownType, mContainer);
+    connect(row, &DialogItem::viewerOpened, this, [this](Node* viewer) { m_subWindows.append(viewer); });
+    return row;
+}
+
+void DialogServiceWin::restack()
+{
+    m_rows.removeAll(nullptr);
+    double y = 0;
+    for (const QPointer<DialogItem>& row : std::as_const(m_rows)) {
+        row->setY(y);
+        y += row->height();
+    }
+}
+
+double DialogServiceWin::columnHeight() const
+{
+    double height = 0;
+    for (const QPointer<DialogItem>& row : m_rows)
+        if (row)
+            height += row->height();
+    return height;
+}
+
+void DialogServiceWin::scrollToBottom()
+{
+    const double overflow = columnHeight() - mContentMask->rectHeight();
+    mContainer->setY(overflow > 0 ? MASK_Y - overflow : MASK_Y);
+}
+
+void DialogServiceWin::sendDialogText()
+{
+    TextEntry* input = mDialogFooter->mDialogFooterText.txtDialog;
+    const QString text = input->text();
+    if (text.isEmpty() || m_sendingText)
+        return;
+    m_sendingText = true;
+    DialogEndpoints::addMessageText(
+        m_itemId, text, lifetime(),
+        [this, text](const QJsonObject&) {
+            m_sendingText = false;
+            getDialogNew();
+            TextEntry* input = mDialogFooter->mDialogFooterText.txtDialog;
+            // What was typed while it went stays for the next send.
+            if (input->text() == text)
+                input->setText(QString());
+            mDialogFooter->rejustText();
+        },
+        // The input keeps its text.
+        [this] { m_sendingText = false; });
+}
+
+void DialogServiceWin::openCamera()
+{
+    if (ThirdLayerWin* layer = GlobalConstant::myThirdWin)
+        m_subWindows.append(new CameraWin(layer, lifetime(), [this](const QString& file) { getMediaData(file); }));
+}
+
+void DialogServiceWin::getMediaData(const QString& file)
+{
+    PictureUpload::start(
+        file, PictureUpload::toDialog(m_itemId), lifetime(), [this](const QJsonObject&) { getDialogNew(); },
+        PictureUpload::DecodeFailure::Toast);
+}
+
+void DialogServiceWin::onDialogVoiceMouseDown()
+{
+    if (m_voice->isRecording() || !m_voice->press())
+        return;
+    mDialogFooter->mDialogFooterVoice.mBnVoiceRecord->gotoFrame(2);
+    if (!mVoice && GlobalConstant::myThirdWin)
+        mVoice = new RecordingIndicator(GlobalConstant::myThirdWin);
+    // A release anywhere, over the header too, or a cancelled touch ends the hold.
+    if (Stage* stage = Stage::instance())
+        m_release = stage->addReleaseListener(lifetime(), [this](QPointF) { onDialogVoiceMouseUp(); });
+}
+
+void DialogServiceWin::onDialogVoiceMouseUp()
+{
+    endHold();
+    m_voice->release();
+}
+
+void DialogServiceWin::endHold()
+{
+    m_release.reset();
+    mDialogFooter->mDialogFooterVoice.mBnVoiceRecord->gotoFrame(1);
+    if (mVoice)
+        mVoice->Dispose();
+    mVoice = nullptr;
+}
+
+void DialogServiceWin::voiceSent(const QByteArray& mp3)
+{
+    for (qsizetype i = 0; i < m_unsent.size(); ++i)
+        if (m_unsent[i].mp3 == mp3) {
+            if (DialogItem* row = m_unsent[i].row) {
+                m_rows.removeOne(row);
+                row->Dispose();
+            }
+            m_unsent.removeAt(i);
+            restack();
+            break;
+        }
+    getDialogNew();
+}
+
+void DialogServiceWin::voiceFailed(const QByteArray& mp3)
+{
+    for (Unsent& unsent : m_unsent)
+        if (unsent.mp3 == mp3) {
+            unsent.sending = false;
+            return;
+        }
+    // The recording is kept in a bubble of the doctor's that sends it again on a tap.
+    const QString photo =
+        ReplyMember::textOf(GlobalConstant::myDoctorInfo, QStringLiteral("photo")).value_or(QString());
+    auto* row = new DialogItemA(QString(), QString(), photo, QString(), QString(), DialogItem::VOICE, mContainer);
+    row->markUnsent([this, row] { resend(row); });
+    m_unsent.append({row, mp3, false});
+    m_rows.append(row);
+    restack();
+    if (columnHeight() > mContentMask->rectHeight()) {
+        Tween::killTweensOf(mContainer);
+        scrollToBottom();
+    }
+}
+
+void DialogServiceWin::resend(DialogItem* row)
+{
+    for (Unsent& unsent : m_unsent)
+        if (unsent.row == row && !unsent.sending) {
+            unsent.sending = true;
+            m_voice->send(unsent.mp3);
+            return;
+        }
+}
+
+void DialogServiceWin::Dispose()
+{
+    autoLoadTimer.stop();
+    if (HeaderWin* header = GlobalConstant::myHeaderWin)
+        header->hideBackCaption();
+    if (SecondLayerWin* layer = GlobalConstant::mySecondWin; layer && parentNode() == layer)
+        layer->clearWin(this);
+    else
+        removeFromParent();
+}
+
+void DialogServiceWin::onRemoved()
+{
+    autoLoadTimer.stop();
+    autoLoadTimer.onTick = {};
+    if (m_easing)
+        m_easing->Dispose();
+    mDialogFooter->clearDialogTool();
+    GlobalConstant::forget(GlobalConstant::myDialogWin, this);
+    // A hold ends with the window: nothing of it is sent.
+    endHold();
+    if (m_voice) {
+        m_voice->windowClosed();
+        m_voice = nullptr;
+    }
+    m_unsent.clear();
+    // A viewer or chooser over a closed dialog would belong to nothing.
+    for (const QPointer<Node>& window : std::as_const(m_subWindows))
+        if (window && !window->isReleased())
+            window->removeFromParent();
+    m_subWindows.clear();
+    setAlpha(0);
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "dialog/DialogCursor.h"
+#include "display/Node.h"
+#include "time/Subscription.h"
+#include "time/Timer.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+class DialogFooter;
+class DialogItem;
+class EasingAction;
+class Rect;
+class RecordingIndicator;
+class VoiceMessageSender;
+
+// The conversation with one patient in the second layer: bubbles newest at
+// the bottom, older pages on a pull past the top, new messages every 30 s and
+// on a pull past the bottom, and text, held voice and pictures to send.
+//
+// New messages are asked for after a cursor on the server's clock (see
+// DialogCursor), so the phone's clock only anchors the older pages. A message
+// already shown is never added twice, and one request per direction is out at a time.
+class DialogServiceWin : public Node {
+    Q_OBJECT
+public:
+    static constexpr int pageAmount = 20;
+    static constexpr qint64 AUTO_LOAD_MS = 30000;
+    static constexpr int CLOSE_MS = 200;
+
+    // Registers itself in GlobalConstant::myDialogWin, goes into the second
+    // layer at (0, 0) and asks for the first page of older messages. The
+    // opener slides it in.
+    explicit DialogServiceWin(const QString& itemid);
+    ~DialogServiceWin() override;
+
+    // Asks for the next page of older messages; nothing once a page came back
+    // empty, or while one is on its way.
+    void getDialogHistory();
+    // Asks for the messages after the cursor and restarts the 30-second timer.
+    // Before the first page of history has come, asks for that page instead.
+    void getDialogNew();
+    // Sends the input as typed; the input empties once the server took it.
+    void sendDialogText();
+    // Uploads the picked picture file and then fetches the new messages.
+    void getMediaData(const QString& file);
+    // Closes: the poll stops, the header's back button goes, the window slides out and is removed.
+    void Dispose() override;
+
+    void Show() { setAlpha(1); }
+    void Hide() { setAlpha(0); }
+    [[nodiscard]] bool isShow() const { return alpha() != 0; }
+
+    [[nodiscard]] QString myItemID() const { return m_itemId; }
+    [[nodiscard]] QDateTime dtHitory() const { return m_dtHistory; }
+    [[nodiscard]] const DialogCursor& dtNew() const { return m_dtNew; }
+    [[nodiscard]] int curPage() const { return m_curPage; }
+    [[nodiscard]] bool isEnd() const { return m_isEnd; }
+    [[nodiscard]] bool isAutoLoading() const { return autoLoadTimer.isRunning(); }
+    // The bubbles, top to bottom.
+    [[nodiscard]] QList<DialogItem*> rows() const;
+
+    Rect* mDialogBackground = nullptr;
+    Node* mContainer = nullptr;
+    Rect* mContentMask = nullptr;
+    DialogFooter* mDialogFooter = nullptr;
+    // The recording indicator in the third layer, while the record button is held.
+    QPointer<RecordingIndicator> mVoice;
+
+protected:
+    void onRemoved() override;
+
+private:
+    void layout();
+    void initDialogHistory(const QJsonObject& reply);
+    void initDialogNew(const QJsonObject& reply);
+    // A bubble for `message`, or null when it is not a message or already shown.
+    DialogItem* makeRow(const QJsonValue& message);
+    void restack();
+    [[nodiscard]] double columnHeight() const;
+    void scrollToBottom();
+    void openCamera();
+    void onDialogVoiceMouseDown();
+    void onDialogVoiceMouseUp();
+    void endHold();
+    void voiceSent(const QByteArray& mp3);
+    void voiceFailed(const QByteArray& mp3);
+    void resend(DialogItem* row);
+
+    struct Unsent {
+        QPointer<DialogItem> row;
+        QByteArray mp3;
+        bool sending = false;
+    };
+
+    QString m_itemId;
+    QDateTime m_dtHistory;
+    DialogCursor m_dtNew;
+    int m_curPage = 1;
+    bool m_isEnd = false;
+    Timer autoLoadTimer;
+    EasingAction* m_easing = nullptr;
+    Rect* m_hitArea = nullptr;
+    QList<QPointer<DialogItem>> m_rows;
+    QSet<QString> m_shownIds;
+    bool m_historyPending = false;
+    bool m_newPending = false;
+    bool m_newAgain = false;
+    bool m_sendingText = false;
+    VoiceMessageSender* m_voice = nullptr;
+    Subscription m_release;
+    QList<Unsent> m_unsent;
+    // The chooser and viewers it opened in the third layer; they close with it.
+    QList<QPointer<Node>> m_subWindows;
+};

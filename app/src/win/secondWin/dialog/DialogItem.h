@@ -1,0 +1,114 @@
+#pragma once
+
+#include "display/Node.h"
+#include "time/Timer.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class Frames;
+class Label;
+class Picture;
+class Rect;
+class StreamPlayer;
+class TouchArea;
+
+// One message of a conversation as a row 720 wide: the writer's photo, a
+// rounded bubble with the text, a picture or a voice recording, and the
+// caption "name，回复于：time" under it. DialogItemA and DialogItemB differ only
+// in their Side. A voice bubble plays its recording on a tap and stops on the
+// next; removing the row stops it. A picture bubble opens the viewer on its
+// picture. Rows stack by their own height.
+class DialogItem : public Node {
+    Q_OBJECT
+public:
+    enum Type { TEXT = 1, PICTURE = 2, VOICE = 3 };
+
+    // Where a class draws its bubble and photo, and in which fill.
+    struct Side {
+        QColor fill;
+        double boxX;   // the 550 × 120 picture box, and the bubble's content
+        double photoX; // the 86 × 86 photo
+    };
+
+    static constexpr double BUBBLE_WIDTH = 570;
+    static constexpr double BUBBLE_RADIUS = 10;
+    static constexpr double BOX_WIDTH = 550, BOX_HEIGHT = 120, BOX_Y = 32;
+    static constexpr double PICTURE_CAPTION_Y = 160;
+    static constexpr double PHOTO_SIZE = 86;
+    static constexpr double TOP = 10;
+    static constexpr qint64 WAVE_FRAME_MS = 300;
+    static inline const QString REPLIED_AT = QStringLiteral("，回复于：");
+    static inline const QString UNSENT = QStringLiteral("发送失败，点击重发");
+
+    [[nodiscard]] QString myItemID() const { return m_itemId; }
+    [[nodiscard]] QString myName() const { return m_name; }
+    [[nodiscard]] QString myPhoto() const { return m_photo; }
+    [[nodiscard]] QString myContent() const { return m_content; }
+    [[nodiscard]] QString myDateTime() const { return m_dateTime; }
+    [[nodiscard]] int myType() const { return m_type; }
+
+    void setPosition(double px, double py) { setPos(px, py); }
+    void Show() { setAlpha(1); }
+    void Hide() { setAlpha(0); }
+    [[nodiscard]] bool isShow() const { return alpha() != 0; }
+    // Hides the row and removes it from its parent.
+    void Dispose() override;
+
+    // Whether the row has a bubble (and so a pointer and a tap action).
+    [[nodiscard]] bool hasBubble() const { return m_bubble != nullptr; }
+    [[nodiscard]] bool isPlaying() const { return m_playing; }
+    // The caption as laid out: "name，回复于：time", or UNSENT.
+    [[nodiscard]] QString caption() const;
+    [[nodiscard]] bool isUnsent() const { return bool(m_resend); }
+    // Turns a voice row without a recording into the bubble of an upload that
+    // failed: its caption asks for a tap, which calls `resend`.
+    void markUnsent(std::function<void()> resend);
+
+    Picture* mPhoto = nullptr;
+    Label* txtContent = nullptr;
+    Label* txtDateTime = nullptr;
+    Frames* mVoice = nullptr;
+    TouchArea* bnChosen = nullptr;
+    Node* mContentBg = nullptr;
+    Node* mDialogPoint = nullptr;
+    Rect* mDialogBackground = nullptr;
+    // The picture of a picture bubble (null for other types).
+    Picture* mPicture = nullptr;
+
+    QRectF localBounds() const override;
+
+signals:
+    // A tap opened the viewer on the bubble's picture (in the third layer).
+    void viewerOpened(Node* viewer);
+
+protected:
+    DialogItem(const Side& side, const QString& itemid, const QString& name, const QString& photo,
+               const QString& content, const QString& datetime, int type, Node* parent);
+    void onRemoved() override;
+
+private:
+    void layoutText();
+    void layoutPicture();
+    void layoutVoice();
+    void fitPicture();
+    void openPicture();
+    void drawBubble();
+    void finishRow();
+    void toggle();
+    void stopPlaying();
+    void nextWaveFrame();
+    [[nodiscard]] double captionBottom() const;
+
+    Side m_side;
+    QString m_itemId, m_name, m_photo, m_content, m_dateTime;
+    int m_type;
+    Rect* m_bubble = nullptr;
+    QPointer<StreamPlayer> m_player;
+    Timer m_wave;
+    bool m_playing = false;
+    std::function<void()> m_resend;
+};
