@@ -1,0 +1,40 @@
+#pragma once
+
+#include "post/PostEditorWin.h"
+#include "post/VideoFields.h"
+
+class TextEntry;
+class TouchArea;
+
+// Changes or deletes a video post in the second layer: its title, address
+// and thumbnail loaded by its id; the chooser opens in the top-most layer,
+// the viewer in the third. A save or delete closes it and reloads the video
+// list. It sets no registry entry of its own.
+class EditVideoWin : public PostEditorWin {
+    Q_OBJECT
+public:
+    static inline const QString NO_TITLE = QStringLiteral("请填写视频标题");
+    static inline const QString NO_LINK = QStringLiteral("请填写视频内容或跳转链接");
+    static inline const QString UPLOADED = QStringLiteral("上传图片成功");
+
+    // Builds the editor for post `videoId`, adds it to the second layer and
+    // loads the post; the opening row slides it in.
+    explicit EditVideoWin(qint64 videoId);
+
+    // The viewer's delete callback; a negative index does nothing.
+    void delThumb(int idx = -1);
+    [[nodiscard]] PostThumbSlot* thumbnail() const { return m_fields.thumb; }
+
+    const qint64 myVideoId;
+    TextEntry* titleTxt;
+    TextEntry* linkTxt;
+    Node* mThumb;
+    TouchArea* addThumbnailBn;
+
+protected:
+    bool fill(const QJsonObject& reply) override;
+    [[nodiscard]] std::optional<ColumnEndpoints::ArticleFields> checkedFields() const override;
+
+private:
+    VideoFields m_fields;
+};
