@@ -91,7 +91,7 @@ private slots:
     {
         NewPageWin* menu = openMenu();
         m_f->saveScreenshot(QStringLiteral("menu.png"));
-        for (TouchArea* entry : {menu->addBlogBn, menu->addSoundBn, menu->addVideoBn, menu->addWordBn}) {
+        for (TouchArea* entry : {menu->addSoundBn, menu->addWordBn}) {
             QVERIFY(!menu->isOffered(entry));
             QVERIFY(!entry->isActive());
             QVERIFY(entry->alpha() < 1);
@@ -100,9 +100,11 @@ private slots:
         m_f->clock().advance(EASED);
         QVERIFY(!menu->openWindow());
         QCOMPARE(menu->x(), 360 - menu->width() / 2);
-        QVERIFY(menu->isOffered(menu->addTimeBn));
-        QVERIFY(menu->addTimeBn->isActive());
-        QCOMPARE(menu->addTimeBn->alpha(), 1.0);
+        for (TouchArea* entry : {menu->addBlogBn, menu->addVideoBn, menu->addTimeBn}) {
+            QVERIFY(menu->isOffered(entry));
+            QVERIFY(entry->isActive());
+            QCOMPARE(entry->alpha(), 1.0);
+        }
     }
 
     void entryMakesWayForItsWindow()
