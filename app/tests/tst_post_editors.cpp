@@ -349,6 +349,8 @@ private slots:
             QCOMPARE(editor->_contentAmount(), 2u);
             QCOMPARE(editor->myImgUrlArr()->size(), 2);
             QCOMPARE(editor->pictureStrip()->thumbnail(1)->x(), 100.0);
+            waitForPictures(editor->pictureStrip());
+            AppFixture::waitFor([thumb] { return thumb->item()->picture()->isReady(); });
             m_f->saveScreenshot(QStringLiteral("blog-editor.png"));
         } else {
             QCOMPARE(static_cast<EditVideoWin*>(win.data())->myVideoId, aid);
@@ -599,6 +601,7 @@ private slots:
         }
         QVERIFY(inside(blog->cancellBn));
         QVERIFY(addPicture(blog->addPictureBn, blog->pictureStrip(), GlobalConstant::myTopmostMc));
+        waitForPictures(blog->pictureStrip());
         if (ratio == 3)
             m_f->saveScreenshot(QStringLiteral("blog-write-dpr3.png"));
         m_f->click(centreOf(blog->cancellBn));

@@ -4,8 +4,8 @@
 #include "display/TextEntry.h"
 
 #include <QColor>
-#include <QQuickItem> // TextEntry.h reads its item through a QPointer
 #include <QList>
+#include <QQuickItem> // TextEntry.h reads its item through a QPointer
 #include <QString>
 
 #include <functional>
