@@ -415,8 +415,7 @@ private slots:
         QVERIFY(AppFixture::settled());
         QCOMPARE(toast(), PostTexts::Saved);
         // What the server has stays: the loaded body and pictures go back.
-        const QString sent =
-            QUrl::fromPercentEncoding(QByteArray(m_scripted->received().last().body).replace('+', ' '));
+        const QString sent = QUrl::fromPercentEncoding(QByteArray(lastBodyOf("modify_article.php")).replace('+', ' '));
         QVERIFY2(sent.contains(QStringLiteral("content=旧正文&")), qPrintable(sent));
         QVERIFY2(sent.contains(QStringLiteral("picturelist[]=5&picturelist[]=6")), qPrintable(sent));
     }
@@ -781,6 +780,15 @@ private:
     }
 
     static QByteArray goodSave() { return json({{"result", 1}, {"msg", ""}, {"id", 8}}); }
+
+    QByteArray lastBodyOf(const QString& script) const
+    {
+        const QList<ScriptedHttpServer::Request>& received = m_scripted->received();
+        for (auto r = received.crbegin(); r != received.crend(); ++r)
+            if (r->path().endsWith(QLatin1Char('/') + script))
+                return r->body;
+        return {};
+    }
 
     int arrivals(const QString& script) const
     {

@@ -4,14 +4,13 @@
 #include "post/BlogFields.h"
 #include "post/PostEditorWin.h"
 
-class TextEntry;
 class TouchArea;
 
 // Changes or deletes a blog article in the second layer: the article's form
 // loaded by its id, the chooser and the picture viewer in the third layer.
 // A save or delete closes it and reloads the blog list. It sets no registry
 // entry of its own.
-class EditBlogWin : public PostEditorWin {
+class EditBlogWin : public PostEditorWin, public BlogFields {
     Q_OBJECT
 public:
     static inline const QString PICTURE_UPLOADED = QStringLiteral("图片上传成功");
@@ -25,30 +24,15 @@ public:
     void getPictureData(const QString& promise);
     // Rebuilds the picture row from the two lists.
     void showBlogImage();
-    // The viewer's delete callbacks; a negative index does nothing.
-    void delPicture(int idx = -1);
-    void delThumb(int idx = -1);
 
+    // The picture ids and addresses in row order.
     [[nodiscard]] const QList<uint>& myImgIdArr() const;
     [[nodiscard]] PictureUrls myImgUrlArr() const;
-    [[nodiscard]] uint _contentAmount() const;
-    [[nodiscard]] PostThumbSlot* thumbnail() const { return m_fields.thumb; }
-    [[nodiscard]] PostPictureStrip* pictureStrip() const { return m_fields.pictures; }
 
     const qint64 myBlogId;
-    TextEntry* titleTxt;
-    TextEntry* contentTxt;
-    TextEntry* linkTxt;
-    Node* mPictureList;
-    Rect* mMask;
-    Node* mThumb;
     TouchArea* addImageBn;
-    TouchArea* addThumbnailBn;
 
 protected:
-    bool fill(const QJsonObject& reply) override;
-    [[nodiscard]] std::optional<ColumnEndpoints::ArticleFields> checkedFields() const override;
-
-private:
-    BlogFields m_fields;
+    bool fill(const QJsonObject& reply) override { return BlogFields::fill(reply); }
+    [[nodiscard]] std::optional<ColumnEndpoints::ArticleFields> checkedFields() const override { return checked(); }
 };

@@ -15,27 +15,8 @@ PostPictureSetup pictureSetup()
 } // namespace
 
 EditVideoWin::EditVideoWin(qint64 videoId)
-    : PostEditorWin(ColumnEndpoints::PostKind::Video, videoId), myVideoId(videoId),
-      m_fields(form(), pictureSetup(), PostThumbSlot::History::Visit, {NO_TITLE, NO_LINK})
+    : PostEditorWin(ColumnEndpoints::PostKind::Video, videoId),
+      VideoFields(form(), pictureSetup(), PostThumbSlot::History::Visit, {NO_TITLE, NO_LINK}), myVideoId(videoId)
 {
-    titleTxt = m_fields.titleTxt;
-    linkTxt = m_fields.linkTxt;
-    mThumb = m_fields.thumb->mThumb;
-    addThumbnailBn = m_fields.thumb->addThumbnailBn;
     open();
-}
-
-bool EditVideoWin::fill(const QJsonObject& reply)
-{
-    return m_fields.fill(reply);
-}
-
-std::optional<ColumnEndpoints::ArticleFields> EditVideoWin::checkedFields() const
-{
-    return m_fields.checked();
-}
-
-void EditVideoWin::delThumb(int idx)
-{
-    m_fields.thumb->delThumb(idx);
 }

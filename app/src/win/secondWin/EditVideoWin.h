@@ -3,14 +3,11 @@
 #include "post/PostEditorWin.h"
 #include "post/VideoFields.h"
 
-class TextEntry;
-class TouchArea;
-
 // Changes or deletes a video post in the second layer: its title, address
 // and thumbnail loaded by its id; the chooser opens in the top-most layer,
 // the viewer in the third. A save or delete closes it and reloads the video
 // list. It sets no registry entry of its own.
-class EditVideoWin : public PostEditorWin {
+class EditVideoWin : public PostEditorWin, public VideoFields {
     Q_OBJECT
 public:
     static inline const QString NO_TITLE = QStringLiteral("请填写视频标题");
@@ -21,20 +18,9 @@ public:
     // loads the post; the opening row slides it in.
     explicit EditVideoWin(qint64 videoId);
 
-    // The viewer's delete callback; a negative index does nothing.
-    void delThumb(int idx = -1);
-    [[nodiscard]] PostThumbSlot* thumbnail() const { return m_fields.thumb; }
-
     const qint64 myVideoId;
-    TextEntry* titleTxt;
-    TextEntry* linkTxt;
-    Node* mThumb;
-    TouchArea* addThumbnailBn;
 
 protected:
-    bool fill(const QJsonObject& reply) override;
-    [[nodiscard]] std::optional<ColumnEndpoints::ArticleFields> checkedFields() const override;
-
-private:
-    VideoFields m_fields;
+    bool fill(const QJsonObject& reply) override { return VideoFields::fill(reply); }
+    [[nodiscard]] std::optional<ColumnEndpoints::ArticleFields> checkedFields() const override { return checked(); }
 };

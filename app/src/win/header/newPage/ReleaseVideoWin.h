@@ -3,15 +3,11 @@
 #include "PostPublishWin.h"
 #include "win/secondWin/post/VideoFields.h"
 
-class Node;
-class TextEntry;
-class TouchArea;
-
 // Releases a new video post in the top-most layer: a title, the address of
 // the video (which lives elsewhere) and a thumbnail uploaded when picked;
 // chooser and viewer open in the top-most layer. Saving sends
 // add_article.php and reloads the video list; a cancel reloads nothing.
-class ReleaseVideoWin : public PostPublishWin {
+class ReleaseVideoWin : public PostPublishWin, public VideoFields {
     Q_OBJECT
 public:
     static inline const QString NO_TITLE = QStringLiteral("请输入标题");
@@ -20,18 +16,6 @@ public:
 
     ReleaseVideoWin();
 
-    // The viewer's delete callback; a negative index does nothing.
-    void delThumb(int idx = -1);
-    [[nodiscard]] PostThumbSlot* thumbnail() const { return m_fields.thumb; }
-
-    TextEntry* titleTxt;
-    TextEntry* linkTxt;
-    Node* mThumb;
-    TouchArea* addThumbnailBn;
-
 protected:
     void save() override;
-
-private:
-    VideoFields m_fields;
 };

@@ -4,9 +4,6 @@
 #include "main/item/PictureUrls.h"
 #include "win/secondWin/post/BlogFields.h"
 
-class Node;
-class Rect;
-class TextEntry;
 class TouchArea;
 
 // Writes a new blog article in the top-most layer: title, body, jump link,
@@ -14,7 +11,7 @@ class TouchArea;
 // The chooser and the picture viewer open in the top-most layer too, above
 // the window. Saving sends add_article.php; its close, after a save or a
 // cancel, reloads the blog list.
-class WriteBlogWin : public PostPublishWin {
+class WriteBlogWin : public PostPublishWin, public BlogFields {
     Q_OBJECT
 public:
     static inline const QString SAVED = QStringLiteral("博客文章保存成功");
@@ -22,30 +19,13 @@ public:
 
     WriteBlogWin();
 
-    // The viewer's delete callbacks; a negative index does nothing.
-    void delPicture(int idx = -1);
-    void delThumb(int idx = -1);
-
-    // The picture ids and addresses in row order, and the number of thumbnails in the row.
+    // The picture ids and addresses in row order.
     [[nodiscard]] const QList<uint>& imgIdArr() const;
     [[nodiscard]] PictureUrls imgPictureArr() const;
-    [[nodiscard]] uint _contentAmount() const;
-    [[nodiscard]] PostThumbSlot* thumbnail() const { return m_fields.thumb; }
-    [[nodiscard]] PostPictureStrip* pictureStrip() const { return m_fields.pictures; }
 
-    TextEntry* titleTxt;
-    TextEntry* contentTxt;
-    TextEntry* linkTxt;
-    Node* mPictureList;
-    Rect* mMask;
-    Node* mThumb;
     TouchArea* addPictureBn;
-    TouchArea* addThumbnailBn;
 
 protected:
     void save() override;
     void onCleared() override;
-
-private:
-    BlogFields m_fields;
 };

@@ -13,10 +13,15 @@ BlogFields::BlogFields(PostForm* form, const PostPictureSetup& pictureSetup, con
                                 PostFieldLimits::CONTENT, PostFieldLimits::CONTENT_MIN_HEIGHT)),
       linkTxt(form->addEntry(QStringLiteral("链接"), QStringLiteral("文章跳转的网址，可不填"), TextEntry::Lines::Single,
                              PostFieldLimits::LINK)),
-      pictures(new PostPictureStrip(pictureSetup, PostForm::CONTENT_W)), thumb(new PostThumbSlot(thumbSetup, history))
+      m_pictures(new PostPictureStrip(pictureSetup, PostForm::CONTENT_W)),
+      m_thumb(new PostThumbSlot(thumbSetup, history))
 {
-    form->addRow(QStringLiteral("图片"), pictures);
-    form->addRow(QStringLiteral("缩略图"), thumb);
+    mPictureList = m_pictures->mPictureList;
+    mMask = m_pictures->mMask;
+    mThumb = m_thumb->mThumb;
+    addThumbnailBn = m_thumb->addThumbnailBn;
+    form->addRow(QStringLiteral("图片"), m_pictures);
+    form->addRow(QStringLiteral("缩略图"), m_thumb);
 }
 
 std::optional<ColumnEndpoints::ArticleFields> BlogFields::checked() const
@@ -29,8 +34,8 @@ std::optional<ColumnEndpoints::ArticleFields> BlogFields::checked() const
     post.title = titleTxt->text();
     post.content = contentTxt->text();
     post.link = linkTxt->text();
-    post.thumb = thumb->thumbId();
-    for (uint id : pictures->ids())
+    post.thumb = m_thumb->thumbId();
+    for (uint id : m_pictures->ids())
         post.pictureIds.append(id);
     return post;
 }
@@ -43,7 +48,22 @@ bool BlogFields::fill(const QJsonObject& reply)
     titleTxt->setText(*title);
     contentTxt->setText(PostReply::text(reply, QStringLiteral("content")));
     linkTxt->setText(PostReply::text(reply, QStringLiteral("link")));
-    thumb->showLoaded(PostReply::thumbId(reply), PostReply::text(reply, QStringLiteral("thumb")));
-    pictures->appendLoaded(PostReply::pictures(reply));
+    m_thumb->showLoaded(PostReply::thumbId(reply), PostReply::text(reply, QStringLiteral("thumb")));
+    m_pictures->appendLoaded(PostReply::pictures(reply));
     return true;
+}
+
+void BlogFields::delPicture(int idx)
+{
+    m_pictures->delPicture(idx);
+}
+
+void BlogFields::delThumb(int idx)
+{
+    m_thumb->delThumb(idx);
+}
+
+uint BlogFields::_contentAmount() const
+{
+    return m_pictures->count();
 }

@@ -10,10 +10,14 @@
 
 class PostForm;
 class PostPictureStrip;
+class Node;
+class Rect;
 class TextEntry;
+class TouchArea;
 
-// The form of a blog article, the same in the write window and the editor:
-// title, body, jump link, the row of up to nine pictures and the thumbnail.
+// The form of a blog article, the same in the write window and the editor
+// (both derive from it): title, body, jump link, the row of up to nine
+// pictures and the thumbnail, with the controls under their names.
 class BlogFields {
 public:
     static inline const QString NO_TITLE = QStringLiteral("请填写文章标题");
@@ -30,9 +34,24 @@ public:
     // Puts a loaded article into the form; false when the reply holds none.
     bool fill(const QJsonObject& reply);
 
+    // The viewer's delete callbacks; a negative index does nothing.
+    void delPicture(int idx = -1);
+    void delThumb(int idx = -1);
+
+    // The number of thumbnails in the row.
+    [[nodiscard]] uint _contentAmount() const;
+    [[nodiscard]] PostPictureStrip* pictureStrip() const { return m_pictures; }
+    [[nodiscard]] PostThumbSlot* thumbnail() const { return m_thumb; }
+
     TextEntry* titleTxt;
     TextEntry* contentTxt;
     TextEntry* linkTxt;
-    PostPictureStrip* pictures;
-    PostThumbSlot* thumb;
+    Node* mPictureList;
+    Rect* mMask;
+    Node* mThumb;
+    TouchArea* addThumbnailBn;
+
+private:
+    PostPictureStrip* m_pictures;
+    PostThumbSlot* m_thumb;
 };

@@ -10,9 +10,11 @@ VideoFields::VideoFields(PostForm* form, const PostPictureSetup& pictures, PostT
                               PostFieldLimits::TITLE)),
       linkTxt(form->addEntry(QStringLiteral("地址"), QStringLiteral("视频的网址，如 https://…"),
                              TextEntry::Lines::Single, PostFieldLimits::LINK)),
-      thumb(new PostThumbSlot(pictures, history)), m_toasts(std::move(toasts))
+      m_thumb(new PostThumbSlot(pictures, history)), m_toasts(std::move(toasts))
 {
-    form->addRow(QStringLiteral("缩略图"), thumb);
+    mThumb = m_thumb->mThumb;
+    addThumbnailBn = m_thumb->addThumbnailBn;
+    form->addRow(QStringLiteral("缩略图"), m_thumb);
 }
 
 std::optional<ColumnEndpoints::ArticleFields> VideoFields::checked() const
@@ -23,7 +25,7 @@ std::optional<ColumnEndpoints::ArticleFields> VideoFields::checked() const
     post.kind = ColumnEndpoints::PostKind::Video;
     post.title = titleTxt->text();
     post.link = linkTxt->text();
-    post.thumb = thumb->thumbId();
+    post.thumb = m_thumb->thumbId();
     return post;
 }
 
@@ -34,6 +36,11 @@ bool VideoFields::fill(const QJsonObject& reply)
         return false;
     titleTxt->setText(*title);
     linkTxt->setText(PostReply::text(reply, QStringLiteral("link")));
-    thumb->showLoaded(PostReply::thumbId(reply), PostReply::text(reply, QStringLiteral("thumb")));
+    m_thumb->showLoaded(PostReply::thumbId(reply), PostReply::text(reply, QStringLiteral("thumb")));
     return true;
+}
+
+void VideoFields::delThumb(int idx)
+{
+    m_thumb->delThumb(idx);
 }

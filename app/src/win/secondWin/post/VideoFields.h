@@ -9,11 +9,14 @@
 #include <optional>
 
 class PostForm;
+class Node;
 class TextEntry;
+class TouchArea;
 
 // The form of a video post, the same in the release window and the editor:
-// title, the video's address and the thumbnail. Each window names the
-// missing title and address in its own words.
+// title, the video's address and the thumbnail, with the controls under
+// their names (both windows derive from it). Each window names the missing
+// title and address in its own words.
 class VideoFields {
 public:
     struct Toasts {
@@ -29,10 +32,16 @@ public:
     // Puts a loaded post into the form; false when the reply holds none.
     bool fill(const QJsonObject& reply);
 
+    // The viewer's delete callback; a negative index does nothing.
+    void delThumb(int idx = -1);
+    [[nodiscard]] PostThumbSlot* thumbnail() const { return m_thumb; }
+
     TextEntry* titleTxt;
     TextEntry* linkTxt;
-    PostThumbSlot* thumb;
+    Node* mThumb;
+    TouchArea* addThumbnailBn;
 
 private:
+    PostThumbSlot* m_thumb;
     Toasts m_toasts;
 };
