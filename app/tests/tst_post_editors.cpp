@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 #include "DataServerProcess.h"
 #include "FakeMediaPicker.h"
+#include "FakeSoftKeyboard.h"
 #include "FaultCheck.h"
 #include "OffscreenScreens.h"
 #include "ScriptedHttpServer.h"
@@ -32,6 +33,7 @@
 #include "win/secondWin/EditBlogWin.h"
 #include "win/secondWin/EditVideoWin.h"
 #include "win/secondWin/SecondLayerWin.h"
+#include "win/secondWin/post/KeyboardLift.h"
 #include "win/secondWin/post/PostPictureStrip.h"
 #include "win/secondWin/post/PostTexts.h"
 #include "win/thirdWin/ThirdLayerWin.h"
@@ -562,6 +564,33 @@ private slots:
         m_f->click(centreOf(win->exitBn));
         expectClosedAsByTheBackButton(win);
         QCOMPARE(m_videos->reloads, 0);
+    }
+
+    void keyboardKeepsTheFocusedFieldInView()
+    {
+        FakeSoftKeyboard keyboard;
+        SoftKeyboard::setInstance(&keyboard);
+        auto restore = qScopeGuard([] { SoftKeyboard::setInstance(nullptr); });
+        const qint64 aid = firstPostId(Kind::Blog);
+        auto* win = openEditor<EditBlogWin>(aid);
+        QVERIFY(win->isLoaded());
+        // A long body pushes the link down to the keyboard's place.
+        win->contentTxt->setText(QStringLiteral("一行正文\n").repeated(14));
+        const double restingY = win->mContent->y();
+        const auto linkBottom = [win] {
+            return win->linkTxt->mapToScreen(win->linkTxt->localBounds().bottomLeft()).y();
+        };
+        QVERIFY(linkBottom() > 1280 - 500);
+        m_f->click(centreOf(win->linkTxt));
+        QVERIFY(win->linkTxt->hasFocus());
+
+        keyboard.setHeightPx(500);
+        QVERIFY(linkBottom() <= 1280 - 500);
+        QVERIFY(linkBottom() > 1280 - 500 - 2 * KeyboardLift::MARGIN_PX);
+        win->linkTxt->setText(QStringLiteral("https://a.example/"));
+        keyboard.setHeightPx(0);
+        QCOMPARE(win->mContent->y(), restingY);
+        QCOMPARE(win->linkTxt->text(), QStringLiteral("https://a.example/"));
     }
 
     void windowsAtPhoneDensity_data()

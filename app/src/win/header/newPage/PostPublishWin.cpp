@@ -4,6 +4,7 @@
 #include "display/TouchArea.h"
 #include "static/CommonInfoBall.h"
 #include "static/Theme.h"
+#include "win/secondWin/post/KeyboardLift.h"
 #include "win/secondWin/post/PostForm.h"
 #include "win/secondWin/post/PostTexts.h"
 
@@ -24,6 +25,7 @@ void PostPublishWin::finishLayout()
     });
     cancellBn = buttons.at(0);
     saveBn = buttons.at(1);
+    new KeyboardLift(this, m_form->entries());
     addToTopmost();
 }
 

@@ -1,5 +1,6 @@
 #include "PostEditorWin.h"
 
+#include "KeyboardLift.h"
 #include "PostForm.h"
 #include "PostTexts.h"
 #include "display/Rect.h"
@@ -41,6 +42,7 @@ void PostEditorWin::open()
     exitBn = buttons.at(1);
     saveBn = buttons.at(2);
 
+    new KeyboardLift(mContent, m_form->entries());
     myEasingAction = new EasingAction(mContent, myMask, /*autoLoad=*/false, /*horizontal=*/false, {}, {}, {}, {},
                                       /*isRoll=*/false);
     if (SecondLayerWin* layer = GlobalConstant::mySecondWin)

@@ -36,6 +36,7 @@ TextEntry* PostForm::addEntry(const QString& caption, const QString& placeholder
     new TapTest(
         boxArea, [entry] { entry->focus(); }, TapTest::Rule::Button);
     m_focus->add(entry);
+    m_entries.append(entry);
     appendRow(new Label(caption, Theme::FontBody, Theme::Text, this), box,
               std::max(minHeight, lines == TextEntry::Lines::Single ? SINGLE_ROW_H - 2 * ROW_PAD : 0.0));
     if (lines == TextEntry::Lines::Multi)

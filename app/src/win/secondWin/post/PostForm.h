@@ -47,6 +47,9 @@ public:
     // Adds the bottom row of buttons, side by side in the order given.
     QList<TouchArea*> addButtons(std::initializer_list<Button> buttons);
 
+    // The text entries in the order they were added.
+    [[nodiscard]] const QList<TextEntry*>& entries() const { return m_entries; }
+
     // Checks the texts in order; the first one that holds nothing but
     // blanks has its toast shown. Returns whether all hold something.
     [[nodiscard]] static bool allFilled(std::initializer_list<std::pair<QString, QString>> textAndToast);
@@ -64,5 +67,6 @@ private:
     Rect* m_face;
     FocusChain* m_focus;
     QList<Row> m_rows;
+    QList<TextEntry*> m_entries;
     Node* m_buttons = nullptr;
 };
