@@ -69,18 +69,27 @@ void PostEditorWin::load()
 
 void PostEditorWin::save()
 {
-    if (!m_loaded) {
-        CommonInfoBall::show(PostTexts::NotLoaded);
-        if (!m_loading)
-            load();
+    if (!isSaveAllowed())
         return;
-    }
-    const std::optional<ColumnEndpoints::ArticleFields> fields = checkedFields();
-    if (!fields)
-        return;
+    if (const std::optional<ColumnEndpoints::ArticleFields> post = checkedFields())
+        modify(*post);
+}
+
+bool PostEditorWin::isSaveAllowed()
+{
+    if (m_loaded)
+        return true;
+    CommonInfoBall::show(PostTexts::NotLoaded);
+    if (!m_loading)
+        load();
+    return false;
+}
+
+void PostEditorWin::modify(const ColumnEndpoints::ArticleFields& post)
+{
     setButtonsActive(false);
     ColumnEndpoints::modifyArticle(
-        m_postId, *fields, lifetime(), [this](const QJsonObject&) { closeChanged(PostTexts::Saved); },
+        m_postId, post, lifetime(), [this](const QJsonObject&) { closeChanged(PostTexts::Saved); },
         [this] {
             CommonInfoBall::show(PostTexts::SaveFailed);
             setButtonsActive(true);

@@ -52,12 +52,20 @@ protected:
     // required field is empty.
     [[nodiscard]] virtual std::optional<ColumnEndpoints::ArticleFields> checkedFields() const = 0;
 
+    // saveBn: once the post has loaded, the checks, then modify(). An editor
+    // with work of its own before the request (an upload) overrides it and
+    // calls isSaveAllowed() first.
+    virtual void save();
+    // Returns whether a save may go ahead; before the post has loaded it
+    // says so in a toast and asks for the post again if no request is under way.
+    [[nodiscard]] bool isSaveAllowed();
+    // Sends modify_article.php; success closes the editor and reloads the list.
+    void modify(const ColumnEndpoints::ArticleFields& post);
+
     void onRemoved() override;
 
 private:
     void load();
-    // saveBn: the checks, then modify_article.php.
-    void save();
     // deleteBn: the question, then delete_article.php.
     void askDelete();
     void sendDelete();
