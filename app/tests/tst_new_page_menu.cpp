@@ -87,20 +87,13 @@ private slots:
         QCOMPARE(menus, 1);
     }
 
-    void entriesWithoutWindowAreDimmedAndInert()
+    // Every entry has its window: none is dimmed, each takes taps.
+    void everyEntryIsLive()
     {
         NewPageWin* menu = openMenu();
         m_f->saveScreenshot(QStringLiteral("menu.png"));
-        for (TouchArea* entry : {menu->addBlogBn, menu->addVideoBn}) {
-            QVERIFY(!menu->isOffered(entry));
-            QVERIFY(!entry->isActive());
-            QVERIFY(entry->alpha() < 1);
-            m_f->click(centreOf(entry));
-        }
-        m_f->clock().advance(EASED);
-        QVERIFY(!menu->openWindow());
-        QCOMPARE(menu->x(), 360 - menu->width() / 2);
-        for (TouchArea* entry : {menu->addSoundBn, menu->addTimeBn, menu->addWordBn}) {
+        for (TouchArea* entry :
+             {menu->addBlogBn, menu->addSoundBn, menu->addVideoBn, menu->addTimeBn, menu->addWordBn}) {
             QVERIFY(menu->isOffered(entry));
             QVERIFY(entry->isActive());
             QCOMPARE(entry->alpha(), 1.0);

@@ -1,6 +1,7 @@
 #include "BackKeyRules.h"
 
 #include "login/LoginFields.h"
+#include "main/item/PictureShowWin.h"
 #include "static/GlobalConstant.h"
 #include "system/Application.h"
 #include "win/BrowserWin.h"
@@ -10,6 +11,7 @@
 #include "win/header/NewPageMenu.h"
 #include "win/secondWin/SecondLayerWin.h"
 #include "win/thirdWin/ThirdLayerWin.h"
+#include "win/topmostWin/TopmostMc.h"
 
 #include <QPointer>
 
@@ -38,9 +40,9 @@ void BackKeyRules::apply()
 {
     using Rule = bool (*)();
     static constexpr Rule rules[] = {
-        closeBrowser,        closeDatePicker,   closeTimePicker,       closeDialog,
-        closeShare,          closeNewPageMenu,  askQuitWhileSigningIn, closeThirdLayerWin,
-        closeSecondLayerWin, closeMoreSettings, askQuitFromMainForm,
+        closeBrowser,       closeDatePicker,     closeTimePicker,   closeDialog,
+        closeTopmostViewer, closeShare,          closeNewPageMenu,  askQuitWhileSigningIn,
+        closeThirdLayerWin, closeSecondLayerWin, closeMoreSettings, askQuitFromMainForm,
     };
     for (Rule rule : rules)
         if (rule())
@@ -70,6 +72,13 @@ bool BackKeyRules::closeTimePicker()
 bool BackKeyRules::closeDialog()
 {
     return dispose(GlobalConstant::myDialogWin);
+}
+
+bool BackKeyRules::closeTopmostViewer()
+{
+    Node* top = GlobalConstant::myTopmostMc;
+    Node* last = top && top->numChildren() > 0 ? top->childAt(top->numChildren() - 1) : nullptr;
+    return dispose(qobject_cast<PictureShowWin*>(last));
 }
 
 bool BackKeyRules::closeShare()

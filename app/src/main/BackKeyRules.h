@@ -20,6 +20,8 @@ private:
     static bool closeDatePicker();
     static bool closeTimePicker();
     static bool closeDialog();
+    // A picture viewer opened over a window of the top-most layer goes before that window.
+    static bool closeTopmostViewer();
     static bool closeShare();
     static bool closeNewPageMenu();
     static bool askQuitWhileSigningIn();

@@ -48,9 +48,10 @@ void QuestionPictureItem::tapped()
         return;
     GlobalConstant::myPictureArray = *m_list;
     const int index = m_list->indexOf(m_url);
-    if (index < 0 || m_url.isEmpty() || !GlobalConstant::myThirdWin)
+    Node* layer = m_viewerLayer ? m_viewerLayer() : GlobalConstant::myThirdWin.data();
+    if (index < 0 || m_url.isEmpty() || !layer)
         return;
-    new PictureShowWin(GlobalConstant::myThirdWin, m_list, index, m_onDelete);
+    new PictureShowWin(layer, m_list, index, m_onDelete);
 }
 
 void QuestionPictureItem::Dispose()

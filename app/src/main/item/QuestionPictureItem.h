@@ -11,8 +11,9 @@ class Picture;
 class TouchArea;
 
 // A thumbnail: a picture from an address (or one in memory) stretched to
-// exactly its size; a quick tap opens the viewer in the third layer on its
-// list, at the first index holding its address, with its delete callback.
+// exactly its size; a quick tap opens the viewer on its list, at the first
+// index holding its address, with its delete callback. The viewer opens in
+// the third layer unless the thumbnail is given another one.
 //
 //     for (int i = 0; i < urls->size(); ++i)
 //         new QuestionPictureItem(mPictureList, ids[i], urls->at(i), urls,
@@ -38,6 +39,10 @@ public:
     // The picture id from the server, for the caller's use.
     uint myItemID;
 
+    // Names the layer the viewer opens in, asked at each tap: a window above
+    // the third layer (the top-most one) must show its viewer above itself.
+    void setViewerLayer(std::function<Node*()> layer) { m_viewerLayer = std::move(layer); }
+
     [[nodiscard]] QString url() const { return m_url; }
     [[nodiscard]] Picture* picture() const { return m_picture; }
     // Hides the thumbnail, stops its listeners and removes it from its parent.
@@ -50,6 +55,7 @@ private:
     QString m_url;
     PictureUrls m_list;
     DeleteCallback m_onDelete;
+    std::function<Node*()> m_viewerLayer;
     int m_w, m_h;
     Picture* m_picture = nullptr;
     TouchArea* m_area = nullptr;

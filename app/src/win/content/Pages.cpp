@@ -16,10 +16,12 @@
 #include "win/content/ColumnDataList.h"
 #include "win/header/NewPageWin.h"
 #include "win/secondWin/DialogServiceWin.h"
+#include "win/secondWin/EditBlogWin.h"
 #include "win/secondWin/EditBookingWin.h"
 #include "win/secondWin/EditScheduleWin.h"
 #include "win/secondWin/EditSoundWin.h"
 #include "win/secondWin/EditTabWin.h"
+#include "win/secondWin/EditVideoWin.h"
 #include "win/topmostWin/ShareWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
@@ -39,8 +41,9 @@ void Pages::registerAll()
         case ColumnDataList::Kind::Sound:
             return new EditSoundWin(postId);
         case ColumnDataList::Kind::Blog:
+            return new EditBlogWin(postId);
         case ColumnDataList::Kind::Video:
-            break;
+            return new EditVideoWin(postId);
         }
         return nullptr;
     };

@@ -7,6 +7,8 @@
 #include "newPage/IncreaseTimeWin.h"
 #include "newPage/IncreaseWordWin.h"
 #include "newPage/ReleaseSoundWin.h"
+#include "newPage/ReleaseVideoWin.h"
+#include "newPage/WriteBlogWin.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
 #include "static/GlyphTile.h"
@@ -32,10 +34,12 @@ constexpr double PANEL_HEIGHT = TITLE_H + 2 * TILE_H + EXIT_SIZE + 2 * Theme::Ma
 const std::array<NewPageWin::Entry, 5>& entries()
 {
     static const std::array<NewPageWin::Entry, 5> table = {{
-        {&NewPageWin::addBlogBn, &NewPageWin::blogWin, QStringLiteral("文"), QStringLiteral("写博文"), {}},
+        {&NewPageWin::addBlogBn, &NewPageWin::blogWin, QStringLiteral("文"), QStringLiteral("写博文"),
+         [] { return new WriteBlogWin(); }},
         {&NewPageWin::addSoundBn, &NewPageWin::soundWin, QStringLiteral("音"), QStringLiteral("发语音"),
          [] { return new ReleaseSoundWin(); }},
-        {&NewPageWin::addVideoBn, &NewPageWin::videoWin, QStringLiteral("视"), QStringLiteral("发视频"), {}},
+        {&NewPageWin::addVideoBn, &NewPageWin::videoWin, QStringLiteral("视"), QStringLiteral("发视频"),
+         [] { return new ReleaseVideoWin(); }},
         {&NewPageWin::addTimeBn, &NewPageWin::timeWin, QStringLiteral("约"), QStringLiteral("添加预约时段"),
          [] { return new IncreaseTimeWin(); }},
         {&NewPageWin::addWordBn, &NewPageWin::wordWin, QStringLiteral("词"), QStringLiteral("添加词库"),

@@ -1,0 +1,17 @@
+#include "ReleaseVideoWin.h"
+
+#include "win/content/ColumnDataList.h"
+#include "win/secondWin/post/PostTexts.h"
+
+ReleaseVideoWin::ReleaseVideoWin()
+    : PostPublishWin(QStringLiteral("发布视频")),
+      VideoFields(form(), PostPictureSetup::aboveTopmost(UPLOADED), PostThumbSlot::History::Visit, {NO_TITLE, NO_LINK})
+{
+    finishLayout();
+}
+
+void ReleaseVideoWin::save()
+{
+    if (const std::optional<ColumnEndpoints::ArticleFields> post = checked())
+        publish(*post, PostTexts::Saved, [] { ColumnDataList::reset(ColumnDataList::Kind::Video); });
+}

@@ -1,0 +1,34 @@
+#include "WriteBlogWin.h"
+
+#include "win/content/ColumnDataList.h"
+#include "win/secondWin/post/PostPictureStrip.h"
+
+WriteBlogWin::WriteBlogWin()
+    : PostPublishWin(QStringLiteral("写博客文章")),
+      BlogFields(form(), PostPictureSetup::aboveTopmost(UPLOADED), PostPictureSetup::aboveTopmost(UPLOADED),
+                 PostThumbSlot::History::NewestOnly),
+      addPictureBn(pictureStrip()->addBn)
+{
+    finishLayout();
+}
+
+void WriteBlogWin::save()
+{
+    if (const std::optional<ColumnEndpoints::ArticleFields> post = checked())
+        publish(*post, SAVED, [] { ColumnDataList::reset(ColumnDataList::Kind::Blog); });
+}
+
+void WriteBlogWin::onCleared()
+{
+    ColumnDataList::reset(ColumnDataList::Kind::Blog);
+}
+
+const QList<uint>& WriteBlogWin::imgIdArr() const
+{
+    return pictureStrip()->ids();
+}
+
+PictureUrls WriteBlogWin::imgPictureArr() const
+{
+    return pictureStrip()->urls();
+}

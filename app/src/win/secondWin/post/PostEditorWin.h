@@ -1,0 +1,83 @@
+#pragma once
+
+#include "display/Node.h"
+#include "static/ColumnEndpoints.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class EasingAction;
+class PostForm;
+class Rect;
+class TouchArea;
+
+// The frame of a column post's editor in the second layer: mContent scrolled
+// under a mask as tall as the screen below the header, the post loaded by its
+// id, then saved or deleted (after the question) and closed as the header's
+// back button closes it, and the kind's list loaded again.
+//
+// Nothing is saved before the post has loaded: the form would still be empty
+// and saving it would wipe the post's text, pictures and thumbnail. A save
+// tapped before says so and asks for the post again when the first try failed.
+class PostEditorWin : public Node {
+    Q_OBJECT
+public:
+    [[nodiscard]] qint64 postId() const { return m_postId; }
+    // Whether the post has loaded and the form shows it.
+    [[nodiscard]] bool isLoaded() const { return m_loaded; }
+
+    // The editor's own mask, as tall as the screen below the header.
+    Rect* myMask = nullptr;
+    Node* mContent = nullptr;
+    QPointer<EasingAction> myEasingAction;
+    TouchArea* deleteBn = nullptr;
+    TouchArea* exitBn = nullptr;
+    TouchArea* saveBn = nullptr;
+
+protected:
+    PostEditorWin(ColumnEndpoints::PostKind kind, qint64 postId);
+
+    // The card in mContent that the editor adds its fields to.
+    [[nodiscard]] PostForm* form() const { return m_form; }
+    // The end of an editor's constructor: adds deleteBn, exitBn and saveBn
+    // below the fields, attaches the scroller, adds the editor to the second
+    // layer and asks for the post.
+    void open();
+    // Puts a loaded post into the form; false when the reply does not hold one.
+    virtual bool fill(const QJsonObject& reply) = 0;
+    // The post as the form holds it; nullopt (a toast said why) when a
+    // required field is empty.
+    [[nodiscard]] virtual std::optional<ColumnEndpoints::ArticleFields> checkedFields() const = 0;
+
+    // saveBn: once the post has loaded, the checks, then modify(). An editor
+    // with work of its own before the request (an upload) overrides it and
+    // calls isSaveAllowed() first.
+    virtual void save();
+    // Returns whether a save may go ahead; before the post has loaded it
+    // says so in a toast and asks for the post again if no request is under way.
+    [[nodiscard]] bool isSaveAllowed();
+    // Sends modify_article.php; success closes the editor and reloads the list.
+    void modify(const ColumnEndpoints::ArticleFields& post);
+
+    void onRemoved() override;
+
+private:
+    void load();
+    // deleteBn: the question, then delete_article.php.
+    void askDelete();
+    void sendDelete();
+    // exitBn: leaves as the header's back button does.
+    void exit();
+    // Closes after a save or delete and reloads the kind's list.
+    void closeChanged(const QString& toast);
+    void setButtonsActive(bool active);
+
+    PostForm* m_form;
+    ColumnEndpoints::PostKind m_kind;
+    qint64 m_postId;
+    bool m_loaded = false;
+    bool m_loading = false;
+};

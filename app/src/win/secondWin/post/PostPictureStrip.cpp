@@ -1,0 +1,114 @@
+#include "PostPictureStrip.h"
+
+#include "PostPicturePick.h"
+#include "display/Label.h"
+#include "display/Rect.h"
+#include "display/TouchArea.h"
+#include "main/item/QuestionPictureItem.h"
+#include "static/CameraWin.h"
+#include "static/CommonInfoBall.h"
+#include "static/EasingX.h"
+#include "static/TapTest.h"
+#include "static/Theme.h"
+
+PostPictureStrip::PostPictureStrip(PostPictureSetup setup, double width, Node* parent)
+    : Node(parent), m_setup(std::move(setup))
+{
+    const double maskWidth = width - SIZE - Theme::Margin / 2;
+    mMask = new Rect(maskWidth, SIZE, Qt::transparent, this);
+    mPictureList = new Node(this);
+    // The row is as long as its mask even while empty, so a drag starts anywhere on it.
+    new Rect(maskWidth, SIZE, Qt::transparent, mPictureList);
+    m_scroller = new EasingX(mPictureList, mMask, mMask->x());
+
+    addBn = new TouchArea(SIZE, SIZE, this);
+    addBn->setX(width - SIZE);
+    auto* face = new Rect(SIZE, SIZE, Theme::BrandLight, addBn);
+    face->setRadius(8);
+    face->setBorder(2, Theme::Brand);
+    auto* plus = new Label(QStringLiteral("+"), Theme::FontTitle + 12, Theme::Brand, addBn);
+    plus->setPos((SIZE - plus->textWidth()) / 2, (SIZE - plus->textHeight()) / 2);
+    new TapTest(
+        addBn, [this] { pick(); }, TapTest::Rule::Button);
+}
+
+void PostPictureStrip::pick()
+{
+    if (m_ids.size() >= MAX_PICTURES) {
+        CommonInfoBall::show(LIMIT_REACHED);
+        return;
+    }
+    Node* layer = m_setup.chooserLayer ? m_setup.chooserLayer() : nullptr;
+    if (layer)
+        new CameraWin(layer, lifetime(), [this](const QString& file) { upload(file); });
+}
+
+void PostPictureStrip::upload(const QString& file)
+{
+    PostPicturePick::upload(file, lifetime(), m_setup.decodeFailure,
+                            [this](const PostPicturePick::Stored& picture) { stored(picture.id, picture.url); });
+}
+
+void PostPictureStrip::stored(uint id, const QString& url)
+{
+    // Uploads picked before the row filled up may still come in.
+    if (m_ids.size() >= MAX_PICTURES) {
+        CommonInfoBall::show(LIMIT_REACHED);
+        return;
+    }
+    m_ids.append(id);
+    m_urls->append(url);
+    addThumbnail(int(m_count));
+    ++m_count;
+    if (!m_setup.uploadedToast.isEmpty())
+        CommonInfoBall::show(m_setup.uploadedToast);
+}
+
+void PostPictureStrip::appendLoaded(const QList<QPair<uint, QString>>& pictures)
+{
+    for (const auto& [id, url] : pictures) {
+        if (m_ids.size() >= MAX_PICTURES)
+            break;
+        m_ids.append(id);
+        m_urls->append(url);
+    }
+    showImages();
+}
+
+void PostPictureStrip::showImages()
+{
+    for (QuestionPictureItem* item : std::as_const(m_items))
+        item->Dispose();
+    m_items.clear();
+    m_count = 0;
+    for (int i = 0; i < m_ids.size(); ++i) {
+        addThumbnail(i);
+        ++m_count;
+    }
+}
+
+void PostPictureStrip::addThumbnail(int position)
+{
+    auto* item = new QuestionPictureItem(mPictureList, m_ids.at(position), m_urls->at(position), m_urls,
+                                         {position * STEP, 0, SIZE, SIZE},
+                                         lifetime().guard([this](int idx) { delPicture(idx); }));
+    item->setViewerLayer(m_setup.viewerLayer);
+    m_items.append(item);
+}
+
+void PostPictureStrip::delPicture(int idx)
+{
+    if (idx < 0 || idx >= m_items.size())
+        return;
+    for (int i = idx + 1; i < m_items.size(); ++i)
+        m_items.at(i)->setX((i - 1) * STEP);
+    m_ids.removeAt(idx);
+    m_urls->removeAt(idx);
+    m_items.takeAt(idx)->Dispose();
+    --m_count;
+}
+
+void PostPictureStrip::onRemoved()
+{
+    m_scroller->Dispose();
+}

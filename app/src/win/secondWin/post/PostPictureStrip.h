@@ -1,0 +1,67 @@
+#pragma once
+
+#include "PostPictureSetup.h"
+#include "display/Node.h"
+#include "main/item/PictureUrls.h"
+
+#include <QList>
+
+class EasingX;
+class QuestionPictureItem;
+class Rect;
+class TouchArea;
+
+// The row of a blog post's pictures: 95 x 95 thumbnails STEP units apart in
+// mPictureList, dragged sideways under mMask, and the add button. The picture
+// ids and addresses are two lists in row order; entry k of both belongs to
+// thumbnail k, and the address list is the one every thumbnail's viewer
+// pages through. At most MAX_PICTURES; only stored pictures count.
+class PostPictureStrip : public Node {
+    Q_OBJECT
+public:
+    static constexpr int MAX_PICTURES = 9;
+    static constexpr double SIZE = 95;
+    static constexpr double STEP = 100;
+    static inline const QString LIMIT_REACHED = QStringLiteral("对不起，最多只能上传9张图片");
+
+    // A row `width` units wide, the add button at its right end.
+    PostPictureStrip(PostPictureSetup setup, double width, Node* parent = nullptr);
+
+    // The add button: refuses with LIMIT_REACHED when the row is full,
+    // otherwise opens the chooser; the stored picture joins the row.
+    void pick();
+    // Uploads a picked picture; once stored it joins the row.
+    void upload(const QString& file);
+    // Appends a loaded post's pictures, in order, and rebuilds the row.
+    void appendLoaded(const QList<QPair<uint, QString>>& pictures);
+    // Rebuilds the row from the two lists.
+    void showImages();
+    // The viewer's delete: takes the picture at `idx` out of the row and out
+    // of both lists once; the thumbnails behind it close up. A negative or
+    // unknown index does nothing.
+    void delPicture(int idx = -1);
+
+    [[nodiscard]] const QList<uint>& ids() const { return m_ids; }
+    [[nodiscard]] PictureUrls urls() const { return m_urls; }
+    [[nodiscard]] uint count() const { return m_count; }
+    // The thumbnail at `position`; nullptr when there is none.
+    [[nodiscard]] QuestionPictureItem* thumbnail(int position) const { return m_items.value(position); }
+
+    Rect* mMask = nullptr;
+    Node* mPictureList = nullptr;
+    TouchArea* addBn = nullptr;
+
+protected:
+    void onRemoved() override;
+
+private:
+    void stored(uint id, const QString& url);
+    void addThumbnail(int position);
+
+    PostPictureSetup m_setup;
+    EasingX* m_scroller = nullptr;
+    QList<uint> m_ids;
+    PictureUrls m_urls = std::make_shared<QStringList>();
+    QList<QuestionPictureItem*> m_items;
+    uint m_count = 0;
+};

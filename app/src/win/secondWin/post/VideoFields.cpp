@@ -1,0 +1,46 @@
+#include "VideoFields.h"
+
+#include "PostFieldLimits.h"
+#include "PostForm.h"
+#include "PostReply.h"
+
+VideoFields::VideoFields(PostForm* form, const PostPictureSetup& pictures, PostThumbSlot::History history,
+                         Toasts toasts)
+    : titleTxt(form->addEntry(QStringLiteral("标题"), QStringLiteral("请输入视频标题"), TextEntry::Lines::Single,
+                              PostFieldLimits::TITLE)),
+      linkTxt(form->addEntry(QStringLiteral("地址"), QStringLiteral("视频的网址，如 https://…"),
+                             TextEntry::Lines::Single, PostFieldLimits::LINK)),
+      m_thumb(new PostThumbSlot(pictures, history)), m_toasts(std::move(toasts))
+{
+    mThumb = m_thumb->mThumb;
+    addThumbnailBn = m_thumb->addThumbnailBn;
+    form->addRow(QStringLiteral("缩略图"), m_thumb);
+}
+
+std::optional<ColumnEndpoints::ArticleFields> VideoFields::checked() const
+{
+    if (!PostForm::allFilled({{titleTxt->text(), m_toasts.noTitle}, {linkTxt->text(), m_toasts.noLink}}))
+        return std::nullopt;
+    ColumnEndpoints::ArticleFields post;
+    post.kind = ColumnEndpoints::PostKind::Video;
+    post.title = titleTxt->text();
+    post.link = linkTxt->text();
+    post.thumb = m_thumb->thumbId();
+    return post;
+}
+
+bool VideoFields::fill(const QJsonObject& reply)
+{
+    const std::optional<QString> title = PostReply::title(reply);
+    if (!title)
+        return false;
+    titleTxt->setText(*title);
+    linkTxt->setText(PostReply::text(reply, QStringLiteral("link")));
+    m_thumb->showLoaded(PostReply::thumbId(reply), PostReply::text(reply, QStringLiteral("thumb")));
+    return true;
+}
+
+void VideoFields::delThumb(int idx)
+{
+    m_thumb->delThumb(idx);
+}

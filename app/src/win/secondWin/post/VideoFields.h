@@ -1,0 +1,47 @@
+#pragma once
+
+#include "PostPictureSetup.h"
+#include "PostThumbSlot.h"
+#include "static/ColumnEndpoints.h"
+
+#include <QJsonObject>
+
+#include <optional>
+
+class PostForm;
+class Node;
+class TextEntry;
+class TouchArea;
+
+// The form of a video post, the same in the release window and the editor:
+// title, the video's address and the thumbnail, with the controls under
+// their names (both windows derive from it). Each window names the missing
+// title and address in its own words.
+class VideoFields {
+public:
+    struct Toasts {
+        QString noTitle;
+        QString noLink;
+    };
+
+    VideoFields(PostForm* form, const PostPictureSetup& pictures, PostThumbSlot::History history, Toasts toasts);
+
+    // The post as typed once title and address are filled; otherwise the
+    // first one missing is named in a toast and nullopt returned.
+    [[nodiscard]] std::optional<ColumnEndpoints::ArticleFields> checked() const;
+    // Puts a loaded post into the form; false when the reply holds none.
+    bool fill(const QJsonObject& reply);
+
+    // The viewer's delete callback; a negative index does nothing.
+    void delThumb(int idx = -1);
+    [[nodiscard]] PostThumbSlot* thumbnail() const { return m_thumb; }
+
+    TextEntry* titleTxt;
+    TextEntry* linkTxt;
+    Node* mThumb;
+    TouchArea* addThumbnailBn;
+
+private:
+    PostThumbSlot* m_thumb;
+    Toasts m_toasts;
+};
