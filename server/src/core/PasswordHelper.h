@@ -14,4 +14,6 @@ public:
     static PasswordWire::Reply answer(const PasswordWire::Request& request);
 
     static constexpr const char* Argument = "--password-helper";
+    // What `ps` shows for it, whatever path it was started by.
+    static constexpr const char* ProcessName = "tessara-data-server";
 };

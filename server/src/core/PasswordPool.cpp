@@ -65,7 +65,7 @@ bool PasswordPool::startHelper()
     posix_spawn_file_actions_adddup2(&actions, pair[1], HelperFd); // dup2 clears close-on-exec
     const QByteArray program = m_program.toLocal8Bit();
     const QByteArray threads = QByteArray::number(m_threads);
-    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(PasswordHelper::Argument),
+    char* argv[] = {const_cast<char*>(PasswordHelper::ProcessName), const_cast<char*>(PasswordHelper::Argument),
                     const_cast<char*>(threads.constData()), nullptr};
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
