@@ -42,12 +42,17 @@ PasswordPool::PasswordPool(QString helperProgram, int threads) : m_program(std::
         qWarning("tessara-data-server: cannot start the password helper %s", qPrintable(m_program));
 }
 
+PasswordPool::Channel::~Channel()
+{
+    ::close(fd);
+}
+
 PasswordPool::~PasswordPool()
 {
     {
         const std::lock_guard lock(m_mutex);
-        if (m_fd >= 0)
-            ::shutdown(m_fd, SHUT_RDWR); // the reader sees the end, the helper its input's end
+        if (m_channel)
+            ::shutdown(m_channel->fd, SHUT_RDWR); // the reader sees the end, the helper its input's end
     }
     if (m_reader.joinable())
         m_reader.join();
@@ -56,7 +61,7 @@ PasswordPool::~PasswordPool()
 bool PasswordPool::startHelper()
 {
     if (m_reader.joinable())
-        m_reader.join(); // the last helper's reader: it takes no lock once m_fd is -1
+        m_reader.join(); // the last helper's reader: it takes no lock once m_channel is empty
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return false;
@@ -75,29 +80,21 @@ bool PasswordPool::startHelper()
         ::close(pair[0]);
         return false;
     }
-    m_fd = pair[0];
-    m_reader = std::thread(&PasswordPool::readReplies, this, m_fd, pid);
+    m_channel = std::make_shared<Channel>(pair[0]);
+    m_reader = std::thread(&PasswordPool::readReplies, this, m_channel, pid);
     return true;
 }
 
-void PasswordPool::readReplies(int fd, pid_t helper)
+void PasswordPool::readReplies(std::shared_ptr<Channel> channel, pid_t helper)
 {
     for (;;) {
-        const std::optional<QByteArray> frame = PasswordWire::readFrame(fd);
+        const std::optional<QByteArray> frame = PasswordWire::readFrame(channel->fd);
         const std::optional<PasswordWire::Reply> reply =
             frame ? PasswordWire::Reply::decode(*frame) : std::optional<PasswordWire::Reply>();
         if (!reply)
             break;
-        Done done;
-        {
-            const std::lock_guard lock(m_mutex);
-            const auto entry = m_pending.find(reply->id);
-            if (entry == m_pending.end())
-                continue;
-            done = std::move(entry->second);
-            m_pending.erase(entry);
-        }
-        done(reply);
+        if (Done done = take(reply->id))
+            done(reply);
     }
     // The helper is gone (or going): what it still owed fails, and the next request
     // starts a new one.
@@ -105,31 +102,50 @@ void PasswordPool::readReplies(int fd, pid_t helper)
     {
         const std::lock_guard lock(m_mutex);
         owed.swap(m_pending);
-        ::close(fd);
-        m_fd = -1;
+        if (m_channel == channel)
+            m_channel.reset(); // the socket closes once no request is being written to it
     }
     for (auto& [id, done] : owed)
         done(std::nullopt);
     ::waitpid(helper, nullptr, 0);
 }
 
+PasswordPool::Done PasswordPool::take(quint64 id)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto entry = m_pending.find(id);
+    if (entry == m_pending.end())
+        return {};
+    Done done = std::move(entry->second);
+    m_pending.erase(entry);
+    return done;
+}
+
 void PasswordPool::send(PasswordWire::Request request, Done done)
 {
-    std::unique_lock lock(m_mutex);
-    if (m_fd < 0 && !startHelper()) {
-        lock.unlock();
-        done(std::nullopt);
-        return;
+    std::shared_ptr<Channel> channel;
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_channel && !startHelper()) {
+            lock.unlock();
+            done(std::nullopt);
+            return;
+        }
+        request.id = ++m_nextId;
+        m_pending.emplace(request.id, std::move(done));
+        channel = m_channel;
     }
-    request.id = ++m_nextId;
-    m_pending.emplace(request.id, std::move(done));
-    // Frames are small; the helper reads them as fast as they come.
-    if (!PasswordWire::writeFrame(m_fd, request.encode())) {
-        Done failed = std::move(m_pending[request.id]);
-        m_pending.erase(request.id);
-        ::shutdown(m_fd, SHUT_RDWR); // the reader cleans up; the next request restarts
-        lock.unlock();
-        failed(std::nullopt);
+    // Written outside m_mutex, so the reader hands out replies while a write waits for
+    // room in the socket.
+    bool written = false;
+    {
+        const std::lock_guard lock(channel->writing);
+        written = PasswordWire::writeFrame(channel->fd, request.encode());
+    }
+    if (!written) {
+        ::shutdown(channel->fd, SHUT_RDWR); // the reader cleans up; the next request restarts
+        if (Done failed = take(request.id))
+            failed(std::nullopt);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sys/types.h>
@@ -47,14 +48,23 @@ private:
     // Runs with the reply, or with nothing when the helper went away first.
     using Done = std::function<void(const std::optional<PasswordWire::Reply>&)>;
 
+    // The socket to one helper; closed when the last user lets go of it.
+    struct Channel {
+        explicit Channel(int socket) : fd(socket) {}
+        ~Channel();
+        const int fd;
+        std::mutex writing; // one frame at a time
+    };
+
     void send(PasswordWire::Request request, Done done);
-    bool startHelper(); // with m_mutex held
-    void readReplies(int fd, pid_t helper);
+    Done take(quint64 id); // the pending request's completion, once
+    bool startHelper();    // with m_mutex held
+    void readReplies(std::shared_ptr<Channel> channel, pid_t helper);
 
     const QString m_program;
     const int m_threads;
     std::mutex m_mutex;
-    int m_fd = -1; // -1 while no helper runs
+    std::shared_ptr<Channel> m_channel; // empty while no helper runs
     std::thread m_reader;
     quint64 m_nextId = 0;
     std::unordered_map<quint64, Done> m_pending;
