@@ -6,7 +6,11 @@
 // it, p50 near 200 ÷ req/s), and once more with a pause after each answer, as a
 // phone's user would, so latency is seen where the server is not saturated.
 //
-//   ./build/bench/bench_server_load [seconds per run, default 6]
+//   ./build/bench/bench_server_load [seconds per run, default 6] [filters]
+//
+// Filters pick some of the runs: --store sqlite|postgresql, --workers 1|4,
+// --sign-ins 0|3, --pause 0|200. TSR_BENCH_SERVER names another server binary, to
+// compare two builds on the same machine one after the other.
 //
 // PostgreSQL comes from a throw-away cluster: without PGHOST the bench runs itself
 // again inside pg_virtualenv (postgresql-common). Loopback only; every run is
@@ -33,6 +37,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <latch>
 #include <mutex>
 #include <netinet/in.h>
@@ -290,10 +295,10 @@ public:
     Server(const QString& dataDir, const QStringList& storeArguments, int workers)
     {
         m_process.setStandardErrorFile(dataDir + u"/server.log"_s, QIODevice::Append);
-        m_process.start(QString::fromUtf8(TSR_SERVER_BIN),
-                        QStringList{u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--data-dir"_s, dataDir,
-                                    u"--seed"_s, u"--workers"_s, QString::number(workers)} +
-                            storeArguments);
+        const QString binary = qEnvironmentVariable("TSR_BENCH_SERVER", QString::fromUtf8(TSR_SERVER_BIN));
+        m_process.start(binary, QStringList{u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--data-dir"_s, dataDir,
+                                            u"--seed"_s, u"--workers"_s, QString::number(workers)} +
+                                    storeArguments);
         static const QRegularExpression first(u"listening on http://127\\.0\\.0\\.1:(\\d+)/"_s);
         QElapsedTimer timer;
         timer.start();
@@ -568,13 +573,48 @@ bool reexecInsideCluster(int argc, char** argv)
     return false; // exec failed: go on with SQLite alone
 }
 
+// Which runs to take; an unset filter takes all.
+struct Filters {
+    QString store;
+    std::optional<int> workers, signIns, pause;
+
+    static Filters from(const QStringList& arguments)
+    {
+        Filters filters;
+        for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+            const QString& name = arguments[i];
+            const QString& value = arguments[i + 1];
+            if (name == u"--store"_s)
+                filters.store = value.toLower();
+            else if (name == u"--workers"_s)
+                filters.workers = value.toInt();
+            else if (name == u"--sign-ins"_s)
+                filters.signIns = value.toInt();
+            else if (name == u"--pause"_s)
+                filters.pause = value.toInt();
+        }
+        return filters;
+    }
+
+    bool take(bool postgres, int runWorkers, int runSignIns, int runPause) const
+    {
+        return (store.isEmpty() || store == (postgres ? u"postgresql"_s : u"sqlite"_s)) &&
+               workers.value_or(runWorkers) == runWorkers && signIns.value_or(runSignIns) == runSignIns &&
+               pause.value_or(runPause) == runPause;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    reexecInsideCluster(argc, argv);
+    const bool sqliteOnly =
+        std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "sqlite") == 0; });
+    if (!sqliteOnly)
+        reexecInsideCluster(argc, argv);
     QCoreApplication app(argc, argv);
-    const int seconds = std::clamp(argc > 1 ? std::atoi(argv[1]) : 6, 1, 60);
+    const int seconds = std::clamp(argc > 1 && argv[1][0] != '-' ? std::atoi(argv[1]) : 6, 1, 60);
+    const Filters filters = Filters::from(app.arguments());
     const bool withPostgres = !qEnvironmentVariableIsEmpty("PGHOST");
 
     std::printf("server_load: %d cores (nproc), %d connections, %d s per run, %d %% writes, the rest reads\n",
@@ -589,12 +629,14 @@ int main(int argc, char** argv)
 
     QList<Result> results;
     for (const bool postgres : {false, true}) {
-        if (postgres && !withPostgres)
+        if ((postgres && !withPostgres) || (!postgres && filters.store == u"postgresql"_s))
             continue;
         for (const int workers : {1, 4}) {
             // 0 % shows what the workers give apart from the cost of password hashing.
             for (const auto [signInPercent, pauseMs] :
                  {std::pair{3, 0}, std::pair{0, 0}, std::pair{3, PausedMs}, std::pair{0, PausedMs}}) {
+                if (!filters.take(postgres, workers, signInPercent, pauseMs))
+                    continue;
                 QTemporaryDir dir;
                 std::unique_ptr<Store> store;
                 if (postgres)

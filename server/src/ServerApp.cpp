@@ -144,7 +144,8 @@ void ServerApp::buildServices()
     m_sessions = std::make_unique<Sessions>(*m_db, *m_clock, QUrl(base).scheme() == u"https"_s);
     m_tickets = std::make_unique<PageTickets>(*m_db, *m_settings, *m_clock);
     m_throttle = std::make_unique<LoginThrottle>(*m_db, *m_clock);
-    m_passwords = std::make_unique<PasswordPool>();
+    // The helper is this very binary, also when the file was replaced since the start.
+    m_passwords = std::make_unique<PasswordPool>(u"/proc/self/exe"_s);
     m_workers = std::make_unique<RequestWorkers>(threadCount());
     m_context.reset(new ServerContext{*m_db, *m_clock, *m_urls, *m_settings, *m_media, *m_sessions, *m_tickets,
                                       *m_throttle, *m_passwords, m_workers->pool(), m_options.strict});

@@ -1,12 +1,18 @@
 #include "ServerApp.h"
 #include "core/CommandLine.h"
+#include "core/PasswordHelper.h"
 #include "demo/DemoControl.h"
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 int main(int argc, char* argv[])
 {
+    // Started by the server itself (PasswordPool), with its end of a socket pair as fd 3.
+    if (argc == 3 && std::strcmp(argv[1], PasswordHelper::Argument) == 0)
+        return PasswordHelper::run(3, std::atoi(argv[2]));
     // Pictures are drawn with QPainter (demo data, QR codes); no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -11,6 +11,8 @@
 #include "core/Migrations.h"
 #include "core/PageTickets.h"
 #include "core/PasswordHasher.h"
+#include "core/PasswordHelper.h"
+#include "core/PasswordPool.h"
 #include "core/Settings.h"
 #include "http/ClientAddress.h"
 #include "http/FormCodec.h"
@@ -20,10 +22,13 @@
 #include "pages/HtmlPage.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,6 +39,10 @@ private slots:
     void legacyHash_data();
     void legacyHash();
     void argon2idHash();
+    void passwordHelperAnswers_data();
+    void passwordHelperAnswers();
+    void passwordPoolRestartsItsHelper();
+    void passwordPoolWithoutHelper();
     void formDecode_data();
     void formDecode();
     void formRefusal_data();
@@ -92,6 +101,118 @@ void UnitsTest::argon2idHash()
     QVERIFY(!PasswordHasher::verify(u""_s, stored));
     QVERIFY(!PasswordHasher::needsRehash(stored));
     QVERIFY(!PasswordHasher::verify(u"密码 secret"_s, {first.chopped(2), {}, 0, {}}));
+}
+
+namespace {
+
+PasswordWire::Request verifyRequest(const QString& password, std::optional<PasswordHasher::Stored> stored,
+                                    const QString& replacement = {})
+{
+    PasswordWire::Request request;
+    request.id = 77;
+    request.kind = PasswordWire::Request::Kind::Verify;
+    request.password = password;
+    request.stored = std::move(stored);
+    request.replacement = replacement;
+    return request;
+}
+
+// The helper process's children of this process, from /proc.
+QList<int> childProcesses()
+{
+    QList<int> pids;
+    for (const QString& task : QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(u"/proc/self/task/%1/children"_s.arg(task));
+        if (children.open(QIODevice::ReadOnly))
+            for (const QByteArray& pid : children.readAll().split(' '))
+                if (pid.toInt() > 0)
+                    pids.append(pid.toInt());
+    }
+    return pids;
+}
+
+template <typename T> bool finishes(QFuture<T>& future)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!future.isFinished() && timer.elapsed() < 20000)
+        QTest::qWait(10);
+    return future.isFinished();
+}
+
+} // namespace
+
+void UnitsTest::passwordHelperAnswers_data()
+{
+    QTest::addColumn<PasswordWire::Request>("request");
+    QTest::addColumn<bool>("matches");
+    QTest::addColumn<QString>("newHashOf"); // the password a fresh hash must verify; empty: no hash
+    const PasswordHasher::Stored current{PasswordHasher::hash(u"right"_s), {}, 0, {}};
+    const PasswordHasher::Stored legacy{
+        {}, "salt", 4096, QByteArray::fromHex("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a")};
+    QTest::newRow("right password") << verifyRequest(u"right"_s, current) << true << QString();
+    QTest::newRow("wrong password") << verifyRequest(u"wrong"_s, current) << false << QString();
+    QTest::newRow("unknown name") << verifyRequest(u"right"_s, std::nullopt) << false << QString();
+    QTest::newRow("earlier hash, rehashed") << verifyRequest(u"password"_s, legacy) << true << u"password"_s;
+    QTest::newRow("earlier hash, wrong") << verifyRequest(u"Password"_s, legacy) << false << QString();
+    QTest::newRow("password changed") << verifyRequest(u"right"_s, current, u"new one"_s) << true << u"new one"_s;
+    QTest::newRow("change with a wrong password")
+        << verifyRequest(u"wrong"_s, current, u"new one"_s) << false << QString();
+    PasswordWire::Request hash;
+    hash.kind = PasswordWire::Request::Kind::Hash;
+    hash.id = 78;
+    hash.password = u"密码 secret"_s;
+    QTest::newRow("hash") << hash << false << u"密码 secret"_s;
+}
+
+void UnitsTest::passwordHelperAnswers()
+{
+    QFETCH(PasswordWire::Request, request);
+    QFETCH(bool, matches);
+    QFETCH(QString, newHashOf);
+    // Through the wire both ways, as between the server and its helper.
+    const std::optional<PasswordWire::Request> received = PasswordWire::Request::decode(request.encode());
+    QVERIFY(received);
+    const std::optional<PasswordWire::Reply> reply =
+        PasswordWire::Reply::decode(PasswordHelper::answer(*received).encode());
+    QVERIFY(reply);
+    QCOMPARE(reply->id, request.id);
+    QVERIFY(!reply->failed);
+    QCOMPARE(reply->matches, matches);
+    QCOMPARE(reply->hash.isEmpty(), newHashOf.isEmpty());
+    if (!newHashOf.isEmpty())
+        QVERIFY(PasswordHasher::verify(newHashOf, {reply->hash, {}, 0, {}}));
+    QVERIFY(!PasswordWire::Request::decode(request.encode().chopped(3)));
+}
+
+void UnitsTest::passwordPoolRestartsItsHelper()
+{
+    PasswordPool pool(QString::fromUtf8(TSR_SERVER_BINARY), 2);
+    QFuture<QByteArray> hashed = pool.hash(u"secret"_s);
+    QVERIFY(finishes(hashed));
+    const PasswordHasher::Stored stored{hashed.result(), {}, 0, {}};
+    QVERIFY(PasswordHasher::verify(u"secret"_s, stored));
+
+    const QList<int> helpers = childProcesses();
+    QCOMPARE(helpers.size(), 1);
+    QCOMPARE(::kill(helpers.first(), SIGKILL), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(childProcesses().isEmpty(), 10000); // reaped by the pool
+
+    // The next check starts a new helper.
+    QFuture<PasswordPool::Check> check = pool.verify(u"secret"_s, stored);
+    QVERIFY(finishes(check));
+    QVERIFY(check.result().matches);
+    QVERIFY(check.result().newHash.isEmpty());
+    QCOMPARE(childProcesses().size(), 1);
+}
+
+void UnitsTest::passwordPoolWithoutHelper()
+{
+    // A helper that ends at once: the check fails instead of waiting for ever.
+    PasswordPool pool(u"/bin/true"_s, 1);
+    QFuture<PasswordPool::Check> check = pool.verify(u"secret"_s, std::nullopt);
+    QVERIFY(finishes(check));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, check.result());
 }
 
 void UnitsTest::formDecode_data()

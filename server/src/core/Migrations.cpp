@@ -205,6 +205,13 @@ const QList<Step>& steps()
                 last_failure TEXT NOT NULL,
                 PRIMARY KEY(scope, address, account)))"_s,
          }},
+        // Who wrote and what is unread: the badge count and the consultation list ask
+        // for the patients' messages, which the dialog index finds only by scanning
+        // every message of the doctor.
+        {7,
+         {
+             uR"(CREATE INDEX messages_sender ON messages(doctor_id, from_doctor, patient_id, is_read))"_s,
+         }},
     };
     return list;
 }

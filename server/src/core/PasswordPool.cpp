@@ -1,35 +1,188 @@
 #include "PasswordPool.h"
+#include "PasswordHelper.h"
 
-#include <QtConcurrent>
+#include <QPromise>
+#include <QThread>
 
-PasswordPool::PasswordPool(int threads)
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// The helper's end of the pair, as it finds it after exec.
+constexpr int HelperFd = 3;
+
+template <typename T> std::shared_ptr<QPromise<T>> startedPromise()
 {
-    m_pool.setMaxThreadCount(threads);
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    return promise;
+}
+
+template <typename T> void fail(QPromise<T>& promise)
+{
+    promise.setException(std::make_exception_ptr(std::runtime_error("the password helper cannot answer")));
+    promise.finish();
+}
+
+} // namespace
+
+PasswordPool::PasswordPool(QString helperProgram, int threads) : m_program(std::move(helperProgram)), m_threads(threads)
+{
+    const std::lock_guard lock(m_mutex);
+    if (!startHelper())
+        qWarning("tessara-data-server: cannot start the password helper %s", qPrintable(m_program));
+}
+
+PasswordPool::Channel::~Channel()
+{
+    ::close(fd);
 }
 
 PasswordPool::~PasswordPool()
 {
-    m_pool.waitForDone();
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_channel)
+            ::shutdown(m_channel->fd, SHUT_RDWR); // the reader sees the end, the helper its input's end
+    }
+    if (m_reader.joinable())
+        m_reader.join();
+}
+
+bool PasswordPool::startHelper()
+{
+    if (m_reader.joinable())
+        m_reader.join(); // the last helper's reader: it takes no lock once m_channel is empty
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], HelperFd); // dup2 clears close-on-exec
+    const QByteArray program = m_program.toLocal8Bit();
+    const QByteArray threads = QByteArray::number(m_threads);
+    char* argv[] = {const_cast<char*>(PasswordHelper::ProcessName), const_cast<char*>(PasswordHelper::Argument),
+                    const_cast<char*>(threads.constData()), nullptr};
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pair[1]);
+    if (spawned != 0) {
+        ::close(pair[0]);
+        return false;
+    }
+    m_channel = std::make_shared<Channel>(pair[0]);
+    m_reader = std::thread(&PasswordPool::readReplies, this, m_channel, pid);
+    return true;
+}
+
+void PasswordPool::readReplies(std::shared_ptr<Channel> channel, pid_t helper)
+{
+    for (;;) {
+        const std::optional<QByteArray> frame = PasswordWire::readFrame(channel->fd);
+        const std::optional<PasswordWire::Reply> reply =
+            frame ? PasswordWire::Reply::decode(*frame) : std::optional<PasswordWire::Reply>();
+        if (!reply)
+            break;
+        if (Done done = take(reply->id))
+            done(reply);
+    }
+    // The helper is gone (or going): what it still owed fails, and the next request
+    // starts a new one.
+    std::unordered_map<quint64, Done> owed;
+    {
+        const std::lock_guard lock(m_mutex);
+        owed.swap(m_pending);
+        if (m_channel == channel)
+            m_channel.reset(); // the socket closes once no request is being written to it
+    }
+    for (auto& [id, done] : owed)
+        done(std::nullopt);
+    ::waitpid(helper, nullptr, 0);
+}
+
+PasswordPool::Done PasswordPool::take(quint64 id)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto entry = m_pending.find(id);
+    if (entry == m_pending.end())
+        return {};
+    Done done = std::move(entry->second);
+    m_pending.erase(entry);
+    return done;
+}
+
+void PasswordPool::send(PasswordWire::Request request, Done done)
+{
+    std::shared_ptr<Channel> channel;
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_channel && !startHelper()) {
+            lock.unlock();
+            done(std::nullopt);
+            return;
+        }
+        request.id = ++m_nextId;
+        m_pending.emplace(request.id, std::move(done));
+        channel = m_channel;
+    }
+    // Written outside m_mutex, so the reader hands out replies while a write waits for
+    // room in the socket.
+    bool written = false;
+    {
+        const std::lock_guard lock(channel->writing);
+        written = PasswordWire::writeFrame(channel->fd, request.encode());
+    }
+    if (!written) {
+        ::shutdown(channel->fd, SHUT_RDWR); // the reader cleans up; the next request restarts
+        if (Done failed = take(request.id))
+            failed(std::nullopt);
+    }
 }
 
 QFuture<PasswordPool::Check> PasswordPool::verify(const QString& password,
                                                   const std::optional<PasswordHasher::Stored>& stored,
                                                   const QString& replacement)
 {
-    return QtConcurrent::run(&m_pool, [password, stored, replacement] {
-        Check check;
-        check.matches = PasswordHasher::verify(password, stored.value_or(PasswordHasher::decoy())) && stored;
-        if (check.matches && !replacement.isEmpty())
-            check.newHash = PasswordHasher::hash(replacement);
-        else if (check.matches && PasswordHasher::needsRehash(*stored))
-            check.newHash = PasswordHasher::hash(password);
-        return check;
+    auto promise = startedPromise<Check>();
+    QFuture<Check> future = promise->future();
+    PasswordWire::Request request;
+    request.kind = PasswordWire::Request::Kind::Verify;
+    request.password = password;
+    request.stored = stored;
+    request.replacement = replacement;
+    send(std::move(request), [promise](const std::optional<PasswordWire::Reply>& reply) {
+        if (!reply || reply->failed)
+            return fail(*promise);
+        promise->addResult(Check{reply->matches, reply->hash});
+        promise->finish();
     });
+    return future;
 }
 
 QFuture<QByteArray> PasswordPool::hash(const QString& password)
 {
-    return QtConcurrent::run(&m_pool, [password] { return PasswordHasher::hash(password); });
+    auto promise = startedPromise<QByteArray>();
+    QFuture<QByteArray> future = promise->future();
+    PasswordWire::Request request;
+    request.kind = PasswordWire::Request::Kind::Hash;
+    request.password = password;
+    send(std::move(request), [promise](const std::optional<PasswordWire::Reply>& reply) {
+        if (!reply || reply->failed)
+            return fail(*promise);
+        promise->addResult(reply->hash);
+        promise->finish();
+    });
+    return future;
 }
 
 int PasswordPool::defaultThreads()

@@ -1,14 +1,25 @@
 #pragma once
 
 #include "PasswordHasher.h"
+#include "PasswordWire.h"
 
 #include <QFuture>
-#include <QThreadPool>
-#include <optional>
+#include <QString>
 
-// The few threads that hash passwords. Argon2id needs 64 MiB and tens of
-// milliseconds per call, so the pool is small and fixed; the serving thread and
-// request workers hand work here and continue without waiting.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sys/types.h>
+#include <thread>
+#include <unordered_map>
+
+// Hashes and checks passwords in a helper process (PasswordHelper, started from the
+// server's own binary) with a few threads. Argon2id maps, fills and unmaps 64 MiB
+// per call under the address space's memory lock; inside the server that lock
+// stalled every request worker that grew its heap meanwhile, for hundreds of
+// milliseconds on a busy machine. The serving thread and the request workers hand
+// work here and continue without waiting; a helper that died is started again.
 class PasswordPool {
 public:
     struct Check {
@@ -18,10 +29,15 @@ public:
         QByteArray newHash;
     };
 
-    explicit PasswordPool(int threads = defaultThreads());
+    // `helperProgram` is run with PasswordHelper::Argument and the thread count.
+    explicit PasswordPool(QString helperProgram, int threads = defaultThreads());
     ~PasswordPool();
 
+    PasswordPool(const PasswordPool&) = delete;
+    PasswordPool& operator=(const PasswordPool&) = delete;
+
     // Verifies against stored, or against the decoy when stored is empty (unknown name).
+    // The futures fail (std::runtime_error) when the helper cannot answer.
     QFuture<Check> verify(const QString& password, const std::optional<PasswordHasher::Stored>& stored,
                           const QString& replacement = {});
     QFuture<QByteArray> hash(const QString& password);
@@ -29,5 +45,27 @@ public:
     static int defaultThreads();
 
 private:
-    QThreadPool m_pool;
+    // Runs with the reply, or with nothing when the helper went away first.
+    using Done = std::function<void(const std::optional<PasswordWire::Reply>&)>;
+
+    // The socket to one helper; closed when the last user lets go of it.
+    struct Channel {
+        explicit Channel(int socket) : fd(socket) {}
+        ~Channel();
+        const int fd;
+        std::mutex writing; // one frame at a time
+    };
+
+    void send(PasswordWire::Request request, Done done);
+    Done take(quint64 id); // the pending request's completion, once
+    bool startHelper();    // with m_mutex held
+    void readReplies(std::shared_ptr<Channel> channel, pid_t helper);
+
+    const QString m_program;
+    const int m_threads;
+    std::mutex m_mutex;
+    std::shared_ptr<Channel> m_channel; // empty while no helper runs
+    std::thread m_reader;
+    quint64 m_nextId = 0;
+    std::unordered_map<quint64, Done> m_pending;
 };
