@@ -21,53 +21,37 @@
 // frames. A frame is timed from its input to the end of grabWindow(); the two
 // lists take turns frame by frame, so a busy machine slows both alike. The
 // p99 of the frames from press to release is compared.
+#include "support/ListBench.h"
+
 #include "display/Stage.h"
 #include "display/UiFont.h"
 #include "net/Http.h"
 #include "static/GlobalConstant.h"
 #include "static/ListContent.h"
-#include "time/ManualScheduler.h"
 #include "win/content/BlogDataList.h"
 #include "win/content/DateBar.h"
 #include "win/content/PostListCell.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMouseEvent>
 #include <QPointer>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QStandardItemModel>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
+using namespace listbench;
+
 constexpr int POSTS = 500;
 constexpr int DATES = 120;
-constexpr QSize SCREEN(720, 1280);
 constexpr double MASK_Y = 174; // header and top bar, less the 10 units under the bar
 constexpr double MASK_H = 996; // what the tab gives on a 720 x 1280 screen
-constexpr int DRAG_FRAMES = 12;
-constexpr double DRAG_STEP = 25;
-constexpr int COAST_FRAMES = 125;
-constexpr int WARM_UP_FRAMES = 5;
-constexpr int FIRST_FRAME_RUNS = 7;
-
-QString twoDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QChar('0'));
-}
 
 // The reply of doctor_article_list.php: newest first, four or five posts a day.
 QByteArray makeReply()
@@ -93,15 +77,6 @@ QByteArray makeReply()
     }
     return QJsonDocument(QJsonObject{{"result", 1}, {"msg", ""}, {"resultlist", posts}}).toJson(QJsonDocument::Compact);
 }
-
-// Frames are drawn by the benchmark alone, never again on an update request in between.
-class FramesOnDemand : public QObject {
-public:
-    explicit FramesOnDemand(QQuickWindow* window) : QObject(window) { window->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::UpdateRequest; }
-};
 
 // ---- our list ---------------------------------------------------------------
 
@@ -134,32 +109,22 @@ class OurList {
 public:
     OurList()
     {
-        Scheduler::setInstance(&m_clock);
         Http::setInstance(&m_http);
-        m_window.resize(SCREEN);
-        m_window.show();
-        new FramesOnDemand(&m_window);
-        m_stage = new Stage(&m_window);
-        GlobalConstant::myStage = m_stage;
-        GlobalConstant::myStageWidth = SCREEN.width();
-        GlobalConstant::myStageHeight = SCREEN.height();
-        GlobalConstant::myScale = double(SCREEN.width()) / GlobalConstant::MAIN_WIDTH;
+        m_screen.emplace();
         GlobalConstant::configure(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("http://127.0.0.1:9"),
                                   QStringLiteral("http://127.0.0.1:9"));
         GlobalConstant::myDoctorID = QStringLiteral("7");
     }
     ~OurList()
     {
-        delete m_stage;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_screen.reset();
         Http::setInstance(nullptr);
-        Scheduler::setInstance(nullptr);
     }
 
     // The list as the tab makes it: it sends its request at once.
     void build()
     {
-        m_list = new BlogDataList(MASK_H, {}, m_stage);
+        m_list = new BlogDataList(MASK_H, {}, m_screen->stage());
         m_list->setY(MASK_Y);
     }
     // The request's reply arrives.
@@ -167,23 +132,15 @@ public:
     int rows() const { return int(m_list->rows().size()); }
     int bars() const { return int(m_list->dateBars().size()); }
 
-    QQuickWindow& window() { return m_window; }
+    QQuickWindow& window() { return m_screen->window(); }
     double offset() const { return -m_list->content()->y(); }
 
-    void send(QEvent::Type type, QPointF at)
-    {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, at, m_window.mapToGlobal(at), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(&m_window, &event);
-    }
-    void frame() { m_clock.advance(ManualScheduler::FRAME_MS); }
+    void send(QEvent::Type type, QPointF at) { m_screen->send(type, at); }
+    void frame() { m_screen->frame(); }
 
 private:
-    ManualScheduler m_clock;
     HeldHttp m_http;
-    QQuickWindow m_window;
-    Stage* m_stage = nullptr;
+    std::optional<StageWindow> m_screen;
     BlogDataList* m_list = nullptr;
 };
 
@@ -255,89 +212,25 @@ std::unique_ptr<QStandardItemModel> postModel(const QByteArray& reply)
 
 class QmlList {
 public:
-    QmlList() : m_component(&m_engine)
-    {
-        m_window.resize(SCREEN);
-        m_window.show();
-        new FramesOnDemand(&m_window);
-        m_engine.setIncubationController(m_window.incubationController());
-        m_component.setData(listViewSource(), QUrl());
-        if (m_component.isError())
-            qFatal("ListView: %s", qPrintable(m_component.errorString()));
-    }
+    QmlList() : m_view(listViewSource()) {}
 
     // The reply arrives: decoded into the model, the view made on it.
     void reply(const QByteArray& body)
     {
         m_model = postModel(body);
-        m_engine.rootContext()->setContextProperty(QStringLiteral("posts"), m_model.get());
-        m_root.reset(qobject_cast<QQuickItem*>(m_component.create()));
-        if (!m_root)
-            qFatal("ListView: %s", qPrintable(m_component.errorString()));
-        m_root->setParentItem(m_window.contentItem());
-        m_list = m_root->findChild<QQuickItem*>(QStringLiteral("list"));
+        m_view.setModel(QStringLiteral("posts"), m_model.get());
+        m_view.create();
     }
 
-    QQuickWindow& window() { return m_window; }
-    void setOffset(double offset) { m_list->setProperty("contentY", offset); }
+    QQuickWindow& window() { return m_view.window(); }
+    void setOffset(double offset) { m_view.setOffset(offset); }
 
 private:
     std::unique_ptr<QStandardItemModel> m_model;
-    QQuickWindow m_window;
-    QQmlEngine m_engine;
-    QQmlComponent m_component;
-    std::unique_ptr<QQuickItem> m_root;
-    QQuickItem* m_list = nullptr;
+    ListViewWindow m_view;
 };
 
 // ---- measuring --------------------------------------------------------------
-
-struct FingerStep {
-    QEvent::Type type; // QEvent::None: the finger does nothing this frame
-    QPointF at;
-};
-
-QList<FingerStep> flickScript(int flicks)
-{
-    QList<FingerStep> script;
-    for (int f = 0; f < flicks; ++f) {
-        // Mostly down the list (finger up); every fifth flick back up.
-        const double direction = f % 5 == 4 ? 1 : -1;
-        const QPointF start(200, direction < 0 ? 1100 : 300);
-        script.append({QEvent::MouseButtonPress, start});
-        for (int i = 1; i <= DRAG_FRAMES; ++i)
-            script.append({QEvent::MouseMove, start + QPointF(0, direction * DRAG_STEP * i)});
-        script.append({QEvent::MouseButtonRelease, start + QPointF(0, direction * DRAG_STEP * DRAG_FRAMES)});
-        for (int i = 0; i < COAST_FRAMES; ++i)
-            script.append(FingerStep{QEvent::None, QPointF()});
-    }
-    return script;
-}
-
-double timedFrame(QQuickWindow& window, const std::function<void()>& input)
-{
-    QElapsedTimer clock;
-    clock.start();
-    input();
-    window.grabWindow();
-    const double ms = clock.nsecsElapsed() / 1e6;
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return ms;
-}
-
-void warmUp(QQuickWindow& window)
-{
-    for (int i = 0; i < WARM_UP_FRAMES; ++i)
-        timedFrame(window, [] {});
-}
-
-double percentile(QList<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const auto rank = qsizetype(std::ceil(p / 100.0 * values.size()));
-    return values[std::clamp<qsizetype>(rank - 1, 0, values.size() - 1)];
-}
 
 struct FirstFrames {
     double oursMs, viewMs;
@@ -353,7 +246,7 @@ FirstFrames firstFrames(const QByteArray& reply)
             OurList list;
             list.build();
             warmUp(list.window());
-            const double ms = timedFrame(list.window(), [&] { list.reply(reply); });
+            const double ms = timedFrame(list.window(), [&] { list.reply(reply); }).frame;
             result.rows = list.rows();
             result.bars = list.bars();
             if (run > 0)
@@ -362,7 +255,7 @@ FirstFrames firstFrames(const QByteArray& reply)
         {
             QmlList list;
             warmUp(list.window());
-            const double ms = timedFrame(list.window(), [&] { list.reply(reply); });
+            const double ms = timedFrame(list.window(), [&] { list.reply(reply); }).frame;
             if (run > 0)
                 view.append(ms);
         }
@@ -391,12 +284,12 @@ Drags drag(const QByteArray& reply, const QList<FingerStep>& script)
     for (const FingerStep& step : script) {
         fingerDown = fingerDown || step.type == QEvent::MouseButtonPress;
         const double oursMs = timedFrame(ours.window(), [&] {
-            if (step.type != QEvent::None)
-                ours.send(step.type, step.at);
-            ours.frame();
-        });
+                                  if (step.type != QEvent::None)
+                                      ours.send(step.type, step.at);
+                                  ours.frame();
+                              }).frame;
         const double offset = ours.offset();
-        const double viewMs = timedFrame(view.window(), [&] { view.setOffset(offset); });
+        const double viewMs = timedFrame(view.window(), [&] { view.setOffset(offset); }).frame;
         if (fingerDown) {
             drags.ours.append(oursMs);
             drags.view.append(viewMs);
@@ -427,7 +320,7 @@ int main(int argc, char** argv)
                 "  (goal: at most 2.0)\n",
                 FIRST_FRAME_RUNS, first.oursMs, first.viewMs, first.oursMs / first.viewMs);
 
-    const Drags drags = drag(reply, flickScript(flicks));
+    const Drags drags = drag(reply, flickScript(flicks, 200));
     const double oursP99 = percentile(drags.ours, 99);
     const double viewP99 = percentile(drags.view, 99);
     std::printf("drag, %d flicks (%lld drag frames, last offset %.0f): p99 BlogDataList %.3f ms, ListView %.3f ms,"

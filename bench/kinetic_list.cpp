@@ -31,6 +31,8 @@
 // alike. The rest of an event-loop turn (the ListView's incubation, our rows
 // built ahead) runs between frames; it is timed apart and shown as "between
 // frames". The windows draw only the timed frames.
+#include "support/ListBench.h"
+
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "display/Stage.h"
@@ -38,18 +40,11 @@
 #include "static/GlobalConstant.h"
 #include "static/LazyRow.h"
 #include "static/ListContent.h"
-#include "time/ManualScheduler.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QProcess>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QStandardItemModel>
@@ -58,31 +53,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <numeric>
 
 namespace {
 
+using namespace listbench;
+
 constexpr int ROWS = 1000;
-constexpr QSize SCREEN(720, 1280);
 constexpr double MASK_Y = 90;
 constexpr double MASK_H = 1100;
 constexpr double ROW_H = 130;
-constexpr int DRAG_FRAMES = 12;
-constexpr double DRAG_STEP = 25;
-constexpr int COAST_FRAMES = 125;
-constexpr int WARM_UP_FRAMES = 5;
-constexpr int FIRST_FRAME_RUNS = 7;
 
 struct Booking {
     QString date, time, name, fee;
 };
-
-QString twoDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QChar('0'));
-}
 
 QString clockTime(int minutes)
 {
@@ -114,17 +99,6 @@ constexpr double NAME_X = 240;
 constexpr int BIG = 30, SMALL = 24;
 const QColor TEXT(0x33, 0x33, 0x33), GREY(0x99, 0x99, 0x99), FEE(0xe6, 0x5c, 0x2e), LINE(0xe5, 0xe5, 0xe5);
 } // namespace look
-
-// Frames are drawn by the benchmark alone: the update a window asks for
-// after a change would draw the same frame again between two timed ones,
-// and on a GPU renderer (llvmpipe's threads) spill into the next list's frame.
-class FramesOnDemand : public QObject {
-public:
-    explicit FramesOnDemand(QQuickWindow* window) : QObject(window) { window->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::UpdateRequest; }
-};
 
 QString qmlColor(const QColor& c)
 {
@@ -168,52 +142,25 @@ private:
 
 class OurList {
 public:
-    OurList()
-    {
-        Scheduler::setInstance(&m_clock);
-        m_window.resize(SCREEN);
-        m_window.show();
-        new FramesOnDemand(&m_window);
-        m_stage = new Stage(&m_window);
-        GlobalConstant::myStage = m_stage;
-        GlobalConstant::myStageWidth = SCREEN.width();
-        GlobalConstant::myStageHeight = SCREEN.height();
-        GlobalConstant::myScale = double(SCREEN.width()) / GlobalConstant::MAIN_WIDTH;
-    }
-    ~OurList()
-    {
-        delete m_stage;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Scheduler::setInstance(nullptr);
-    }
-
     // What a list owner does with a whole list in one reply.
     void build(const QList<Booking>& rows)
     {
-        auto* mask = new Rect(GlobalConstant::MAIN_WIDTH, MASK_H, Qt::transparent, m_stage);
+        auto* mask = new Rect(GlobalConstant::MAIN_WIDTH, MASK_H, Qt::transparent, m_screen.stage());
         mask->setY(MASK_Y);
-        m_content = new ListContent(MASK_H, m_stage);
+        m_content = new ListContent(MASK_H, m_screen.stage());
         for (int i = 0; i < rows.size(); ++i)
             new BookingRow(rows[i], i, m_content);
         new EasingAction(m_content, mask);
     }
 
-    QQuickWindow& window() { return m_window; }
+    QQuickWindow& window() { return m_screen.window(); }
     double offset() const { return MASK_Y - m_content->y(); }
 
-    void send(QEvent::Type type, QPointF at)
-    {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, at, m_window.mapToGlobal(at), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(&m_window, &event);
-    }
-    void frame() { m_clock.advance(ManualScheduler::FRAME_MS); }
+    void send(QEvent::Type type, QPointF at) { m_screen.send(type, at); }
+    void frame() { m_screen.frame(); }
 
 private:
-    ManualScheduler m_clock;
-    QQuickWindow m_window;
-    Stage* m_stage = nullptr;
+    StageWindow m_screen;
     ListContent* m_content = nullptr;
 };
 
@@ -279,90 +226,22 @@ std::unique_ptr<QStandardItemModel> bookingModel(const QList<Booking>& rows)
 
 class QmlList {
 public:
-    explicit QmlList(const QList<Booking>& rows) : m_model(bookingModel(rows)), m_component(&m_engine)
+    explicit QmlList(const QList<Booking>& rows) : m_model(bookingModel(rows)), m_view(listViewSource())
     {
-        m_window.resize(SCREEN);
-        m_window.show();
-        new FramesOnDemand(&m_window);
-        // Delegates beyond the visible ones are made in the window's idle time.
-        m_engine.setIncubationController(m_window.incubationController());
-        m_engine.rootContext()->setContextProperty(QStringLiteral("rows"), m_model.get());
-        m_component.setData(listViewSource(), QUrl());
-        if (m_component.isError())
-            qFatal("ListView: %s", qPrintable(m_component.errorString()));
+        m_view.setModel(QStringLiteral("rows"), m_model.get());
     }
 
-    void build()
-    {
-        m_root.reset(qobject_cast<QQuickItem*>(m_component.create()));
-        if (!m_root)
-            qFatal("ListView: %s", qPrintable(m_component.errorString()));
-        m_root->setParentItem(m_window.contentItem());
-        m_list = m_root->findChild<QQuickItem*>(QStringLiteral("list"));
-    }
+    void build() { m_view.create(); }
 
-    QQuickWindow& window() { return m_window; }
-    void setOffset(double offset) { m_list->setProperty("contentY", offset); }
+    QQuickWindow& window() { return m_view.window(); }
+    void setOffset(double offset) { m_view.setOffset(offset); }
 
 private:
     std::unique_ptr<QStandardItemModel> m_model;
-    QQuickWindow m_window;
-    QQmlEngine m_engine;
-    QQmlComponent m_component;
-    std::unique_ptr<QQuickItem> m_root;
-    QQuickItem* m_list = nullptr;
+    ListViewWindow m_view;
 };
 
 // ---- measuring --------------------------------------------------------------
-
-struct FingerStep {
-    QEvent::Type type; // QEvent::None: the finger does nothing this frame
-    QPointF at;
-};
-
-// Per frame: what the finger does before the frame's tick.
-QList<FingerStep> flickScript(int flicks)
-{
-    QList<FingerStep> script;
-    for (int f = 0; f < flicks; ++f) {
-        // Mostly down the list (finger up); every fifth flick back up.
-        const double direction = f % 5 == 4 ? 1 : -1;
-        const QPointF start(360, direction < 0 ? 1100 : 300);
-        script.append({QEvent::MouseButtonPress, start});
-        for (int i = 1; i <= DRAG_FRAMES; ++i)
-            script.append({QEvent::MouseMove, start + QPointF(0, direction * DRAG_STEP * i)});
-        script.append({QEvent::MouseButtonRelease, start + QPointF(0, direction * DRAG_STEP * DRAG_FRAMES)});
-        for (int i = 0; i < COAST_FRAMES; ++i)
-            script.append(FingerStep{QEvent::None, QPointF()});
-    }
-    return script;
-}
-
-struct FrameTime {
-    double frame;   // input to the end of the frame
-    double between; // the rest of the event-loop turn after it
-};
-
-FrameTime timedFrame(QQuickWindow& window, const std::function<void()>& input, QImage* shot = nullptr)
-{
-    QElapsedTimer clock;
-    clock.start();
-    input();
-    QImage image = window.grabWindow();
-    const double frameMs = clock.nsecsElapsed() / 1e6;
-    if (shot)
-        *shot = std::move(image);
-    clock.restart();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return {frameMs, clock.nsecsElapsed() / 1e6};
-}
-
-void warmUp(QQuickWindow& window)
-{
-    for (int i = 0; i < WARM_UP_FRAMES; ++i)
-        timedFrame(window, [] {});
-}
 
 double median(QList<double> values)
 {
@@ -455,13 +334,6 @@ double pathLength(const QList<double>& offsets)
     return total;
 }
 
-double percentile(QList<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const auto rank = qsizetype(std::ceil(p / 100.0 * values.size()));
-    return values[std::clamp<qsizetype>(rank - 1, 0, values.size() - 1)];
-}
-
 double mean(const QList<double>& ms)
 {
     return std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size();
@@ -522,7 +394,7 @@ int runOneRenderer(int flicks, const QString& shots)
                 "  (goal: at most 2.0)\n",
                 ROWS, FIRST_FRAME_RUNS, first.oursMs, first.viewMs, first.oursMs / first.viewMs);
 
-    const Runs runs = runBoth(rows, flickScript(flicks));
+    const Runs runs = runBoth(rows, flickScript(flicks, 360));
     std::printf("%d flicks, scrolled %.0f units in all, last offset %.0f\n", flicks, pathLength(runs.offsets),
                 runs.offsets.last());
     printPhase("drag (press to release)", runs.oursDrag, runs.viewDrag);

@@ -1,6 +1,8 @@
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "DataServerProcess.h"
 #include "DemoSession.h"
+#include "NodeProbes.h"
 #include "ScriptedHttpServer.h"
 
 #include "display/Frames.h"
@@ -56,14 +58,6 @@ QJsonObject slot(const QJsonValue& bid, int sid, const QString& date, const QJso
             {"status", status}, {"date", date}};
 }
 
-QList<double> ysOf(const auto& nodes)
-{
-    QList<double> ys;
-    for (const Node* node : nodes)
-        ys.append(node->y());
-    return ys;
-}
-
 QStringList barTexts(const BookingDataList* list)
 {
     QStringList texts;
@@ -92,9 +86,7 @@ private slots:
     {
         QVERIFY(AppFixture::settled());
         BookingInfoCell::makeSlotEditor = {};
-        MainForm::footerFactory = {};
-        for (int id = 0; id < ContentWin::PAGE_COUNT; ++id)
-            ContentWin::registerPage(id, {});
+        clearPageFactories();
         m_app.reset();
         m_server.reset();
     }
@@ -484,10 +476,7 @@ private slots:
 private:
     VideoWin* openTab()
     {
-        auto* form = new MainForm();
-        form->initMainForm();
-        form->setX(0);
-        new TopmostMc();
+        buildMainFrame();
         GlobalConstant::myContentWin->initContentWin(ContentWin::VIDEO_PAGE);
         auto* tab = qobject_cast<VideoWin*>(GlobalConstant::myVideoWin.data());
         Q_ASSERT(tab);

@@ -2,10 +2,13 @@
 // buttons and the sound row's playback; against a scripted server where the
 // replies must be exact, against the strict reference server for the rest.
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "DataServerProcess.h"
 #include "DemoSession.h"
 #include "FakeVoiceDevices.h"
 #include "FaultCheck.h"
+#include "JsonText.h"
+#include "NodeProbes.h"
 #include "OffscreenScreens.h"
 #include "ScriptedHttpServer.h"
 #include "TimedStreamPlayer.h"
@@ -59,11 +62,6 @@ const QString SoundLink = QStringLiteral("http://127.0.0.1:9/voice/77.mp3");
 constexpr double ROW = PostListCell::HEIGHT;
 constexpr double BAR = DateBar::HEIGHT;
 
-QByteArray json(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
 QByteArray listReply(const QJsonArray& entries)
 {
     return json({{"result", 1}, {"msg", ""}, {"resultlist", entries}});
@@ -84,14 +82,6 @@ QJsonObject post(int id, const QString& title, const QString& datetime, const QJ
 const QByteArray TwoPosts =
     listReply({post(77, "一分钟了解高血压", "2015-03-08 09:00:00", 12), post(78, "服药时间", "2015-03-07 10:00:00")});
 const QByteArray GoodDetails = json({{"result", 1}, {"msg", ""}, {"id", 77}, {"link", SoundLink}});
-
-QList<double> ysOf(const auto& nodes)
-{
-    QList<double> ys;
-    for (const Node* node : nodes)
-        ys.append(node->y());
-    return ys;
-}
 
 QStringList barTexts(const PostDataList* list)
 {
@@ -141,14 +131,10 @@ private slots:
 
     void cleanup()
     {
-        AppFixture::settled(3000);
-        if (GetNetData::liveCount() != 0)
-            m_app->clock().advance(GetNetData::TIMEOUT_MS);
+        endWaitingRequests(*m_app);
         ColumnDataList::editorFactory = {};
         ColumnDataList::openSharePanel = {};
-        MainForm::footerFactory = {};
-        for (int id = 0; id < ContentWin::PAGE_COUNT; ++id)
-            ContentWin::registerPage(id, {});
+        clearPageFactories();
         m_app.reset();
         m_server.reset();
         VoiceDevices::setInstance(nullptr);
@@ -333,7 +319,7 @@ private slots:
     {
         QFETCH(int, entry);
         QFETCH(int, shown);
-        makeFrame();
+        buildMainFrame();
         if (entry == 0) {
             RemindTop::openColumnList(ColumnWin::SOUND_MARKER, ColumnWin::SOUND_LIST);
         } else {
@@ -829,17 +815,9 @@ private:
         GlobalConstant::myDoctorID = QStringLiteral("7");
     }
 
-    void makeFrame()
-    {
-        auto* form = new MainForm();
-        form->initMainForm();
-        form->setX(0);
-        new TopmostMc();
-    }
-
     ColumnWin* openTab()
     {
-        makeFrame();
+        buildMainFrame();
         GlobalConstant::myContentWin->initContentWin(ContentWin::COLUMN_PAGE);
         auto* tab = qobject_cast<ColumnWin*>(GlobalConstant::myColumnWin.data());
         Q_ASSERT(tab);
@@ -880,12 +858,7 @@ private:
 
     void stroke(TouchArea* area, int ms, QPointF travel)
     {
-        const QPointF start = area->mapToScreen(area->localBounds().center());
-        m_app->press(start);
-        m_app->clock().advance(ManualScheduler::FRAME_MS);
-        m_app->move(start + travel);
-        m_app->clock().advance(ms - ManualScheduler::FRAME_MS);
-        m_app->release(start + travel);
+        ::stroke(*m_app, area->mapToScreen(area->localBounds().center()), travel, ms);
     }
 
     void signInToServer()

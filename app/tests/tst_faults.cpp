@@ -1,6 +1,8 @@
 // The start-up, login and home requests through every fault of the table.
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "FaultCheck.h"
+#include "JsonText.h"
 #include "ScriptedHttpServer.h"
 
 #include "Main.h"
@@ -35,11 +37,6 @@ const QString ProfileScript = QStringLiteral("/quorina/doctor_info.php");
 const QString RankingScript = QStringLiteral("/quorina/doctor_ranking.php");
 const QString RemindersScript = QStringLiteral("/quorina/doctor_notification.php");
 const QString OpeningFailed = QStringLiteral("初始化失败，请点击确定重新启动");
-
-QByteArray json(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
 
 const QByteArray GoodOpening = json({{"result", 1},
                                      {"msg", ""},
@@ -100,10 +97,7 @@ private slots:
 
     void cleanup()
     {
-        // Requests left waiting end before the scheduler they run on.
-        AppFixture::settled(3000);
-        if (GetNetData::liveCount() != 0)
-            m_f->clock().advance(GetNetData::TIMEOUT_MS);
+        endWaitingRequests(*m_f);
         m_main.reset();
         m_f.reset();
         m_server.reset();
@@ -180,10 +174,7 @@ private slots:
         QFETCH(QString, script);
         QFETCH(Fault, fault);
         GlobalConstant::myDoctorID = QStringLiteral("42");
-        auto* form = new MainForm();
-        form->initMainForm();
-        form->setX(0);
-        new TopmostMc();
+        MainForm* form = buildMainFrame();
 
         FaultScreen screen;
         screen.script = script;

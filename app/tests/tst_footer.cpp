@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "DataServerProcess.h"
 
 #include "display/Frames.h"
@@ -74,9 +75,7 @@ private slots:
     {
         // The transport must not go while a request is still on its way.
         QVERIFY(AppFixture::settled());
-        MainForm::footerFactory = {};
-        for (int id = 0; id < ContentWin::PAGE_COUNT; ++id)
-            ContentWin::registerPage(id, {});
+        clearPageFactories();
         m_app.reset();
     }
 

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "OffscreenScreens.h"
 
 #include "display/Label.h"
@@ -88,17 +89,6 @@ void dragAlong(AppFixture& app, QPointF from, const QList<int>& offsets)
         app.move(from + QPointF(0, dy));
         app.clock().advance(FRAME);
     }
-}
-
-// One straight stroke: press, one frame later the finger is at `from + travel`,
-// release `ms` after the press.
-void stroke(AppFixture& app, QPointF from, QPointF travel, int ms)
-{
-    app.press(from);
-    app.clock().advance(FRAME);
-    app.move(from + travel);
-    app.clock().advance(ms - FRAME);
-    app.release(from + travel);
 }
 
 QList<int> steps(int from, int to, int step)

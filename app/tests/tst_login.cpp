@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "DataServerProcess.h"
 #include "ScriptedHttpServer.h"
 
@@ -102,9 +103,7 @@ private slots:
     void cleanup()
     {
         // A request still waiting must not outlive the scheduler it runs on.
-        AppFixture::settled(3000);
-        if (GetNetData::liveCount() != 0)
-            m_f->clock().advance(GetNetData::TIMEOUT_MS);
+        endWaitingRequests(*m_f);
         m_f.reset();
         GlobalConstant::myShareObject.reset();
         m_dataDir.reset();

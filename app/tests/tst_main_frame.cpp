@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "ScriptedHttpServer.h"
 
 #include "display/Label.h"
@@ -97,9 +98,7 @@ private slots:
 
     void cleanup()
     {
-        for (int id = 0; id < ContentWin::PAGE_COUNT; ++id)
-            ContentWin::registerPage(id, {});
-        MainForm::footerFactory = {};
+        clearPageFactories();
         HeaderWin::addBnAction = {};
         m_things.clear();
         m_order.clear();

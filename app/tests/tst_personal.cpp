@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "DataServerProcess.h"
 #include "ScriptedHttpServer.h"
 
@@ -127,14 +128,10 @@ private slots:
 
     void cleanup()
     {
-        AppFixture::settled(3000);
-        if (GetNetData::liveCount() != 0)
-            m_f->clock().advance(GetNetData::TIMEOUT_MS);
+        endWaitingRequests(*m_f);
         m_main.reset();
         m_f.reset();
-        MainForm::footerFactory = {};
-        for (int id = 0; id < ContentWin::PAGE_COUNT; ++id)
-            ContentWin::registerPage(id, {});
+        clearPageFactories();
         GlobalConstant::myShareObject.reset();
         m_dataDir.reset();
     }

@@ -2,10 +2,12 @@
 // answers and answer box, and the word-library form, on the reference server
 // (and on a scripted one where a reply must be made to measure).
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "DataServerProcess.h"
 #include "DemoSession.h"
 #include "FakeSoftKeyboard.h"
 #include "FaultCheck.h"
+#include "JsonText.h"
 #include "OffscreenScreens.h"
 #include "ScriptedHttpServer.h"
 
@@ -55,11 +57,6 @@ namespace {
 using Fault = FaultTable::Fault;
 constexpr qint64 FRAME = ManualScheduler::FRAME_MS;
 const QString HypertensionTab = QStringLiteral("高血压");
-
-QByteArray json(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
 
 QString pathOf(const QString& address)
 {
@@ -842,10 +839,7 @@ private:
     {
         m_f = std::make_unique<AppFixture>(screen, display);
         GlobalConstant::myStatWebView = m_f->webViews().create(m_f->stage());
-        auto* form = new MainForm();
-        form->initMainForm();
-        form->setX(0);
-        new TopmostMc();
+        buildMainFrame();
         GlobalConstant::myDoctorID = QStringLiteral("42");
     }
 

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "DataServerProcess.h"
 #include "ScriptedHttpServer.h"
 
@@ -100,9 +101,7 @@ private slots:
     {
         // The transport must not go while a request is still on its way.
         QVERIFY(AppFixture::settled());
-        MainForm::footerFactory = {};
-        for (int id = 0; id < ContentWin::PAGE_COUNT; ++id)
-            ContentWin::registerPage(id, {});
+        clearPageFactories();
         m_app.reset();
         m_server.reset();
     }
@@ -519,10 +518,7 @@ private slots:
         };
         const int hanging = fault == Fault::NoAnswer ? int(failing.size()) : 0;
         scriptAll(true);
-        auto* form = new MainForm();
-        form->initMainForm();
-        form->setX(0);
-        new TopmostMc();
+        MainForm* form = buildMainFrame();
         form->getDoctorInfo();
 
         // The page is there with the reminders even while the profile is missing.
@@ -677,10 +673,7 @@ private:
     // The main frame on screen under the top-most layer, its home page built for `info`.
     RemindWin* buildHome(const QJsonObject& info)
     {
-        auto* form = new MainForm();
-        form->initMainForm();
-        form->setX(0);
-        new TopmostMc();
+        buildMainFrame();
         GlobalConstant::myDoctorInfo = info;
         auto* home = qobject_cast<RemindWin*>(GlobalConstant::myRemindWin.data());
         home->setDoctorInfo();

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "DataServerProcess.h"
 #include "ScriptedHttpServer.h"
 
@@ -84,9 +85,7 @@ private slots:
         QVERIFY(AppFixture::settled());
         PersonalConsultingCell::dialogFactory = {};
         QuestionTabCell::tabWinFactory = {};
-        MainForm::footerFactory = {};
-        for (int id = 0; id < ContentWin::PAGE_COUNT; ++id)
-            ContentWin::registerPage(id, {});
+        clearPageFactories();
         m_app.reset();
         m_server.reset();
     }
@@ -487,12 +486,7 @@ private:
     // frame after the press), holds until `ms` after the press and releases.
     void stroke(TouchArea* area, int ms, QPointF travel)
     {
-        const QPointF start = area->mapToScreen(area->localBounds().center());
-        m_app->press(start);
-        m_app->clock().advance(ManualScheduler::FRAME_MS);
-        m_app->move(start + travel);
-        m_app->clock().advance(ms - ManualScheduler::FRAME_MS);
-        m_app->release(start + travel);
+        ::stroke(*m_app, area->mapToScreen(area->localBounds().center()), travel, ms);
     }
 
     PersonalConsultingCell* unreadRow(ReplyWin* page)
@@ -508,10 +502,7 @@ private:
     // The consultation tab of a fresh frame.
     ReplyWin* openPage()
     {
-        auto* form = new MainForm();
-        form->initMainForm();
-        form->setX(0);
-        new TopmostMc();
+        buildMainFrame();
         GlobalConstant::myContentWin->initContentWin(ContentWin::REPLY_PAGE);
         return qobject_cast<ReplyWin*>(GlobalConstant::myReplyWin.data());
     }

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "ScriptedHttpServer.h"
 
 #include "display/Label.h"
@@ -255,10 +256,7 @@ private:
     {
         Pages::registerAll();
         m_server->json("/quorina/doctor_info.php", profile);
-        auto* form = new MainForm();
-        form->initMainForm();
-        form->setX(0);
-        new TopmostMc();
+        MainForm* form = buildMainFrame();
         form->getDoctorInfo();
         if (!AppFixture::waitFor([] { return remindWin() && remindWin()->remindTop(); }, RoundTripBudgetMs))
             return nullptr;

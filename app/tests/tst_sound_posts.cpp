@@ -2,10 +2,12 @@
 // the upload and its replies, saving and deleting on the reference server,
 // closing with media running, and every request through the fault table.
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "DataServerProcess.h"
 #include "FakeVoiceDevices.h"
 #include "FaultCheck.h"
 #include "FixedSizeMp3Encoder.h"
+#include "JsonText.h"
 #include "OffscreenScreens.h"
 #include "ScriptedHttpServer.h"
 #include "TimedStreamPlayer.h"
@@ -65,11 +67,6 @@ const QString PostTitle = QStringLiteral("晨间问候");
 const QString PostLink = QStringLiteral("http://127.0.0.1:9/quorina/media/greeting.mp3");
 const QString FirstUpload = QStringLiteral("http://127.0.0.1:9/quorina/media/first.mp3");
 const QString NewerUpload = QStringLiteral("http://127.0.0.1:9/quorina/media/newer.mp3");
-
-QByteArray json(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
 
 const QByteArray GoodDetails = json({{"result", 1},
                                      {"id", 31},
@@ -156,10 +153,7 @@ private slots:
 
     void cleanup()
     {
-        // Requests left waiting end before the scheduler they run on.
-        AppFixture::settled(3000);
-        if (GetNetData::liveCount() != 0)
-            m_f->clock().advance(GetNetData::TIMEOUT_MS);
+        endWaitingRequests(*m_f);
         tearDown();
     }
 

@@ -2,6 +2,7 @@
 
 #include "BookingInfoCell.h"
 #include "DateBar.h"
+#include "DatedRowLayout.h"
 #include "display/Rect.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
@@ -45,44 +46,26 @@ void BookingDataList::layOut()
     if (!m_reply)
         return;
     const QJsonArray entries = ReplyMember::listOf(*m_reply, QStringLiteral("resultlist")).value_or(QJsonArray());
-    // Every layout starts a fresh group, so a reload always opens with a date bar.
-    QString groupDate;
-    int bars = 0;
-    int i = 0;
+    DatedRowLayout dated(m_content, [](const QString& date, Node* content) { return new DateBar(date, content); });
     for (const QJsonValue& entry : entries) {
         // An entry that is no object carries no booking: it takes no place.
         if (!entry.isObject())
             continue;
         const Row row = rowOf(entry.toObject());
-        if (row.date != groupDate) {
-            groupDate = row.date;
-            auto* bar = new DateBar(row.date, m_content);
-            bar->setPos(0, BookingInfoCell::HEIGHT * i + DateBar::HEIGHT * bars);
-            ++bars;
-        }
-        auto* cell = new BookingInfoCell(row.bookingId, row.schedule, row.price, row.name, row.state, row.slotId,
-                                         row.marker, m_content);
-        cell->setPos(0, BookingInfoCell::HEIGHT * i + DateBar::HEIGHT * bars);
-        ++i;
+        dated.place(
+            new BookingInfoCell(row.bookingId, row.schedule, row.price, row.name, row.state, row.slotId, row.marker),
+            row.date, BookingInfoCell::HEIGHT);
     }
 }
 
 QList<BookingInfoCell*> BookingDataList::rows() const
 {
-    QList<BookingInfoCell*> found;
-    for (Node* child : m_content->children())
-        if (auto* cell = qobject_cast<BookingInfoCell*>(child))
-            found.append(cell);
-    return found;
+    return childrenOfType<BookingInfoCell>(m_content);
 }
 
 QList<DateBar*> BookingDataList::dateBars() const
 {
-    QList<DateBar*> found;
-    for (Node* child : m_content->children())
-        if (auto* bar = qobject_cast<DateBar*>(child))
-            found.append(bar);
-    return found;
+    return childrenOfType<DateBar>(m_content);
 }
 
 void BookingDataList::onRemoved()

@@ -1,6 +1,6 @@
 #include "PostDataList.h"
 
-#include "DateBar.h"
+#include "DatedRowLayout.h"
 #include "LazyDateBar.h"
 #include "PostListCell.h"
 #include "TextPromptCell.h"
@@ -12,8 +12,6 @@
 #include "win/FooterWin.h"
 
 #include <QJsonArray>
-
-#include <optional>
 
 PostDataList::PostDataList(Kind kind, const QString& emptyText, double maskHeight, EasingAction::Callback left,
                            EasingAction::Callback right, Node* parent)
@@ -78,39 +76,22 @@ void PostDataList::layOut()
         new TextPromptCell(m_emptyText, m_content);
         return;
     }
-    std::optional<QString> previousDate;
-    int bars = 0;
-    for (int i = 0; i < entries.size(); ++i) {
-        const Post post = postOf(entries[i]);
+    DatedRowLayout dated(m_content, [](const QString& date, Node* content) { return new LazyDateBar(date, content); });
+    for (const QJsonObject& entry : std::as_const(entries)) {
+        const Post post = postOf(entry);
         PostListCell* row = makeRow(post);
-        const double rowTop = row->height() * i;
-        if (post.date != previousDate) {
-            previousDate = post.date;
-            auto* bar = new LazyDateBar(post.date, m_content);
-            bar->setPos(0, rowTop + DateBar::HEIGHT * bars);
-            ++bars;
-        }
-        m_content->addChild(row);
-        row->setPos(0, rowTop + DateBar::HEIGHT * bars);
+        dated.place(row, post.date, row->height());
     }
 }
 
 QList<PostListCell*> PostDataList::rows() const
 {
-    QList<PostListCell*> found;
-    for (Node* child : m_content->children())
-        if (auto* row = qobject_cast<PostListCell*>(child))
-            found.append(row);
-    return found;
+    return childrenOfType<PostListCell>(m_content);
 }
 
 QList<LazyDateBar*> PostDataList::dateBars() const
 {
-    QList<LazyDateBar*> found;
-    for (Node* child : m_content->children())
-        if (auto* bar = qobject_cast<LazyDateBar*>(child))
-            found.append(bar);
-    return found;
+    return childrenOfType<LazyDateBar>(m_content);
 }
 
 TextPromptCell* PostDataList::prompt() const

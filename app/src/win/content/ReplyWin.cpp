@@ -69,7 +69,7 @@ void ReplyWin::setQuestionTabList()
 
 void ReplyWin::selectSubList(int marker, int list)
 {
-    replayTopBar->setSelectBn(unsigned(marker));
+    replayTopBar->setSelectBn(marker);
     initReplyWin(list);
 }
 

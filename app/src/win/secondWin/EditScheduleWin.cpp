@@ -1,18 +1,9 @@
 #include "EditScheduleWin.h"
 
-#include "SecondLayerWin.h"
-#include "display/Rect.h"
 #include "static/BookingEndpoints.h"
-#include "static/CommonInfoBall.h"
-#include "static/CommonTexts.h"
-#include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
-#include "static/ModalBackground.h"
 #include "static/ReplyMember.h"
 #include "static/ScheduleForm.h"
-#include "static/Theme.h"
-#include "win/ConfirmWin.h"
-#include "win/HeaderWin.h"
 #include "win/content/BookingList.h"
 #include "win/thirdWin/ThirdLayerWin.h"
 
@@ -20,30 +11,21 @@ namespace {
 constexpr double FORM_TOP = 40;
 }
 
-EditScheduleWin::EditScheduleWin(const QString& sid, Node* parent) : Node(parent), m_sid(sid)
+EditScheduleWin::EditScheduleWin(const QString& sid, Node* parent) : EditFormWin(parent), m_sid(sid)
 {
-    buildLayout();
-    if (!parent)
-        if (SecondLayerWin* layer = GlobalConstant::mySecondWin)
-            layer->addChild(this);
+    buildForm();
+    finishLayout(parent);
     GlobalConstant::myEditScheduleWin = this;
     load();
 }
 
-void EditScheduleWin::buildLayout()
+void EditScheduleWin::buildForm()
 {
-    const double height = ModalBackground::screenHeight() - Theme::HeaderHeight;
-    new Rect(GlobalConstant::MAIN_WIDTH, height, Theme::Page, this);
-    mMask = new Rect(GlobalConstant::MAIN_WIDTH, height, Qt::transparent, this);
-    mContent = new Node(this);
-    new Rect(GlobalConstant::MAIN_WIDTH, height, Qt::transparent, mContent);
     m_form = new ScheduleForm([] { return static_cast<Node*>(GlobalConstant::myThirdWin.data()); },
                               QStringLiteral("删除"), mContent);
     m_form->setPos((GlobalConstant::MAIN_WIDTH - ScheduleForm::WIDTH) / 2, FORM_TOP);
     m_form->onSave = [this](const BookingEndpoints::ScheduleFields&) { save(); };
-    m_form->onSecond = [this] { askDelete(); };
-    myEasingAction = new EasingAction(mContent, mMask, /*autoLoad=*/false, /*horizontal=*/false, {}, {}, {}, {},
-                                      /*isRoll=*/false);
+    m_form->onSecond = [this] { deleteSlot(); };
 }
 
 void EditScheduleWin::load()
@@ -56,30 +38,30 @@ void EditScheduleWin::load()
 
 void EditScheduleWin::save()
 {
-    m_form->setButtonsActive(false);
-    BookingEndpoints::modifySchedule(
-        m_sid.toLongLong(), m_form->texts(), lifetime(),
-        [this](const QJsonObject&) { closeChanged(QStringLiteral("修改成功")); },
-        [this] { m_form->setButtonsActive(true); });
+    send(
+        [this](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
+            BookingEndpoints::modifySchedule(m_sid.toLongLong(), m_form->texts(), context, std::move(ok),
+                                             std::move(fail));
+        },
+        QStringLiteral("修改成功"));
 }
 
-void EditScheduleWin::askDelete()
+void EditScheduleWin::deleteSlot()
 {
-    ConfirmWin::show(GlobalConstant::myStage, CommonTexts::DeleteQuestion, lifetime().guard([this] { sendDelete(); }));
+    askDelete(
+        [this](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
+            BookingEndpoints::deleteSchedule(m_sid.toLongLong(), context, std::move(ok), std::move(fail));
+        },
+        QStringLiteral("删除成功"));
 }
 
-void EditScheduleWin::sendDelete()
+void EditScheduleWin::setButtonsActive(bool active)
 {
-    m_form->setButtonsActive(false);
-    BookingEndpoints::deleteSchedule(
-        m_sid.toLongLong(), lifetime(), [this](const QJsonObject&) { closeChanged(QStringLiteral("删除成功")); },
-        [this] { m_form->setButtonsActive(true); });
+    m_form->setButtonsActive(active);
 }
 
-void EditScheduleWin::closeChanged(const QString& toast)
+void EditScheduleWin::reloadList()
 {
-    CommonInfoBall::show(toast);
-    SecondLayerWin::closeAsBack(this);
     if (BookingList* list = GlobalConstant::myAllBookingDataList)
         list->resetBookingList();
 }
@@ -87,7 +69,5 @@ void EditScheduleWin::closeChanged(const QString& toast)
 void EditScheduleWin::onRemoved()
 {
     GlobalConstant::forget(GlobalConstant::myEditScheduleWin, this);
-    if (myEasingAction)
-        myEasingAction->Dispose();
-    setAlpha(0);
+    EditFormWin::onRemoved();
 }

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "display/Node.h"
+#include "EditFormWin.h"
 
-#include <QPointer>
 #include <QString>
 
-class EasingAction;
-class Rect;
 class ScheduleForm;
 
 // Changes or deletes a slot without a booking: the slot form loaded from the
-// server, scrolled under a mask in the second layer; its pickers open in the
-// third layer. After a change or deletion it closes as the header's back
-// button closes it and the schedule list loads again. Registers in
-// myEditScheduleWin.
-class EditScheduleWin : public Node {
+// server; its pickers open in the third layer. After a change or deletion the
+// schedule list loads again. Registers in myEditScheduleWin.
+class EditScheduleWin : public EditFormWin {
     Q_OBJECT
 public:
     // Builds the window for slot `sid` and loads it. Without a parent it
@@ -25,20 +20,16 @@ public:
     // The five fields with their hints and the buttons, dayTxt to cancellBn.
     [[nodiscard]] ScheduleForm* form() const { return m_form; }
 
-    Rect* mMask = nullptr;
-    Node* mContent = nullptr;
-    QPointer<EasingAction> myEasingAction;
-
 protected:
+    void setButtonsActive(bool active) override;
+    void reloadList() override;
     void onRemoved() override;
 
 private:
-    void buildLayout();
+    void buildForm();
     void load();
     void save();
-    void askDelete();
-    void sendDelete();
-    void closeChanged(const QString& toast);
+    void deleteSlot();
 
     QString m_sid;
     ScheduleForm* m_form = nullptr;

@@ -1,17 +1,10 @@
 #include "EditSoundWin.h"
 
 #include "SecondLayerWin.h"
-#include "display/Rect.h"
 #include "static/ColumnEndpoints.h"
-#include "static/CommonInfoBall.h"
-#include "static/CommonTexts.h"
-#include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
-#include "static/ModalBackground.h"
 #include "static/ReplyMember.h"
 #include "static/SoundForm.h"
-#include "static/Theme.h"
-#include "win/ConfirmWin.h"
 #include "win/content/ColumnDataList.h"
 
 #include <QUrl>
@@ -20,32 +13,23 @@ namespace {
 constexpr double FORM_TOP = 40;
 }
 
-EditSoundWin::EditSoundWin(qint64 soundId, Node* parent) : Node(parent), mySoundId(soundId)
+EditSoundWin::EditSoundWin(qint64 soundId, Node* parent) : EditFormWin(parent), mySoundId(soundId)
 {
-    buildLayout();
-    if (!parent)
-        if (SecondLayerWin* layer = GlobalConstant::mySecondWin)
-            layer->addChild(this);
+    buildForm();
+    finishLayout(parent);
     load();
 }
 
-void EditSoundWin::buildLayout()
+void EditSoundWin::buildForm()
 {
-    const double height = ModalBackground::screenHeight() - Theme::HeaderHeight;
-    new Rect(GlobalConstant::MAIN_WIDTH, height, Theme::Page, this);
-    mMask = new Rect(GlobalConstant::MAIN_WIDTH, height, Qt::transparent, this);
-    mContent = new Node(this);
-    new Rect(GlobalConstant::MAIN_WIDTH, height, Qt::transparent, mContent);
     m_form = new SoundForm(QStringLiteral("编辑语音"), SoundForm::LimitTip::Unchanged,
                            {{QStringLiteral("返回"), [this] { SecondLayerWin::closeAsBack(this); }},
-                            {QStringLiteral("删除"), [this] { askDelete(); }}},
+                            {QStringLiteral("删除"), [this] { deletePost(); }}},
                            mContent);
     m_form->setPos((GlobalConstant::MAIN_WIDTH - SoundForm::WIDTH) / 2, FORM_TOP);
     exitBn = m_form->rowButton(0);
     deleteBn = m_form->rowButton(1);
     m_form->onSave = [this] { save(); };
-    myEasingAction = new EasingAction(mContent, mMask, /*autoLoad=*/false, /*horizontal=*/false, {}, {}, {}, {},
-                                      /*isRoll=*/false);
 }
 
 void EditSoundWin::load()
@@ -62,36 +46,28 @@ void EditSoundWin::load()
 
 void EditSoundWin::save()
 {
-    m_form->setButtonsActive(false);
-    ColumnEndpoints::modifyArticle(
-        mySoundId, m_form->article(), lifetime(),
-        [this](const QJsonObject&) { clearEditSoundWin(QStringLiteral("保存成功")); },
-        [this] { m_form->setButtonsActive(true); });
+    send(
+        [this](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
+            ColumnEndpoints::modifyArticle(mySoundId, m_form->article(), context, std::move(ok), std::move(fail));
+        },
+        QStringLiteral("保存成功"));
 }
 
-void EditSoundWin::askDelete()
+void EditSoundWin::deletePost()
 {
-    ConfirmWin::show(GlobalConstant::myStage, CommonTexts::DeleteQuestion, lifetime().guard([this] { sendDelete(); }));
+    askDelete(
+        [this](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
+            ColumnEndpoints::deleteArticle(mySoundId, context, std::move(ok), std::move(fail));
+        },
+        QStringLiteral("删除成功"));
 }
 
-void EditSoundWin::sendDelete()
+void EditSoundWin::setButtonsActive(bool active)
 {
-    m_form->setButtonsActive(false);
-    ColumnEndpoints::deleteArticle(
-        mySoundId, lifetime(), [this](const QJsonObject&) { clearEditSoundWin(QStringLiteral("删除成功")); },
-        [this] { m_form->setButtonsActive(true); });
+    m_form->setButtonsActive(active);
 }
 
-void EditSoundWin::clearEditSoundWin(const QString& toast)
+void EditSoundWin::reloadList()
 {
-    CommonInfoBall::show(toast);
-    SecondLayerWin::closeAsBack(this);
     ColumnDataList::reset(ColumnDataList::Kind::Sound);
-}
-
-void EditSoundWin::onRemoved()
-{
-    if (myEasingAction)
-        myEasingAction->Dispose();
-    setAlpha(0);
 }

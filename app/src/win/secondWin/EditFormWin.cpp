@@ -1,0 +1,56 @@
+#include "EditFormWin.h"
+
+#include "SecondLayerWin.h"
+#include "display/Rect.h"
+#include "static/CommonInfoBall.h"
+#include "static/CommonTexts.h"
+#include "static/EasingAction.h"
+#include "static/GlobalConstant.h"
+#include "static/ModalBackground.h"
+#include "static/Theme.h"
+#include "win/ConfirmWin.h"
+
+EditFormWin::EditFormWin(Node* parent) : Node(parent)
+{
+    const double height = ModalBackground::screenHeight() - Theme::HeaderHeight;
+    new Rect(GlobalConstant::MAIN_WIDTH, height, Theme::Page, this);
+    mMask = new Rect(GlobalConstant::MAIN_WIDTH, height, Qt::transparent, this);
+    mContent = new Node(this);
+    new Rect(GlobalConstant::MAIN_WIDTH, height, Qt::transparent, mContent);
+}
+
+void EditFormWin::finishLayout(Node* parent)
+{
+    myEasingAction = new EasingAction(mContent, mMask, /*autoLoad=*/false, /*horizontal=*/false, {}, {}, {}, {},
+                                      /*isRoll=*/false);
+    if (!parent)
+        if (SecondLayerWin* layer = GlobalConstant::mySecondWin)
+            layer->addChild(this);
+}
+
+void EditFormWin::send(const Request& request, const QString& toast)
+{
+    setButtonsActive(false);
+    request(
+        lifetime(), [this, toast](const QJsonObject&) { closeChanged(toast); }, [this] { setButtonsActive(true); });
+}
+
+void EditFormWin::askDelete(Request request, const QString& toast)
+{
+    ConfirmWin::show(GlobalConstant::myStage, CommonTexts::DeleteQuestion,
+                     lifetime().guard([this, request = std::move(request), toast] { send(request, toast); }));
+}
+
+void EditFormWin::closeChanged(const QString& toast)
+{
+    CommonInfoBall::show(toast);
+    SecondLayerWin::closeAsBack(this);
+    reloadList();
+}
+
+void EditFormWin::onRemoved()
+{
+    if (myEasingAction)
+        myEasingAction->Dispose();
+    setAlpha(0);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "display/Node.h"
+#include "static/GetNetData.h"
+
+#include <QPointer>
+
+class EasingAction;
+class Rect;
+
+// What the second layer's editors of one stored item share: a form scrolled
+// vertically under a mask below the header. A change or a deletion (after the
+// confirm question) goes out with the form's buttons held; once the server
+// takes it the editor closes as the header's back button closes it, with a
+// toast, and the list that shows the item loads again. A failure frees the
+// buttons and keeps what was typed.
+class EditFormWin : public Node {
+    Q_OBJECT
+public:
+    Rect* mMask = nullptr;
+    Node* mContent = nullptr;
+    QPointer<EasingAction> myEasingAction;
+
+protected:
+    using Request = std::function<void(Lifetime, GetNetData::Ok, GetNetData::Fail)>;
+
+    // Draws the page, the mask and the content the form goes into.
+    explicit EditFormWin(Node* parent);
+
+    // Once the form is in mContent: starts the scrolling and, without a
+    // parent, adds the editor to the second layer.
+    void finishLayout(Node* parent);
+
+    // Holds the buttons and sends `request`; success closes with `toast`.
+    void send(const Request& request, const QString& toast);
+    // Asks the delete question; a yes sends `request` as send() does.
+    void askDelete(Request request, const QString& toast);
+
+    virtual void setButtonsActive(bool active) = 0;
+    // Loads the list that shows the item again after a change.
+    virtual void reloadList() = 0;
+
+    void onRemoved() override;
+
+private:
+    void closeChanged(const QString& toast);
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPointF>
+
+class AppFixture;
+class MainForm;
+
+// Steps many app tests take around the fixture.
+
+// The main frame as start-up shows it: the form, laid out at the left edge,
+// with the topmost layer over it.
+MainForm* buildMainFrame();
+
+// Drops the footer and tab-page factories Pages::registerAll() installs.
+void clearPageFactories();
+
+// Requests left waiting end before the scheduler they run on: a while to
+// answer, then their timeout.
+void endWaitingRequests(AppFixture& app);
+
+// One straight stroke: press at `from`, one frame later the finger is at
+// `from + travel`, release `ms` after the press.
+void stroke(AppFixture& app, QPointF from, QPointF travel, int ms);
