@@ -44,7 +44,11 @@ cmake --build build-san -j"$(nproc)"
 supp="$PWD/scripts/sanitizer"
 # Qt's libraries have no frame pointers: the slow unwinder sees the frames the
 # leak suppressions name (and gives whole stacks in the reports).
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=0:fast_unwind_on_malloc=0"
+# __tls_get_addr is not intercepted: the runtime's record of dynamic thread-local blocks
+# goes stale (a range starting near address 0) and the leak scan at exit now and then
+# crashes on it ("Tracer caught signal 11"). Unrecorded blocks are fewer roots for the
+# scan, never more, so no leak can hide by it.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=0:fast_unwind_on_malloc=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$supp/ubsan.supp:print_stacktrace=1:halt_on_error=1"
 run_ctest build-san 1200

@@ -588,6 +588,8 @@ private slots:
         QVERIFY(win->isLoading());
         pullPastBottom(win);
         win->getQuestionList();
+        // Counted at once, so a machine too slow to deliver a second request in time still sees it.
+        QCOMPARE(GetNetData::liveCount(), 1);
         QTest::qWait(100);
         QCOMPARE(m_scripted->received().size(), 2);
         m_scripted->releaseHeld(script);

@@ -530,7 +530,7 @@ private slots:
         ShareWin* win = openLive();
         const int loads = m_stat->loads().size();
         m_f->click(win->mQRCode);
-        PictureShowWin* shown = viewer();
+        QPointer<PictureShowWin> shown = viewer();
         QVERIFY(shown);
         Picture* picture = shown->shownPicture();
         QVERIFY(picture);
@@ -545,8 +545,9 @@ private slots:
         m_f->saveScreenshot(QStringLiteral("share-qr.png"));
 
         // A quick tap closes it (here over the QR target); the panel takes taps again.
+        // The click's event loop may already have freed the closed viewer.
         m_f->click(win->mQRCode);
-        QVERIFY(shown->isReleased());
+        QVERIFY(shown.isNull() || shown->isReleased());
         QVERIFY(!viewer());
         m_f->click(win->mClipBoard);
         QCOMPARE(m_clipboard.texts(), QStringList{Link});
