@@ -3,6 +3,7 @@
 #include "CommonInfoBall.h"
 #include "DatePickerWin.h"
 #include "GlobalConstant.h"
+#include "KeyboardLift.h"
 #include "SlotTexts.h"
 #include "TextButton.h"
 #include "Theme.h"
@@ -12,7 +13,6 @@
 #include "display/TextEntry.h"
 #include "display/TouchArea.h"
 #include "text/FocusChain.h"
-#include "text/SoftKeyboard.h"
 #include "time/Scheduler.h"
 
 #include <QQuickItem>
@@ -49,34 +49,12 @@ ScheduleForm::ScheduleForm(std::function<Node*()> pickerLayer, const QString& se
     priceTxt->setContent(TextEntry::Content::Digits);
     remarkTxt = addField(QStringLiteral("备注"), QStringLiteral("备注说明"), &remarkTxt2, ENTRY_W);
     buildButtons(secondCaption);
-    connect(SoftKeyboard::instance(), &SoftKeyboard::heightChanged, lifetime().object(),
-            [this] { keepFocusedFieldVisible(); });
-    for (TextEntry* field : fields())
-        connect(field, &TextEntry::focusIn, this, [this] { keepFocusedFieldVisible(); });
+    new KeyboardLift(this, fields(), Theme::Margin);
 }
 
 QList<TextEntry*> ScheduleForm::fields() const
 {
     return {dayTxt, beginTimeTxt, durationTxt, priceTxt, remarkTxt};
-}
-
-void ScheduleForm::keepFocusedFieldVisible()
-{
-    const int keyboardPx = SoftKeyboard::instance()->heightPx();
-    const TextEntry* focused = nullptr;
-    for (const TextEntry* field : fields())
-        if (field->hasFocus())
-            focused = field;
-    double lift = 0;
-    if (keyboardPx > 0 && focused && parentNode()) {
-        // Where the keyboard's edge and the field's bottom lie in the parent's units, the form unlifted.
-        const double keyboardTop =
-            parentNode()->mapFromScreen(QPointF(0, GlobalConstant::myStageHeight - keyboardPx)).y();
-        const double fieldBottom = y() + m_lift + focused->y() + focused->height();
-        lift = qMax(0.0, fieldBottom + Theme::Margin - keyboardTop);
-    }
-    setY(y() + m_lift - lift);
-    m_lift = lift;
 }
 
 TextEntry* ScheduleForm::addField(const QString& caption, const QString& hint, Label** hintTxt, double entryWidth)

@@ -3,8 +3,8 @@
 #include "display/Label.h"
 #include "display/TouchArea.h"
 #include "static/CommonInfoBall.h"
+#include "static/KeyboardLift.h"
 #include "static/Theme.h"
-#include "win/secondWin/post/KeyboardLift.h"
 #include "win/secondWin/post/PostForm.h"
 #include "win/secondWin/post/PostTexts.h"
 

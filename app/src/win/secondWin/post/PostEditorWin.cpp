@@ -1,11 +1,11 @@
 #include "PostEditorWin.h"
 
-#include "KeyboardLift.h"
 #include "PostForm.h"
 #include "PostTexts.h"
 #include "display/TouchArea.h"
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
+#include "static/KeyboardLift.h"
 #include "static/Theme.h"
 #include "win/content/ColumnDataList.h"
 
