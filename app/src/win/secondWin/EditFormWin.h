@@ -22,7 +22,7 @@ public:
     QPointer<EasingAction> myEasingAction;
 
 protected:
-    using Request = std::function<void(Lifetime, GetNetData::Ok, GetNetData::Fail)>;
+    using Request = GetNetData::Call;
 
     // Draws the page, the mask and the content the form goes into.
     explicit EditFormWin(Node* parent);
