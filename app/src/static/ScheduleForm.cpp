@@ -2,6 +2,7 @@
 
 #include "CommonInfoBall.h"
 #include "DatePickerWin.h"
+#include "EntryHint.h"
 #include "GlobalConstant.h"
 #include "KeyboardLift.h"
 #include "SlotTexts.h"
@@ -24,13 +25,6 @@ constexpr double PICK_W = 130;
 constexpr double BUTTON_H = 96;
 constexpr double ENTRY_W = ScheduleForm::WIDTH - CAPTION_W - 2 * Theme::Margin;
 constexpr double SHORT_ENTRY_W = ENTRY_W - PICK_W - Theme::Margin / 2;
-
-void showHintWhileEmpty(TextEntry* entry, Label* hint)
-{
-    hint->setVisible(entry->text().isEmpty());
-    QObject::connect(entry, &TextEntry::textChanged, hint,
-                     [entry, hint] { hint->setVisible(entry->text().isEmpty()); });
-}
 } // namespace
 
 ScheduleForm::ScheduleForm(std::function<Node*()> pickerLayer, const QString& secondCaption, Node* parent)
@@ -65,7 +59,7 @@ TextEntry* ScheduleForm::addField(const QString& caption, const QString& hint, L
     entry->setPos(Theme::Margin + CAPTION_W, m_nextY + (ROW_H - entry->height()) / 2);
     *hintTxt = new Label(hint, Theme::FontSmall, Theme::TextMuted, this);
     (*hintTxt)->setPos(entry->x(), m_nextY + (ROW_H - (*hintTxt)->textHeight()) / 2);
-    showHintWhileEmpty(entry, *hintTxt);
+    EntryHint::showWhileEmpty(entry, *hintTxt);
     auto* line = new Rect(WIDTH - 2 * Theme::Margin, 2, Theme::Line, this);
     line->setPos(Theme::Margin, m_nextY + ROW_H - 2);
     m_focus->add(entry);

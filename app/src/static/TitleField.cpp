@@ -1,5 +1,6 @@
 #include "TitleField.h"
 
+#include "EntryHint.h"
 #include "PostFieldLimits.h"
 #include "Theme.h"
 #include "display/Label.h"
@@ -23,8 +24,7 @@ TitleField::TitleField(double width, const QString& hint, Node* parent) : Node(p
     titleHint->setPos(CAPTION_W, (HEIGHT - titleHint->textHeight()) / 2);
     auto* line = new Rect(width, 2, Theme::Line, this);
     line->setY(HEIGHT - 2);
-    connect(titleTxt, &TextEntry::textChanged, titleHint,
-            [this](const QString& text) { titleHint->setVisible(text.isEmpty()); });
+    EntryHint::showWhileEmpty(titleTxt, titleHint);
 }
 
 QString TitleField::text() const
