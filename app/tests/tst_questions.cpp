@@ -27,7 +27,6 @@
 #include "static/GlobalConstant.h"
 #include "static/ListContent.h"
 #include "static/ReplyMember.h"
-#include "win/AnswerBubble.h"
 #include "win/ContentWin.h"
 #include "win/HeaderWin.h"
 #include "win/QuestionContentWin.h"
@@ -40,6 +39,7 @@
 #include "win/secondWin/EditTabWin.h"
 #include "win/secondWin/QuestionContentCell.h"
 #include "win/secondWin/SecondLayerWin.h"
+#include "win/secondWin/dialog/DialogItemA.h"
 #include "win/thirdWin/ThirdLayerWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
@@ -216,11 +216,11 @@ private slots:
         double y = cardBottom + 10;
         for (int i = 0; i < answers.size(); ++i) {
             const QJsonObject answer = answers[i].toObject();
-            const AnswerBubble* bubble = win->answers()[i];
-            QCOMPARE(bubble->aid(), QString::number(answer.value("aid").toInt()));
+            const DialogItem* bubble = win->answers()[i];
+            QCOMPARE(bubble->myItemID(), QString::number(answer.value("aid").toInt()));
             const bool doctor = answer.value("isdoctor").toBool();
-            QCOMPARE(bubble->author(), doctor ? AnswerBubble::Author::Doctor : AnswerBubble::Author::Other);
-            QCOMPARE(bubble->mContentBg->item()->property("color").value<QColor>(),
+            QCOMPARE(qobject_cast<const DialogItemA*>(bubble) != nullptr, doctor);
+            QCOMPARE(bubble->mContentBg->childAt(0)->item()->property("color").value<QColor>(),
                      doctor ? QColor(0xDDDDDD) : QColor(0xD7E8FF));
             QCOMPARE(bubble->txtContent->text(), answer.value("answer").toString());
             QCOMPARE(bubble->txtDateTime->text(),
@@ -303,8 +303,8 @@ private slots:
         QCOMPARE(fresh->txtAnswer->text(), QString());
         QCOMPARE(fresh->mQuestionContent->y(), fresh->mContentMask->y());
         QCOMPARE(fresh->answers().size(), answersBefore + 1);
-        const AnswerBubble* last = fresh->answers().constLast();
-        QCOMPARE(last->author(), AnswerBubble::Author::Doctor);
+        const DialogItem* last = fresh->answers().constLast();
+        QVERIFY(qobject_cast<const DialogItemA*>(last));
         QCOMPARE(last->txtContent->text(), typed);
 
         // Opened again later, the question still has it.

@@ -2,7 +2,9 @@
 
 #include "CommonInfoBall.h"
 #include "DatePickerWin.h"
+#include "EntryHint.h"
 #include "GlobalConstant.h"
+#include "KeyboardLift.h"
 #include "SlotTexts.h"
 #include "TextButton.h"
 #include "Theme.h"
@@ -12,7 +14,6 @@
 #include "display/TextEntry.h"
 #include "display/TouchArea.h"
 #include "text/FocusChain.h"
-#include "text/SoftKeyboard.h"
 #include "time/Scheduler.h"
 
 #include <QQuickItem>
@@ -24,13 +25,6 @@ constexpr double PICK_W = 130;
 constexpr double BUTTON_H = 96;
 constexpr double ENTRY_W = ScheduleForm::WIDTH - CAPTION_W - 2 * Theme::Margin;
 constexpr double SHORT_ENTRY_W = ENTRY_W - PICK_W - Theme::Margin / 2;
-
-void showHintWhileEmpty(TextEntry* entry, Label* hint)
-{
-    hint->setVisible(entry->text().isEmpty());
-    QObject::connect(entry, &TextEntry::textChanged, hint,
-                     [entry, hint] { hint->setVisible(entry->text().isEmpty()); });
-}
 } // namespace
 
 ScheduleForm::ScheduleForm(std::function<Node*()> pickerLayer, const QString& secondCaption, Node* parent)
@@ -49,34 +43,12 @@ ScheduleForm::ScheduleForm(std::function<Node*()> pickerLayer, const QString& se
     priceTxt->setContent(TextEntry::Content::Digits);
     remarkTxt = addField(QStringLiteral("备注"), QStringLiteral("备注说明"), &remarkTxt2, ENTRY_W);
     buildButtons(secondCaption);
-    connect(SoftKeyboard::instance(), &SoftKeyboard::heightChanged, lifetime().object(),
-            [this] { keepFocusedFieldVisible(); });
-    for (TextEntry* field : fields())
-        connect(field, &TextEntry::focusIn, this, [this] { keepFocusedFieldVisible(); });
+    new KeyboardLift(this, fields(), Theme::Margin);
 }
 
 QList<TextEntry*> ScheduleForm::fields() const
 {
     return {dayTxt, beginTimeTxt, durationTxt, priceTxt, remarkTxt};
-}
-
-void ScheduleForm::keepFocusedFieldVisible()
-{
-    const int keyboardPx = SoftKeyboard::instance()->heightPx();
-    const TextEntry* focused = nullptr;
-    for (const TextEntry* field : fields())
-        if (field->hasFocus())
-            focused = field;
-    double lift = 0;
-    if (keyboardPx > 0 && focused && parentNode()) {
-        // Where the keyboard's edge and the field's bottom lie in the parent's units, the form unlifted.
-        const double keyboardTop =
-            parentNode()->mapFromScreen(QPointF(0, GlobalConstant::myStageHeight - keyboardPx)).y();
-        const double fieldBottom = y() + m_lift + focused->y() + focused->height();
-        lift = qMax(0.0, fieldBottom + Theme::Margin - keyboardTop);
-    }
-    setY(y() + m_lift - lift);
-    m_lift = lift;
 }
 
 TextEntry* ScheduleForm::addField(const QString& caption, const QString& hint, Label** hintTxt, double entryWidth)
@@ -87,7 +59,7 @@ TextEntry* ScheduleForm::addField(const QString& caption, const QString& hint, L
     entry->setPos(Theme::Margin + CAPTION_W, m_nextY + (ROW_H - entry->height()) / 2);
     *hintTxt = new Label(hint, Theme::FontSmall, Theme::TextMuted, this);
     (*hintTxt)->setPos(entry->x(), m_nextY + (ROW_H - (*hintTxt)->textHeight()) / 2);
-    showHintWhileEmpty(entry, *hintTxt);
+    EntryHint::showWhileEmpty(entry, *hintTxt);
     auto* line = new Rect(WIDTH - 2 * Theme::Margin, 2, Theme::Line, this);
     line->setPos(Theme::Margin, m_nextY + ROW_H - 2);
     m_focus->add(entry);

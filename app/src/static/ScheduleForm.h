@@ -67,10 +67,8 @@ private:
     void save();
     [[nodiscard]] static bool pickerOpen();
     [[nodiscard]] QList<TextEntry*> fields() const;
-    void keepFocusedFieldVisible();
 
     std::function<Node*()> m_pickerLayer;
     FocusChain* m_focus;
     double m_nextY = 0;
-    double m_lift = 0; // how far the form is moved up for the keyboard
 };

@@ -1,5 +1,7 @@
 #include "TitleField.h"
 
+#include "EntryHint.h"
+#include "PostFieldLimits.h"
 #include "Theme.h"
 #include "display/Label.h"
 #include "display/Rect.h"
@@ -13,17 +15,16 @@ constexpr double CAPTION_W = 110;
 
 TitleField::TitleField(double width, const QString& hint, Node* parent) : Node(parent)
 {
-    auto* caption = new Label(QStringLiteral("标题"), Theme::FontBody, Theme::Text, this);
+    auto* caption = new Label(CAPTION, Theme::FontBody, Theme::Text, this);
     caption->setPos(0, (HEIGHT - caption->textHeight()) / 2);
     titleTxt = new TextEntry(TextEntry::Lines::Single, width - CAPTION_W, Theme::FontBody, this);
-    titleTxt->setMaxLength(MAX_CHARS);
+    titleTxt->setMaxLength(PostFieldLimits::TITLE);
     titleTxt->setPos(CAPTION_W, (HEIGHT - titleTxt->height()) / 2);
     titleHint = new Label(hint, Theme::FontSmall, Theme::TextMuted, this);
     titleHint->setPos(CAPTION_W, (HEIGHT - titleHint->textHeight()) / 2);
     auto* line = new Rect(width, 2, Theme::Line, this);
     line->setY(HEIGHT - 2);
-    connect(titleTxt, &TextEntry::textChanged, titleHint,
-            [this](const QString& text) { titleHint->setVisible(text.isEmpty()); });
+    EntryHint::showWhileEmpty(titleTxt, titleHint);
 }
 
 QString TitleField::text() const

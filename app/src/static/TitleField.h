@@ -2,16 +2,19 @@
 
 #include "display/Node.h"
 
+#include <QString>
+
 class Label;
 class TextEntry;
 
 // A post's title row: the caption, a one-line entry and its hint, shown
 // while the entry is empty, under a dividing line. The entry keeps to the
-// server's bound on titles.
+// server's bound on titles (PostFieldLimits::TITLE), as the title rows of
+// the blog and video forms do.
 class TitleField : public Node {
     Q_OBJECT
 public:
-    static constexpr int MAX_CHARS = 100;
+    static inline const QString CAPTION = QStringLiteral("标题");
     static constexpr double HEIGHT = 112;
 
     TitleField(double width, const QString& hint, Node* parent = nullptr);

@@ -1,6 +1,5 @@
 #include "QuestionContentWin.h"
 
-#include "AnswerBubble.h"
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "display/ServerText.h"
@@ -18,6 +17,8 @@
 #include "static/TextButton.h"
 #include "static/Theme.h"
 #include "text/SoftKeyboard.h"
+#include "win/secondWin/dialog/DialogItemA.h"
+#include "win/secondWin/dialog/DialogItemB.h"
 
 #include <QJsonArray>
 #include <QQuickItem>
@@ -230,7 +231,7 @@ void QuestionContentWin::fillAnswers(const QJsonObject& reply)
     const std::optional<QJsonArray> list = ReplyMember::listOf(reply, QStringLiteral("answerlist"));
     if (!list)
         return;
-    for (AnswerBubble* bubble : std::as_const(m_answers))
+    for (DialogItem* bubble : std::as_const(m_answers))
         bubble->Dispose();
     m_answers.clear();
     double y = mQuestionCardBackground->y() + mQuestionCardBackground->rectHeight() + ANSWERS_GAP;
@@ -238,14 +239,16 @@ void QuestionContentWin::fillAnswers(const QJsonObject& reply)
         if (!element.isObject())
             continue;
         const QJsonObject answer = element.toObject();
-        const auto author = GetNetData::isTrue(answer.value(QStringLiteral("isdoctor"))) ? AnswerBubble::Author::Doctor
-                                                                                         : AnswerBubble::Author::Other;
-        auto* bubble =
-            new AnswerBubble(author, ReplyMember::idOf(answer, QStringLiteral("aid")).value_or(QString()),
-                             ReplyMember::shownOrEmpty(answer, QStringLiteral("name")),
-                             ReplyMember::textOf(answer, QStringLiteral("photo")).value_or(QString()),
-                             ReplyMember::shownOrEmpty(answer, QStringLiteral("answer")),
-                             ReplyMember::shownOrEmpty(answer, QStringLiteral("datetime")), mQuestionContent);
+        const QString aid = ReplyMember::idOf(answer, QStringLiteral("aid")).value_or(QString());
+        const QString name = ReplyMember::shownOrEmpty(answer, QStringLiteral("name"));
+        const QString photo = ReplyMember::textOf(answer, QStringLiteral("photo")).value_or(QString());
+        const QString text = ReplyMember::shownOrEmpty(answer, QStringLiteral("answer"));
+        const QString datetime = ReplyMember::shownOrEmpty(answer, QStringLiteral("datetime"));
+        DialogItem* bubble = nullptr;
+        if (GetNetData::isTrue(answer.value(QStringLiteral("isdoctor"))))
+            bubble = new DialogItemA(aid, name, photo, text, datetime, DialogItem::TEXT, mQuestionContent);
+        else
+            bubble = new DialogItemB(aid, name, photo, text, datetime, DialogItem::TEXT, mQuestionContent);
         bubble->setPosition(0, y);
         y += bubble->height();
         m_answers.append(bubble);

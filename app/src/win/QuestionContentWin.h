@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 
-class AnswerBubble;
+class DialogItem;
 class EasingAction;
 class EasingX;
 class Label;
@@ -57,7 +57,7 @@ public:
     [[nodiscard]] bool isShow() const { return alpha() > 0; }
 
     [[nodiscard]] uint itemId() const { return myItemID; }
-    [[nodiscard]] const QList<AnswerBubble*>& answers() const { return m_answers; }
+    [[nodiscard]] const QList<DialogItem*>& answers() const { return m_answers; }
 
     uint myItemID;
     PictureUrls myPictureURLArr; // shared with the thumbnails and the viewer
@@ -104,6 +104,6 @@ private:
     QPointer<EasingAction> m_easing;
     QPointer<EasingX> m_stripEasing;
     Rect* m_tabPill = nullptr;
-    QList<AnswerBubble*> m_answers;
+    QList<DialogItem*> m_answers;
     bool m_sending = false;
 };

@@ -28,17 +28,28 @@ void EditFormWin::finishLayout(Node* parent)
             layer->addChild(this);
 }
 
-void EditFormWin::send(const Request& request, const QString& toast)
+void EditFormWin::send(const Request& request, const QString& toast, const QString& failToast)
 {
     setButtonsActive(false);
     request(
-        lifetime(), [this, toast](const QJsonObject&) { closeChanged(toast); }, [this] { setButtonsActive(true); });
+        lifetime(), [this, toast](const QJsonObject&) { closeChanged(toast); },
+        [this, failToast] {
+            if (!failToast.isEmpty())
+                CommonInfoBall::show(failToast);
+            setButtonsActive(true);
+        });
 }
 
-void EditFormWin::askDelete(Request request, const QString& toast)
+void EditFormWin::askDelete(Request request, const QString& toast, const QString& failToast)
 {
-    ConfirmWin::show(GlobalConstant::myStage, CommonTexts::DeleteQuestion,
-                     lifetime().guard([this, request = std::move(request), toast] { send(request, toast); }));
+    ConfirmWin::show(
+        GlobalConstant::myStage, CommonTexts::DeleteQuestion,
+        lifetime().guard([this, request = std::move(request), toast, failToast] { send(request, toast, failToast); }));
+}
+
+void EditFormWin::exit()
+{
+    SecondLayerWin::closeAsBack(this);
 }
 
 void EditFormWin::closeChanged(const QString& toast)

@@ -13,7 +13,7 @@ class Rect;
 // confirm question) goes out with the form's buttons held; once the server
 // takes it the editor closes as the header's back button closes it, with a
 // toast, and the list that shows the item loads again. A failure frees the
-// buttons and keeps what was typed.
+// buttons and keeps what was typed, with the editor's own toast if it has one.
 class EditFormWin : public Node {
     Q_OBJECT
 public:
@@ -22,7 +22,7 @@ public:
     QPointer<EasingAction> myEasingAction;
 
 protected:
-    using Request = std::function<void(Lifetime, GetNetData::Ok, GetNetData::Fail)>;
+    using Request = GetNetData::Call;
 
     // Draws the page, the mask and the content the form goes into.
     explicit EditFormWin(Node* parent);
@@ -31,10 +31,13 @@ protected:
     // parent, adds the editor to the second layer.
     void finishLayout(Node* parent);
 
-    // Holds the buttons and sends `request`; success closes with `toast`.
-    void send(const Request& request, const QString& toast);
+    // Holds the buttons and sends `request`; success closes with `toast`, a
+    // failure shows `failToast` (when given) and frees the buttons.
+    void send(const Request& request, const QString& toast, const QString& failToast = {});
     // Asks the delete question; a yes sends `request` as send() does.
-    void askDelete(Request request, const QString& toast);
+    void askDelete(Request request, const QString& toast, const QString& failToast = {});
+    // Leaves without a change, as the header's back button does.
+    void exit();
 
     virtual void setButtonsActive(bool active) = 0;
     // Loads the list that shows the item again after a change.

@@ -1,6 +1,5 @@
 #include "EditSoundWin.h"
 
-#include "SecondLayerWin.h"
 #include "static/ColumnEndpoints.h"
 #include "static/GlobalConstant.h"
 #include "static/ReplyMember.h"
@@ -22,10 +21,9 @@ EditSoundWin::EditSoundWin(qint64 soundId, Node* parent) : EditFormWin(parent), 
 
 void EditSoundWin::buildForm()
 {
-    m_form = new SoundForm(QStringLiteral("编辑语音"), SoundForm::LimitTip::Unchanged,
-                           {{QStringLiteral("返回"), [this] { SecondLayerWin::closeAsBack(this); }},
-                            {QStringLiteral("删除"), [this] { deletePost(); }}},
-                           mContent);
+    m_form = new SoundForm(
+        QStringLiteral("编辑语音"), SoundForm::LimitTip::Unchanged,
+        {{QStringLiteral("返回"), [this] { exit(); }}, {QStringLiteral("删除"), [this] { deletePost(); }}}, mContent);
     m_form->setPos((GlobalConstant::MAIN_WIDTH - SoundForm::WIDTH) / 2, FORM_TOP);
     exitBn = m_form->rowButton(0);
     deleteBn = m_form->rowButton(1);

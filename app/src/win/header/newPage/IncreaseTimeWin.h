@@ -20,7 +20,7 @@ public:
 
 protected:
     void onCleared() override;
-    void onRemoved() override;
+    void setButtonsActive(bool active) override;
 
 private:
     void add();

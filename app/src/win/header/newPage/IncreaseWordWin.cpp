@@ -54,9 +54,8 @@ Label* caption(Node* parent, const QString& text, double y)
 
 IncreaseWordWin::IncreaseWordWin() : m_focus(new FocusChain(this))
 {
-    auto* heading = new Label(QStringLiteral("添加词库"), Theme::FontTitle, Theme::TextOnBrand, this);
-    heading->setBold(true);
-    heading->setPos((WIDTH - heading->textWidth()) / 2, CARD_Y - heading->textHeight() - Theme::Margin);
+    Label* heading = addHeading(QStringLiteral("添加词库"), WIDTH);
+    heading->setY(CARD_Y - heading->textHeight() - Theme::Margin);
     m_card = new Rect(WIDTH, 0, Theme::Card, this);
     m_card->setRadius(Theme::Radius);
     m_card->setY(CARD_Y);
@@ -116,7 +115,7 @@ void IncreaseWordWin::buildButtons()
 
 void IncreaseWordWin::save()
 {
-    if (m_saving)
+    if (isPublishing())
         return;
     if (titleTxt->text().isEmpty()) {
         CommonInfoBall::show(NO_TITLE);
@@ -126,28 +125,16 @@ void IncreaseWordWin::save()
         CommonInfoBall::show(NO_CONTENT);
         return;
     }
-    m_saving = true;
-    setButtonsActive(false);
-    ConsultEndpoints::addDatabase(
-        titleTxt->text(), contentTxt->text(), lifetime(),
-        [this](const QJsonObject&) {
-            CommonInfoBall::show(ADDED);
-            clearWin();
+    publish(
+        [title = titleTxt->text(), content = contentTxt->text()](Lifetime context, GetNetData::Ok ok,
+                                                                 GetNetData::Fail fail) {
+            ConsultEndpoints::addDatabase(title, content, context, std::move(ok), std::move(fail));
         },
-        [this] {
-            // The form stays open with what was typed.
-            m_saving = false;
-            setButtonsActive(true);
-        });
+        ADDED);
 }
 
 void IncreaseWordWin::setButtonsActive(bool active)
 {
     saveBn->setActive(active);
     cancellBn->setActive(active);
-}
-
-void IncreaseWordWin::onRemoved()
-{
-    setAlpha(0);
 }

@@ -30,7 +30,7 @@ public:
     TouchArea* cancellBn = nullptr;
 
 protected:
-    void onRemoved() override;
+    void setButtonsActive(bool active) override;
 
 private:
     void buildFields(double y);
@@ -38,11 +38,9 @@ private:
     // Lays the content box, the buttons and the card out around a content text this high.
     void fitToContent(double contentHeight);
     void save();
-    void setButtonsActive(bool active);
 
     FocusChain* m_focus;
     Rect* m_card = nullptr;
     Rect* m_contentBox = nullptr;
     TouchArea* m_contentArea = nullptr;
-    bool m_saving = false;
 };

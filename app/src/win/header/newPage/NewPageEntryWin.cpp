@@ -1,6 +1,9 @@
 #include "NewPageEntryWin.h"
 
+#include "display/Label.h"
+#include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
+#include "static/Theme.h"
 #include "time/Tween.h"
 #include "win/header/NewPageMenu.h"
 #include "win/topmostWin/TopmostMc.h"
@@ -25,4 +28,40 @@ void NewPageEntryWin::clearWin()
         removeFromParent();
         onCleared();
     });
+}
+
+Label* NewPageEntryWin::addHeading(const QString& text, double width)
+{
+    auto* heading = new Label(text, Theme::FontTitle, Theme::TextOnBrand, this);
+    heading->setBold(true);
+    heading->setX((width - heading->textWidth()) / 2);
+    return heading;
+}
+
+void NewPageEntryWin::publish(const GetNetData::Call& call, const QString& savedToast,
+                              const std::function<void()>& saved, const QString& failToast)
+{
+    if (m_publishing)
+        return;
+    m_publishing = true;
+    setButtonsActive(false);
+    call(
+        lifetime(),
+        [this, savedToast, saved](const QJsonObject&) {
+            CommonInfoBall::show(savedToast);
+            if (saved)
+                saved();
+            clearWin();
+        },
+        [this, failToast] {
+            m_publishing = false;
+            if (!failToast.isEmpty())
+                CommonInfoBall::show(failToast);
+            setButtonsActive(true);
+        });
+}
+
+void NewPageEntryWin::onRemoved()
+{
+    setAlpha(0);
 }

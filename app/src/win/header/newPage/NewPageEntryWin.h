@@ -1,10 +1,19 @@
 #pragma once
 
 #include "display/Node.h"
+#include "static/GetNetData.h"
+
+#include <QString>
+
+#include <functional>
+
+class Label;
 
 // A window opened from the new-post menu. It adds itself to the top-most
 // layer centred across the screen; clearWin() slides it out to the right,
-// brings the menu back at the same time and removes it.
+// brings the menu back at the same time and removes it. What it adds goes
+// out with its buttons held; once the server takes it the window says so
+// and closes. A failure frees the buttons and keeps what was typed.
 class NewPageEntryWin : public Node {
     Q_OBJECT
 public:
@@ -22,6 +31,20 @@ protected:
     // Runs once the window has been removed after clearWin().
     virtual void onCleared() {}
 
+    // The window's bold heading, centred across `width`; the caller sets its y.
+    Label* addHeading(const QString& text, double width);
+
+    // Holds the buttons and sends `call`; success shows `savedToast`, runs
+    // `saved` (when given) and closes; a failure shows `failToast` (when
+    // given) and frees the buttons. Nothing goes out while a call is under way.
+    void publish(const GetNetData::Call& call, const QString& savedToast, const std::function<void()>& saved = {},
+                 const QString& failToast = {});
+    [[nodiscard]] bool isPublishing() const { return m_publishing; }
+    virtual void setButtonsActive(bool active) = 0;
+
+    void onRemoved() override;
+
 private:
     bool m_closing = false;
+    bool m_publishing = false;
 };

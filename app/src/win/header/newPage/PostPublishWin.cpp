@@ -2,18 +2,16 @@
 
 #include "display/Label.h"
 #include "display/TouchArea.h"
-#include "static/CommonInfoBall.h"
+#include "static/KeyboardLift.h"
 #include "static/Theme.h"
-#include "win/secondWin/post/KeyboardLift.h"
 #include "win/secondWin/post/PostForm.h"
 #include "win/secondWin/post/PostTexts.h"
 
 PostPublishWin::PostPublishWin(const QString& caption) : m_form(new PostForm(this))
 {
     setY(TOP);
-    auto* title = new Label(caption, Theme::FontTitle, Theme::TextOnBrand, this);
-    title->setBold(true);
-    title->setPos((PostForm::WIDTH - title->textWidth()) / 2, (CAPTION_H - title->textHeight()) / 2);
+    Label* title = addHeading(caption, PostForm::WIDTH);
+    title->setY((CAPTION_H - title->textHeight()) / 2);
     m_form->setY(CAPTION_H);
 }
 
@@ -35,25 +33,12 @@ void PostPublishWin::setButtonsActive(bool active)
     cancellBn->setActive(active);
 }
 
-void PostPublishWin::publish(const ColumnEndpoints::ArticleFields& post, const QString& savedToast,
-                             std::function<void()> saved)
+void PostPublishWin::publishPost(const ColumnEndpoints::ArticleFields& post, const QString& savedToast,
+                                 const std::function<void()>& saved)
 {
-    setButtonsActive(false);
-    ColumnEndpoints::addArticle(
-        post, lifetime(),
-        [this, savedToast, saved = std::move(saved)](const QJsonObject&) {
-            CommonInfoBall::show(savedToast);
-            if (saved)
-                saved();
-            clearWin();
+    publish(
+        [post](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
+            ColumnEndpoints::addArticle(post, context, std::move(ok), std::move(fail));
         },
-        [this] {
-            CommonInfoBall::show(PostTexts::SaveFailed);
-            setButtonsActive(true);
-        });
-}
-
-void PostPublishWin::onRemoved()
-{
-    setAlpha(0);
+        savedToast, saved, PostTexts::SaveFailed);
 }

@@ -31,12 +31,11 @@ protected:
     // saveBn: the window's checks, then publish().
     virtual void save() = 0;
     // Sends the post; on success shows `savedToast`, runs `saved` and closes.
-    void publish(const ColumnEndpoints::ArticleFields& post, const QString& savedToast, std::function<void()> saved);
+    void publishPost(const ColumnEndpoints::ArticleFields& post, const QString& savedToast,
+                     const std::function<void()>& saved);
 
-    void onRemoved() override;
+    void setButtonsActive(bool active) override;
 
 private:
-    void setButtonsActive(bool active);
-
     PostForm* m_form;
 };

@@ -1,7 +1,6 @@
 #include "ReleaseSoundWin.h"
 
 #include "static/ColumnEndpoints.h"
-#include "static/CommonInfoBall.h"
 #include "static/SoundForm.h"
 #include "win/content/ColumnDataList.h"
 
@@ -18,23 +17,19 @@ ReleaseSoundWin::ReleaseSoundWin()
 
 void ReleaseSoundWin::add()
 {
-    m_form->setButtonsActive(false);
-    ColumnEndpoints::addArticle(
-        m_form->article(), lifetime(),
-        [this](const QJsonObject&) {
-            CommonInfoBall::show(QStringLiteral("录音文件保存成功"));
-            clearWin();
-            ColumnDataList::reset(ColumnDataList::Kind::Sound);
+    publish(
+        [this](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
+            ColumnEndpoints::addArticle(m_form->article(), context, std::move(ok), std::move(fail));
         },
-        [this] { m_form->setButtonsActive(true); });
+        QStringLiteral("录音文件保存成功"), [] { ColumnDataList::reset(ColumnDataList::Kind::Sound); });
+}
+
+void ReleaseSoundWin::setButtonsActive(bool active)
+{
+    m_form->setButtonsActive(active);
 }
 
 void ReleaseSoundWin::onCleared()
 {
     ColumnDataList::reset(ColumnDataList::Kind::Sound);
-}
-
-void ReleaseSoundWin::onRemoved()
-{
-    setAlpha(0);
 }

@@ -25,7 +25,7 @@ public:
 
 protected:
     void onCleared() override;
-    void onRemoved() override;
+    void setButtonsActive(bool active) override;
 
 private:
     void add();

@@ -13,5 +13,5 @@ ReleaseVideoWin::ReleaseVideoWin()
 void ReleaseVideoWin::save()
 {
     if (const std::optional<ColumnEndpoints::ArticleFields> post = checked())
-        publish(*post, PostTexts::Saved, [] { ColumnDataList::reset(ColumnDataList::Kind::Video); });
+        publishPost(*post, PostTexts::Saved, [] { ColumnDataList::reset(ColumnDataList::Kind::Video); });
 }

@@ -15,7 +15,7 @@ WriteBlogWin::WriteBlogWin()
 void WriteBlogWin::save()
 {
     if (const std::optional<ColumnEndpoints::ArticleFields> post = checked())
-        publish(*post, SAVED, [] { ColumnDataList::reset(ColumnDataList::Kind::Blog); });
+        publishPost(*post, SAVED, [] { ColumnDataList::reset(ColumnDataList::Kind::Blog); });
 }
 
 void WriteBlogWin::onCleared()

@@ -1,14 +1,13 @@
 #include "BlogFields.h"
 
-#include "PostFieldLimits.h"
 #include "PostForm.h"
 #include "PostPictureStrip.h"
 #include "PostReply.h"
+#include "static/PostFieldLimits.h"
 
 BlogFields::BlogFields(PostForm* form, const PostPictureSetup& pictureSetup, const PostPictureSetup& thumbSetup,
                        PostThumbSlot::History history)
-    : titleTxt(form->addEntry(QStringLiteral("标题"), QStringLiteral("请输入文章标题"), TextEntry::Lines::Single,
-                              PostFieldLimits::TITLE)),
+    : titleTxt(form->addTitle(QStringLiteral("请输入文章标题"))),
       contentTxt(form->addEntry(QStringLiteral("正文"), QStringLiteral("请输入文章内容"), TextEntry::Lines::Multi,
                                 PostFieldLimits::CONTENT, PostFieldLimits::CONTENT_MIN_HEIGHT)),
       linkTxt(form->addEntry(QStringLiteral("链接"), QStringLiteral("文章跳转的网址，可不填"), TextEntry::Lines::Single,

@@ -1,38 +1,30 @@
 #pragma once
 
-#include "display/Node.h"
 #include "static/ColumnEndpoints.h"
+#include "win/secondWin/EditFormWin.h"
 
 #include <QJsonObject>
-#include <QPointer>
 #include <QString>
 
 #include <optional>
 
-class EasingAction;
 class PostForm;
-class Rect;
 class TouchArea;
 
-// The frame of a column post's editor in the second layer: mContent scrolled
-// under a mask as tall as the screen below the header, the post loaded by its
-// id, then saved or deleted (after the question) and closed as the header's
-// back button closes it, and the kind's list loaded again.
+// The frame of a column post's editor in the second layer: the editor frame
+// with the post loaded by its id and the kind's list loaded again after a
+// save or delete.
 //
 // Nothing is saved before the post has loaded: the form would still be empty
 // and saving it would wipe the post's text, pictures and thumbnail. A save
 // tapped before says so and asks for the post again when the first try failed.
-class PostEditorWin : public Node {
+class PostEditorWin : public EditFormWin {
     Q_OBJECT
 public:
     [[nodiscard]] qint64 postId() const { return m_postId; }
     // Whether the post has loaded and the form shows it.
     [[nodiscard]] bool isLoaded() const { return m_loaded; }
 
-    // The editor's own mask, as tall as the screen below the header.
-    Rect* myMask = nullptr;
-    Node* mContent = nullptr;
-    QPointer<EasingAction> myEasingAction;
     TouchArea* deleteBn = nullptr;
     TouchArea* exitBn = nullptr;
     TouchArea* saveBn = nullptr;
@@ -62,18 +54,13 @@ protected:
     // Sends modify_article.php; success closes the editor and reloads the list.
     void modify(const ColumnEndpoints::ArticleFields& post);
 
-    void onRemoved() override;
+    void setButtonsActive(bool active) override;
+    void reloadList() override;
 
 private:
     void load();
     // deleteBn: the question, then delete_article.php.
-    void askDelete();
-    void sendDelete();
-    // exitBn: leaves as the header's back button does.
-    void exit();
-    // Closes after a save or delete and reloads the kind's list.
-    void closeChanged(const QString& toast);
-    void setButtonsActive(bool active);
+    void deletePost();
 
     PostForm* m_form;
     ColumnEndpoints::PostKind m_kind;

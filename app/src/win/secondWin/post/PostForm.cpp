@@ -4,9 +4,11 @@
 #include "display/Rect.h"
 #include "display/TouchArea.h"
 #include "static/CommonInfoBall.h"
+#include "static/PostFieldLimits.h"
 #include "static/TapTest.h"
 #include "static/TextButton.h"
 #include "static/Theme.h"
+#include "static/TitleField.h"
 #include "text/FocusChain.h"
 
 #include <algorithm>
@@ -42,6 +44,11 @@ TextEntry* PostForm::addEntry(const QString& caption, const QString& placeholder
     if (lines == TextEntry::Lines::Multi)
         connect(entry, &TextEntry::heightChanged, this, [this] { layoutRows(); });
     return entry;
+}
+
+TextEntry* PostForm::addTitle(const QString& placeholder)
+{
+    return addEntry(TitleField::CAPTION, placeholder, TextEntry::Lines::Single, PostFieldLimits::TITLE);
 }
 
 void PostForm::addRow(const QString& caption, Node* content)

@@ -42,6 +42,8 @@ public:
     // multi-line entry's box. `maxLength` keeps the text to what the server takes.
     TextEntry* addEntry(const QString& caption, const QString& placeholder, TextEntry::Lines lines, int maxLength,
                         double minHeight = 0);
+    // Adds the title row: a one-line entry held to the server's bound on titles.
+    TextEntry* addTitle(const QString& placeholder);
     // Adds a row holding `content` (re-parented to the form), as tall as `content`.
     void addRow(const QString& caption, Node* content);
     // Adds the bottom row of buttons, side by side in the order given.

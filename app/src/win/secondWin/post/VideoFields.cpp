@@ -1,13 +1,12 @@
 #include "VideoFields.h"
 
-#include "PostFieldLimits.h"
 #include "PostForm.h"
 #include "PostReply.h"
+#include "static/PostFieldLimits.h"
 
 VideoFields::VideoFields(PostForm* form, const PostPictureSetup& pictures, PostThumbSlot::History history,
                          Toasts toasts)
-    : titleTxt(form->addEntry(QStringLiteral("标题"), QStringLiteral("请输入视频标题"), TextEntry::Lines::Single,
-                              PostFieldLimits::TITLE)),
+    : titleTxt(form->addTitle(QStringLiteral("请输入视频标题"))),
       linkTxt(form->addEntry(QStringLiteral("地址"), QStringLiteral("视频的网址，如 https://…"),
                              TextEntry::Lines::Single, PostFieldLimits::LINK)),
       m_thumb(new PostThumbSlot(pictures, history)), m_toasts(std::move(toasts))
