@@ -68,8 +68,8 @@
 #include "win/topmostWin/TopmostMc.h"
 
 #include <QInputMethodEvent>
-#include <QQuickItem>
 #include <QJsonArray>
+#include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -125,11 +125,16 @@ public:
 private slots:
     void initTestCase()
     {
-        m_server = std::make_unique<DataServerProcess>();
+        // The server's clock a minute behind the phone's, as the dialog's cursor expects.
+        m_server = std::make_unique<DataServerProcess>(ManualScheduler().currentDateTime().addSecs(-60));
         QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
     }
 
-    void init() { startApp(QSize(720, 1280), nullptr); }
+    void init()
+    {
+        m_shots = 0;
+        startApp(QSize(720, 1280), nullptr);
+    }
 
     void cleanup() { stopApp(); }
 
@@ -169,7 +174,7 @@ private slots:
         auto* symptoms = childOf<SymptomDescWin>(GlobalConstant::myThirdWin);
         QVERIFY(symptoms);
         QVERIFY(!symptoms->pictureUrls().isEmpty());
-        QVERIFY(AppFixture::waitFor([] { return false; }, 300) || true);
+        AppFixture::waitFor([] { return false; }, 300); // the thumbnails load
         shot("symptoms");
         m_f->click(symptoms->mPictureList->childAt(0));
         m_f->clock().advance(SLIDE);
@@ -299,7 +304,7 @@ private slots:
         m_f->clock().advance(FRAME);
         shot("dialog");
 
-        for (const int shown : {40, 48}) {
+        for (const int shown : {40, 48, 48}) {
             pullDown(win);
             QCOMPARE(win->rows().size(), shown);
         }
@@ -368,7 +373,17 @@ private slots:
         }
         QCOMPARE(questionRows(list).size(), 48);
 
-        QuestionContentCell* row = questionRows(list).first();
+        // A row in view, as the doctor sees it.
+        const QRectF shown(list->mQuestionListMask->mapToScreen(QPointF(0, 0)),
+                           list->mQuestionListMask->mapToScreen(
+                               QPointF(GlobalConstant::MAIN_WIDTH, list->mQuestionListMask->rectHeight())));
+        QuestionContentCell* row = nullptr;
+        for (QuestionContentCell* r : questionRows(list))
+            if (!row && shown.contains(r->mAlpha->mapToScreen(QPointF(0, 0))) &&
+                shown.contains(r->mAlpha->mapToScreen(QPointF(0, r->mAlpha->height()))))
+                row = r;
+        QVERIFY(row);
+        shot("tab-questions-end");
         const QPointF at = centreOf(row->mAlpha);
         m_f->press(at);
         m_f->clock().advance(FRAME);
@@ -554,8 +569,10 @@ private:
 
     void shot(const QString& name)
     {
-        m_f->saveScreenshot(
-            QStringLiteral("walk-%1%2-%3.png").arg(m_prefix).arg(++m_shots, 2, 10, QLatin1Char('0')).arg(name));
+        m_f->saveScreenshot(QStringLiteral("walk-%1-%2%3-%4.png")
+                                .arg(QString::fromLatin1(QTest::currentTestFunction()), m_prefix)
+                                .arg(++m_shots, 2, 10, QLatin1Char('0'))
+                                .arg(name));
     }
 
     // What an input method hands the focused field when the doctor types.
