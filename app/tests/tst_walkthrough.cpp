@@ -6,6 +6,7 @@
 #include "FakeVoiceDevices.h"
 #include "FaultCheck.h"
 #include "OffscreenScreens.h"
+#include "RecordingWebView.h"
 #include "TimedStreamPlayer.h"
 #include "TimedWavPlayer.h"
 #include "WavFileMicrophone.h"
@@ -13,6 +14,7 @@
 #include "Main.h"
 #include "display/Frames.h"
 #include "display/Label.h"
+#include "display/Picture.h"
 #include "display/Rect.h"
 #include "display/TextEntry.h"
 #include "display/TouchArea.h"
@@ -40,16 +42,22 @@
 #include "win/HeaderWin.h"
 #include "win/QuestionContentWin.h"
 #include "win/content/AllBookingDataList.h"
+#include "win/content/BlogDataList.h"
 #include "win/content/BookingInfoCell.h"
+#include "win/content/ColumnTopBar.h"
+#include "win/content/ColumnWin.h"
 #include "win/content/MoreSettingsWin.h"
 #include "win/content/Pages.h"
 #include "win/content/PersonalConsultingCell.h"
 #include "win/content/PersonalConsultingList.h"
 #include "win/content/PersonalWin.h"
+#include "win/content/PostListCell.h"
 #include "win/content/QuestionTabCell.h"
 #include "win/content/QuestionTabList.h"
 #include "win/content/ReplayTopBar.h"
 #include "win/content/ReplyWin.h"
+#include "win/content/SoundDataCell.h"
+#include "win/content/SoundDataList.h"
 #include "win/content/UntreatedBookingDataList.h"
 #include "win/content/VideoTopBar.h"
 #include "win/content/VideoWin.h"
@@ -65,10 +73,13 @@
 #include "win/thirdWin/PreDiagnosisMemo.h"
 #include "win/thirdWin/SymptomDescWin.h"
 #include "win/thirdWin/ThirdLayerWin.h"
+#include "win/topmostWin/ShareWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
 #include <QInputMethodEvent>
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -418,6 +429,77 @@ private slots:
         QCOMPARE(GlobalConstant::myThirdWin->numChildren(), 0);
     }
 
+    // The column's lists: a sound post played, a blog shared by link and by QR code.
+    void columnLists()
+    {
+        m_f->click(GlobalConstant::myFooterWin->columnBn);
+        settle();
+        auto* tab = qobject_cast<ColumnWin*>(GlobalConstant::myColumnWin.data());
+        QVERIFY(tab);
+        QVERIFY(AppFixture::settled());
+        QVERIFY(!tab->blogDataList->rows().isEmpty());
+        shot("blogs");
+
+        m_f->click(tab->columnTop->soundBn);
+        m_f->clock().advance(ColumnWin::SWITCH_MS + FRAME);
+        QCOMPARE(tab->myLoadItemId, ColumnWin::SOUND_LIST);
+        auto* sound = qobject_cast<SoundDataCell*>(tab->soundDataList->rows().value(0));
+        QVERIFY(sound);
+        sound->ensureBuilt();
+        m_f->click(sound->playBt);
+        QVERIFY(sound->isPlaying());
+        QVERIFY(AppFixture::settled());
+        TimedStreamPlayer* player = m_voice->lastStreamPlayer();
+        QVERIFY(player);
+        QCOMPARE(player->plays(), 1);
+        m_f->clock().advance(FRAME);
+        shot("sound-playing");
+        m_f->clock().advance(FakeVoiceDevices::DEFAULT_STREAM_MS);
+        QVERIFY(!sound->isPlaying());
+        m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000);
+
+        m_f->click(tab->columnTop->blogBn);
+        m_f->clock().advance(ColumnWin::SWITCH_MS + FRAME);
+        PostListCell* blog = tab->blogDataList->rows().first();
+        blog->ensureBuilt();
+        m_server->clearJournal();
+        m_f->click(blog->mShare);
+        m_f->clock().advance(ShareWin::LIVE_MS + FRAME);
+        auto* share = qobject_cast<ShareWin*>(GlobalConstant::myShareWin.data());
+        QVERIFY(share);
+        QCOMPARE(share->parentNode(), GlobalConstant::myTopmostMc.data());
+        QCOMPARE(GlobalConstant::shareArticleID, QString::number(blog->postId()));
+        shot("share");
+        m_f->click(share->mBrowser);
+        QCOMPARE(m_f->browser().opened(), QList<QUrl>{QUrl(GlobalConstant::shareArticleLink)});
+        m_f->click(share->mQRCode);
+        m_f->clock().advance(SLIDE);
+        PictureShowWin* qr = childOf<PictureShowWin>(GlobalConstant::myTopmostMc);
+        QVERIFY(qr);
+        QVERIFY(AppFixture::waitFor([qr] { return qr->shownPicture() && qr->shownPicture()->isVisible(); }));
+        shot("share-qr");
+        // The statistics page, loaded where the panel pointed it, records both shares.
+        QNetworkAccessManager net;
+        const QList<QUrl> loads = m_stat->loads();
+        QVERIFY(loads.size() >= 2);
+        for (const QUrl& url : loads.mid(loads.size() - 2)) {
+            std::unique_ptr<QNetworkReply> reply(net.get(QNetworkRequest(url)));
+            QVERIFY(AppFixture::waitFor([&reply] { return reply->isFinished(); }));
+            QCOMPARE(reply->error(), QNetworkReply::NoError);
+        }
+        const QString id = GlobalConstant::shareArticleID;
+        QCOMPARE(m_server->statQueries().mid(m_server->statQueries().size() - 2),
+                 (QStringList{QStringLiteral("share=browser&aid=") + id, QStringLiteral("share=qrcode&aid=") + id}));
+        // The back key closes the QR picture, then the panel.
+        BackKeyRules::apply();
+        m_f->clock().advance(SLIDE);
+        QVERIFY(GlobalConstant::myShareWin);
+        BackKeyRules::apply();
+        m_f->clock().advance(SLIDE);
+        QVERIFY(!GlobalConstant::myShareWin);
+        QVERIFY(!childOf<PictureShowWin>(GlobalConstant::myTopmostMc));
+    }
+
     // The personal centre: the newer version on the server is offered; signing out
     // leads to a login screen that waits for the doctor.
     void personalCentre()
@@ -536,6 +618,8 @@ private:
             store->flush();
         }
         m_main = std::make_unique<Main>();
+        m_stat = qobject_cast<RecordingWebView*>(m_f->webViews().create(m_f->stage()));
+        GlobalConstant::attachStatWebView(m_stat);
         m_f->clock().advance(Main::OPENING_DELAY_MS);
         if (!signedIn)
             return;
@@ -676,6 +760,7 @@ private:
     std::unique_ptr<FakeSoftKeyboard> m_keyboard;
     std::unique_ptr<AppFixture> m_f;
     std::unique_ptr<Main> m_main;
+    RecordingWebView* m_stat = nullptr;
     QString m_prefix;
     int m_shots = 0;
 };
