@@ -22,10 +22,12 @@
 #include "main/BackKeyRules.h"
 #include "main/MainForm.h"
 #include "main/item/PictureShowWin.h"
+#include "main/item/QuestionPictureItem.h"
 #include "media/MediaPicker.h"
 #include "media/VoiceDevices.h"
 #include "static/BookingEndpoints.h"
 #include "static/CalendarGrid.h"
+#include "static/CameraWin.h"
 #include "static/CommonInfoBall.h"
 #include "static/DatePickerWin.h"
 #include "static/EasingAction.h"
@@ -63,13 +65,16 @@
 #include "win/content/VideoWin.h"
 #include "win/header/NewPageWin.h"
 #include "win/header/newPage/IncreaseTimeWin.h"
+#include "win/header/newPage/WriteBlogWin.h"
 #include "win/secondWin/DialogServiceWin.h"
+#include "win/secondWin/EditBlogWin.h"
 #include "win/secondWin/EditBookingWin.h"
 #include "win/secondWin/EditTabWin.h"
 #include "win/secondWin/QuestionContentCell.h"
 #include "win/secondWin/SecondLayerWin.h"
 #include "win/secondWin/dialog/DialogFooter.h"
 #include "win/secondWin/dialog/DialogItem.h"
+#include "win/secondWin/post/PostPictureStrip.h"
 #include "win/thirdWin/PreDiagnosisMemo.h"
 #include "win/thirdWin/SymptomDescWin.h"
 #include "win/thirdWin/ThirdLayerWin.h"
@@ -500,6 +505,95 @@ private slots:
         QVERIFY(!childOf<PictureShowWin>(GlobalConstant::myTopmostMc));
     }
 
+    // A blog published from the menu with a picture through the chooser, then edited and deleted from its row.
+    void blogPublishedEditedDeleted()
+    {
+        m_f->click(GlobalConstant::myFooterWin->columnBn);
+        settle();
+        auto* tab = qobject_cast<ColumnWin*>(GlobalConstant::myColumnWin.data());
+        QVERIFY(tab);
+        QVERIFY(AppFixture::settled());
+        const qsizetype blogsBefore = tab->blogDataList->rows().size();
+
+        m_f->click(GlobalConstant::myHeaderWin->addBn);
+        m_f->clock().advance(SLIDE);
+        auto* menu = qobject_cast<NewPageWin*>(GlobalConstant::myNewPageWin.data());
+        QVERIFY(menu);
+        m_f->click(menu->addBlogBn);
+        m_f->clock().advance(SLIDE);
+        auto* write = qobject_cast<WriteBlogWin*>(menu->blogWin.data());
+        QVERIFY(write);
+        const QString title = QStringLiteral("冬季心血管保健");
+        m_f->click(centreOf(write->titleTxt));
+        typeText(title);
+        m_f->click(centreOf(write->contentTxt));
+        typeText(QStringLiteral("天冷时注意保暖，按时服药。"));
+        QCOMPARE(write->titleTxt->text(), title);
+
+        m_f->click(centreOf(write->addPictureBn));
+        auto* chooser = childOf<CameraWin>(GlobalConstant::myTopmostMc);
+        QVERIFY(chooser);
+        shot("blog-chooser");
+        m_f->click(centreOf(chooser->mPhoto));
+        QVERIFY(m_picker->answer({MediaPicker::Outcome::Picked, photoFile()}));
+        QVERIFY(AppFixture::waitFor([&] { return write->pictureStrip()->count() == 1; }));
+        QVERIFY(AppFixture::settled());
+        AppFixture::waitFor([&] { return write->pictureStrip()->thumbnail(0)->picture()->isReady(); });
+        m_f->clock().advance(SLIDE);
+        shot("blog-write");
+        m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + FRAME);
+        m_f->click(centreOf(write->saveBn));
+        QVERIFY(AppFixture::waitFor([] { return toast() == WriteBlogWin::SAVED; }));
+        m_f->clock().advance(SLIDE);
+        QVERIFY(AppFixture::settled());
+        // Back in the menu; the back key closes it and the new post is in the list.
+        BackKeyRules::apply();
+        m_f->clock().advance(SLIDE);
+        QVERIFY(AppFixture::settled());
+        QVERIFY(!GlobalConstant::myNewPageWin);
+        QCOMPARE(tab->blogDataList->rows().size(), blogsBefore + 1);
+        PostListCell* row = blogRow(tab, title);
+        QVERIFY(row);
+        shot("blog-listed");
+
+        const QString changed = QStringLiteral("冬季心血管保健（修订）");
+        m_f->click(row->editBn);
+        m_f->clock().advance(SecondLayerWin::OPEN_MS + FRAME);
+        auto* editor = childOf<EditBlogWin>(GlobalConstant::mySecondWin);
+        QVERIFY(editor);
+        QVERIFY(AppFixture::waitFor([&] { return editor->isLoaded(); }));
+        QCOMPARE(editor->titleTxt->text(), title);
+        QCOMPARE(editor->pictureStrip()->count(), 1u);
+        shot("blog-editor");
+        m_f->click(centreOf(editor->titleTxt));
+        typeText(QStringLiteral("（修订）"));
+        QCOMPARE(editor->titleTxt->text(), changed);
+        m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + FRAME);
+        m_f->click(centreOf(editor->saveBn));
+        QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("保存成功"); }));
+        m_f->clock().advance(SLIDE + HeaderWin::CAPTION_MS);
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(GlobalConstant::mySecondWin->numChildren(), 0);
+        row = blogRow(tab, changed);
+        QVERIFY(row);
+
+        m_f->click(row->editBn);
+        m_f->clock().advance(SecondLayerWin::OPEN_MS + FRAME);
+        editor = childOf<EditBlogWin>(GlobalConstant::mySecondWin);
+        QVERIFY(editor);
+        QVERIFY(AppFixture::waitFor([&] { return editor->isLoaded(); }));
+        m_f->click(centreOf(editor->deleteBn));
+        QVERIFY(GlobalConstant::myConfirmWin);
+        m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + FRAME);
+        m_f->click(centreOf(GlobalConstant::myConfirmWin->mConfirmOK()));
+        QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("删除成功"); }));
+        m_f->clock().advance(SLIDE + HeaderWin::CAPTION_MS);
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(GlobalConstant::mySecondWin->numChildren(), 0);
+        QVERIFY(!blogRow(tab, changed));
+        QCOMPARE(tab->blogDataList->rows().size(), blogsBefore);
+    }
+
     // The personal centre: the newer version on the server is offered; signing out
     // leads to a login screen that waits for the doctor.
     void personalCentre()
@@ -740,6 +834,26 @@ private:
             m_f->clock().advance(EasingAction::BOUNCE_MS + FRAME);
             AppFixture::settled();
         }
+    }
+
+    static PostListCell* blogRow(ColumnWin* tab, const QString& title)
+    {
+        for (PostListCell* row : tab->blogDataList->rows()) {
+            row->ensureBuilt();
+            if (row->titleTxt->text() == title)
+                return row;
+        }
+        return nullptr;
+    }
+
+    // A photo as the gallery hands it over.
+    QString photoFile()
+    {
+        const QString file = m_dataDir->filePath(QStringLiteral("photo.jpg"));
+        QImage photo(1600, 1200, QImage::Format_RGB32);
+        photo.fill(QColor(0x3a, 0x7b, 0xd5));
+        photo.save(file, "JPEG");
+        return file;
     }
 
     static QList<QuestionContentCell*> questionRows(const EditTabWin* win)
