@@ -5,6 +5,7 @@
 #include "FakeSoftKeyboard.h"
 #include "FakeVoiceDevices.h"
 #include "FaultCheck.h"
+#include "FixedSizeMp3Encoder.h"
 #include "OffscreenScreens.h"
 #include "RecordingWebView.h"
 #include "TimedStreamPlayer.h"
@@ -76,6 +77,7 @@
 #include "win/secondWin/dialog/DialogItem.h"
 #include "win/secondWin/post/PostPictureStrip.h"
 #include "win/thirdWin/PreDiagnosisMemo.h"
+#include "win/thirdWin/RecordingIndicator.h"
 #include "win/thirdWin/SymptomDescWin.h"
 #include "win/thirdWin/ThirdLayerWin.h"
 #include "win/topmostWin/ShareWin.h"
@@ -141,8 +143,9 @@ public:
 private slots:
     void initTestCase()
     {
-        // The server's clock a minute behind the phone's, as the dialog's cursor expects.
-        m_server = std::make_unique<DataServerProcess>(ManualScheduler().currentDateTime().addSecs(-60));
+        // The server keeps real time and the phone starts on it: messages sent a second
+        // apart carry times a second apart, as on a phone in a doctor's hand.
+        m_server = std::make_unique<DataServerProcess>();
         QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
     }
 
@@ -338,7 +341,54 @@ private slots:
         m_f->clock().advance(FRAME);
         shot("dialog-text-sent");
 
+        // A voice message held on the record button, then played from its bubble.
+        realSecond();
+        DialogFooter* footer = win->mDialogFooter;
+        m_f->click(footer->mDialogFooterText.mBnVoice);
+        m_f->clock().advance(3 * (DialogFooter::SWITCH_MS + FRAME));
+        const qsizetype beforeVoice = win->rows().size();
+        const QPointF record = centreOf(footer->mDialogFooterVoice.mBnVoiceRecord);
+        m_f->press(record);
+        QVERIFY(win->mVoice);
+        m_f->clock().advance(2000);
+        shot("dialog-recording");
+        m_f->release(record);
+        QVERIFY(!win->mVoice);
+        m_f->clock().advance(FixedSizeMp3Encoder::DEFAULT_DELAY_MS);
+        for (int i = 0; i < 100 && win->rows().size() == beforeVoice; ++i) {
+            m_f->clock().advance(100);
+            AppFixture::waitFor([&] { return win->rows().size() > beforeVoice; }, 100);
+        }
+        QCOMPARE(win->rows().size(), beforeVoice + 1);
+        DialogItem* voice = win->rows().last();
+        QCOMPARE(voice->myType(), int(DialogItem::VOICE));
+        m_f->clock().advance(FRAME);
+        m_f->click(voice->bnChosen);
+        QVERIFY(voice->isPlaying());
+        m_f->click(voice->bnChosen);
+        QVERIFY(!voice->isPlaying());
+
+        // A picture through the chooser.
+        realSecond();
+        m_f->click(footer->mDialogFooterVoice.mBnOthers);
+        m_f->clock().advance(3 * (DialogFooter::SWITCH_MS + FRAME));
+        m_f->click(footer->mDialogFooterOthers.mBnCamera);
+        auto* chooser = childOf<CameraWin>(GlobalConstant::myThirdWin);
+        QVERIFY(chooser);
+        m_f->click(centreOf(chooser->mPhoto));
+        QVERIFY(m_picker->answer({MediaPicker::Outcome::Picked, photoFile()}));
+        QVERIFY(AppFixture::waitFor([&] { return win->rows().size() == beforeVoice + 2; }));
+        DialogItem* picture = win->rows().last();
+        QCOMPARE(picture->myType(), int(DialogItem::PICTURE));
+        QVERIFY(AppFixture::waitFor([&] { return picture->mPicture->isReady(); }));
+        m_f->clock().advance(SLIDE);
+        QVERIFY(!childOf<CameraWin>(GlobalConstant::myThirdWin));
+        m_f->click(footer->mDialogFooterOthers.mBnKeyBoard);
+        m_f->clock().advance(3 * (DialogFooter::SWITCH_MS + FRAME));
+        shot("dialog-three-kinds");
+
         // A message from the patient shows within the 30 s poll.
+        realSecond();
         QVERIFY(m_server->runCommand({"simulate", "message", "--patient", LongDialog, "--text", "血压又高了"}));
         const qsizetype before = win->rows().size();
         m_f->clock().advance(DialogServiceWin::AUTO_LOAD_MS);
@@ -700,7 +750,7 @@ private:
         m_keyboard = std::make_unique<FakeSoftKeyboard>();
         SoftKeyboard::setInstance(m_keyboard.get());
         Pages::registerAll();
-        m_f = std::make_unique<AppFixture>(screen, display);
+        m_f = std::make_unique<AppFixture>(screen, display, QDateTime::currentDateTime());
         m_server->configureApp();
         m_server->clearJournal();
         // The account remembered from an earlier sign-in, as a returning doctor has it.
@@ -741,6 +791,12 @@ private:
         m_voice.reset();
         m_keyboard.reset();
         m_dataDir.reset();
+    }
+
+    // Lets the server's clock move on, so that the next message is a second newer than the last.
+    static void realSecond()
+    {
+        AppFixture::waitFor([] { return false; }, 1100);
     }
 
     void settle() { m_f->clock().advance(MoreSettingsWin::SLIDE_MS + FRAME); }
