@@ -311,6 +311,9 @@ private slots:
                 cell = row;
         QVERIFY(cell);
         cell->ensureBuilt();
+        QVERIFY(cell->mPhoto);
+        QVERIFY(AppFixture::waitFor([cell] { return cell->mPhoto->isReady(); }));
+        m_f->clock().advance(FRAME);
         shot("consultations");
         const QPointF at = centreOf(cell->clickBn);
         m_f->press(at);
