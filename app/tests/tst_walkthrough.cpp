@@ -13,6 +13,7 @@
 #include "WavFileMicrophone.h"
 
 #include "Main.h"
+#include "RecordingWebViewFactory.h"
 #include "display/Frames.h"
 #include "display/Label.h"
 #include "display/Picture.h"
@@ -39,6 +40,7 @@
 #include "static/TimePicker.h"
 #include "store/LocalStore.h"
 #include "text/SoftKeyboard.h"
+#include "win/BrowserWin.h"
 #include "win/ConfirmWin.h"
 #include "win/ContentWin.h"
 #include "win/FooterWin.h"
@@ -210,6 +212,47 @@ private slots:
         m_f->clock().advance(SLIDE);
         QVERIFY(!childOf<SymptomDescWin>(GlobalConstant::myThirdWin));
         QVERIFY(GlobalConstant::myEditBookingWin);
+
+        // The history page opens in the browser window above everything; the back key closes it.
+        m_f->click(detail->notesBn);
+        m_f->clock().advance(SLIDE);
+        QVERIFY(GlobalConstant::myBrowserWin);
+        QCOMPARE(GlobalConstant::myBrowserWin->parentNode(), GlobalConstant::myTopmostMc.data());
+        QVERIFY(!m_f->webViews().created().isEmpty());
+        QCOMPARE(m_f->webViews().created().last()->url(), QUrl(GlobalConstant::nUserHistory));
+        shot("booking-history");
+        BackKeyRules::apply();
+        m_f->clock().advance(SLIDE);
+        QVERIFY(!GlobalConstant::myBrowserWin);
+        QVERIFY(GlobalConstant::myEditBookingWin);
+
+        // The patient's dialog opens over the detail; the back key returns to the detail.
+        m_f->click(detail->sendInfoBn);
+        m_f->clock().advance(SecondLayerWin::OPEN_MS + 3 * DialogFooter::SWITCH_MS + 2 * FRAME);
+        QVERIFY(GlobalConstant::myDialogWin);
+        QCOMPARE(qobject_cast<DialogServiceWin*>(GlobalConstant::myDialogWin.data())->myItemID(), detail->uid());
+        QVERIFY(AppFixture::settled());
+        BackKeyRules::apply();
+        m_f->clock().advance(DialogServiceWin::CLOSE_MS + HeaderWin::CAPTION_MS + 3 * FRAME);
+        QVERIFY(!GlobalConstant::myDialogWin);
+        QVERIFY(GlobalConstant::myEditBookingWin);
+        QCOMPARE(GlobalConstant::mySecondWin->numChildren(), 1);
+        // The header's back button belongs to the detail again.
+        QCOMPARE(GlobalConstant::myHeaderWin->popupsWin(), detail);
+        QVERIFY(GlobalConstant::myHeaderWin->backBn->isActive());
+        QCOMPARE(GlobalConstant::myHeaderWin->backTxt->x(), 0.0);
+        shot("booking-detail-again");
+        // So does the header's back button closing the dialog.
+        m_f->click(detail->sendInfoBn);
+        m_f->clock().advance(SecondLayerWin::OPEN_MS + 3 * DialogFooter::SWITCH_MS + 2 * FRAME);
+        QVERIFY(GlobalConstant::myDialogWin);
+        QVERIFY(AppFixture::settled());
+        m_f->click(GlobalConstant::myHeaderWin->backBn);
+        m_f->clock().advance(HeaderWin::CLOSE_MS + HeaderWin::CAPTION_MS + 3 * FRAME);
+        QVERIFY(!GlobalConstant::myDialogWin);
+        QCOMPARE(GlobalConstant::myHeaderWin->popupsWin(), detail);
+        QVERIFY(GlobalConstant::myHeaderWin->backBn->isActive());
+        QCOMPARE(GlobalConstant::myHeaderWin->backTxt->x(), 0.0);
 
         // A memo written here is there when the memo opens again.
         const QString memoText = QStringLiteral("复诊时询问夜间症状");
