@@ -37,6 +37,7 @@
 #include "static/GlobalConstant.h"
 #include "static/ListContent.h"
 #include "static/ScheduleForm.h"
+#include "static/Theme.h"
 #include "static/TimePicker.h"
 #include "store/LocalStore.h"
 #include "text/SoftKeyboard.h"
@@ -72,6 +73,7 @@
 #include "win/secondWin/DialogServiceWin.h"
 #include "win/secondWin/EditBlogWin.h"
 #include "win/secondWin/EditBookingWin.h"
+#include "win/secondWin/EditScheduleWin.h"
 #include "win/secondWin/EditTabWin.h"
 #include "win/secondWin/QuestionContentCell.h"
 #include "win/secondWin/SecondLayerWin.h"
@@ -337,6 +339,74 @@ private slots:
         QVERIFY(AppFixture::settled());
         QVERIFY(!menu->timeWin);
         QCOMPARE(tab->scheduleList()->rows().size(), slotsBefore + 1);
+
+        // The menu came back after the save; its close button takes it away.
+        QVERIFY(GlobalConstant::myNewPageWin);
+        m_f->click(menu->exitBn);
+        m_f->clock().advance(SLIDE);
+        QVERIFY(!GlobalConstant::myNewPageWin);
+    }
+
+    // A free slot in view: its row opens the slot editor, which changes it and then deletes it.
+    void freeSlotChangedAndDeleted()
+    {
+        VideoWin* tab = openVideoTab();
+        QVERIFY(tab);
+        const qsizetype slotsBefore = tab->scheduleList()->rows().size();
+        m_f->click(tab->topBar()->allBookingBn);
+        m_f->clock().advance(VideoWin::SWITCH_MS + FRAME);
+        QCOMPARE(tab->shownList(), VideoWin::SCHEDULE_LIST);
+        const double footerTop = GlobalConstant::myFooterWin->mapToScreen(QPointF(0, 0)).y();
+        QString sid;
+        for (const BookingInfoCell* row : tab->scheduleList()->rows())
+            if (sid.isEmpty() && row->bookingId() == 0 && !row->slotId().isEmpty() &&
+                row->mapToScreen(QPointF(0, BookingInfoCell::HEIGHT)).y() <= footerTop)
+                sid = row->slotId();
+        QVERIFY2(!sid.isEmpty(), "a free slot in view");
+        const auto newRow = [&]() -> BookingInfoCell* {
+            for (BookingInfoCell* row : tab->scheduleList()->rows())
+                if (row->slotId() == sid)
+                    return row;
+            return nullptr;
+        };
+        shot("schedule");
+        m_f->click(newRow()->editBooking);
+        m_f->clock().advance(SecondLayerWin::OPEN_MS + FRAME);
+        QVERIFY(AppFixture::settled());
+        auto* editor = qobject_cast<EditScheduleWin*>(GlobalConstant::myEditScheduleWin.data());
+        QVERIFY(editor);
+        QCOMPARE(editor->sid(), sid);
+        QCOMPARE(editor->form()->durationTxt->text(), QStringLiteral("30"));
+        shot("slot-editor");
+        m_f->click(centreOf(editor->form()->durationTxt));
+        QTest::keyClick(&m_f->window(), Qt::Key_A, Qt::ControlModifier);
+        typeText(QStringLiteral("45"));
+        m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + FRAME);
+        m_f->click(centreOf(editor->form()->saveBn));
+        QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("修改成功"); }));
+        m_f->clock().advance(SLIDE + HeaderWin::CAPTION_MS);
+        QVERIFY(AppFixture::settled());
+        QVERIFY(!GlobalConstant::myEditScheduleWin);
+        QVERIFY(newRow());
+        QCOMPARE(newRow()->slotId(), sid);
+
+        m_f->click(newRow()->editBooking);
+        m_f->clock().advance(SecondLayerWin::OPEN_MS + FRAME);
+        QVERIFY(AppFixture::settled());
+        editor = qobject_cast<EditScheduleWin*>(GlobalConstant::myEditScheduleWin.data());
+        QVERIFY(editor);
+        QCOMPARE(editor->form()->durationTxt->text(), QStringLiteral("45"));
+        m_f->click(centreOf(editor->form()->cancellBn));
+        QVERIFY(GlobalConstant::myConfirmWin);
+        m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + FRAME);
+        m_f->click(centreOf(GlobalConstant::myConfirmWin->mConfirmOK()));
+        QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("删除成功"); }));
+        m_f->clock().advance(SLIDE + HeaderWin::CAPTION_MS);
+        QVERIFY(AppFixture::settled());
+        QVERIFY(!GlobalConstant::myEditScheduleWin);
+        QCOMPARE(GlobalConstant::mySecondWin->numChildren(), 0);
+        QVERIFY(!newRow());
+        QCOMPARE(tab->scheduleList()->rows().size(), slotsBefore - 1);
     }
 
     // The 48-message patient from the consultation list: older pages, a text, a
@@ -935,6 +1005,8 @@ private:
             m_f->release(low - QPointF(0, px));
             m_f->clock().advance(EasingAction::BOUNCE_MS + FRAME);
             AppFixture::settled();
+            // A page that came late moves the list on: let it come to rest.
+            m_f->clock().advance(EasingAction::MOVE_TIMER_ROLL_MAX + EasingAction::BOUNCE_MS + FRAME);
         }
     }
 
