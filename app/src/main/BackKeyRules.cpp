@@ -25,6 +25,13 @@ bool dispose(Node* win)
     return true;
 }
 
+// A picture viewer on top of `layer` goes before the window it was opened from.
+bool closeViewerOnTop(Node* layer)
+{
+    Node* last = layer && layer->numChildren() > 0 ? layer->childAt(layer->numChildren() - 1) : nullptr;
+    return dispose(qobject_cast<PictureShowWin*>(last));
+}
+
 // The lowest window of the layer is the one opened first.
 bool clearLowest(LayerWin* layer)
 {
@@ -40,9 +47,9 @@ void BackKeyRules::apply()
 {
     using Rule = bool (*)();
     static constexpr Rule rules[] = {
-        closeBrowser,       closeDatePicker,     closeTimePicker,   closeDialog,
-        closeTopmostViewer, closeShare,          closeNewPageMenu,  askQuitWhileSigningIn,
-        closeThirdLayerWin, closeSecondLayerWin, closeMoreSettings, askQuitFromMainForm,
+        closeBrowser,        closeDatePicker,   closeTimePicker,       closeDialog,           closeTopmostViewer,
+        closeShare,          closeNewPageMenu,  askQuitWhileSigningIn, closeThirdLayerViewer, closeThirdLayerWin,
+        closeSecondLayerWin, closeMoreSettings, askQuitFromMainForm,
     };
     for (Rule rule : rules)
         if (rule())
@@ -76,9 +83,12 @@ bool BackKeyRules::closeDialog()
 
 bool BackKeyRules::closeTopmostViewer()
 {
-    Node* top = GlobalConstant::myTopmostMc;
-    Node* last = top && top->numChildren() > 0 ? top->childAt(top->numChildren() - 1) : nullptr;
-    return dispose(qobject_cast<PictureShowWin*>(last));
+    return closeViewerOnTop(GlobalConstant::myTopmostMc);
+}
+
+bool BackKeyRules::closeThirdLayerViewer()
+{
+    return closeViewerOnTop(GlobalConstant::myThirdWin);
 }
 
 bool BackKeyRules::closeShare()

@@ -25,6 +25,7 @@ private:
     static bool closeShare();
     static bool closeNewPageMenu();
     static bool askQuitWhileSigningIn();
+    static bool closeThirdLayerViewer();
     static bool closeThirdLayerWin();
     static bool closeSecondLayerWin();
     static bool closeMoreSettings();

@@ -87,10 +87,15 @@ void HeaderWin::onBackBnAction()
     if (!win || win->isReleased())
         return;
     Tween::to(win, {{Prop::X, double(GlobalConstant::myStageWidth)}}, CLOSE_MS, Ease::CubicIn, lifetime(), [this, win] {
-        if (SecondLayerWin* layer = GlobalConstant::mySecondWin)
-            layer->removeChild(win);
         m_popupsWin = nullptr;
-        hideBackCaption([this] { setBackBnShown(false); });
+        SecondLayerWin* layer = GlobalConstant::mySecondWin;
+        if (layer)
+            layer->removeChild(win);
+        // The screen it was opened from, if any, keeps the back button.
+        if (layer && layer->numChildren() > 0)
+            getPopupsWin(layer->childAt(layer->numChildren() - 1));
+        else
+            hideBackCaption([this] { setBackBnShown(false); });
     });
 }
 

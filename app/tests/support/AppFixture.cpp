@@ -9,11 +9,12 @@
 #include <QScreen>
 #include <QTest>
 
-AppFixture::AppFixture(QSize screen, QScreen* display)
-    : m_clock(std::make_unique<ManualScheduler>()), m_window(std::make_unique<QQuickWindow>()),
-      m_http(std::make_unique<QtHttp>()), m_app(std::make_unique<FakeApplication>()),
-      m_browser(std::make_unique<RecordingSystemBrowser>()), m_webViews(std::make_unique<RecordingWebViewFactory>()),
-      m_credentials(std::make_unique<MemoryCredentialStore>()),
+AppFixture::AppFixture(QSize screen, QScreen* display, const QDateTime& clockStart)
+    : m_clock(clockStart.isValid() ? std::make_unique<ManualScheduler>(clockStart)
+                                   : std::make_unique<ManualScheduler>()),
+      m_window(std::make_unique<QQuickWindow>()), m_http(std::make_unique<QtHttp>()),
+      m_app(std::make_unique<FakeApplication>()), m_browser(std::make_unique<RecordingSystemBrowser>()),
+      m_webViews(std::make_unique<RecordingWebViewFactory>()), m_credentials(std::make_unique<MemoryCredentialStore>()),
       m_textFields(std::make_unique<QtNativeTextFieldFactory>())
 {
     Scheduler::setInstance(m_clock.get());

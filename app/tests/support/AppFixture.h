@@ -27,7 +27,8 @@ class QScreen;
 class AppFixture {
 public:
     // `display` puts the window on that screen (its device-pixel ratio); the primary one by default.
-    explicit AppFixture(QSize screen = QSize(720, 1280), QScreen* display = nullptr);
+    // A valid `clockStart` is the phone's time at the start (else ManualScheduler's default).
+    explicit AppFixture(QSize screen = QSize(720, 1280), QScreen* display = nullptr, const QDateTime& clockStart = {});
     ~AppFixture();
 
     ManualScheduler& clock() { return *m_clock; }

@@ -27,7 +27,13 @@ void SecondLayerWin::openWin(Node* mc)
 
 void SecondLayerWin::onWinCleared()
 {
-    if (HeaderWin* header = GlobalConstant::myHeaderWin)
+    HeaderWin* header = GlobalConstant::myHeaderWin;
+    if (!header)
+        return;
+    // A screen opened from another (a dialog over a booking) hands the back button down when it goes.
+    if (numChildren() > 0)
+        header->getPopupsWin(childAt(numChildren() - 1));
+    else
         header->hideBackCaption();
 }
 
