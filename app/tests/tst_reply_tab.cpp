@@ -145,7 +145,9 @@ private slots:
             QCOMPARE(tabs[i]->y(), i * QuestionTabCell::HEIGHT);
         }
 
-        // Asked again, the lists rebuild from what they hold.
+        // Asked again, the lists rebuild from what they hold (the reply asked for
+        // above may still be on its way out on a slow machine).
+        QVERIFY(AppFixture::settled());
         m_server->clearJournal();
         page->perConsultingList()->getAdvisoryDataListFromNet();
         page->questionTabList()->getTabListFromNet();
