@@ -664,8 +664,12 @@ private slots:
             return viewer->shownPicture() ? viewer->shownPicture()->height() : -1;
         };
         QCOMPARE(shownHeight(), 150.0);
+        // No wrap: the side with nothing to page to is dimmed and a tap there does nothing.
+        QVERIFY(viewer->mPrevPoint->parentNode()->alpha() < 1);
+        QCOMPARE(viewer->mNextPoint->parentNode()->alpha(), 1.0);
         tap(centreOf(viewer->mPrevPoint));
         QCOMPARE(viewer->index(), 0);
+        QVERIFY(!viewer->isReleased());
         tap(centreOf(viewer->mNextPoint));
         QCOMPARE(viewer->index(), 1);
         QCOMPARE(shownHeight(), 300.0);
@@ -673,6 +677,8 @@ private slots:
         tap(centreOf(viewer->mNextPoint));
         tap(centreOf(viewer->mNextPoint));
         QCOMPARE(viewer->index(), 2);
+        QCOMPARE(viewer->mPrevPoint->parentNode()->alpha(), 1.0);
+        QVERIFY(viewer->mNextPoint->parentNode()->alpha() < 1);
         QCOMPARE(shownHeight(), 450.0);
         QCOMPARE(viewer->shownPicture()->width(), PictureShowWin::PICTURE_WIDTH);
         QCOMPARE(viewer->mPicture->x(), 360.0);

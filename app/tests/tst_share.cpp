@@ -510,9 +510,11 @@ private slots:
         QCOMPARE(shown->mDelete->parentNode()->alpha(), 0.0);
         QVERIFY(shown->shownPicture());
         QCOMPARE(shown->shownPicture()->source(), QUrl(QrAddress));
-        // One address: there is nothing to page to.
-        m_f->click(shown->mNextPoint);
-        QCOMPARE(shown->index(), 0);
+        // One address: there is nothing to page to, and no paging is shown.
+        for (TouchArea* paging : {shown->mPrevPoint, shown->mNextPoint}) {
+            QVERIFY(!paging->isActive());
+            QCOMPARE(paging->parentNode()->alpha(), 0.0);
+        }
 
         // The back key closes the viewer first, then the panel.
         BackKeyRules::apply();

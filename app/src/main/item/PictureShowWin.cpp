@@ -18,6 +18,7 @@
 namespace {
 constexpr double BUTTON_W = 200;
 constexpr double BUTTON_H = 80;
+constexpr double DIMMED = 0.35;
 } // namespace
 
 PictureShowWin::PictureShowWin(Node* m, PictureUrls arrURL, int idx, DeleteCallback delfunc)
@@ -82,6 +83,7 @@ void PictureShowWin::show(int index)
     if (index < 0 || index >= m_urls->size())
         return;
     m_index = index;
+    showPaging();
     // Whatever was shown (or is still on its way) goes: only this index's picture may appear.
     if (m_shown)
         mPicture->removeChild(m_shown);
@@ -174,6 +176,20 @@ void PictureShowWin::askDelete()
     if (!m_onDelete)
         return;
     ConfirmWin::show(GlobalConstant::myStage, DELETE_QUESTION, lifetime().guard([this] { deletePicture(); }));
+}
+
+void PictureShowWin::showPaging()
+{
+    // Paging does not wrap: a button with nothing on its side is dimmed (a tap
+    // on it does nothing); a lone picture has no paging at all, and a tap
+    // there closes the viewer as anywhere else on it.
+    const bool lone = m_urls->size() <= 1;
+    const auto set = [lone](TouchArea* button, bool hasMore) {
+        button->setActive(!lone);
+        button->parentNode()->setAlpha(lone ? 0 : hasMore ? 1 : DIMMED);
+    };
+    set(mPrevPoint, m_index > 0);
+    set(mNextPoint, m_index + 1 < m_urls->size());
 }
 
 void PictureShowWin::deletePicture()

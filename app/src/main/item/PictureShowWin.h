@@ -58,6 +58,7 @@ protected:
 private:
     TouchArea* addFooterButton(const QString& caption, double x, const QColor& color);
     void show(int index);
+    void showPaging();
     void arrived(Picture* picture);
     void pressed(QPointF local);
     void dragged();
