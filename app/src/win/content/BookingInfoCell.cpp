@@ -104,16 +104,13 @@ void BookingInfoCell::buildMarker(int state)
 void BookingInfoCell::open()
 {
     // One window at a time: a row stays inert while a detail screen is open or sliding.
-    SecondLayerWin* layer = GlobalConstant::mySecondWin;
-    if (!layer || layer->numChildren() > 0)
-        return;
-    Node* window = nullptr;
-    if (m_bookingId > 0)
-        window = new EditBookingWin(m_bookingId);
-    else if (!m_slotId.isEmpty() && makeSlotEditor)
-        window = makeSlotEditor(m_slotId);
-    if (window)
-        layer->openWin(window);
+    SecondLayerWin::openAlone([this]() -> Node* {
+        if (m_bookingId > 0)
+            return new EditBookingWin(m_bookingId);
+        if (!m_slotId.isEmpty() && makeSlotEditor)
+            return makeSlotEditor(m_slotId);
+        return nullptr;
+    });
 }
 
 void BookingInfoCell::onRemoved()

@@ -1,6 +1,5 @@
 #include "PersonalConsultingCell.h"
 
-#include "ReplyWin.h"
 #include "display/Label.h"
 #include "display/Picture.h"
 #include "display/Rect.h"
@@ -8,6 +7,7 @@
 #include "static/GlobalConstant.h"
 #include "static/TapTest.h"
 #include "static/Theme.h"
+#include "win/secondWin/SecondLayerWin.h"
 
 namespace {
 
@@ -82,5 +82,5 @@ bool PersonalConsultingCell::openPatientDialog()
 {
     if (m_uid.isEmpty() || !dialogFactory)
         return false;
-    return ReplyWin::openDetail([this] { return dialogFactory(m_uid); });
+    return SecondLayerWin::openAlone([this] { return dialogFactory(m_uid); });
 }

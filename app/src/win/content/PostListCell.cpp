@@ -1,6 +1,5 @@
 #include "PostListCell.h"
 
-#include "ReplyWin.h"
 #include "display/Label.h"
 #include "display/Picture.h"
 #include "display/Rect.h"
@@ -8,6 +7,7 @@
 #include "static/GlobalConstant.h"
 #include "static/TapTest.h"
 #include "static/Theme.h"
+#include "win/secondWin/SecondLayerWin.h"
 
 namespace {
 constexpr double TITLE_Y = 22;
@@ -78,7 +78,7 @@ void PostListCell::openEditor() const
     const ColumnDataList::Kind kind = m_kind;
     const qint64 id = m_id;
     // One detail window at a time; nothing while no editor is installed.
-    ReplyWin::openDetail([kind, id]() -> Node* {
+    SecondLayerWin::openAlone([kind, id]() -> Node* {
         return ColumnDataList::editorFactory ? ColumnDataList::editorFactory(kind, id) : nullptr;
     });
 }

@@ -1,6 +1,5 @@
 #include "QuestionTabCell.h"
 
-#include "ReplyWin.h"
 #include "display/Label.h"
 #include "display/Picture.h"
 #include "display/Rect.h"
@@ -8,6 +7,7 @@
 #include "static/GlobalConstant.h"
 #include "static/TapTest.h"
 #include "static/Theme.h"
+#include "win/secondWin/SecondLayerWin.h"
 
 namespace {
 constexpr double CHEVRON_SIZE = 32;
@@ -39,5 +39,5 @@ bool QuestionTabCell::openTabQuestions()
 {
     if (m_tabId == NO_TAB || !tabWinFactory)
         return false;
-    return ReplyWin::openDetail([this] { return tabWinFactory(m_tabId); });
+    return SecondLayerWin::openAlone([this] { return tabWinFactory(m_tabId); });
 }

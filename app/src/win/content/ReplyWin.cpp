@@ -8,7 +8,6 @@
 #include "static/GlobalConstant.h"
 #include "time/Tween.h"
 #include "win/ContentWin.h"
-#include "win/secondWin/SecondLayerWin.h"
 
 ReplyWin::ReplyWin(ContentWin* content, int curLoadItemId)
 {
@@ -87,18 +86,6 @@ void ReplyWin::showList(int id)
 {
     if (auto* win = qobject_cast<ReplyWin*>(GlobalConstant::myReplyWin.data()))
         win->initReplyWin(id);
-}
-
-bool ReplyWin::openDetail(const std::function<Node*()>& make)
-{
-    SecondLayerWin* layer = GlobalConstant::mySecondWin;
-    if (!layer || layer->numChildren() > 0)
-        return false;
-    Node* window = make();
-    if (!window)
-        return false;
-    layer->openWin(window);
-    return true;
 }
 
 void ReplyWin::slideOut(Node* list, double toX)

@@ -4,8 +4,6 @@
 
 #include <QPointer>
 
-#include <functional>
-
 class ContentWin;
 class PersonalConsultingList;
 class QuestionTabList;
@@ -35,9 +33,6 @@ public:
 
     // initReplyWin of GlobalConstant::myReplyWin; nothing while there is none.
     static void showList(int id);
-    // Opens the window `make` returns in the second layer, unless a detail
-    // window is already there (one at a time) or nothing is made. True when it opened.
-    static bool openDetail(const std::function<Node*()>& make);
 
     ReplayTopBar* replayTopBar = nullptr;
     ReplayBg* replayBg = nullptr;

@@ -28,9 +28,8 @@ constexpr double DISC = 112;
 constexpr double EXIT_SIZE = 88;
 constexpr double PANEL_HEIGHT = TITLE_H + 2 * TILE_H + EXIT_SIZE + 2 * Theme::Margin;
 
-// In the back key's order. The blog, sound and video windows come with the
-// column posts, the word-library window with the consultations; each joins
-// by giving its entry a factory here.
+// In the back key's order. An entry without a factory would be shown dimmed
+// and inert.
 const std::array<NewPageWin::Entry, 5>& entries()
 {
     static const std::array<NewPageWin::Entry, 5> table = {{

@@ -45,3 +45,15 @@ void SecondLayerWin::closeAsBack(Node* win)
     else if (SecondLayerWin* layer = GlobalConstant::mySecondWin)
         layer->clearWin(win);
 }
+
+bool SecondLayerWin::openAlone(const std::function<Node*()>& make)
+{
+    SecondLayerWin* layer = GlobalConstant::mySecondWin;
+    if (!layer || layer->numChildren() > 0)
+        return false;
+    Node* window = make();
+    if (!window)
+        return false;
+    layer->openWin(window);
+    return true;
+}

@@ -2,6 +2,8 @@
 
 #include "win/LayerWin.h"
 
+#include <functional>
+
 // The layer of detail screens: inside the main frame right under the header,
 // which stays visible above it and closes the screen with its back button.
 class SecondLayerWin : public LayerWin {
@@ -15,6 +17,11 @@ public:
     // Opens a detail screen: takes ownership of `mc`, puts it on top of the
     // layer, slides it in from the right edge and then hands it to the header's back button.
     void openWin(Node* mc);
+
+    // Opens the window `make` returns, unless a detail screen is already in
+    // the layer or sliding (one at a time: a second tap opens nothing), there
+    // is no layer, or nothing is made. True when it opened.
+    static bool openAlone(const std::function<Node*()>& make);
 
     // Closes a detail screen as the header's back button does (it slides out
     // and the back button goes), or takes it out at once when the header does
