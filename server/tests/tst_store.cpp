@@ -9,6 +9,7 @@
 #include "core/Migrations.h"
 #include "core/Sessions.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +31,7 @@ private slots:
     void failedLastSeenWriteKeepsTheRead();
     void sameStatementNested();
     void threadsWriteTogether();
+    void writerWaitsForAnotherConnectionsLock();
     void lostConnectionReopened();
 
 private:
@@ -223,6 +225,52 @@ void StoreTest::threadsWriteTogether()
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM word_library"_s).toInt(), Threads * Rows);
     // Every count seen under the lock is a different one: no two writers overlapped.
     QCOMPARE(m_db->scalar(u"SELECT COUNT(DISTINCT content) FROM word_library"_s).toInt(), Threads * Rows);
+}
+
+void StoreTest::writerWaitsForAnotherConnectionsLock()
+{
+    if (m_db->dialect().isPostgres())
+        QSKIP("SQLite's file lock: PostgreSQL writers wait in the server");
+    const qint64 doctor = addDoctor();
+    QString error;
+    // Another process, as far as SQLite can tell: a connection of its own.
+    const std::unique_ptr<Database> other = Database::open(m_db->target(), &error);
+    QVERIFY2(other, qPrintable(error));
+    const auto writeFromAnotherThread = [&](qint64* waitedMs, bool* failed) {
+        return std::unique_ptr<QThread>(QThread::create([&, waitedMs, failed] {
+            QElapsedTimer timer;
+            timer.start();
+            try {
+                m_db->insert(u"INSERT INTO word_library(doctor_id, title, content, created_at) VALUES (?, ?, ?, ?)"_s,
+                             {doctor, u"t"_s, u"c"_s, u"2026-03-10 10:00:00"_s});
+            } catch (const DatabaseError&) {
+                *failed = true;
+            }
+            *waitedMs = timer.elapsed();
+        }));
+    };
+
+    // Held briefly: the write goes in soon after the lock is let go.
+    qint64 waited = 0;
+    bool failed = false;
+    other->execute(u"BEGIN IMMEDIATE"_s);
+    std::unique_ptr<QThread> writer = writeFromAnotherThread(&waited, &failed);
+    writer->start();
+    QThread::msleep(300);
+    other->execute(u"COMMIT"_s);
+    QVERIFY(writer->wait(10000));
+    QVERIFY(!failed);
+    QVERIFY2(waited >= 250 && waited < 1500, qPrintable(QString::number(waited)));
+
+    // Held for good: the write gives up after the limit instead of hanging.
+    other->execute(u"BEGIN IMMEDIATE"_s);
+    writer = writeFromAnotherThread(&waited, &failed);
+    writer->start();
+    QVERIFY(writer->wait(20000));
+    other->execute(u"ROLLBACK"_s);
+    QVERIFY(failed);
+    QVERIFY2(waited >= 4500 && waited < 10000, qPrintable(QString::number(waited)));
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM word_library"_s).toInt(), 1);
 }
 
 void StoreTest::lostConnectionReopened()

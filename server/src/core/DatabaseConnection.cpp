@@ -1,9 +1,12 @@
 #include "DatabaseConnection.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
+#include <chrono>
 #include <mutex>
 #include <sqlite3.h>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,6 +19,32 @@ void configureSqliteOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
+constexpr std::chrono::milliseconds BusyWaitLimit{5000};
+
+// SQLite's own busy time-out sleeps 1, 2, 5, 10 … 100 ms between tries, while the
+// writer ahead of us holds the lock for a fraction of a millisecond: under load the
+// workers slept more than they worked. These tries start at 20 µs and grow to 1.3 ms.
+int waitBriefly(void*, int attempt)
+{
+    using namespace std::chrono;
+    thread_local steady_clock::time_point since;
+    if (attempt == 0)
+        since = steady_clock::now();
+    if (steady_clock::now() - since >= BusyWaitLimit)
+        return 0;
+    std::this_thread::sleep_for(microseconds(20) * (1 << std::min(attempt, 6)));
+    return 1;
+}
+
+bool useShortBusyWaits(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* const connection = *static_cast<sqlite3* const*>(handle.constData());
+    return connection && sqlite3_busy_handler(connection, &waitBriefly, nullptr) == SQLITE_OK;
 }
 
 } // namespace
@@ -49,12 +78,15 @@ bool DatabaseConnection::open(QString* error)
         configureSqliteOnce();
         db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
         db.setDatabaseName(m_target.sqliteFile);
-        // Other threads and processes (the demo controls) write too: wait for their lock.
-        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
     }
     m_handle = db;
     if (!db.open()) {
         *error = db.lastError().text();
+        return false;
+    }
+    // Other threads and processes (the demo controls) write too: wait for their lock.
+    if (!m_target.isPostgres() && !useShortBusyWaits(db)) {
+        *error = u"cannot set the wait for SQLite's lock"_s;
         return false;
     }
     const QStringList setup =

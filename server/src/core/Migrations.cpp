@@ -212,6 +212,14 @@ const QList<Step>& steps()
          {
              uR"(CREATE INDEX messages_sender ON messages(doctor_id, from_doctor, patient_id, is_read))"_s,
          }},
+        // A dialog's pages are in (sent_at, id) order. SQLite's index ends in the row id
+        // anyway; PostgreSQL's did not, so it joined and sorted every message of the
+        // second (the whole dialog, when many share one) for each page of 20.
+        {8,
+         {
+             uR"(DROP INDEX messages_dialog)"_s,
+             uR"(CREATE INDEX messages_dialog ON messages(doctor_id, patient_id, sent_at, id))"_s,
+         }},
     };
     return list;
 }

@@ -48,6 +48,15 @@ QString anchor(const ScriptCall& call, const QString& name)
     return text;
 }
 
+// Asked first: even an UPDATE that matches nothing takes SQLite's write lock, and the
+// dialog polls this far more often than patients write.
+void markRead(const ScriptCall& call, qint64 doctor, qint64 patient)
+{
+    const QString unread = u"doctor_id = ? AND patient_id = ? AND from_doctor = 0 AND is_read = 0"_s;
+    if (call.db().exists(u"SELECT 1 FROM messages WHERE "_s + unread + u" LIMIT 1"_s, {doctor, patient}))
+        call.db().run(u"UPDATE messages SET is_read = 1 WHERE "_s + unread, {doctor, patient});
+}
+
 } // namespace
 
 qint64 MessageScripts::ownPatient(const ScriptCall& call)
@@ -132,9 +141,7 @@ QJsonObject MessageScripts::history(ScriptCall& call)
         list = newestFirst;
     }
 
-    call.db().run(u"UPDATE messages SET is_read = 1 WHERE doctor_id = ? AND patient_id = ? AND from_doctor = 0 "
-                  u"AND is_read = 0"_s,
-                  {doctor, patient});
+    markRead(call, doctor, patient);
     return {{u"resultlist"_s, list}};
 }
 
