@@ -9,8 +9,9 @@
 //   ./build/bench/bench_server_load [seconds per run, default 6] [filters]
 //
 // Filters pick some of the runs: --store sqlite|postgresql, --workers 1|4,
-// --sign-ins 0|3, --pause 0|200. TSR_BENCH_SERVER names another server binary, to
-// compare two builds on the same machine one after the other.
+// --sign-ins 0|3, --pause 0|200; --rounds N (at most 9) repeats them and judges the
+// workers by the median of the rounds. TSR_BENCH_SERVER names another server binary,
+// to compare two builds on the same machine one after the other.
 //
 // PostgreSQL comes from a throw-away cluster: without PGHOST the bench runs itself
 // again inside pg_virtualenv (postgresql-common). Loopback only; every run is
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -359,11 +361,11 @@ double millisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-constexpr int PausedMs = 200; // think time of the paced runs: at most 1000 req/s offered
+constexpr int PausedMs = 200; // mean think time of the paced runs: at most 1000 req/s offered
 
 struct Mix {
     int signInPercent;
-    int pauseMs;    // after each answer
+    int pauseMs;    // after each answer, on average
     QByteArray tag; // marks the messages this run writes
 };
 
@@ -375,6 +377,12 @@ Samples drive(quint16 port, int index, QByteArray cookie, const Mix& mix, Clock:
     Connection connection(port);
     std::mt19937 random(unsigned(index) * 7919u + 17u);
     std::uniform_int_distribution<int> percent(0, 99);
+    // Phones are not in step: each connection starts somewhere in one think time and
+    // thinks for half to one and a half of it, else all 200 would ask in one wave and
+    // the last of each wave would wait for the whole wave.
+    std::uniform_int_distribution<int> think(mix.pauseMs / 2, mix.pauseMs * 3 / 2);
+    if (mix.pauseMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(0, mix.pauseMs)(random)));
     static const QList<QPair<QByteArray, QByteArray>> reads = {
         {"/quorina/doctor_info.php", "uid=&did=1"},
         {"/quorina/doctor_ranking.php", "did=1"},
@@ -417,7 +425,7 @@ Samples drive(quint16 port, int index, QByteArray cookie, const Mix& mix, Clock:
         }
         ++samples.requests;
         if (mix.pauseMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(mix.pauseMs));
+            std::this_thread::sleep_for(std::chrono::milliseconds(think(random)));
     }
     return samples;
 }
@@ -488,6 +496,7 @@ Burst signInBurst(quint16 port)
 
 struct Result {
     QString store;
+    int round = 0;
     int workers = 0;
     int signInPercent = 0;
     int pauseMs = 0;
@@ -497,10 +506,10 @@ struct Result {
     int kept = 0;
 };
 
-std::optional<Result> measure(Store& store, const QString& dataDir, int workers, int signInPercent, int pauseMs,
-                              int seconds)
+std::optional<Result> measure(Store& store, const QString& dataDir, int round, int workers, int signInPercent,
+                              int pauseMs, int seconds)
 {
-    Result result{store.name(), workers, signInPercent, pauseMs};
+    Result result{store.name(), round, workers, signInPercent, pauseMs};
     const Mix mix{signInPercent, pauseMs,
                   QByteArray::number(workers) + 'w' + QByteArray::number(signInPercent) + 's' +
                       QByteArray::number(pauseMs) + 'p'};
@@ -546,13 +555,27 @@ void judge(const QList<Result>& results)
             std::printf("%d/%d sign-ins at once answered within 10 s; ", r.burst.answered, BurstSignIns);
         std::printf("%lld of %lld acknowledged writes kept\n", qint64(r.kept), qint64(r.samples.acknowledged.size()));
     }
+    // One ratio per round: a round runs 1 and then 4 workers, so both see the machine
+    // about alike; the median of several rounds is what a busy machine cannot skew.
+    QMap<QPair<QString, int>, QList<double>> ratios;
     for (const Result& four : results) {
         for (const Result& one : results) {
-            if (one.store == four.store && one.signInPercent == four.signInPercent && one.pauseMs == 0 &&
-                four.pauseMs == 0 && one.workers == 1 && four.workers == 4 && one.rate > 0)
-                std::printf("  %-10s %d %% sign-ins: 4 workers give %.2fx the throughput of 1 (goal: at least 3x)\n",
-                            qPrintable(four.store), four.signInPercent, four.rate / one.rate);
+            if (one.store == four.store && one.round == four.round && one.signInPercent == four.signInPercent &&
+                one.pauseMs == 0 && four.pauseMs == 0 && one.workers == 1 && four.workers == 4 && one.rate > 0)
+                ratios[{four.store, four.signInPercent}].append(four.rate / one.rate);
         }
+    }
+    for (auto it = ratios.cbegin(); it != ratios.cend(); ++it) {
+        QList<double> sorted = it.value();
+        std::sort(sorted.begin(), sorted.end());
+        QStringList each;
+        for (const double ratio : it.value())
+            each.append(QString::number(ratio, 'f', 2));
+        std::printf("  %-10s %d %% sign-ins: 4 workers give %.2fx the throughput of 1 (goal: at least 3x)%s\n",
+                    qPrintable(it.key().first), it.key().second, sorted[sorted.size() / 2],
+                    sorted.size() > 1
+                        ? qPrintable(u"; median of %1 rounds: %2"_s.arg(sorted.size()).arg(each.join(u", "_s)))
+                        : "");
     }
 }
 
@@ -577,6 +600,7 @@ bool reexecInsideCluster(int argc, char** argv)
 struct Filters {
     QString store;
     std::optional<int> workers, signIns, pause;
+    int rounds = 1;
 
     static Filters from(const QStringList& arguments)
     {
@@ -592,6 +616,8 @@ struct Filters {
                 filters.signIns = value.toInt();
             else if (name == u"--pause"_s)
                 filters.pause = value.toInt();
+            else if (name == u"--rounds"_s)
+                filters.rounds = std::clamp(value.toInt(), 1, 9);
         }
         return filters;
     }
@@ -631,22 +657,24 @@ int main(int argc, char** argv)
     for (const bool postgres : {false, true}) {
         if ((postgres && !withPostgres) || (!postgres && filters.store == u"postgresql"_s))
             continue;
-        for (const int workers : {1, 4}) {
-            // 0 % shows what the workers give apart from the cost of password hashing.
-            for (const auto [signInPercent, pauseMs] :
-                 {std::pair{3, 0}, std::pair{0, 0}, std::pair{3, PausedMs}, std::pair{0, PausedMs}}) {
-                if (!filters.take(postgres, workers, signInPercent, pauseMs))
-                    continue;
-                QTemporaryDir dir;
-                std::unique_ptr<Store> store;
-                if (postgres)
-                    store = std::make_unique<PostgresStore>();
-                else
-                    store = std::make_unique<SqliteStore>(dir.path());
-                if (const std::optional<Result> result =
-                        measure(*store, dir.path(), workers, signInPercent, pauseMs, seconds)) {
-                    print(*result);
-                    results.append(*result);
+        for (int round = 0; round < filters.rounds; ++round) {
+            for (const int workers : {1, 4}) {
+                // 0 % shows what the workers give apart from the cost of password hashing.
+                for (const auto [signInPercent, pauseMs] :
+                     {std::pair{3, 0}, std::pair{0, 0}, std::pair{3, PausedMs}, std::pair{0, PausedMs}}) {
+                    if (!filters.take(postgres, workers, signInPercent, pauseMs))
+                        continue;
+                    QTemporaryDir dir;
+                    std::unique_ptr<Store> store;
+                    if (postgres)
+                        store = std::make_unique<PostgresStore>();
+                    else
+                        store = std::make_unique<SqliteStore>(dir.path());
+                    if (const std::optional<Result> result =
+                            measure(*store, dir.path(), round, workers, signInPercent, pauseMs, seconds)) {
+                        print(*result);
+                        results.append(*result);
+                    }
                 }
             }
         }

@@ -89,9 +89,12 @@ bool DatabaseConnection::open(QString* error)
         *error = u"cannot set the wait for SQLite's lock"_s;
         return false;
     }
+    // PostgreSQL planned most kept statements again at every use (a custom plan looked
+    // cheaper than the generic one), which cost more than running them; every statement
+    // here finds its rows by ids through an index, which the generic plan does too.
     const QStringList setup =
         m_target.isPostgres()
-            ? QStringList{u"SET client_min_messages TO warning"_s}
+            ? QStringList{u"SET client_min_messages TO warning"_s, u"SET plan_cache_mode TO force_generic_plan"_s}
             : QStringList{u"PRAGMA journal_mode=WAL"_s, u"PRAGMA foreign_keys=ON"_s, u"PRAGMA synchronous=NORMAL"_s};
     for (const QString& statement : setup) {
         QSqlQuery query(db);
