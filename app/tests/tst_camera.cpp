@@ -8,6 +8,7 @@
 #include "display/Picture.h"
 #include "display/TouchArea.h"
 #include "loading/LoadingInfoMC.h"
+#include "media/FrameConverter.h"
 #include "media/QtCamera.h"
 #include "static/CameraWin.h"
 #include "static/GlobalConstant.h"
@@ -26,6 +27,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QQuickItem>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
+#include <QVideoFrame>
 #include <QtTest>
 
 #include <memory>
@@ -211,7 +216,63 @@ private slots:
         Camera::setInstance(m_camera.get());
     }
 
+    // Live frames are converted on a pool thread: the interface keeps turning meanwhile.
+    void framesConvertOffTheInterfaceThread()
+    {
+        std::atomic<QThread*> convertedOn = nullptr;
+        FrameConverter converter(nullptr, [&convertedOn](const QVideoFrame& frame) {
+            convertedOn = QThread::currentThread();
+            QThread::msleep(150);
+            return QImage(frame.size(), QImage::Format_RGB32);
+        });
+        QList<QSize> shown;
+        connect(&converter, &FrameConverter::converted, this, [&shown](const QImage& p) { shown.append(p.size()); });
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticker.start(10);
+        converter.submit(videoFrame(QSize(64, 48)));
+        QVERIFY(AppFixture::waitFor([&shown] { return !shown.isEmpty(); }));
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+        QVERIFY(convertedOn.load() && convertedOn.load() != QThread::currentThread());
+        QCOMPARE(shown, QList<QSize>{QSize(64, 48)});
+    }
+
+    // A slow conversion shows the newest frame next, not every frame in turn; a reset
+    // drops both the waiting frame and the one under way.
+    void slowConversionShowsTheNewestFrame()
+    {
+        QSemaphore go;
+        FrameConverter converter(nullptr, [&go](const QVideoFrame& frame) {
+            go.acquire();
+            return QImage(frame.size(), QImage::Format_RGB32);
+        });
+        QList<int> shown;
+        connect(&converter, &FrameConverter::converted, this,
+                [&shown](const QImage& picture) { shown.append(picture.width()); });
+        for (const int width : {10, 20, 30, 40})
+            converter.submit(videoFrame(QSize(width, 8)));
+        go.release(2);
+        QVERIFY(AppFixture::waitFor([&shown] { return shown.size() == 2; }));
+        QCOMPARE(shown, (QList<int>{10, 40}));
+
+        converter.submit(videoFrame(QSize(50, 8))); // under way
+        converter.submit(videoFrame(QSize(60, 8))); // waiting
+        converter.reset();
+        go.release(2);
+        converter.submit(videoFrame(QSize(70, 8)));
+        QVERIFY(AppFixture::waitFor([&shown] { return shown.size() == 3; }));
+        QTest::qWait(50);
+        QCOMPARE(shown, (QList<int>{10, 40, 70}));
+    }
+
 private:
+    static QVideoFrame videoFrame(QSize size)
+    {
+        QVideoFrame frame(QVideoFrameFormat(size, QVideoFrameFormat::Format_BGRA8888));
+        return frame;
+    }
+
     CameraWin* makeChooser()
     {
         const QPointer<Node> caller = m_caller;

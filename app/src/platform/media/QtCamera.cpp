@@ -7,7 +7,13 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
-QtCamera::QtCamera(QObject* parent) : Camera(parent) {}
+QtCamera::QtCamera(QObject* parent) : Camera(parent)
+{
+    connect(&m_frames, &FrameConverter::converted, this, [this](const QImage& picture) {
+        if (m_camera)
+            emit frameReady(picture);
+    });
+}
 
 QtCamera::~QtCamera()
 {
@@ -56,6 +62,7 @@ void QtCamera::start()
 void QtCamera::stop()
 {
     m_pendingStill = -1;
+    m_frames.reset();
     if (!m_camera)
         return;
     m_camera->disconnect(this);
@@ -77,11 +84,8 @@ void QtCamera::capture(const QString& file)
 
 void QtCamera::showFrame(const QVideoFrame& frame)
 {
-    if (!m_camera || !frame.isValid())
-        return;
-    const QImage picture = frame.toImage();
-    if (!picture.isNull())
-        emit frameReady(picture);
+    if (m_camera)
+        m_frames.submit(frame);
 }
 
 void QtCamera::onStillSaved(int id, const QString& file)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Camera.h"
+#include "FrameConverter.h"
 
 #include <memory>
 
@@ -11,8 +12,9 @@ class QVideoFrame;
 class QVideoSink;
 
 // The default video input through Qt Multimedia: the live picture from a
-// video sink, stills from an image capture written by the backend. Nothing of
-// the media backend is made before the camera is first opened.
+// video sink, converted off the interface thread, stills from an image capture
+// written by the backend. Nothing of the media backend is made before the camera
+// is first opened.
 class QtCamera : public Camera {
     Q_OBJECT
 public:
@@ -37,4 +39,5 @@ private:
     std::unique_ptr<QVideoSink> m_sink;
     std::unique_ptr<QCamera> m_camera;
     int m_pendingStill = -1;
+    FrameConverter m_frames; // declared last, so it goes first: it waits for a conversion under way
 };
