@@ -52,6 +52,7 @@
 #include "win/content/BookingInfoCell.h"
 #include "win/content/ColumnTopBar.h"
 #include "win/content/ColumnWin.h"
+#include "win/content/DateBar.h"
 #include "win/content/MoreSettingsWin.h"
 #include "win/content/Pages.h"
 #include "win/content/PersonalConsultingCell.h"
@@ -117,6 +118,22 @@ QPointF centreOf(const Node* node)
 QString toast()
 {
     return FaultCheck::toastText();
+}
+
+// When a schedule row's slot begins: the date of the last bar above the row, the time its text starts with.
+QDateTime slotStart(const BookingDataList* list, const BookingInfoCell* row)
+{
+    const double rowTop = row->mapToScreen(QPointF(0, 0)).y();
+    double barTop = -1e9;
+    QDate date;
+    for (const DateBar* bar : list->dateBars()) {
+        const double top = bar->mapToScreen(QPointF(0, 0)).y();
+        if (top <= rowTop && top > barTop) {
+            barTop = top;
+            date = QDate::fromString(bar->dateTxt->text(), QStringLiteral("yyyy.MM.dd"));
+        }
+    }
+    return {date, QTime::fromString(row->timeTxt->text().left(5), QStringLiteral("hh:mm"))};
 }
 
 int requestsFor(DataServerProcess& server, const QString& script)
@@ -311,6 +328,9 @@ private slots:
         auto* datePicker = qobject_cast<DatePickerWin*>(GlobalConstant::myDatePickerWin.data());
         QVERIFY(datePicker);
         shot("slot-date-picker");
+        // Next month's 28th is always still to come.
+        m_f->click(centreOf(datePicker->mCalendar->nextBn));
+        m_f->clock().advance(FRAME);
         m_f->click(centreOf(datePicker->mCalendar->dayCell(28)));
         m_f->clock().advance(SLIDE);
         QVERIFY(!GlobalConstant::myDatePickerWin);
@@ -357,12 +377,28 @@ private slots:
         m_f->clock().advance(VideoWin::SWITCH_MS + FRAME);
         QCOMPARE(tab->shownList(), VideoWin::SCHEDULE_LIST);
         const double footerTop = GlobalConstant::myFooterWin->mapToScreen(QPointF(0, 0)).y();
+        // The server refuses to change a slot that has begun, and the demo's free slots of today
+        // begin in the morning and afternoon: after them, the list is dragged to a later one.
+        const QDateTime soonest = QDateTime::currentDateTime().addSecs(5 * 60);
         QString sid;
-        for (const BookingInfoCell* row : tab->scheduleList()->rows())
-            if (sid.isEmpty() && row->bookingId() == 0 && !row->slotId().isEmpty() &&
-                row->mapToScreen(QPointF(0, BookingInfoCell::HEIGHT)).y() <= footerTop)
-                sid = row->slotId();
-        QVERIFY2(!sid.isEmpty(), "a free slot in view");
+        for (int drag = 0; drag < 8 && sid.isEmpty(); ++drag) {
+            for (const BookingInfoCell* row : tab->scheduleList()->rows())
+                if (sid.isEmpty() && row->bookingId() == 0 && !row->slotId().isEmpty() &&
+                    row->mapToScreen(QPointF(0, 0)).y() >=
+                        tab->scheduleList()->mask()->mapToScreen(QPointF(0, 0)).y() &&
+                    row->mapToScreen(QPointF(0, BookingInfoCell::HEIGHT)).y() <= footerTop &&
+                    slotStart(tab->scheduleList(), row) > soonest)
+                    sid = row->slotId();
+            if (sid.isEmpty()) {
+                stroke(*m_f, QPointF(360, 700) * GlobalConstant::myScale,
+                       QPointF(0, -2 * BookingInfoCell::HEIGHT * GlobalConstant::myScale), 1000);
+                // Until the list has coasted to a stop, a tap only stops it.
+                m_f->clock().advance(EasingAction::MOVE_TIMER_TICKS * EasingAction::MOVE_TIMER_INTERVAL +
+                                     EasingAction::BOUNCE_MS + FRAME);
+                QVERIFY(AppFixture::settled());
+            }
+        }
+        QVERIFY2(!sid.isEmpty(), "a free slot still to come in view");
         const auto newRow = [&]() -> BookingInfoCell* {
             for (BookingInfoCell* row : tab->scheduleList()->rows())
                 if (row->slotId() == sid)
@@ -380,10 +416,10 @@ private slots:
         shot("slot-editor");
         m_f->click(centreOf(editor->form()->durationTxt));
         QTest::keyClick(&m_f->window(), Qt::Key_A, Qt::ControlModifier);
-        typeText(QStringLiteral("45"));
+        typeText(QStringLiteral("20")); // shorter: it cannot run into the next slot
         m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + FRAME);
         m_f->click(centreOf(editor->form()->saveBn));
-        QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("修改成功"); }));
+        QVERIFY2(AppFixture::waitFor([] { return toast() == QStringLiteral("修改成功"); }), qPrintable(toast()));
         m_f->clock().advance(SLIDE + HeaderWin::CAPTION_MS);
         QVERIFY(AppFixture::settled());
         QVERIFY(!GlobalConstant::myEditScheduleWin);
@@ -395,7 +431,7 @@ private slots:
         QVERIFY(AppFixture::settled());
         editor = qobject_cast<EditScheduleWin*>(GlobalConstant::myEditScheduleWin.data());
         QVERIFY(editor);
-        QCOMPARE(editor->form()->durationTxt->text(), QStringLiteral("45"));
+        QCOMPARE(editor->form()->durationTxt->text(), QStringLiteral("20"));
         m_f->click(centreOf(editor->form()->cancellBn));
         QVERIFY(GlobalConstant::myConfirmWin);
         m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + FRAME);
