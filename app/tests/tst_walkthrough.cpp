@@ -376,6 +376,7 @@ private slots:
         m_f->click(tab->topBar()->allBookingBn);
         m_f->clock().advance(VideoWin::SWITCH_MS + FRAME);
         QCOMPARE(tab->shownList(), VideoWin::SCHEDULE_LIST);
+        QVERIFY(AppFixture::settled()); // a reload lays the list out again, back at its top
         const double footerTop = GlobalConstant::myFooterWin->mapToScreen(QPointF(0, 0)).y();
         // The server refuses to change a slot that has begun, and the demo's free slots of today
         // begin in the morning and afternoon: after them, the list is dragged to a later one.
@@ -396,6 +397,8 @@ private slots:
                 m_f->clock().advance(EasingAction::MOVE_TIMER_TICKS * EasingAction::MOVE_TIMER_INTERVAL +
                                      EasingAction::BOUNCE_MS + FRAME);
                 QVERIFY(AppFixture::settled());
+                // Rows that came into view are drawn (and take taps) from the next frame on.
+                m_f->window().grabWindow();
             }
         }
         QVERIFY2(!sid.isEmpty(), "a free slot still to come in view");
