@@ -1,6 +1,7 @@
 #include "ServerApp.h"
 #include "core/CommandLine.h"
 #include "core/PasswordHelper.h"
+#include "core/StopSignals.h"
 #include "demo/DemoControl.h"
 
 #include <QGuiApplication>
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
     if (options.command != ServerOptions::Command::Serve)
         return DemoControl::run(options);
 
+    const StopSignals stopSignals;
     ServerApp server(options);
     QString error;
     if (!server.start(&error)) {

@@ -1,4 +1,5 @@
 #include "DataServerProcess.h"
+#include "testing/ServerStop.h"
 
 #include "static/GlobalConstant.h"
 
@@ -181,11 +182,7 @@ void DataServerProcess::stop()
     m_net.reset();
     if (m_process.state() == QProcess::NotRunning)
         return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(STOP_MS)) {
-        m_process.kill();
-        m_process.waitForFinished(STOP_MS);
-    }
+    ServerStop::stopAndCheck(m_process, STOP_MS, {});
 }
 
 bool DataServerProcess::isRunning() const

@@ -1,6 +1,7 @@
 #include "TestServer.h"
 #include "ServerBuildSettings.h"
 #include "http/FormCodec.h"
+#include "testing/ServerStop.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -44,12 +45,7 @@ TestServer::~TestServer()
 
 void TestServer::stop()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(3000);
-    }
+    ServerStop::stopAndCheck(m_process, 3000, m_dir.filePath(u"server.log"_s));
 }
 
 bool TestServer::start()
