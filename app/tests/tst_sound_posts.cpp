@@ -13,6 +13,7 @@
 #include "TimedStreamPlayer.h"
 #include "TimedWavPlayer.h"
 #include "WavFileMicrophone.h"
+#include "net/Http.h"
 
 #include "display/Frames.h"
 #include "display/Label.h"
@@ -102,6 +103,13 @@ public:
 QString toast()
 {
     return GlobalConstant::myComInfoBall ? GlobalConstant::myComInfoBall->infoTxt->text() : QString();
+}
+
+// Replies the app has not handled yet: each one lives until its handler has run.
+qsizetype repliesInHand()
+{
+    AppFixture::flushDeletes();
+    return Http::instance()->findChildren<HttpReply*>().size();
 }
 
 // A tone with a little noise: something for the real encoder to work on.
@@ -500,7 +508,7 @@ private slots:
 
         if (olderAnswersFirst) {
             QVERIFY(AppFixture::waitFor([&] { return m_scripted->answered() == 1; }));
-            AppFixture::waitFor([] { return false; }, 200);
+            QVERIFY2(AppFixture::waitFor([] { return repliesInHand() <= 1; }), "the older answer handled");
             QCOMPARE(form->mUpload->alpha(), 1.0);
             QCOMPARE(form->txtTips->text(), QString());
             QCOMPARE(form->myVoiceUrl(), QString());
@@ -513,7 +521,7 @@ private slots:
             m_f->clock().advance(SoundForm::TIP_MS);
             m_scripted->releaseHeld(UploadScript);
             QVERIFY(AppFixture::waitFor([&] { return m_scripted->answered() == 2; }));
-            AppFixture::waitFor([] { return false; }, 200);
+            QVERIFY2(AppFixture::waitFor([] { return repliesInHand() == 0; }), "the older answer handled");
             QCOMPARE(form->txtTips->text(), QString());
             QCOMPARE(form->myVoiceUrl(), NewerUpload);
         }
