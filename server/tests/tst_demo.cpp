@@ -26,6 +26,8 @@ private slots:
     void bookingWithManyPictures();
     void dialogOfEveryKind();
     void consultingPatients();
+    void bookingsMadeToday_data();
+    void bookingsMadeToday();
     void questionSquare();
     void columnPosts_data();
     void columnPosts();
@@ -123,6 +125,25 @@ void DemoTest::consultingPatients()
     QVERIFY(none >= 1);
     QVERIFY(unread >= 2);
     QVERIFY(read >= 1);
+}
+
+void DemoTest::bookingsMadeToday_data()
+{
+    QTest::addColumn<QString>("now");
+    QTest::newRow("in the morning") << u"2026-03-10 10:00:00"_s;
+    // Seeded minutes after midnight, "made today" would otherwise fall on the day before.
+    QTest::newRow("just after midnight") << u"2026-03-10 00:10:00"_s;
+}
+
+void DemoTest::bookingsMadeToday()
+{
+    QFETCH(QString, now);
+    TestServer server({u"--seed"_s, u"--now"_s, now});
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    TestClient doctor(server);
+    QVERIFY(doctor.login());
+    const QJsonObject counts = doctor.post(u"doctor_notification.php"_s, {{u"did"_s, Did}}).json;
+    QCOMPARE(counts[u"newbooking"_s].toVariant().toInt(), 3);
 }
 
 void DemoTest::questionSquare()

@@ -109,7 +109,9 @@ qint64 DemoSeeder::addBooking(qint64 doctor, qint64 slot, const QString& start, 
         u"INSERT INTO bookings(doctor_id, patient_id, slot_id, start_at, end_at, price, remark, status, symptom, "
         u"created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
         {doctor, booking.patient, slot > 0 ? QVariant(slot) : nullId(), start, end, price, remark, booking.status,
-         booking.symptom, m_time.minutesAgo(60 * 24 * booking.createdDaysAgo + 30)});
+         booking.symptom,
+         booking.createdDaysAgo == 0 ? m_time.earlierToday(30)
+                                     : m_time.minutesAgo(60 * 24 * booking.createdDaysAgo + 30)});
     for (int i = 0; i < booking.pictures; ++i) {
         const QSize size = i == booking.portraitAt ? QSize(360, 480) : QSize(480, 360);
         const MediaStore::Stored picture = m_media.store(

@@ -20,6 +20,12 @@ QString DemoTime::minutesAgo(qint64 minutes) const
     return Clock::format(m_now.addSecs(-minutes * 60));
 }
 
+QString DemoTime::earlierToday(qint64 minutes) const
+{
+    const QDateTime midnight(m_now.date(), QTime(0, 0), m_now.timeZone());
+    return Clock::format(std::max(m_now.addSecs(-minutes * 60), midnight));
+}
+
 QString DemoTime::now() const
 {
     return Clock::format(m_now);

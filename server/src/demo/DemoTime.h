@@ -15,6 +15,9 @@ public:
     QString on(int dayOffset, const QString& time) const;
     QString date(int dayOffset) const;
     QString minutesAgo(qint64 minutes) const;
+    // `minutes` ago, but not before today's midnight: what is "made today" stays today,
+    // also when the demo is seeded just after midnight.
+    QString earlierToday(qint64 minutes) const;
     QString now() const;
 
 private:
