@@ -397,8 +397,6 @@ private slots:
                 m_f->clock().advance(EasingAction::MOVE_TIMER_TICKS * EasingAction::MOVE_TIMER_INTERVAL +
                                      EasingAction::BOUNCE_MS + FRAME);
                 QVERIFY(AppFixture::settled());
-                // Rows that came into view are drawn (and take taps) from the next frame on.
-                m_f->window().grabWindow();
             }
         }
         QVERIFY2(!sid.isEmpty(), "a free slot still to come in view");

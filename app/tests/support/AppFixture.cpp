@@ -58,13 +58,22 @@ AppFixture::~AppFixture()
     Scheduler::setInstance(nullptr);
 }
 
+void AppFixture::prepareFrame()
+{
+    // The before-frame step without drawing: the render loop would run it within a
+    // frame of the change, long before a real finger came down; a test taps at once.
+    emit m_window->afterAnimating();
+}
+
 void AppFixture::click(QPointF screen)
 {
+    prepareFrame();
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, screen.toPoint());
 }
 
 void AppFixture::press(QPointF screen)
 {
+    prepareFrame();
     QTest::mousePress(m_window.get(), Qt::LeftButton, {}, screen.toPoint());
 }
 

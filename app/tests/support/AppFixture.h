@@ -39,7 +39,9 @@ public:
     RecordingWebViewFactory& webViews() { return *m_webViews; }
     MemoryCredentialStore& credentials() { return *m_credentials; }
 
-    // Clicks at a point in screen pixels.
+    // Clicks at a point in screen pixels. A finger lands on a drawn screen: what
+    // changes before each frame (lists cull rows outside their mask, so those take
+    // no touches) is brought up to date first, as the frame after a scroll would.
     void click(QPointF screen);
     void press(QPointF screen);
     void move(QPointF screen);
@@ -59,6 +61,8 @@ public:
     void saveScreenshot(const QString& name);
 
 private:
+    void prepareFrame();
+
     std::unique_ptr<ManualScheduler> m_clock;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QtHttp> m_http;
