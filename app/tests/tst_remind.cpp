@@ -228,12 +228,10 @@ private slots:
             QCOMPARE(GetNetData::liveCount(), 1);
             QVERIFY(AppFixture::settled());
         }
-        const QList<DataServerProcess::Request> journal = m_server->journal();
+        const QList<DataServerProcess::Request> journal = pollsReceived();
         QCOMPARE(journal.size(), 3);
-        for (const DataServerProcess::Request& request : journal) {
-            QCOMPARE(request.script(), NotificationScript);
+        for (const DataServerProcess::Request& request : journal)
             QCOMPARE(request.field(QStringLiteral("source")), QStringLiteral("store-7"));
-        }
     }
 
     void nextPollCountsFromTheSendingNotTheReply()
@@ -568,7 +566,7 @@ private slots:
         m_app->clock().advance(3 * RemindAffairs::POLL_MS);
 
         QCOMPARE(GetNetData::liveCount(), 0);
-        QVERIFY(m_server->journal().isEmpty());
+        QVERIFY(pollsReceived().isEmpty());
         // The page registry keeps its entry for the frame's life; the window itself is gone.
         AppFixture::flushDeletes();
         QVERIFY(!affairs);
@@ -620,6 +618,15 @@ private:
 
     // Presses the middle of `area`, moves the finger along `path` (pixels from
     // the press, one point a frame), holds until `ms` after the press and releases.
+    // The reminder polls the server received since the journal was cleared. Pictures the
+    // home page asked for before may still arrive meanwhile; they are no poll.
+    QList<DataServerProcess::Request> pollsReceived()
+    {
+        QList<DataServerProcess::Request> polls = m_server->journal();
+        polls.removeIf([](const DataServerProcess::Request& r) { return r.script() != NotificationScript; });
+        return polls;
+    }
+
     void strokeOn(TouchArea* area, int ms, const Path& path)
     {
         const QPointF start = area->mapToScreen(area->localBounds().center());
