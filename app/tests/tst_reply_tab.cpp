@@ -153,7 +153,11 @@ private slots:
         page->questionTabList()->getTabListFromNet();
         QCOMPARE(GetNetData::liveCount(), 0);
         QVERIFY(AppFixture::settled());
-        QVERIFY(m_server->journal().isEmpty());
+        // Rows made again load their photos again; those may still arrive.
+        QList<DataServerProcess::Request> asked = m_server->journal();
+        asked.removeIf(
+            [](const DataServerProcess::Request& r) { return !r.script().endsWith(QStringLiteral(".php")); });
+        QVERIFY(asked.isEmpty());
         QCOMPARE(rowsOf<PersonalConsultingCell>(page->perConsultingList()).size(), patients.size());
         QCOMPARE(rowsOf<QuestionTabCell>(page->questionTabList()).size(), tabRows.size());
 
