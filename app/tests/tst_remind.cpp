@@ -616,8 +616,6 @@ private:
         return n;
     }
 
-    // Presses the middle of `area`, moves the finger along `path` (pixels from
-    // the press, one point a frame), holds until `ms` after the press and releases.
     // The reminder polls the server received since the journal was cleared. Pictures the
     // home page asked for before may still arrive meanwhile; they are no poll.
     QList<DataServerProcess::Request> pollsReceived()
@@ -627,6 +625,8 @@ private:
         return polls;
     }
 
+    // Presses the middle of `area`, moves the finger along `path` (pixels from
+    // the press, one point a frame), holds until `ms` after the press and releases.
     void strokeOn(TouchArea* area, int ms, const Path& path)
     {
         const QPointF start = area->mapToScreen(area->localBounds().center());

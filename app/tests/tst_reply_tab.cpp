@@ -154,10 +154,7 @@ private slots:
         QCOMPARE(GetNetData::liveCount(), 0);
         QVERIFY(AppFixture::settled());
         // Rows made again load their photos again; those may still arrive.
-        QList<DataServerProcess::Request> asked = m_server->journal();
-        asked.removeIf(
-            [](const DataServerProcess::Request& r) { return !r.script().endsWith(QStringLiteral(".php")); });
-        QVERIFY(asked.isEmpty());
+        QVERIFY(m_server->scriptRequests().isEmpty());
         QCOMPARE(rowsOf<PersonalConsultingCell>(page->perConsultingList()).size(), patients.size());
         QCOMPARE(rowsOf<QuestionTabCell>(page->questionTabList()).size(), tabRows.size());
 

@@ -381,14 +381,17 @@ private slots:
         // The server refuses to change a slot that has begun, and the demo's free slots of today
         // begin in the morning and afternoon: after them, the list is dragged to a later one.
         const QDateTime soonest = QDateTime::currentDateTime().addSecs(5 * 60);
+        const double listTop = tab->scheduleList()->mask()->mapToScreen(QPointF(0, 0)).y();
+        const auto freeToComeInView = [&](const BookingInfoCell* row) {
+            return row->bookingId() == 0 && !row->slotId().isEmpty() &&
+                   row->mapToScreen(QPointF(0, 0)).y() >= listTop &&
+                   row->mapToScreen(QPointF(0, BookingInfoCell::HEIGHT)).y() <= footerTop &&
+                   slotStart(tab->scheduleList(), row) > soonest;
+        };
         QString sid;
         for (int drag = 0; drag < 8 && sid.isEmpty(); ++drag) {
             for (const BookingInfoCell* row : tab->scheduleList()->rows())
-                if (sid.isEmpty() && row->bookingId() == 0 && !row->slotId().isEmpty() &&
-                    row->mapToScreen(QPointF(0, 0)).y() >=
-                        tab->scheduleList()->mask()->mapToScreen(QPointF(0, 0)).y() &&
-                    row->mapToScreen(QPointF(0, BookingInfoCell::HEIGHT)).y() <= footerTop &&
-                    slotStart(tab->scheduleList(), row) > soonest)
+                if (sid.isEmpty() && freeToComeInView(row))
                     sid = row->slotId();
             if (sid.isEmpty()) {
                 stroke(*m_f, QPointF(360, 700) * GlobalConstant::myScale,

@@ -180,8 +180,6 @@ bool DataServerProcess::readAddress()
 void DataServerProcess::stop()
 {
     m_net.reset();
-    if (m_process.state() == QProcess::NotRunning)
-        return;
     ServerStop::stopAndCheck(m_process, STOP_MS, {});
 }
 
@@ -221,6 +219,13 @@ QList<DataServerProcess::Request> DataServerProcess::journal()
                          entry.value(QStringLiteral("bodySize")).toInteger(),
                          entry.value(QStringLiteral("contentType")).toString()});
     }
+    return requests;
+}
+
+QList<DataServerProcess::Request> DataServerProcess::scriptRequests()
+{
+    QList<Request> requests = journal();
+    requests.removeIf([](const Request& r) { return !r.script().endsWith(QStringLiteral(".php")); });
     return requests;
 }
 

@@ -55,6 +55,9 @@ public:
 
     // Every request received since the start or the last clearJournal(), oldest first.
     QList<Request> journal();
+    // The journal without media downloads: pictures load on their own, outside the live
+    // requests AppFixture::settled() waits for, so they may arrive at any time.
+    QList<Request> scriptRequests();
     // The last request for `script` (empty method when there is none).
     Request lastRequest(const QString& script);
     void clearJournal();

@@ -18,9 +18,6 @@ public:
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
-    // Whether the handlers are in place (a pipe could be made).
-    bool isActive() const { return m_notifier != nullptr; }
-
 private:
     void received();
 
