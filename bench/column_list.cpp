@@ -27,7 +27,7 @@
 #include "display/UiFont.h"
 #include "net/Http.h"
 #include "static/GlobalConstant.h"
-#include "static/ListContent.h"
+#include "static/widgets/ListContent.h"
 #include "win/content/BlogDataList.h"
 #include "win/content/DateBar.h"
 #include "win/content/PostListCell.h"

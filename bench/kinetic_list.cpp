@@ -38,8 +38,8 @@
 #include "display/Stage.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
-#include "static/LazyRow.h"
-#include "static/ListContent.h"
+#include "static/widgets/LazyRow.h"
+#include "static/widgets/ListContent.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -12,7 +12,7 @@
 // their peaks are read at the exit of each (traced, as a child's resource usage
 // would count the forking parent's pages too). The goal is a
 // median at most 1.3 times the tools'.
-#include "static/PictureUpload.h"
+#include "static/net/PictureUpload.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -10,11 +10,11 @@
 #include "loading/LoadingInfoMC.h"
 #include "media/FrameConverter.h"
 #include "media/QtCamera.h"
+#include "static/AlertWin.h"
 #include "static/CameraWin.h"
 #include "static/GlobalConstant.h"
-#include "static/PictureUpload.h"
-#include "static/ViewfinderWin.h"
-#include "win/AlertWin.h"
+#include "static/media/ViewfinderWin.h"
+#include "static/net/PictureUpload.h"
 #include "win/thirdWin/ThirdLayerWin.h"
 
 #include <QBuffer>

@@ -4,8 +4,8 @@
 #include "display/TouchArea.h"
 #include "login/LoginFields.h"
 #include "main/ActionOpenning.h"
+#include "static/AlertWin.h"
 #include "static/GlobalConstant.h"
-#include "win/AlertWin.h"
 #include "win/ConfirmWin.h"
 #include "win/NotificationConfirmWin.h"
 

@@ -3,13 +3,13 @@
 
 #include "display/Label.h"
 #include "loading/LoadingInfoMC.h"
-#include "static/BookingEndpoints.h"
-#include "static/ColumnEndpoints.h"
 #include "static/CommonInfoBall.h"
-#include "static/ConsultEndpoints.h"
-#include "static/DialogEndpoints.h"
-#include "static/Endpoints.h"
 #include "static/GlobalConstant.h"
+#include "static/net/BookingEndpoints.h"
+#include "static/net/ColumnEndpoints.h"
+#include "static/net/ConsultEndpoints.h"
+#include "static/net/DialogEndpoints.h"
+#include "static/net/Endpoints.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -7,11 +7,11 @@
 #include "display/TouchArea.h"
 #include "main/MainForm.h"
 #include "static/GlobalConstant.h"
-#include "static/ScheduleForm.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
 #include "win/header/newPage/IncreaseTimeWin.h"
 #include "win/secondWin/EditScheduleWin.h"
 #include "win/secondWin/SecondLayerWin.h"
+#include "win/secondWin/schedule/ScheduleForm.h"
 #include "win/thirdWin/PreDiagnosisMemo.h"
 #include "win/topmostWin/TopmostMc.h"
 

@@ -10,9 +10,9 @@
 #include "static/EasingAction.h"
 #include "static/EasingX.h"
 #include "static/GlobalConstant.h"
-#include "static/LazyRow.h"
-#include "static/ListContent.h"
-#include "static/TapTest.h"
+#include "static/input/TapTest.h"
+#include "static/widgets/LazyRow.h"
+#include "static/widgets/ListContent.h"
 
 #include <QEasingCurve>
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 #include "ScriptedHttpServer.h"
 
+#include "AppShutdown.h"
 #include "display/Node.h"
 #include "display/Rect.h"
-#include "static/AppShutdown.h"
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
@@ -58,7 +58,7 @@ public:
         case Ask::Refusal:
         case Ask::TimeOut:
             GetNetData::send(
-                url, FormFields(), lifetime(), [called](const QJsonObject&) { called(); }, called, false);
+                url, FormFields(), lifetime(), [called](const QJsonObject&) { called(); }, called, Overlay::Hide);
             break;
         case Ask::Signal:
             connect(other, &Node::geometryChanged, lifetime().object(), called);

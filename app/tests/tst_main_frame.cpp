@@ -10,7 +10,7 @@
 #include "main/MainBackground.h"
 #include "main/MainForm.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
 #include "win/BrowserWin.h"
 #include "win/ConfirmWin.h"
 #include "win/ContentWin.h"

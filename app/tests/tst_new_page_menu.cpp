@@ -7,13 +7,13 @@
 #include "static/DatePickerWin.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
-#include "static/ScheduleForm.h"
 #include "static/TimePicker.h"
 #include "win/HeaderWin.h"
 #include "win/content/Pages.h"
 #include "win/header/NewPageBackground.h"
 #include "win/header/NewPageWin.h"
 #include "win/header/newPage/IncreaseTimeWin.h"
+#include "win/secondWin/schedule/ScheduleForm.h"
 #include "win/topmostWin/TopmostMc.h"
 
 #include <QQuickItem>

@@ -14,7 +14,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
 #include "store/LocalStore.h"
 #include "win/BrowserWin.h"
 #include "win/ConfirmWin.h"

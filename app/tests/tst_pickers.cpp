@@ -3,12 +3,12 @@
 #include "display/Label.h"
 #include "display/TouchArea.h"
 #include "main/BackKeyRules.h"
-#include "static/CalendarGrid.h"
 #include "static/DatePickerWin.h"
 #include "static/GlobalConstant.h"
-#include "static/ModalBackground.h"
 #include "static/TimePicker.h"
-#include "static/TimeWheel.h"
+#include "static/pickers/CalendarGrid.h"
+#include "static/pickers/TimeWheel.h"
+#include "static/widgets/ModalBackground.h"
 #include "win/topmostWin/TopmostMc.h"
 
 #include <QtTest>

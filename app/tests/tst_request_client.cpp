@@ -7,7 +7,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
-#include "static/ReplyMember.h"
+#include "static/net/ReplyMember.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,6 +30,7 @@ enum class BodyKind { None, EmptyFields, Fields, Raw };
 } // namespace
 
 Q_DECLARE_METATYPE(BodyKind)
+Q_DECLARE_METATYPE(Method)
 Q_DECLARE_METATYPE(ScriptedHttpServer::Kind)
 
 class TestRequestClient : public QObject {
@@ -331,7 +332,7 @@ private slots:
         Answer slow;
         slow.delayMs = -1;
         m_server->script("/poll.php", slow);
-        send("/poll.php", FormFields(), false);
+        send("/poll.php", FormFields(), Overlay::Hide);
         QVERIFY(AppFixture::waitFor([this] { return m_server->received().size() == 1; }));
         QVERIFY(overlays().isEmpty());
         m_app->clock().advance(GetNetData::TIMEOUT_MS);
@@ -482,22 +483,20 @@ private slots:
     void bodyAndMethodChooseTheRequest_data()
     {
         QTest::addColumn<BodyKind>("body");
-        QTest::addColumn<int>("method");
+        QTest::addColumn<Method>("method");
         QTest::addColumn<QByteArray>("expectedMethod");
-        QTest::newRow("no body: GET") << BodyKind::None << 0 << QByteArray("GET");
-        QTest::newRow("no body, method 2: GET") << BodyKind::None << 2 << QByteArray("GET");
-        QTest::newRow("empty fields: POST") << BodyKind::EmptyFields << 0 << QByteArray("POST");
-        QTest::newRow("fields: POST") << BodyKind::Fields << 0 << QByteArray("POST");
-        QTest::newRow("fields, method 2: POST") << BodyKind::Fields << 2 << QByteArray("POST");
-        QTest::newRow("raw, method 2: PUT") << BodyKind::Raw << 2 << QByteArray("PUT");
-        QTest::newRow("raw, method 1: PUT") << BodyKind::Raw << 1 << QByteArray("PUT");
-        QTest::newRow("raw, method 0: POST") << BodyKind::Raw << 0 << QByteArray("POST");
-        QTest::newRow("raw, method 3: POST") << BodyKind::Raw << 3 << QByteArray("POST");
+        QTest::newRow("no body: GET") << BodyKind::None << Method::Post << QByteArray("GET");
+        QTest::newRow("no body, put: GET") << BodyKind::None << Method::Put << QByteArray("GET");
+        QTest::newRow("empty fields: POST") << BodyKind::EmptyFields << Method::Post << QByteArray("POST");
+        QTest::newRow("fields: POST") << BodyKind::Fields << Method::Post << QByteArray("POST");
+        QTest::newRow("fields, put: POST") << BodyKind::Fields << Method::Put << QByteArray("POST");
+        QTest::newRow("raw, put: PUT") << BodyKind::Raw << Method::Put << QByteArray("PUT");
+        QTest::newRow("raw, post: POST") << BodyKind::Raw << Method::Post << QByteArray("POST");
     }
     void bodyAndMethodChooseTheRequest()
     {
         QFETCH(BodyKind, body);
-        QFETCH(int, method);
+        QFETCH(Method, method);
         QFETCH(QByteArray, expectedMethod);
         const QByteArray jpeg = QByteArray::fromHex("ffd8ffe000104a46494600010100") + QByteArray(3, '\0') + "\xff\xd9";
         GetNetData::Body loadData;
@@ -518,7 +517,7 @@ private slots:
             break;
         }
         m_server->json("/quorina/add_message_picture.php", R"({"result": 1})");
-        send("/quorina/add_message_picture.php?did=7&mid=3", loadData, true, method);
+        send("/quorina/add_message_picture.php?did=7&mid=3", loadData, Overlay::Show, method);
         QVERIFY(waitDone());
         QCOMPARE(m_okCount, 1);
         QCOMPARE(m_server->received().size(), 1);
@@ -567,9 +566,9 @@ private:
     {
         return [this] { ++m_failCount; };
     }
-    void send(const QString& path, GetNetData::Body body, bool need = true, int method = 0)
+    void send(const QString& path, GetNetData::Body body, Overlay overlay = Overlay::Show, Method method = Method::Post)
     {
-        GetNetData::send(m_server->url(path), std::move(body), this, okCallback(), failCallback(), need, method);
+        GetNetData::send(m_server->url(path), std::move(body), this, okCallback(), failCallback(), overlay, method);
     }
     static QByteArray bodyFor(const QByteArray& method)
     {

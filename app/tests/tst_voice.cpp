@@ -14,7 +14,7 @@
 #include "media/WavFile.h"
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
-#include "static/VoiceRecorder.h"
+#include "static/media/VoiceRecorder.h"
 
 #include <QAudioDecoder>
 #include <QAudioDevice>

@@ -4,7 +4,7 @@
 #include "display/Stage.h"
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
 #include "time/Scheduler.h"
 
 #include <QtMath>

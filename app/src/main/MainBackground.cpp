@@ -5,7 +5,7 @@
 #include "display/Picture.h"
 #include "display/Rect.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "MainForm.h"
 
 #include "display/Rect.h"
-#include "static/Endpoints.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/net/Endpoints.h"
+#include "static/theme/Theme.h"
 #include "win/ContentWin.h"
 #include "win/HeaderWin.h"
 #include "win/content/PageWin.h"

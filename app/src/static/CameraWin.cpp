@@ -1,14 +1,14 @@
 #include "CameraWin.h"
 
 #include "GlobalConstant.h"
-#include "TapTest.h"
-#include "Theme.h"
-#include "ViewfinderWin.h"
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "display/TouchArea.h"
 #include "media/Camera.h"
-#include "win/AlertWin.h"
+#include "static/AlertWin.h"
+#include "static/input/TapTest.h"
+#include "static/media/ViewfinderWin.h"
+#include "static/theme/Theme.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "CommonInfoBall.h"
 
 #include "GlobalConstant.h"
-#include "Theme.h"
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "display/Stage.h"
+#include "static/theme/Theme.h"
 #include "time/Tween.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "DatePickerWin.h"
 
-#include "CalendarGrid.h"
 #include "GlobalConstant.h"
-#include "SlotTexts.h"
+#include "static/pickers/CalendarGrid.h"
+#include "static/pickers/SlotTexts.h"
 #include "time/Scheduler.h"
 
 namespace {

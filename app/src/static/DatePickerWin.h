@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PickerWin.h"
+#include "static/pickers/PickerWin.h"
 
 #include <QDateTime>
 

@@ -1,10 +1,10 @@
 #include "EasingAction.h"
 
-#include "FingerFollower.h"
 #include "GlobalConstant.h"
 #include "display/Node.h"
 #include "display/Stage.h"
 #include "display/SwipeRecognizer.h"
+#include "static/input/FingerFollower.h"
 #include "time/Scheduler.h"
 #include "time/Timer.h"
 #include "time/Tween.h"

@@ -1,8 +1,8 @@
 #include "EasingX.h"
 
-#include "FingerFollower.h"
 #include "display/Node.h"
 #include "display/Stage.h"
+#include "static/input/FingerFollower.h"
 #include "time/Tween.h"
 
 EasingX::EasingX(Node* content, Node* mask, double initialX)

@@ -2,8 +2,8 @@
 
 #include "CommonInfoBall.h"
 #include "GlobalConstant.h"
-#include "ReplyMember.h"
 #include "loading/LoadingInfoMC.h"
+#include "static/net/ReplyMember.h"
 
 #include <QJsonDocument>
 #include <QList>
@@ -26,12 +26,13 @@ QString GetNetData::refusalText(const QJsonObject& reply)
     return text.trimmed().isEmpty() ? RefusedText : text;
 }
 
-void GetNetData::send(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, bool need, int method)
+void GetNetData::send(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, Overlay overlay,
+                      Method method)
 {
     if (url.isEmpty())
         return;
     auto* request =
-        new GetNetData(url, std::move(loadData), std::move(context), std::move(ok), std::move(fail), need, method);
+        new GetNetData(url, std::move(loadData), std::move(context), std::move(ok), std::move(fail), overlay, method);
     request->start();
 }
 
@@ -68,9 +69,10 @@ void GetNetData::abortAll()
         request->abort();
 }
 
-GetNetData::GetNetData(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, bool need, int method)
+GetNetData::GetNetData(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, Overlay overlay,
+                       Method method)
     : m_url(url), m_loadData(std::move(loadData)), m_context(std::move(context)), m_ok(std::move(ok)),
-      m_fail(std::move(fail)), m_need(need), m_method(method), m_timer(this, TIMEOUT_MS, 1)
+      m_fail(std::move(fail)), m_overlayWanted(overlay), m_method(method), m_timer(this, TIMEOUT_MS, 1)
 {
     g_live.append(this);
 }
@@ -83,7 +85,7 @@ GetNetData::~GetNetData()
 
 void GetNetData::start()
 {
-    if (m_need && GlobalConstant::myStage)
+    if (m_overlayWanted == Overlay::Show && GlobalConstant::myStage)
         m_overlay = new LoadingInfoMC();
 
     m_reply = startTransfer();
@@ -107,7 +109,7 @@ HttpReply* GetNetData::startTransfer()
     if (const auto* fields = std::get_if<FormFields>(&m_loadData))
         return http->post(url, *fields);
     if (const auto* bytes = std::get_if<QByteArray>(&m_loadData)) {
-        if (m_method == 1 || m_method == 2)
+        if (m_method == Method::Put)
             return http->put(url, *bytes);
         return http->postRaw(url, *bytes);
     }

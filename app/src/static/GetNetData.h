@@ -14,6 +14,11 @@
 class HttpReply;
 class LoadingInfoMC;
 
+// Whether a request shows the loading overlay while it runs.
+enum class Overlay { Show, Hide };
+// How a raw body goes: a POST, or a PUT (uploads). A form is always a POST.
+enum class Method { Post, Put };
+
 // One request to the data server. It owns itself: it shows the loading
 // overlay (when asked), sends, waits at most 10 s, decodes the JSON reply,
 // toasts the server's refusal, calls back once and releases itself. A request
@@ -32,11 +37,10 @@ public:
 
     // Starts the request at once; the caller keeps nothing. `ok` or `fail`
     // runs once, and only while `context` lives (a window passes its
-    // lifetime()). `method` 0 sends a POST, 1 and 2 a PUT of a raw body,
-    // anything else a POST. Without a body the request is a GET. An empty url
-    // sends nothing and calls nothing.
-    static void send(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail = {}, bool need = true,
-                     int method = 0);
+    // lifetime()). A raw body goes by `method`; a form is a POST; without a
+    // body the request is a GET. An empty url sends nothing and calls nothing.
+    static void send(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail = {},
+                     Overlay overlay = Overlay::Show, Method method = Method::Post);
 
     // The truth rule of replies: absent, null, false, 0, NaN and "" are false.
     [[nodiscard]] static bool isTrue(const QJsonValue& value);
@@ -52,7 +56,7 @@ public:
     static void abortAll();
 
 private:
-    GetNetData(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, bool need, int method);
+    GetNetData(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, Overlay overlay, Method method);
     ~GetNetData() override;
     void start();
     HttpReply* startTransfer();
@@ -69,8 +73,8 @@ private:
     Lifetime m_context;
     Ok m_ok;
     Fail m_fail;
-    bool m_need;
-    int m_method;
+    Overlay m_overlayWanted;
+    Method m_method;
     QPointer<LoadingInfoMC> m_overlay;
     QPointer<HttpReply> m_reply;
     Timer m_timer;

@@ -1,13 +1,13 @@
 #include "TimePicker.h"
 
 #include "GlobalConstant.h"
-#include "ModalBackground.h"
-#include "TextButton.h"
-#include "Theme.h"
-#include "TimeWheel.h"
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "display/TouchArea.h"
+#include "static/pickers/TimeWheel.h"
+#include "static/theme/Theme.h"
+#include "static/widgets/ModalBackground.h"
+#include "static/widgets/TextButton.h"
 #include "time/Tween.h"
 
 #include <utility>

@@ -6,7 +6,7 @@
 #include "display/TouchArea.h"
 #include "login/LoginFields.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
 #include "system/SystemBrowser.h"
 #include "web/WebView.h"
 

@@ -3,7 +3,7 @@
 #include "display/TouchArea.h"
 #include "login/LoginFields.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
 
 ConfirmWin* ConfirmWin::show(const QString& msg, Callback ok, Callback cancel)
 {

@@ -4,7 +4,7 @@
 #include "display/Rect.h"
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "display/Picture.h"
 #include "display/Rect.h"
 #include "display/TouchArea.h"
-#include "static/Endpoints.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/net/Endpoints.h"
+#include "static/theme/Theme.h"
 #include "win/ContentWin.h"
 
 #include <QJsonObject>

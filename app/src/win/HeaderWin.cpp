@@ -5,7 +5,7 @@
 #include "display/Rect.h"
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
 #include "time/Tween.h"
 #include "win/secondWin/SecondLayerWin.h"
 

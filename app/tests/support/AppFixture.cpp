@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
+#include "AppShutdown.h"
 #include "display/Node.h"
-#include "static/AppShutdown.h"
 #include "static/GlobalConstant.h"
 
 #include <QCoreApplication>

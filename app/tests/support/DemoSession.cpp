@@ -2,8 +2,8 @@
 
 #include "AppFixture.h"
 
-#include "static/Endpoints.h"
 #include "static/GlobalConstant.h"
+#include "static/net/Endpoints.h"
 
 std::unique_ptr<DataServerProcess> startDemoSession(QString* error, const QDateTime& now)
 {

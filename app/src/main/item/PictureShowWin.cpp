@@ -6,10 +6,10 @@
 #include "display/Rect.h"
 #include "display/Stage.h"
 #include "display/TouchArea.h"
-#include "static/FingerFollower.h"
 #include "static/GlobalConstant.h"
-#include "static/TapTest.h"
-#include "static/Theme.h"
+#include "static/input/FingerFollower.h"
+#include "static/input/TapTest.h"
+#include "static/theme/Theme.h"
 #include "time/Scheduler.h"
 #include "win/ConfirmWin.h"
 

@@ -4,7 +4,7 @@
 #include "display/Picture.h"
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
-#include "static/TapTest.h"
+#include "static/input/TapTest.h"
 #include "win/thirdWin/ThirdLayerWin.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "AllBookingDataList.h"
 
-#include "static/BookingEndpoints.h"
 #include "static/GlobalConstant.h"
-#include "static/ReplyMember.h"
+#include "static/net/BookingEndpoints.h"
+#include "static/net/ReplyMember.h"
 
 AllBookingDataList::AllBookingDataList(double maskHeight, Swipe showUntreated, Node* parent)
     : BookingDataList(maskHeight, std::move(showUntreated), {}, parent)

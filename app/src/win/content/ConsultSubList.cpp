@@ -2,8 +2,8 @@
 
 #include "display/Rect.h"
 #include "static/GlobalConstant.h"
-#include "static/ListContent.h"
-#include "static/ReplyMember.h"
+#include "static/net/ReplyMember.h"
+#include "static/widgets/ListContent.h"
 
 #include <QJsonArray>
 

@@ -3,7 +3,7 @@
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
 
 DateBar::DateBar(const QString& date, Node* parent) : Node(parent)
 {

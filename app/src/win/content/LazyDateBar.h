@@ -1,6 +1,6 @@
 #pragma once
 
-#include "static/LazyRow.h"
+#include "static/widgets/LazyRow.h"
 
 #include <QString>
 

@@ -6,8 +6,8 @@
 #include "display/TouchArea.h"
 #include "main/MainForm.h"
 #include "static/GlobalConstant.h"
-#include "static/TapTest.h"
-#include "static/Theme.h"
+#include "static/input/TapTest.h"
+#include "static/theme/Theme.h"
 #include "time/Tween.h"
 
 #include <QUrl>

@@ -3,9 +3,9 @@
 #include "PersonalConsultingCell.h"
 #include "ReplyWin.h"
 #include "TextPromptCell.h"
-#include "static/ConsultEndpoints.h"
 #include "static/GlobalConstant.h"
-#include "static/ReplyMember.h"
+#include "static/net/ConsultEndpoints.h"
+#include "static/net/ReplyMember.h"
 
 PersonalConsultingList::PersonalConsultingList(double maskHeight, Node* parent)
     : ConsultSubList(

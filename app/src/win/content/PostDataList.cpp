@@ -5,10 +5,10 @@
 #include "PostListCell.h"
 #include "TextPromptCell.h"
 #include "display/Rect.h"
-#include "static/ColumnEndpoints.h"
 #include "static/GlobalConstant.h"
-#include "static/ListContent.h"
-#include "static/ReplyMember.h"
+#include "static/net/ColumnEndpoints.h"
+#include "static/net/ReplyMember.h"
+#include "static/widgets/ListContent.h"
 #include "win/FooterWin.h"
 
 #include <QJsonArray>

@@ -5,8 +5,8 @@
 #include "display/Rect.h"
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
-#include "static/TapTest.h"
-#include "static/Theme.h"
+#include "static/input/TapTest.h"
+#include "static/theme/Theme.h"
 #include "win/secondWin/SecondLayerWin.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ColumnDataList.h"
-#include "static/LazyRow.h"
+#include "static/widgets/LazyRow.h"
 
 #include <QString>
 

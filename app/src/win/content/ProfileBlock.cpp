@@ -5,8 +5,8 @@
 #include "display/Rect.h"
 #include "display/ServerText.h"
 #include "static/GlobalConstant.h"
-#include "static/ReplyMember.h"
-#include "static/Theme.h"
+#include "static/net/ReplyMember.h"
+#include "static/theme/Theme.h"
 
 #include <QJsonObject>
 #include <QUrl>

@@ -2,9 +2,9 @@
 
 #include "QuestionTabCell.h"
 #include "ReplyWin.h"
-#include "static/ConsultEndpoints.h"
 #include "static/GlobalConstant.h"
-#include "static/ReplyMember.h"
+#include "static/net/ConsultEndpoints.h"
+#include "static/net/ReplyMember.h"
 
 QuestionTabList::QuestionTabList(double maskHeight, Node* parent)
     : ConsultSubList(

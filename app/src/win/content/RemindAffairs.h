@@ -1,6 +1,6 @@
 #pragma once
 
-#include "static/ListContent.h"
+#include "static/widgets/ListContent.h"
 #include "time/Timer.h"
 
 #include <QPointer>

@@ -7,10 +7,10 @@
 #include "display/Picture.h"
 #include "display/Rect.h"
 #include "display/TouchArea.h"
-#include "static/Endpoints.h"
 #include "static/GlobalConstant.h"
-#include "static/ReplyMember.h"
-#include "static/Theme.h"
+#include "static/net/Endpoints.h"
+#include "static/net/ReplyMember.h"
+#include "static/theme/Theme.h"
 #include "win/ContentWin.h"
 #include "win/FooterWin.h"
 #include "win/content/PageWin.h"
@@ -98,9 +98,7 @@ void RemindTop::requestProfile()
 {
     askOnce(
         &RemindTop::m_profileAsked,
-        [this](Endpoints::Ok ok, Endpoints::Fail fail) {
-            Endpoints::doctorInfo(lifetime(), ok, fail, Endpoints::Overlay::Hidden);
-        },
+        [this](Endpoints::Ok ok, Endpoints::Fail fail) { Endpoints::doctorInfo(lifetime(), ok, fail, Overlay::Hide); },
         [this](const QJsonObject& reply) {
             // Every page made so far shows it, this block through its page.
             GlobalConstant::myDoctorInfo = reply;

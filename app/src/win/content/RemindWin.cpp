@@ -5,7 +5,7 @@
 #include "display/Rect.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
 #include "win/ContentWin.h"
 #include "win/content/bg/CommonBg.h"
 

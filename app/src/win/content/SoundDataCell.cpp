@@ -6,11 +6,11 @@
 #include "display/TouchArea.h"
 #include "media/StreamPlayer.h"
 #include "media/VoiceDevices.h"
-#include "static/ColumnEndpoints.h"
 #include "static/CommonInfoBall.h"
-#include "static/ReplyMember.h"
-#include "static/TapTest.h"
-#include "static/Theme.h"
+#include "static/input/TapTest.h"
+#include "static/net/ColumnEndpoints.h"
+#include "static/net/ReplyMember.h"
+#include "static/theme/Theme.h"
 
 #include <QJsonObject>
 

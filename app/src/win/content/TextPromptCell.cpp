@@ -2,7 +2,7 @@
 
 #include "display/Label.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
 
 TextPromptCell::TextPromptCell(const QString& str, Node* parent) : Node(parent)
 {

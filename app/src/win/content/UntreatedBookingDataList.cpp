@@ -1,8 +1,8 @@
 #include "UntreatedBookingDataList.h"
 
-#include "static/BookingEndpoints.h"
 #include "static/GlobalConstant.h"
-#include "static/ReplyMember.h"
+#include "static/net/BookingEndpoints.h"
+#include "static/net/ReplyMember.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "bg/CommonBg.h"
 #include "display/Rect.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
 #include "time/Tween.h"
 #include "win/ContentWin.h"
 

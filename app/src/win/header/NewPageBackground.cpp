@@ -1,7 +1,7 @@
 #include "NewPageBackground.h"
 
 #include "static/GlobalConstant.h"
-#include "static/ModalBackground.h"
+#include "static/widgets/ModalBackground.h"
 #include "win/topmostWin/TopmostMc.h"
 
 NewPageBackground::NewPageBackground()

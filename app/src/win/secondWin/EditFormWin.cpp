@@ -3,11 +3,11 @@
 #include "SecondLayerWin.h"
 #include "display/Rect.h"
 #include "static/CommonInfoBall.h"
-#include "static/CommonTexts.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
-#include "static/ModalBackground.h"
-#include "static/Theme.h"
+#include "static/theme/CommonTexts.h"
+#include "static/theme/Theme.h"
+#include "static/widgets/ModalBackground.h"
 #include "win/ConfirmWin.h"
 
 EditFormWin::EditFormWin(Node* parent) : Node(parent)

@@ -1,10 +1,10 @@
 #include "EditScheduleWin.h"
 
-#include "static/BookingEndpoints.h"
 #include "static/GlobalConstant.h"
-#include "static/ReplyMember.h"
-#include "static/ScheduleForm.h"
+#include "static/net/BookingEndpoints.h"
+#include "static/net/ReplyMember.h"
 #include "win/content/BookingList.h"
+#include "win/secondWin/schedule/ScheduleForm.h"
 #include "win/thirdWin/ThirdLayerWin.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "EditSoundWin.h"
 
-#include "static/ColumnEndpoints.h"
 #include "static/GlobalConstant.h"
-#include "static/ReplyMember.h"
-#include "static/SoundForm.h"
+#include "static/net/ColumnEndpoints.h"
+#include "static/net/ReplyMember.h"
 #include "win/content/ColumnDataList.h"
+#include "win/secondWin/post/SoundForm.h"
 
 #include <QUrl>
 

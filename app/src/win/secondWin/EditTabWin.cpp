@@ -3,12 +3,12 @@
 #include "QuestionContentCell.h"
 #include "SecondLayerWin.h"
 #include "display/Rect.h"
-#include "static/ConsultEndpoints.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
-#include "static/ListContent.h"
-#include "static/ReplyMember.h"
-#include "static/Theme.h"
+#include "static/net/ConsultEndpoints.h"
+#include "static/net/ReplyMember.h"
+#include "static/theme/Theme.h"
+#include "static/widgets/ListContent.h"
 
 #include <QJsonArray>
 

@@ -4,12 +4,12 @@
 #include "display/Rect.h"
 #include "display/TextEntry.h"
 #include "display/TouchArea.h"
-#include "static/BookingEndpoints.h"
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
-#include "static/ReplyMember.h"
-#include "static/TapTest.h"
-#include "static/Theme.h"
+#include "static/input/TapTest.h"
+#include "static/net/BookingEndpoints.h"
+#include "static/net/ReplyMember.h"
+#include "static/theme/Theme.h"
 #include "text/SoftKeyboard.h"
 
 #include <QQuickItem>

@@ -4,12 +4,12 @@
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "display/ServerText.h"
-#include "static/BookingEndpoints.h"
 #include "static/EasingAction.h"
 #include "static/EasingX.h"
 #include "static/GlobalConstant.h"
-#include "static/ReplyMember.h"
-#include "static/Theme.h"
+#include "static/net/BookingEndpoints.h"
+#include "static/net/ReplyMember.h"
+#include "static/theme/Theme.h"
 
 #include <QJsonArray>
 

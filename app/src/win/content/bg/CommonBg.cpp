@@ -2,7 +2,7 @@
 
 #include "display/Rect.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
 
 CommonBg::CommonBg(Node* parent) : Node(parent)
 {

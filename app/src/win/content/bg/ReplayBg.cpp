@@ -2,7 +2,7 @@
 
 #include "display/Rect.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
 
 ReplayBg::ReplayBg(double listHeight, Node* parent) : Node(parent)
 {

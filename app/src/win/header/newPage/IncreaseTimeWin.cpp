@@ -1,11 +1,11 @@
 #include "IncreaseTimeWin.h"
 
 #include "display/Label.h"
-#include "static/BookingEndpoints.h"
 #include "static/GlobalConstant.h"
-#include "static/ScheduleForm.h"
-#include "static/Theme.h"
+#include "static/net/BookingEndpoints.h"
+#include "static/theme/Theme.h"
 #include "win/content/BookingList.h"
+#include "win/secondWin/schedule/ScheduleForm.h"
 #include "win/topmostWin/TopmostMc.h"
 
 IncreaseTimeWin::IncreaseTimeWin()

@@ -5,10 +5,10 @@
 #include "display/TextEntry.h"
 #include "display/TouchArea.h"
 #include "static/CommonInfoBall.h"
-#include "static/ConsultEndpoints.h"
-#include "static/TapTest.h"
-#include "static/TextButton.h"
-#include "static/Theme.h"
+#include "static/input/TapTest.h"
+#include "static/net/ConsultEndpoints.h"
+#include "static/theme/Theme.h"
+#include "static/widgets/TextButton.h"
 #include "text/FocusChain.h"
 
 #include <QQuickItem>

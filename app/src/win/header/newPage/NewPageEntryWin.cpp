@@ -3,7 +3,7 @@
 #include "display/Label.h"
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
 #include "time/Tween.h"
 #include "win/header/NewPageMenu.h"
 #include "win/topmostWin/TopmostMc.h"

@@ -2,8 +2,8 @@
 
 #include "display/Label.h"
 #include "display/TouchArea.h"
-#include "static/KeyboardLift.h"
-#include "static/Theme.h"
+#include "static/input/KeyboardLift.h"
+#include "static/theme/Theme.h"
 #include "win/secondWin/post/PostForm.h"
 #include "win/secondWin/post/PostTexts.h"
 

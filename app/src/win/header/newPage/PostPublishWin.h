@@ -1,7 +1,7 @@
 #pragma once
 
 #include "NewPageEntryWin.h"
-#include "static/ColumnEndpoints.h"
+#include "static/net/ColumnEndpoints.h"
 
 #include <QString>
 

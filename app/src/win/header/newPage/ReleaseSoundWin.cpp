@@ -1,8 +1,8 @@
 #include "ReleaseSoundWin.h"
 
-#include "static/ColumnEndpoints.h"
-#include "static/SoundForm.h"
+#include "static/net/ColumnEndpoints.h"
 #include "win/content/ColumnDataList.h"
+#include "win/secondWin/post/SoundForm.h"
 
 ReleaseSoundWin::ReleaseSoundWin()
     : m_form(new SoundForm(QStringLiteral("发布语音"), SoundForm::LimitTip::Processing,

@@ -8,7 +8,7 @@
 
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
 #include "text/SoftKeyboard.h"
 #include "time/Tween.h"
 #include <QQuickItem>

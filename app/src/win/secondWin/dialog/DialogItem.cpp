@@ -11,8 +11,8 @@
 #include "media/StreamPlayer.h"
 #include "media/VoiceDevices.h"
 #include "static/GlobalConstant.h"
-#include "static/TapTest.h"
-#include "static/Theme.h"
+#include "static/input/TapTest.h"
+#include "static/theme/Theme.h"
 #include "win/thirdWin/ThirdLayerWin.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "VoiceMessageSender.h"
 
-#include "static/DialogEndpoints.h"
-#include "static/VoiceRecorder.h"
+#include "static/media/VoiceRecorder.h"
+#include "static/net/DialogEndpoints.h"
 
 VoiceMessageSender::VoiceMessageSender(const QString& uid, Lifetime window)
     : m_uid(uid), m_window(window), m_recorder(new VoiceRecorder(Lifetime(this), this))

@@ -3,7 +3,7 @@
 #include "PostForm.h"
 #include "PostPictureStrip.h"
 #include "PostReply.h"
-#include "static/PostFieldLimits.h"
+#include "static/net/PostFieldLimits.h"
 
 BlogFields::BlogFields(PostForm* form, const PostPictureSetup& pictureSetup, const PostPictureSetup& thumbSetup,
                        PostThumbSlot::History history)

@@ -2,7 +2,7 @@
 
 #include "PostPictureSetup.h"
 #include "PostThumbSlot.h"
-#include "static/ColumnEndpoints.h"
+#include "static/net/ColumnEndpoints.h"
 
 #include <QJsonObject>
 

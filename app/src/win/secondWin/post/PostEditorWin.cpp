@@ -5,8 +5,8 @@
 #include "display/TouchArea.h"
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
-#include "static/KeyboardLift.h"
-#include "static/Theme.h"
+#include "static/input/KeyboardLift.h"
+#include "static/theme/Theme.h"
 #include "win/content/ColumnDataList.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "static/ColumnEndpoints.h"
+#include "static/net/ColumnEndpoints.h"
 #include "win/secondWin/EditFormWin.h"
 
 #include <QJsonObject>

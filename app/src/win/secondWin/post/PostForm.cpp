@@ -4,11 +4,11 @@
 #include "display/Rect.h"
 #include "display/TouchArea.h"
 #include "static/CommonInfoBall.h"
-#include "static/PostFieldLimits.h"
-#include "static/TapTest.h"
-#include "static/TextButton.h"
-#include "static/Theme.h"
-#include "static/TitleField.h"
+#include "static/input/TapTest.h"
+#include "static/net/PostFieldLimits.h"
+#include "static/theme/Theme.h"
+#include "static/widgets/TextButton.h"
+#include "static/widgets/TitleField.h"
 #include "text/FocusChain.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "PostReply.h"
 #include "static/CameraWin.h"
-#include "static/ColumnEndpoints.h"
 #include "static/CommonInfoBall.h"
-#include "static/ReplyMember.h"
+#include "static/net/ColumnEndpoints.h"
+#include "static/net/ReplyMember.h"
 
 void PostPicturePick::open(Node* layer, Lifetime context, PictureUpload::DecodeFailure onFailure, Uploaded uploaded)
 {

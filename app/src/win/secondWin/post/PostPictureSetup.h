@@ -1,6 +1,6 @@
 #pragma once
 
-#include "static/PictureUpload.h"
+#include "static/net/PictureUpload.h"
 
 #include <QString>
 

@@ -8,8 +8,8 @@
 #include "static/CameraWin.h"
 #include "static/CommonInfoBall.h"
 #include "static/EasingX.h"
-#include "static/TapTest.h"
-#include "static/Theme.h"
+#include "static/input/TapTest.h"
+#include "static/theme/Theme.h"
 
 PostPictureStrip::PostPictureStrip(PostPictureSetup setup, double width, Node* parent)
     : Node(parent), m_setup(std::move(setup))

@@ -1,6 +1,6 @@
 #include "PostReply.h"
 
-#include "static/ReplyMember.h"
+#include "static/net/ReplyMember.h"
 
 #include <limits>
 

@@ -6,8 +6,8 @@
 #include "display/TouchArea.h"
 #include "main/item/QuestionPictureItem.h"
 #include "static/CommonInfoBall.h"
-#include "static/TextButton.h"
-#include "static/Theme.h"
+#include "static/theme/Theme.h"
+#include "static/widgets/TextButton.h"
 
 namespace {
 constexpr double BUTTON_W = 200;

@@ -2,7 +2,7 @@
 
 #include "PostForm.h"
 #include "PostReply.h"
-#include "static/PostFieldLimits.h"
+#include "static/net/PostFieldLimits.h"
 
 VideoFields::VideoFields(PostForm* form, const PostPictureSetup& pictures, PostThumbSlot::History history,
                          Toasts toasts)

@@ -1,0 +1,97 @@
+#include "ColumnEndpoints.h"
+
+#include "EndpointsRequest.h"
+#include "static/GlobalConstant.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using R = EndpointsRequest;
+
+void ColumnEndpoints::articleList(PostKind kind, Lifetime context, Ok ok, Fail fail)
+{
+    const FormFields fields = R::doctorForm()
+                                  .add(QStringLiteral("cid"), int(kind))
+                                  .add(QStringLiteral("page"), 1)
+                                  .add(QStringLiteral("amount"), R::WHOLE_LIST);
+    post(GlobalConstant::nDoctorArticleListURL, fields, context, std::move(ok), std::move(fail));
+}
+
+void ColumnEndpoints::articleDetails(qint64 aid, Lifetime context, Ok ok, Fail fail)
+{
+    const FormFields fields = FormFields().add(QStringLiteral("aid"), aid).add(QStringLiteral("did"), R::doctorId());
+    post(GlobalConstant::nDoctorArticleDetailsURL, fields, context, std::move(ok), std::move(fail));
+}
+
+void ColumnEndpoints::addArticle(const ArticleFields& article, Lifetime context, Ok ok, Fail fail)
+{
+    FormFields fields = R::doctorForm();
+    addPostFields(fields, article, true);
+    post(GlobalConstant::nDoctorAddArticleURL, fields, context, std::move(ok), std::move(fail));
+}
+
+void ColumnEndpoints::modifyArticle(qint64 aid, const ArticleFields& article, Lifetime context, Ok ok, Fail fail)
+{
+    FormFields fields = R::doctorForm().add(QStringLiteral("aid"), aid);
+    addPostFields(fields, article, article.kind == PostKind::Video);
+    post(GlobalConstant::nDoctorModifyArticleURL, fields, context, std::move(ok), std::move(fail));
+}
+
+void ColumnEndpoints::deleteArticle(qint64 aid, Lifetime context, Ok ok, Fail fail)
+{
+    const FormFields fields = FormFields().add(QStringLiteral("aid"), aid).add(QStringLiteral("did"), R::doctorId());
+    post(GlobalConstant::nDoctorDeleteArticleURL, fields, context, std::move(ok), std::move(fail));
+}
+
+void ColumnEndpoints::addPicture(const QByteArray& jpeg, Lifetime context, Ok ok, Fail fail)
+{
+    // This script takes the doctor's id under `uid`.
+    const R::Query query{{QStringLiteral("uid"), R::doctorId()},
+                         {QStringLiteral("direction"), QString::number(R::DIRECTION_DOCTOR)}};
+    R::upload(GlobalConstant::nDoctorPictureSaveURL, query, jpeg, context, std::move(ok), std::move(fail));
+}
+
+void ColumnEndpoints::uploadVoice(const QByteArray& mp3, Lifetime context, VoiceDone done)
+{
+    const QString url = R::withQuery(GlobalConstant::nDoctorVoiceSaveURL, {{QStringLiteral("did"), R::doctorId()}});
+    HttpReply* reply = Http::instance()->put(QUrl(url), mp3);
+    // No reply text at all reads as an empty one: not stored.
+    auto finish = [reply, context, done](const QByteArray& body) {
+        reply->deleteLater();
+        if (context.isAlive())
+            voiceReplied(body, done);
+    };
+    QObject::connect(reply, &HttpReply::finished, reply, [finish](const QByteArray& body, int) { finish(body); });
+    QObject::connect(reply, &HttpReply::failed, reply, [finish](const QString&) { finish({}); });
+}
+
+void ColumnEndpoints::addPostFields(FormFields& fields, const ArticleFields& article, bool withType)
+{
+    if (withType)
+        fields.add(QStringLiteral("type"), int(article.kind));
+    fields.add(QStringLiteral("title"), article.title)
+        .add(QStringLiteral("content"), article.content)
+        .add(QStringLiteral("link"), article.link);
+    if (article.kind != PostKind::Sound)
+        fields.add(QStringLiteral("thumb"), article.thumb);
+    fields.add(QStringLiteral("abstract"), QString()).add(QStringLiteral("keyword"), QString());
+    if (article.kind == PostKind::Blog) {
+        for (qint64 id : article.pictureIds)
+            fields.add(QStringLiteral("picturelist[]"), id);
+    }
+}
+
+void ColumnEndpoints::post(const QString& url, const FormFields& fields, Lifetime context, Ok ok, Fail fail)
+{
+    R::post(url, fields, Overlay::Show, context, std::move(ok), std::move(fail));
+}
+
+void ColumnEndpoints::voiceReplied(const QByteArray& body, const VoiceDone& done)
+{
+    if (!done)
+        return;
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    const QJsonObject reply = doc.object();
+    const bool stored = doc.isObject() && GetNetData::isTrue(reply.value(QStringLiteral("result")));
+    done(stored, stored ? reply.value(QStringLiteral("url")).toString() : QString());
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "static/GetNetData.h"
+
+#include <QString>
+
+// Consultation tab, question square and word-library scripts.
+class ConsultEndpoints {
+public:
+    using Ok = GetNetData::Ok;
+    using Fail = GetNetData::Fail;
+
+    ConsultEndpoints() = delete;
+
+    // doctor_message.php: patients who left messages, whole list.
+    static void doctorMessage(Lifetime context, Ok ok, Fail fail = {});
+    // tab_list.php: the question square's tabs.
+    static void tabList(Lifetime context, Ok ok, Fail fail = {});
+    // question_list.php: one page of 20 of a tab, without overlay (paged by pulling).
+    static void questionList(qint64 tabid, int page, Lifetime context, Ok ok, Fail fail = {});
+    // question_details.php: the question with its pictures and answers.
+    static void questionDetails(qint64 id, Lifetime context, Ok ok, Fail fail = {});
+    // doctor_question_answer.php
+    static void answerQuestion(qint64 qid, const QString& answer, Lifetime context, Ok ok, Fail fail = {});
+    // add_database.php: a word-library entry.
+    static void addDatabase(const QString& title, const QString& content, Lifetime context, Ok ok, Fail fail = {});
+};

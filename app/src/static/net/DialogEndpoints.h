@@ -1,0 +1,36 @@
+#pragma once
+
+#include "static/GetNetData.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// The patient dialog's scripts: message pages and the three kinds of message.
+// `uid` is the patient's id.
+class DialogEndpoints {
+public:
+    using Ok = GetNetData::Ok;
+    using Fail = GetNetData::Fail;
+
+    DialogEndpoints() = delete;
+
+    // message_history.php: page `page` (from 1) of messages before `before`, newest first; overlay on.
+    static void messageHistoryOlder(const QString& uid, const QDateTime& before, int page, Lifetime context, Ok ok,
+                                    Fail fail = {});
+    // message_history.php: messages after `after`, newest first; no overlay (polled).
+    static void messageHistoryNewer(const QString& uid, const QDateTime& after, Lifetime context, Ok ok,
+                                    Fail fail = {});
+    // add_message_text.php
+    static void addMessageText(const QString& uid, const QString& text, Lifetime context, Ok ok, Fail fail = {});
+    // add_message_voice.php: one MP3 recording as the raw body.
+    static void addMessageVoice(const QString& uid, const QByteArray& mp3, Lifetime context, Ok ok, Fail fail = {});
+    // add_message_picture.php: one JPEG picture as the raw body.
+    static void addMessagePicture(const QString& uid, const QByteArray& jpeg, Lifetime context, Ok ok, Fail fail = {});
+
+private:
+    static void history(const FormFields& fields, Overlay overlay, Lifetime context, Ok ok, Fail fail);
+    static void upload(const QString& url, const QString& uid, const QByteArray& body, Lifetime context, Ok ok,
+                       Fail fail);
+    static QString timeText(const QDateTime& time);
+};

@@ -1,0 +1,44 @@
+#include "Endpoints.h"
+
+#include "EndpointsRequest.h"
+#include "static/GlobalConstant.h"
+
+using R = EndpointsRequest;
+
+void Endpoints::opening(Lifetime context, Ok ok, Fail fail)
+{
+    R::post(R::withRandom(GlobalConstant::nDefaultURL), FormFields(), Overlay::Show, context, std::move(ok),
+            std::move(fail));
+}
+
+void Endpoints::doctorLogin(const QString& user, const QString& password, Lifetime context, Ok ok, Fail fail)
+{
+    FormFields fields;
+    fields.add(QStringLiteral("user"), user)
+        .add(QStringLiteral("password"), password)
+        .add(QStringLiteral("version"), GlobalConstant::VERSION)
+        .add(QStringLiteral("os"), GlobalConstant::myOS)
+        .add(QStringLiteral("channel"), GlobalConstant::myMarket);
+    R::addSource(fields);
+    R::post(GlobalConstant::nLoginURL, fields, Overlay::Show, context, std::move(ok), std::move(fail));
+}
+
+void Endpoints::doctorInfo(Lifetime context, Ok ok, Fail fail, Overlay overlay)
+{
+    const FormFields fields =
+        FormFields().add(QStringLiteral("uid"), QString()).add(QStringLiteral("did"), R::doctorId());
+    R::post(GlobalConstant::nDoctorInfoURL, fields, overlay, context, std::move(ok), std::move(fail));
+}
+
+void Endpoints::doctorNotification(NotificationFrom from, Lifetime context, Ok ok, Fail fail)
+{
+    FormFields fields = R::doctorForm();
+    if (from == NotificationFrom::Home)
+        R::addSource(fields);
+    R::post(GlobalConstant::nDoctorNotificationURL, fields, Overlay::Hide, context, std::move(ok), std::move(fail));
+}
+
+void Endpoints::doctorRanking(Lifetime context, Ok ok, Fail fail)
+{
+    R::post(GlobalConstant::nDoctorRankURL, R::doctorForm(), Overlay::Hide, context, std::move(ok), std::move(fail));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "static/GetNetData.h"
+
+#include <QString>
+
+// Start-up, sign-in and home scripts. Every operation reads the doctor's id
+// and the script address from GlobalConstant; `fail` is optional everywhere.
+// In every typed operation (here and in the other *Endpoints classes) the
+// callbacks run only while `context` lives; the request runs to its end anyway.
+class Endpoints {
+public:
+    using Ok = GetNetData::Ok;
+    using Fail = GetNetData::Fail;
+
+    // Who asks for the reminder counts: the home tab also sends the install source.
+    enum class NotificationFrom { Footer, Home };
+
+    Endpoints() = delete;
+
+    // loadopenning_doctor.php: server notice, page links, newest versions.
+    static void opening(Lifetime context, Ok ok, Fail fail = {});
+    // doctor_login.php: `uuid` is the doctor's id.
+    static void doctorLogin(const QString& user, const QString& password, Lifetime context, Ok ok, Fail fail = {});
+    // doctor_info.php: the doctor's profile; asked again in the background without overlay.
+    static void doctorInfo(Lifetime context, Ok ok, Fail fail = {}, Overlay overlay = Overlay::Show);
+    // doctor_notification.php, without overlay (polled).
+    static void doctorNotification(NotificationFrom from, Lifetime context, Ok ok, Fail fail = {});
+    // doctor_ranking.php, without overlay.
+    static void doctorRanking(Lifetime context, Ok ok, Fail fail = {});
+};

@@ -1,0 +1,94 @@
+#include "TimeWheel.h"
+
+#include "display/Label.h"
+#include "display/Rect.h"
+#include "display/Stage.h"
+#include "display/TouchArea.h"
+#include "static/theme/Theme.h"
+#include "time/Scheduler.h"
+#include "time/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Where value v's row lies in the strip, so that the strip at yOf(v) shows it in the middle row.
+constexpr double rowTop(int v)
+{
+    return TimeWheel::ROW - TimeWheel::ZERO_Y + v * TimeWheel::ROW;
+}
+} // namespace
+
+TimeWheel::TimeWheel(int last, Node* frame, Node* parent) : Node(parent), m_last(last), m_frame(frame)
+{
+    auto* chosenRow = new Rect(WIDTH, ROW, Theme::BrandLight, this);
+    chosenRow->setY(ROW);
+    m_window = new Rect(WIDTH, HEIGHT, Qt::transparent, this);
+    buildStrip();
+    m_control = new TouchArea(WIDTH, HEIGHT, this);
+    m_control->onPress = [this](QPointF local) { pressed(local); };
+}
+
+void TimeWheel::buildStrip()
+{
+    m_strip = new Node(this);
+    m_strip->setMask(m_window);
+    for (int v = 0; v <= m_last; ++v) {
+        auto* digits =
+            new Label(QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')), Theme::FontTitle + 8, Theme::Text, m_strip);
+        digits->setPos((WIDTH - digits->textWidth()) / 2, rowTop(v) + (ROW - digits->textHeight()) / 2);
+    }
+    m_strip->setY(yOf(0));
+}
+
+int TimeWheel::valueAt(double y)
+{
+    return int(std::abs(std::floor((y - ZERO_Y) / ROW + 0.5)));
+}
+
+void TimeWheel::snapTo(int value)
+{
+    m_value = std::clamp(value, 0, m_last);
+    Tween::to(m_strip, {{Prop::Y, yOf(m_value)}}, SNAP_MS, Ease::CircIn);
+}
+
+double TimeWheel::clamped(double y) const
+{
+    return std::clamp(y, yOf(m_last), yOf(0));
+}
+
+double TimeWheel::fingerY() const
+{
+    Stage* stage = Stage::instance();
+    return stage ? m_frame->mapFromScreen(stage->pointer()).y() : 0;
+}
+
+void TimeWheel::pressed(QPointF local)
+{
+    Tween::killTweensOf(m_strip);
+    m_downFinger = m_frame->mapFromScreen(m_control->mapToScreen(local)).y();
+    m_downStrip = m_strip->y();
+    m_frames = Scheduler::instance()->addFrameListener(lifetime(), [this] { follow(); });
+    if (Stage* stage = Stage::instance())
+        m_release = stage->addReleaseListener(lifetime(), [this](QPointF) { released(); });
+}
+
+void TimeWheel::follow()
+{
+    m_strip->setY(clamped(m_downStrip + fingerY() - m_downFinger));
+}
+
+void TimeWheel::released()
+{
+    follow();
+    m_frames.reset();
+    m_release.reset();
+    snapTo(valueAt(m_strip->y()));
+}
+
+void TimeWheel::stop()
+{
+    m_frames.reset();
+    m_release.reset();
+    m_control->setActive(false);
+}

@@ -1,0 +1,21 @@
+#include "ModalBackground.h"
+
+#include "display/TouchArea.h"
+#include "static/GlobalConstant.h"
+#include "static/input/TapTest.h"
+#include "static/theme/Theme.h"
+
+#include <cmath>
+
+ModalBackground::ModalBackground(Node* parent, std::function<void()> onTap)
+    : Rect(GlobalConstant::MAIN_WIDTH, screenHeight(), Theme::Dim, parent),
+      m_area(new TouchArea(GlobalConstant::MAIN_WIDTH, screenHeight(), this))
+{
+    if (onTap)
+        new TapTest(m_area, std::move(onTap), TapTest::Rule::Button);
+}
+
+double ModalBackground::screenHeight()
+{
+    return std::ceil(GlobalConstant::myStageHeight / GlobalConstant::myScale);
+}

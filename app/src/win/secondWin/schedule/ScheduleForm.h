@@ -1,0 +1,74 @@
+#pragma once
+
+#include "display/Node.h"
+#include "static/net/BookingEndpoints.h"
+
+#include <QDateTime>
+
+#include <functional>
+
+class FocusChain;
+class Label;
+class TextEntry;
+class TouchArea;
+
+// The five fields of a schedule slot with their hints, the date and time
+// buttons that open the pickers, and the save and second buttons. Shared by
+// the add window and the slot editor; what saving and the second button do
+// is theirs. Save runs only when the four required texts are filled; the
+// first empty one is named in a toast instead. While the soft keyboard is
+// open the form moves up as far as the focused field needs to stay above it.
+class ScheduleForm : public Node {
+    Q_OBJECT
+public:
+    static constexpr double WIDTH = 640;
+
+    // `pickerLayer` names the layer the pickers open in; `secondCaption` is
+    // the face of cancellBn.
+    ScheduleForm(std::function<Node*()> pickerLayer, const QString& secondCaption, Node* parent = nullptr);
+
+    // Runs with the texts as typed once the checks pass.
+    std::function<void(const BookingEndpoints::ScheduleFields&)> onSave;
+    std::function<void()> onSecond;
+
+    // Returns the five texts as typed.
+    [[nodiscard]] BookingEndpoints::ScheduleFields texts() const;
+    // Fills the five fields (a loaded slot).
+    void setTexts(const BookingEndpoints::ScheduleFields& slot);
+
+    // The picker answers: write the day as yyyy-mm-dd, the time as hh:mm.
+    void selectDate(const QDateTime& day);
+    void selectTime(int hour, int minute);
+
+    // Switches save and the second button off while a request is under way, on again after.
+    void setButtonsActive(bool active);
+
+    TextEntry* dayTxt = nullptr;
+    TextEntry* beginTimeTxt = nullptr;
+    TextEntry* durationTxt = nullptr;
+    TextEntry* priceTxt = nullptr;
+    TextEntry* remarkTxt = nullptr;
+    Label* dayTxt2 = nullptr;
+    Label* beginTimeTxt2 = nullptr;
+    Label* durationTxt2 = nullptr;
+    Label* priceTxt2 = nullptr;
+    Label* remarkTxt2 = nullptr;
+    TouchArea* mSelectDate = nullptr;
+    TouchArea* mSelectTime = nullptr;
+    TouchArea* saveBn = nullptr;
+    TouchArea* cancellBn = nullptr;
+
+private:
+    TextEntry* addField(const QString& caption, const QString& hint, Label** hintTxt, double entryWidth);
+    TouchArea* addPickerButton(std::function<void()> open);
+    void buildButtons(const QString& secondCaption);
+    void openDatePicker();
+    void openTimePicker();
+    void save();
+    [[nodiscard]] static bool pickerOpen();
+    [[nodiscard]] QList<TextEntry*> fields() const;
+
+    std::function<Node*()> m_pickerLayer;
+    FocusChain* m_focus;
+    double m_nextY = 0;
+};
