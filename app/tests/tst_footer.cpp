@@ -9,6 +9,7 @@
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "static/net/Endpoints.h"
+#include "static/net/ReplyMember.h"
 #include "static/theme/Theme.h"
 #include "win/ContentWin.h"
 #include "win/FooterWin.h"
@@ -142,8 +143,8 @@ private slots:
     {
         signIn();
         const QJsonObject truth = serverCounts();
-        const int messages = FooterWin::countFrom(truth.value(QStringLiteral("newmessage")));
-        const int bookings = FooterWin::countFrom(truth.value(QStringLiteral("newbooking")));
+        const int messages = ReplyMember::countOf(truth, QStringLiteral("newmessage"));
+        const int bookings = ReplyMember::countOf(truth, QStringLiteral("newbooking"));
         QVERIFY(messages > 0 && bookings > 0);
 
         FooterWin* footer = buildFrame();
@@ -254,7 +255,7 @@ private slots:
         QCOMPARE(looksOf(footer), Looks({1, 1, 1, 1, 1}));
     }
 
-    void countFrom_data()
+    void countOf_data()
     {
         QTest::addColumn<QJsonValue>("value");
         QTest::addColumn<int>("count");
@@ -267,19 +268,17 @@ private slots:
         QTest::newRow("text that is no number") << QJsonValue(QStringLiteral("many")) << 0;
         QTest::newRow("empty text") << QJsonValue(QString()) << 0;
         QTest::newRow("beyond an integer") << QJsonValue(1e12) << std::numeric_limits<int>::max();
+        QTest::newRow("below an integer") << QJsonValue(-1e12) << std::numeric_limits<int>::min();
+        QTest::newRow("an object") << QJsonValue(QJsonObject{{"n", 2}}) << 0;
     }
 
-    void countFrom()
+    void countOf()
     {
         QFETCH(QJsonValue, value);
-        QTEST(FooterWin::countFrom(value), "count");
-    }
-
-    void countFromReadsAReplyMember()
-    {
-        const QJsonObject reply = QJsonDocument::fromJson(R"({"newmessage": 3.7})").object();
-        QCOMPARE(FooterWin::countFrom(reply.value(QStringLiteral("newmessage"))), 3);
-        QCOMPARE(FooterWin::countFrom(reply.value(QStringLiteral("newbooking"))), 0);
+        QJsonObject reply;
+        if (!value.isUndefined())
+            reply.insert(QStringLiteral("newmessage"), value);
+        QTEST(ReplyMember::countOf(reply, QStringLiteral("newmessage")), "count");
     }
 
     void removalEmptiesAndStopsTheTabs()

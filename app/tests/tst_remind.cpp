@@ -14,6 +14,7 @@
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
 #include "static/net/Endpoints.h"
+#include "static/net/ReplyMember.h"
 #include "static/theme/Theme.h"
 #include "win/BrowserWin.h"
 #include "win/ContentWin.h"
@@ -128,8 +129,8 @@ private slots:
         QCOMPARE(affairs->warningURL, text(truth, "warningurl"));
 
         FooterWin* footer = GlobalConstant::myFooterWin;
-        QCOMPARE(footer->messageNum, FooterWin::countFrom(truth.value(QStringLiteral("newmessage"))));
-        QCOMPARE(footer->newBookingNum, FooterWin::countFrom(truth.value(QStringLiteral("newbooking"))));
+        QCOMPARE(footer->messageNum, ReplyMember::countOf(truth, QStringLiteral("newmessage")));
+        QCOMPARE(footer->newBookingNum, ReplyMember::countOf(truth, QStringLiteral("newbooking")));
     }
 
     void profileFromTheServer()
@@ -266,7 +267,7 @@ private slots:
         QVERIFY(AppFixture::settled());
 
         QCOMPARE(footer->newBookingNum, bookingsBefore + 1);
-        const int warnings = FooterWin::countFrom(before.value(QStringLiteral("newwarning"))) + 1;
+        const int warnings = ReplyMember::countOf(before, QStringLiteral("newwarning")) + 1;
         QCOMPARE(affairs->bloodPressTxt->text(), "您有 " + QString::number(warnings) + " 条血压预警提示，请点击查看");
         QCOMPARE(affairs->newBookingTxt->text(), "今天内您有 " + QString::number(bookingsBefore + 1) + " 个新增预约单");
         QVERIFY(!footer->video->isVisible());

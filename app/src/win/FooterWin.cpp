@@ -7,14 +7,12 @@
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
 #include "static/net/Endpoints.h"
+#include "static/net/ReplyMember.h"
 #include "static/theme/Theme.h"
 #include "win/ContentWin.h"
 
 #include <QJsonObject>
 #include <QPointer>
-
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -52,15 +50,6 @@ int unselectedFrame(int page)
     return 3 - selectedFrame(page);
 }
 
-int clampToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    constexpr double lo = std::numeric_limits<int>::min();
-    constexpr double hi = std::numeric_limits<int>::max();
-    return int(std::trunc(std::clamp(value, lo, hi)));
-}
-
 } // namespace
 
 FooterWin::FooterWin()
@@ -86,18 +75,6 @@ FooterWin::FooterWin()
     setTabsActive(true);
     showBadge(m_message, messageNum);
     showBadge(m_video, newBookingNum);
-}
-
-int FooterWin::countFrom(const QJsonValue& value)
-{
-    if (value.isDouble())
-        return clampToInt(value.toDouble());
-    if (value.isString()) {
-        bool ok = false;
-        const double number = value.toString().trimmed().toDouble(&ok);
-        return ok ? clampToInt(number) : 0;
-    }
-    return 0;
 }
 
 void FooterWin::clickColumnBn()
@@ -154,8 +131,8 @@ void FooterWin::press(int page)
 void FooterWin::requestCounts()
 {
     Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, lifetime(), [this](const QJsonObject& reply) {
-        messageNum = countFrom(reply.value(QStringLiteral("newmessage")));
-        newBookingNum = countFrom(reply.value(QStringLiteral("newbooking")));
+        messageNum = ReplyMember::countOf(reply, QStringLiteral("newmessage"));
+        newBookingNum = ReplyMember::countOf(reply, QStringLiteral("newbooking"));
     });
 }
 

@@ -26,10 +26,6 @@ public:
     // Registers itself in GlobalConstant::myFooterWin; both badges hidden.
     FooterWin();
 
-    // A count as a reply carries it: a fraction is cut, a text of digits is
-    // read as its number, anything else (missing, null) gives 0.
-    static int countFrom(const QJsonValue& value);
-
     void clickColumnBn();
     void clickReplyBn();
     void clickRemindBn();

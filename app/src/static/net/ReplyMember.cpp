@@ -3,11 +3,22 @@
 #include <QJsonValue>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 // Above this a double no longer holds every whole number.
 constexpr double LARGEST_EXACT_WHOLE = 9007199254740992.0; // 2^53
+
+int clampToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double lo = std::numeric_limits<int>::min();
+    constexpr double hi = std::numeric_limits<int>::max();
+    return int(std::trunc(std::clamp(value, lo, hi)));
+}
 } // namespace
 
 std::optional<QString> ReplyMember::textOf(const QJsonObject& reply, const QString& key)
@@ -64,4 +75,17 @@ std::optional<QString> ReplyMember::idOf(const QJsonObject& reply, const QString
     if (!number || std::trunc(*number) != *number || std::abs(*number) > LARGEST_EXACT_WHOLE)
         return std::nullopt;
     return QString::number(*number, 'f', 0);
+}
+
+int ReplyMember::countOf(const QJsonObject& reply, const QString& key)
+{
+    const QJsonValue value = reply.value(key);
+    if (value.isDouble())
+        return clampToInt(value.toDouble());
+    if (value.isString()) {
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        return ok ? clampToInt(number) : 0;
+    }
+    return 0;
 }

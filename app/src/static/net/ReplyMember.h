@@ -31,4 +31,8 @@ public:
     // fraction or exponent. Numbers beyond 2^53 are refused, their digits
     // being lost in the reply's decoding already.
     [[nodiscard]] static std::optional<QString> idOf(const QJsonObject& reply, const QString& key);
+
+    // A count as a reply carries it: a fraction is cut, a text of digits is
+    // read as its number, anything else (missing, null) gives 0; clamped to int.
+    [[nodiscard]] static int countOf(const QJsonObject& reply, const QString& key);
 };

@@ -35,7 +35,7 @@ PostDataList::Post PostDataList::postOf(const QJsonObject& entry)
     post.thumb = text("thumb");
     post.sharelink = text("sharelink");
     post.qrcode = text("qrcode");
-    post.good = FooterWin::countFrom(entry.value(QStringLiteral("good")));
+    post.good = ReplyMember::countOf(entry, QStringLiteral("good"));
     post.date = text("datetime").section(QLatin1Char(' '), 0, 0);
     return post;
 }

@@ -101,8 +101,8 @@ void RemindAffairs::requestReminders()
 void RemindAffairs::showReminders(const QJsonObject& reply)
 {
     if (FooterWin* footer = GlobalConstant::myFooterWin) {
-        footer->messageNum = FooterWin::countFrom(reply.value(QStringLiteral("newmessage")));
-        footer->newBookingNum = FooterWin::countFrom(reply.value(QStringLiteral("newbooking")));
+        footer->messageNum = ReplyMember::countOf(reply, QStringLiteral("newmessage"));
+        footer->newBookingNum = ReplyMember::countOf(reply, QStringLiteral("newbooking"));
     }
     for (int index = 0; index < int(m_cards.size()); ++index) {
         const ReminderKind& kind = REMINDERS[index];
