@@ -8,13 +8,11 @@
 // A callback that receives a script's reply parsed into its struct. Every
 // reply struct has `static Reply parse(const QJsonObject&)`, which never
 // fails: a member it cannot use keeps the struct's default.
-template <class Reply>
-using ReplyOk = std::function<void(const Reply&)>;
+template <class Reply> using ReplyOk = std::function<void(const Reply&)>;
 
 // Returns the request client's callback that parses the reply into `Reply`
 // and hands it to `ok`; an empty `ok` gives an empty callback.
-template <class Reply>
-GetNetData::Ok parsedInto(ReplyOk<Reply> ok)
+template <class Reply> GetNetData::Ok parsedInto(ReplyOk<Reply> ok)
 {
     if (!ok)
         return {};
