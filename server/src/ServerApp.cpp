@@ -84,6 +84,8 @@ bool ServerApp::openDatabase(QString* error)
             m_db->dropEverything();
         Migrations::apply(*m_db);
         LoginThrottle(*m_db, *m_clock).forgetOld();
+        if (const int orphans = m_media->removeOrphans(std::chrono::seconds(60)))
+            qInfo("tessara-data-server: removed %d media files that no row refers to", orphans);
         if (m_options.seed && DemoSeeder(*m_db, *m_clock, *m_media).seedIfEmpty())
             qInfo("tessara-data-server: seeded the demo clinic");
     } catch (const DatabaseError& e) {

@@ -110,6 +110,7 @@ private slots:
     void takenNamesCannotBeListed();
     void legacyHashRehashedAtSignIn();
     void unwritableDatabaseRefusedAtStart();
+    void unwritableMediaDirectoryRefusedAtStart();
 
 private:
     // forwardedFor: an X-Forwarded-For header to send along.
@@ -392,6 +393,27 @@ void AbuseTest::unwritableDatabaseRefusedAtStart()
     QFile::setPermissions(dir, readOnly | exec | QFile::WriteOwner); // let the temporary directory go
     QVERIFY(!started);
     QVERIFY2(server.errorString().contains(u"cannot be written"_s), qPrintable(server.errorString()));
+    QCOMPARE(server.exitCode(), 1);
+}
+
+void AbuseTest::unwritableMediaDirectoryRefusedAtStart()
+{
+    TestServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    server.stop();
+    if (!server.runUnprivileged())
+        QSKIP("the server binary lies where the unprivileged user cannot run it");
+    const QString media = QDir(server.dataDir()).filePath(u"media"_s);
+    const auto readAndEnter =
+        QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    // The media check comes before the store is opened: the store needs no rights here.
+    QVERIFY(QFile::setPermissions(server.dataDir(), readAndEnter));
+    QVERIFY(QFile::setPermissions(media, readAndEnter));
+
+    const bool started = server.start();
+    QFile::setPermissions(server.dataDir(), readAndEnter | QFile::WriteOwner); // let the temporary directory go
+    QVERIFY(!started);
+    QVERIFY2(server.errorString().contains(u"media directory"_s), qPrintable(server.errorString()));
     QCOMPARE(server.exitCode(), 1);
 }
 

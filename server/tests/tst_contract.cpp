@@ -425,12 +425,22 @@ void ContractTest::lenientServer()
 
 void ContractTest::unknownPath()
 {
-    for (const QString& path : {u"/quorina/no_such_script.php"_s, u"/elsewhere"_s, u"/quorina/"_s}) {
+    for (const QString& path :
+         {u"/quorina/no_such_script.php"_s, u"/elsewhere"_s, u"/quorina/"_s, u"/quorina/<b>x</b>.php"_s}) {
         const TestClient::Reply reply = m_client->send("POST", path, {}, {});
         QCOMPARE(reply.status, 404);
         QCOMPARE(reply.json.value(u"result"_s).toInt(-1), 0);
-        QVERIFY(!reply.msg().isEmpty());
+        QCOMPARE(reply.msg(), u"没有这个接口"_s); // the asked path is never echoed back
+        QCOMPARE(reply.header("x-content-type-options"), QByteArray("nosniff"));
     }
+    // Every other kind of reply carries it too: a page, a stored file, a refusal, a route Qt answers itself.
+    const QString picture =
+        m_client->post(u"doctor_info.php"_s, {{u"did"_s, m_client->doctorId()}}).json.value(u"photo"_s).toString();
+    for (const TestClient::Reply& reply :
+         {m_client->get(u"/quorina/html/article.php?id=1"_s), m_client->get(QUrl(picture).path()),
+          m_client->send("POST", u"/quorina/doctor_login.php"_s, "uname=x", "application/x-www-form-urlencoded"),
+          m_client->send("DELETE", u"/quorina/doctor_info.php"_s, {}, {})})
+        QCOMPARE(reply.header("x-content-type-options"), QByteArray("nosniff"));
 }
 
 void ContractTest::publicAddress()

@@ -393,6 +393,9 @@ void PagesTest::mediaRanges_data()
     QTest::newRow("from 50 on") << QByteArray("bytes=50-") << 206 << 50 << -1;
     QTest::newRow("last 10") << QByteArray("bytes=-10") << 206 << -1 << 10;
     QTest::newRow("past the end") << QByteArray("bytes=999999-") << 416 << 0 << 0;
+    QTest::newRow("start beyond 64 bits") << QByteArray("bytes=99999999999999999999-") << 416 << 0 << 0;
+    QTest::newRow("end beyond 64 bits") << QByteArray("bytes=50-99999999999999999999") << 206 << 50 << -1;
+    QTest::newRow("suffix beyond 64 bits") << QByteArray("bytes=-99999999999999999999") << 206 << 0 << -1;
 }
 
 void PagesTest::mediaRanges()

@@ -58,6 +58,7 @@ private slots:
     void slotValidation_data();
     void slotValidation();
     void postWithPictures();
+    void textsComeBackAsSent();
     void postRefusals_data();
     void postRefusals();
     void postKindFields_data();
@@ -480,6 +481,40 @@ void SemanticsTest::postWithPictures()
     QVERIFY(m_doctor->post(u"delete_article.php"_s, {{u"aid"_s, aid}, {u"did"_s, Did}}).ok());
     QCOMPARE(m_doctor->post(u"doctor_article_details.php"_s, {{u"aid"_s, aid}, {u"did"_s, Did}}).msg(),
              u"没有找到该文章"_s);
+}
+
+void SemanticsTest::textsComeBackAsSent()
+{
+    const QString title = u" 换季\n注意血压 "_s, abstract = u"\t摘要 "_s, keyword = u" 血压 "_s;
+    const TestClient::Reply added = m_doctor->post(u"add_article.php"_s, {{u"did"_s, Did},
+                                                                          {u"type"_s, u"1"_s},
+                                                                          {u"title"_s, title},
+                                                                          {u"content"_s, u"正文"_s},
+                                                                          {u"link"_s, {}},
+                                                                          {u"thumb"_s, u"0"_s},
+                                                                          {u"abstract"_s, abstract},
+                                                                          {u"keyword"_s, keyword}});
+    QVERIFY2(added.ok(), qPrintable(added.msg()));
+    const QJsonObject post = m_doctor
+                                 ->post(u"doctor_article_details.php"_s,
+                                        {{u"aid"_s, QString::number(added.json[u"id"_s].toInteger())}, {u"did"_s, Did}})
+                                 .json;
+    QCOMPARE(post[u"title"_s].toString(), title);
+    QCOMPARE(post[u"abstract"_s].toString(), abstract);
+    QCOMPARE(post[u"keyword"_s].toString(), keyword);
+
+    const QString remark = u"  带上\n病历 "_s;
+    const TestClient::Reply slot = m_doctor->post(u"add_booking_schedule.php"_s, {{u"did"_s, Did},
+                                                                                  {u"date"_s, u"2026-03-21"_s},
+                                                                                  {u"begintime"_s, u"10:00"_s},
+                                                                                  {u"duration"_s, u"30"_s},
+                                                                                  {u"price"_s, u"50"_s},
+                                                                                  {u"remark"_s, remark}});
+    QVERIFY2(slot.ok(), qPrintable(slot.msg()));
+    const QJsonObject detail =
+        m_doctor->post(u"doctor_schedule_detail.php"_s, {{u"sid"_s, QString::number(slot.json[u"sid"_s].toInt())}})
+            .json;
+    QCOMPARE(detail[u"remark"_s].toString(), remark);
 }
 
 void SemanticsTest::postRefusals_data()

@@ -98,7 +98,7 @@ void ServingTest::pipelinedAnswersKeepTheirOrder()
     QCOMPARE(answers.size(), 4);
     QVERIFY2(answers[0].contains("\"uuid\""), answers[0].constData());
     QVERIFY(QString::fromUtf8(answers[1]).contains(u"用户服务协议"_s));
-    QVERIFY2(answers[2].contains("no_such_script.php"), answers[2].constData());
+    QVERIFY2(QString::fromUtf8(answers[2]).contains(u"没有这个接口"_s), answers[2].constData());
     QVERIFY(QString::fromUtf8(answers[3]).contains(u"联系我们"_s));
 }
 
@@ -118,7 +118,7 @@ void ServingTest::hangingUpMidRequestHarmsNobody()
         socket.write(getRequest("/quorina/no_such_script.php?n=" + QByteArray::number(i)));
         const QList<QByteArray> answers = readAnswers(socket, 1);
         QCOMPARE(answers.size(), 1);
-        QVERIFY2(answers[0].contains("no_such_script.php"), answers[0].constData());
+        QVERIFY2(QString::fromUtf8(answers[0]).contains(u"没有这个接口"_s), answers[0].constData());
     }
     QTest::qWait(500); // the abandoned sign-ins finish meanwhile
     QVERIFY(m_server.isRunning());

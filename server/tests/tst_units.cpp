@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "core/DatabaseError.h"
 #include "core/DoctorAccounts.h"
+#include "core/LogText.h"
 #include "core/LoginThrottle.h"
 #include "core/Migrations.h"
 #include "core/PageTickets.h"
@@ -43,6 +44,8 @@ private slots:
     void passwordHelperAnswers();
     void passwordPoolRestartsItsHelper();
     void passwordPoolWithoutHelper();
+    void logTextEscapesControls_data();
+    void logTextEscapesControls();
     void formDecode_data();
     void formDecode();
     void formRefusal_data();
@@ -54,6 +57,7 @@ private slots:
     void pageTickets();
     void htmlEscape();
     void resetRemovesDatabaseAndMedia();
+    void orphanedMediaFilesAreSwept();
     void failedStoreLeavesNoFile();
     void throttleDelaysGrowAndRunOut();
     void requestHead_data();
@@ -213,6 +217,23 @@ void UnitsTest::passwordPoolWithoutHelper()
     QFuture<PasswordPool::Check> check = pool.verify(u"secret"_s, std::nullopt);
     QVERIFY(finishes(check));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, check.result());
+}
+
+void UnitsTest::logTextEscapesControls_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("logged");
+    QTest::newRow("plain") << u"a=1&b=医生"_s << QByteArray("a=1&b=医生");
+    QTest::newRow("new line") << u"a\r\nFAKE: line"_s << QByteArray("a\\x0d\\x0aFAKE: line");
+    QTest::newRow("terminal colour") << u"\x1b[31mred"_s << QByteArray("\\x1b[31mred");
+    QTest::newRow("nul and del") << QString::fromUtf8("x\0y\x7f", 4) << QByteArray("x\\x00y\\x7f");
+    QTest::newRow("backslash") << u"C:\\x0a"_s << QByteArray("C:\\x5cx0a");
+}
+
+void UnitsTest::logTextEscapesControls()
+{
+    QFETCH(QString, text);
+    QTEST(LogText::escaped(text), "logged");
 }
 
 void UnitsTest::formDecode_data()
@@ -406,6 +427,46 @@ void UnitsTest::failedStoreLeavesNoFile()
     QVERIFY_THROWS_EXCEPTION(DatabaseError, store.store(MediaStore::Kind::Mp3, TestMedia::mp3(0.3), 0));
     QCOMPARE(files().size(), 1);
     QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM media"_s).toInt(), 1);
+}
+
+void UnitsTest::orphanedMediaFilesAreSwept()
+{
+    QTemporaryDir dir;
+    QString error;
+    const std::unique_ptr<Database> db = Database::open(dir.filePath(u"t.db"_s), &error);
+    QVERIFY2(db, qPrintable(error));
+    Migrations::apply(*db);
+    const Clock clock(Clock::parse(u"2026-03-10 10:00:00"_s));
+    const QString directory = dir.filePath(u"media"_s);
+    const MediaStore store(*db, clock, directory);
+    const QString kept = db->scalar(u"SELECT file_name FROM media WHERE id = ?"_s,
+                                    {store.store(MediaStore::Kind::Jpeg, TestMedia::jpeg(), 0).id})
+                             .toString();
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-120);
+    auto place = [&](const QString& name, const QDateTime& modified) {
+        QFile file(QDir(directory).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.flush();
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    const QString hex(32, u'a');
+    place(hex + u".jpg"_s, old);                                           // its row never committed
+    place(QString(32, u'b') + u".mp3.Xy12ab"_s, old);                      // a save cut short
+    place(QString(32, u'c') + u".jpg"_s, QDateTime::currentDateTimeUtc()); // another instance's upload
+    place(u"notes.txt"_s, old);                                            // not the store's
+    {
+        QFile keptFile(QDir(directory).filePath(kept));
+        QVERIFY(keptFile.open(QIODevice::ReadWrite));
+        QVERIFY(keptFile.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+
+    QCOMPARE(store.removeOrphans(std::chrono::seconds(60)), 2);
+    QStringList left = QDir(directory).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QStringList expected{kept, QString(32, u'c') + u".jpg"_s, u"notes.txt"_s};
+    expected.sort();
+    QCOMPARE(left, expected);
 }
 
 void UnitsTest::throttleDelaysGrowAndRunOut()

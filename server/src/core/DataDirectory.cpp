@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -9,10 +10,17 @@ DataDirectory::DataDirectory(QString root) : m_root(std::move(root)) {}
 
 bool DataDirectory::prepare(QString* error) const
 {
-    if (QDir().mkpath(m_root) && QDir().mkpath(mediaDirectory()))
-        return true;
-    *error = u"cannot create the data directory %1"_s.arg(m_root);
-    return false;
+    if (!QDir().mkpath(m_root) || !QDir().mkpath(mediaDirectory())) {
+        *error = u"cannot create the data directory %1"_s.arg(m_root);
+        return false;
+    }
+    // Every upload writes here: better to refuse now than to answer each of them with 500.
+    QTemporaryFile probe(QDir(mediaDirectory()).filePath(u"write-check-XXXXXX"_s));
+    if (!probe.open()) {
+        *error = u"the media directory %1 cannot be written: check its permissions"_s.arg(mediaDirectory());
+        return false;
+    }
+    return true;
 }
 
 bool DataDirectory::reset(QString* error) const

@@ -127,10 +127,12 @@ void HttpFrontend::write(const QHttpServerRequest& request, QTcpSocket* socket, 
                                  static_cast<QHttpServerResponse::StatusCode>(answer.status));
     for (const auto& [name, value] : answer.headers)
         response.addHeader(name, value);
+    // Uploaded bytes and page texts are data: no browser may guess them into markup or script.
+    response.addHeader("X-Content-Type-Options", "nosniff");
     response.write(makeResponder(request, socket));
 }
 
 void HttpFrontend::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+    write(request, socket, OutgoingResponse::bytes({}, "text/plain; charset=utf-8", 404));
 }

@@ -2,6 +2,7 @@
 #include "IncomingRequest.h"
 #include "Journal.h"
 #include "core/DatabaseError.h"
+#include "core/LogText.h"
 #include "core/ServerContext.h"
 #include "media/MediaStore.h"
 #include "pages/AccountPages.h"
@@ -70,7 +71,7 @@ QFuture<OutgoingResponse> RequestDispatcher::handle(const IncomingRequest& reque
         return ready(*journalReply);
     if (m_journal)
         m_journal->record(request);
-    const QByteArray what = (request.method + u' ' + request.path).toUtf8();
+    const QByteArray what = LogText::escaped(request.method + u' ' + request.path);
     // Runs at once for an answer that is ready, later for one that is not.
     return route(request).then([what](OutgoingResponse response) {
         qInfo("tessara-data-server: %s -> %d", what.constData(), response.status);
@@ -133,5 +134,5 @@ QFuture<OutgoingResponse> RequestDispatcher::route(const IncomingRequest& reques
         if (const ScriptContract* contract = ScriptTable::find(request.path.mid(base.size())))
             return m_scripts.handle(*contract, request);
     }
-    return ready(OutgoingResponse::refusal(u"没有这个接口：%1"_s.arg(request.path), 404));
+    return ready(OutgoingResponse::refusal(u"没有这个接口"_s, 404));
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
+
 class Clock;
 class Database;
 
@@ -22,6 +24,10 @@ public:
 
     // Checks the data first; throws Refusal when it is not acceptable.
     Stored store(Kind kind, const QByteArray& data, qint64 ownerDoctorId) const;
+    // Deletes the files of this store that no row refers to and that are at least
+    // `minimumAge` old (what a crash between file and row, or mid-write, left);
+    // returns how many went.
+    int removeOrphans(std::chrono::seconds minimumAge) const;
     // Path of a stored file on disk, or empty when the name is not a stored file.
     QString filePath(const QString& fileName) const;
 

@@ -2,6 +2,7 @@
 #include "HtmlPage.h"
 #include "core/Clock.h"
 #include "core/Database.h"
+#include "core/LogText.h"
 #include "core/ServerContext.h"
 #include "http/IncomingRequest.h"
 
@@ -19,7 +20,7 @@ OutgoingResponse StatisticsPage::record(const ServerContext& context, const Inco
                                             {query, context.clock.nowText()});
         context.db.run(u"DELETE FROM stat_queries WHERE id <= ?"_s, {id - MaxQueries});
     });
-    qInfo("tessara-data-server: statistics ?%s", qPrintable(query));
+    qInfo("tessara-data-server: statistics ?%s", LogText::escaped(query).constData());
     return HtmlPage::response(u"统计"_s, {});
 }
 

@@ -53,11 +53,11 @@ PostInput PostInput::from(const ScriptCall& call, int kind)
 {
     PostInput input;
     input.kind = kind;
-    input.title = call.requiredText(u"title"_s, kind == Sound ? u"请输入标题"_s : u"请填写文章标题"_s).trimmed();
+    input.title = call.requiredText(u"title"_s, kind == Sound ? u"请输入标题"_s : u"请填写文章标题"_s);
     input.content = call.text(u"content"_s);
     input.link = call.text(u"link"_s).trimmed();
-    input.abstract = call.text(u"abstract"_s).trimmed();
-    input.keyword = call.text(u"keyword"_s).trimmed();
+    input.abstract = call.text(u"abstract"_s);
+    input.keyword = call.text(u"keyword"_s);
     input.thumbId = call.has(u"thumb"_s) ? call.integer(u"thumb"_s) : 0;
     input.pictureIds = call.integers(u"picturelist[]"_s);
 

@@ -53,7 +53,7 @@ SlotInput SlotInput::from(const ScriptCall& call)
         throw Refusal(u"坐诊收费应为不小于 0 的金额（元），最多两位小数"_s);
     input.price = priceText.toDouble();
 
-    input.remark = call.text(u"remark"_s).trimmed();
+    input.remark = call.text(u"remark"_s);
     return input;
 }
 
