@@ -44,6 +44,8 @@ private slots:
     void passwordHelperAnswers();
     void passwordPoolRestartsItsHelper();
     void passwordPoolWithoutHelper();
+    void passwordPoolSurvivesAHelperThatAnswersNonsense_data();
+    void passwordPoolSurvivesAHelperThatAnswersNonsense();
     void logTextEscapesControls_data();
     void logTextEscapesControls();
     void formDecode_data();
@@ -217,6 +219,38 @@ void UnitsTest::passwordPoolWithoutHelper()
     QFuture<PasswordPool::Check> check = pool.verify(u"secret"_s, std::nullopt);
     QVERIFY(finishes(check));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, check.result());
+}
+
+void UnitsTest::passwordPoolSurvivesAHelperThatAnswersNonsense_data()
+{
+    QTest::addColumn<QByteArray>("reply"); // printf's format, written to the pool's socket
+    QTest::newRow("oversized frame") << QByteArray("\\377\\377\\377\\177");
+    QTest::newRow("frame that decodes to nothing") << QByteArray("\\004\\000\\000\\000abcd");
+}
+
+void UnitsTest::passwordPoolSurvivesAHelperThatAnswersNonsense()
+{
+    QFETCH(QByteArray, reply);
+    // A helper that answers nonsense and then keeps running, deaf to its input's end.
+    QTemporaryDir dir;
+    QFile script(dir.filePath(u"helper.sh"_s));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '" + reply + "' >&3\nexec sleep 60\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+
+    QElapsedTimer timer;
+    timer.start();
+    {
+        PasswordPool pool(script.fileName(), 1);
+        for (int i = 0; i < 2; ++i) { // the second check must not wait for the first helper's reaping
+            QFuture<PasswordPool::Check> check = pool.verify(u"secret"_s, std::nullopt);
+            QVERIFY(finishes(check));
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, check.result());
+        }
+    }
+    QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(childProcesses().isEmpty(), 5000);
 }
 
 void UnitsTest::logTextEscapesControls_data()

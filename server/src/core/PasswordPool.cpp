@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <spawn.h>
@@ -25,6 +26,19 @@ template <typename T> std::shared_ptr<QPromise<T>> startedPromise()
     auto promise = std::make_shared<QPromise<T>>();
     promise->start();
     return promise;
+}
+
+// Waits for a helper whose channel is closed; one that does not end by itself within
+// two seconds (it answered nonsense and is still running) is killed.
+void reap(pid_t helper)
+{
+    for (int waited = 0; waited < 2000; waited += 20) {
+        if (::waitpid(helper, nullptr, WNOHANG) != 0)
+            return;
+        ::usleep(20 * 1000);
+    }
+    ::kill(helper, SIGKILL);
+    ::waitpid(helper, nullptr, 0);
 }
 
 template <typename T> void fail(QPromise<T>& promise)
@@ -60,8 +74,7 @@ PasswordPool::~PasswordPool()
 
 bool PasswordPool::startHelper()
 {
-    if (m_reader.joinable())
-        m_reader.join(); // the last helper's reader: it takes no lock once m_channel is empty
+    Q_ASSERT(!m_channel && !m_reader.joinable());
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return false;
@@ -107,7 +120,10 @@ void PasswordPool::readReplies(std::shared_ptr<Channel> channel, pid_t helper)
     }
     for (auto& [id, done] : owed)
         done(std::nullopt);
-    ::waitpid(helper, nullptr, 0);
+    // Its input ends here even while a request still holds the channel, so a helper that
+    // is still running (after a malformed or oversized reply) sees the end and goes.
+    ::shutdown(channel->fd, SHUT_RDWR);
+    reap(helper);
 }
 
 PasswordPool::Done PasswordPool::take(quint64 id)
@@ -126,6 +142,14 @@ void PasswordPool::send(PasswordWire::Request request, Done done)
     std::shared_ptr<Channel> channel;
     {
         std::unique_lock lock(m_mutex);
+        while (!m_channel && m_reader.joinable()) {
+            // The last helper's reader may still be reaping it: joined outside the lock,
+            // so replies, other requests and the reader itself never wait for that.
+            std::thread previous = std::move(m_reader);
+            lock.unlock();
+            previous.join();
+            lock.lock();
+        }
         if (!m_channel && !startHelper()) {
             lock.unlock();
             done(std::nullopt);
