@@ -250,6 +250,14 @@ void PagesTest::postPageCountsReadsAndPraise()
     QCOMPARE(praised.status, 303);
     QCOMPARE(praised.header("location"), QByteArray("/quorina/html/article.php?id=3"));
     QCOMPARE(article(3)[u"good"_s].toInt(), praise + 1);
+    // One praise a post, address and day, however often the form is sent (from any client there).
+    for (TestClient* client : {&reader, m_doctor.get()})
+        QCOMPARE(client->send("POST", u"/quorina/html/article.php?id=3"_s, {}, Form).status, 303);
+    QCOMPARE(article(3)[u"good"_s].toInt(), praise + 1);
+    const int otherPraise = article(4)[u"good"_s].toInt(); // another post of the same day still counts
+    QCOMPARE(reader.send("POST", u"/quorina/html/article.php?id=4"_s, {}, Form).status, 303);
+    QCOMPARE(article(4)[u"good"_s].toInt(), otherPraise + 1);
+    QCOMPARE(reader.send("POST", u"/quorina/html/article.php?id=999"_s, {}, Form).status, 303);
 }
 
 void PagesTest::qrCode()

@@ -220,6 +220,15 @@ const QList<Step>& steps()
              uR"(DROP INDEX messages_dialog)"_s,
              uR"(CREATE INDEX messages_dialog ON messages(doctor_id, patient_id, sent_at, id))"_s,
          }},
+        // Who praised which post today: one praise per post, address and day.
+        {9,
+         {
+             uR"(CREATE TABLE post_praises(
+                post_id INTEGER NOT NULL,
+                address TEXT NOT NULL,
+                day TEXT NOT NULL,
+                PRIMARY KEY(post_id, address, day)))"_s,
+         }},
     };
     return list;
 }

@@ -1,5 +1,6 @@
 #include "ArticlePages.h"
 #include "HtmlPage.h"
+#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/PublicUrls.h"
 #include "core/ServerContext.h"
@@ -29,11 +30,26 @@ QString ArticlePages::media(const ServerContext& context, int kind, const QStrin
     return u"<p><a href=\"%1\" rel=\"noopener nofollow\">%2</a></p>"_s.arg(address, caption);
 }
 
+void ArticlePages::praise(const ServerContext& context, qint64 id, const QString& address)
+{
+    const QString today = context.clock.nowText().left(10);
+    context.db.transaction([&] {
+        context.db.run(u"DELETE FROM post_praises WHERE day < ?"_s, {today});
+        if (!context.db.exists(u"SELECT 1 FROM posts WHERE id = ?"_s, {id}))
+            return;
+        const QSqlQuery added =
+            context.db.run(u"INSERT INTO post_praises(post_id, address, day) VALUES (?, ?, ?) ON CONFLICT DO NOTHING"_s,
+                           {id, address, today});
+        if (added.numRowsAffected() == 1)
+            context.db.run(u"UPDATE posts SET praise = praise + 1 WHERE id = ?"_s, {id});
+    });
+}
+
 OutgoingResponse ArticlePages::post(const ServerContext& context, const IncomingRequest& request)
 {
     const qint64 id = postId(request, u"id"_s);
     if (request.method == u"POST"_s && id > 0) {
-        context.db.run(u"UPDATE posts SET praise = praise + 1 WHERE id = ?"_s, {id});
+        praise(context, id, request.clientAddress);
         return OutgoingResponse::redirect(ArticleScripts::sharePath(id));
     }
     QSqlQuery row = context.db.run(uR"(

@@ -15,4 +15,6 @@ public:
 private:
     static qint64 postId(const IncomingRequest& request, const QString& key);
     static QString media(const ServerContext& context, int kind, const QString& link);
+    // Adds one praise to the post unless this address praised it today already.
+    static void praise(const ServerContext& context, qint64 id, const QString& address);
 };
