@@ -327,6 +327,21 @@ void UnitsTest::jpegCheck_data()
     QTest::newRow("magic only") << QByteArray("\xFF\xD8\xFF\xE0garbage-after-the-magic", 25) << u"无法解码"_s;
     QTest::newRow("truncated") << jpeg.left(40) << u"无法解码"_s;
     QTest::newRow("8001 px wide") << TestMedia::jpeg(8001, 8) << u"尺寸过大"_s;
+    const QByteArray photo = TestMedia::jpeg(640, 480);
+    QTest::newRow("cut in half") << photo.left(photo.size() / 2) << u"无法解码"_s;
+    // A whole small file whose frame header claims far more pixels than it holds.
+    auto claiming = [&jpeg](int width, int height) {
+        QByteArray data = jpeg;
+        const qsizetype frame = data.indexOf("\xFF\xC0");
+        Q_ASSERT(frame > 0);
+        data[frame + 5] = char(height >> 8);
+        data[frame + 6] = char(height & 0xFF);
+        data[frame + 7] = char(width >> 8);
+        data[frame + 8] = char(width & 0xFF);
+        return data;
+    };
+    QTest::newRow("claims 7999 x 7999") << claiming(7999, 7999) << u"不能超过 5000 万像素"_s;
+    QTest::newRow("claims 7100 x 7100") << claiming(7100, 7100) << u"不能超过 5000 万像素"_s;
     QByteArray huge = jpeg;
     huge.append(QByteArray(MediaCheck::MaxPictureBytes, '\0'));
     QTest::newRow("too large") << huge << u"过大"_s;

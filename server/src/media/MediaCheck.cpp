@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QSemaphore>
 
 #include <optional>
 
@@ -112,12 +113,16 @@ QString MediaCheck::jpeg(const QByteArray& data)
         return u"图片过大，不能超过 %1 MB"_s.arg(MaxPictureBytes / (1024 * 1024));
     if (data.size() < 4 || byteAt(data, 0) != 0xFF || byteAt(data, 1) != 0xD8 || byteAt(data, 2) != 0xFF)
         return u"图片格式错误，只接受 JPEG 图片"_s;
+    // The decoder fills a cut-off picture with grey and calls it a success; a whole one
+    // ends with its end-of-image marker.
+    if (!data.endsWith("\xFF\xD9"))
+        return u"图片无法解码，只接受 JPEG 图片"_s;
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    // Qt's default decoding limit (128 MiB) is below an 8000 × 8000 picture.
+    // Qt's default decoding limit (128 MiB) is below the largest picture taken.
     static const bool limitRaised = [] {
-        QImageReader::setAllocationLimit(int(qint64(MaxPictureSide) * MaxPictureSide * 4 / (1024 * 1024)) + 1);
+        QImageReader::setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 1);
         return true;
     }();
     Q_UNUSED(limitRaised);
@@ -128,6 +133,12 @@ QString MediaCheck::jpeg(const QByteArray& data)
         return u"图片无法解码，只接受 JPEG 图片"_s;
     if (size.width() > MaxPictureSide || size.height() > MaxPictureSide)
         return u"图片尺寸过大，宽和高不能超过 %1 像素"_s.arg(MaxPictureSide);
+    if (qint64(size.width()) * size.height() > MaxPicturePixels)
+        return u"图片尺寸过大，不能超过 %1 万像素"_s.arg(MaxPicturePixels / 10000);
+    // A decode holds up to 200 MB: a few uploads at once must not add up to gigabytes.
+    static QSemaphore decoders(MaxDecodesAtOnce);
+    decoders.acquire();
+    const QSemaphoreReleaser slot(decoders);
     if (reader.read().isNull())
         return u"图片无法解码，只接受 JPEG 图片"_s;
     return {};

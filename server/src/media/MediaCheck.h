@@ -13,6 +13,8 @@ public:
     static constexpr qint64 MaxPictureBytes = 8 * 1024 * 1024;
     static constexpr qint64 Mp3LimitBytes = 2097152; // recordings must be smaller
     static constexpr int MaxPictureSide = 8000;
+    static constexpr qint64 MaxPicturePixels = 50'000'000;
+    static constexpr int MaxDecodesAtOnce = 2;
     // Consecutive MPEG audio frames a recording must start with.
     static constexpr int MinFrames = 4;
 };
