@@ -29,7 +29,24 @@ install_missing() {
     echo "missing Debian packages: ${missing[*]} (install them as root)" >&2
     exit 1
   fi
-  apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"
+  local own_nginx=0 policy=/usr/sbin/policy-rc.d
+  [[ " ${missing[*]} " == *" nginx-light "* ]] && own_nginx=1
+  # Debian's nginx package starts its service at once, enables it at boot and serves its
+  # default site on port 80. This try needs none of that: nothing is started while the
+  # packages go in, and what we installed is left disabled.
+  local made_policy=0
+  if [ "$own_nginx" = 1 ] && [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' >"$policy" && chmod 755 "$policy" && made_policy=1
+  fi
+  local status=0
+  apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}" || status=$?
+  [ "$made_policy" = 1 ] && rm -f "$policy"
+  [ "$status" -eq 0 ] || exit "$status"
+  if [ "$own_nginx" = 1 ]; then
+    deb-systemd-helper disable nginx.service >/dev/null 2>&1 || true
+    update-rc.d nginx disable >/dev/null 2>&1 || true
+    rm -f /etc/nginx/sites-enabled/default
+  fi
 }
 
 # First pass: make sure of the tools, then run again inside a throw-away cluster.
