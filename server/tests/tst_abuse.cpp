@@ -106,6 +106,7 @@ private slots:
     void uploads();
     void guessingDelaysOnlyTheGuesser();
     void guessingManyNamesFromOneAddress();
+    void parallelGuessesGetNoMoreChecks();
     void guessingBehindTheTrustedProxy();
     void takenNamesCannotBeListed();
     void legacyHashRehashedAtSignIn();
@@ -310,6 +311,36 @@ void AbuseTest::guessingManyNamesFromOneAddress()
     QCOMPARE(loginFrom(sprayer, TestClient::demoUser(), TestClient::demoPassword()),
              u"密码错误次数过多，请 60 分钟后再试"_s);
     QCOMPARE(loginFrom(client(5), TestClient::demoUser(), TestClient::demoPassword()), u"ok"_s);
+}
+
+void AbuseTest::parallelGuessesGetNoMoreChecks()
+{
+    // All sent before the first password check can return: each is looked at only while
+    // the checks under way, counted as failures, leave room.
+    const QHostAddress burst = client(11);
+    const QByteArray body = FormCodec::encode({{u"user"_s, TestClient::demoUser()},
+                                               {u"password"_s, u"parallel-guess"_s},
+                                               {u"version"_s, u"1.1.4"_s},
+                                               {u"os"_s, u"Android"_s},
+                                               {u"channel"_s, u"myapp"_s}});
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (int i = 0; i < 40; ++i) {
+        connections.push_back(std::make_unique<RawConnection>(m_server.base(), burst));
+        QVERIFY(connections.back()->isConnected());
+    }
+    for (auto& connection : connections)
+        connection->send(RawConnection::formRequest(u"/quorina/doctor_login.php"_s, body));
+    int checked = 0;
+    for (auto& connection : connections) {
+        const QString msg =
+            QJsonDocument::fromJson(connection->receive(20000).body).object().value(u"msg"_s).toString();
+        if (msg == u"账户名或密码错误"_s)
+            ++checked;
+        else
+            QVERIFY2(msg.startsWith(u"密码错误次数过多"_s), qPrintable(msg));
+    }
+    QCOMPARE(checked, LoginThrottle::FreeFailures);
+    QCOMPARE(loginFrom(client(12), TestClient::demoUser(), TestClient::demoPassword()), u"ok"_s);
 }
 
 void AbuseTest::guessingBehindTheTrustedProxy()

@@ -62,6 +62,7 @@ private slots:
     void orphanedMediaFilesAreSwept();
     void failedStoreLeavesNoFile();
     void throttleDelaysGrowAndRunOut();
+    void throttleCountsChecksUnderWay();
     void requestHead_data();
     void requestHead();
     void clientAddress_data();
@@ -565,6 +566,71 @@ void UnitsTest::throttleDelaysGrowAndRunOut()
     QCOMPARE(wait(nextDay + 60, u"any"_s, sprayer), 3600 - 60);
     QCOMPARE(wait(nextDay + 3600, u"any"_s, sprayer), 0);
     QCOMPARE(LoginThrottle::loginRefusal(3540), u"密码错误次数过多，请 59 分钟后再试"_s);
+}
+
+void UnitsTest::throttleCountsChecksUnderWay()
+{
+    QTemporaryDir dir;
+    QString error;
+    const std::unique_ptr<Database> db = Database::open(dir.filePath(u"t.db"_s), &error);
+    QVERIFY2(db, qPrintable(error));
+    Migrations::apply(*db);
+    const QDateTime start = *Clock::parse(u"2026-03-10 10:00:00"_s);
+    auto at = [&](qint64 seconds) { return std::make_unique<Clock>(start.addSecs(seconds)); };
+    const QString name = u"doctor"_s, guesser = u"10.0.0.2"_s;
+
+    // A burst: as many checks start as one after the other would get, no more.
+    {
+        const auto clock = at(0);
+        const LoginThrottle throttle(*db, *clock);
+        for (int i = 0; i < LoginThrottle::FreeFailures; ++i)
+            QCOMPARE(throttle.reserveLogin(name, guesser), 0);
+        QCOMPARE(throttle.reserveLogin(name, guesser), 1);
+        QCOMPARE(throttle.reserveLogin(name, u"10.0.0.3"_s), 0); // another address is not held up
+        throttle.release(name, u"10.0.0.3"_s);
+        // One check could not run: its place is free again.
+        throttle.release(name, guesser);
+        QCOMPARE(throttle.reserveLogin(name, guesser), 0);
+        for (int i = 0; i < LoginThrottle::FreeFailures; ++i)
+            throttle.recordFailure(name, guesser);
+        QCOMPARE(throttle.loginWait(name, guesser), 1); // as after five failures in a row
+    }
+    // A reservation whose outcome never came (a crash) stops counting.
+    {
+        const auto clock = at(10);
+        const LoginThrottle throttle(*db, *clock);
+        QCOMPARE(throttle.reserveLogin(u"other"_s, guesser), 0);
+        for (int i = 1; i < LoginThrottle::FreeFailures; ++i)
+            QCOMPARE(throttle.reserveLogin(u"other"_s, guesser), 0);
+        QVERIFY(throttle.reserveLogin(u"other"_s, guesser) > 0);
+    }
+    QCOMPARE(LoginThrottle(*db, *at(10 + LoginThrottle::ReservationSeconds)).reserveLogin(u"other"_s, guesser), 0);
+
+    // A success ends its own reservation and clears the pair, not the others' reservations.
+    {
+        const auto clock = at(200);
+        const LoginThrottle throttle(*db, *clock);
+        const QString doctor = u"third"_s, desk = u"10.0.0.9"_s;
+        QCOMPARE(throttle.reserveLogin(doctor, desk), 0);
+        QCOMPARE(throttle.reserveLogin(doctor, desk), 0);
+        throttle.recordSuccess(doctor, desk);
+        for (int i = 1; i < LoginThrottle::FreeFailures; ++i)
+            QCOMPARE(throttle.reserveLogin(doctor, desk), 0);
+        QVERIFY(throttle.reserveLogin(doctor, desk) > 0);
+    }
+
+    // The address's hour: checks under way count with its failures.
+    {
+        const auto clock = at(300);
+        const LoginThrottle throttle(*db, *clock);
+        const QString sprayer = u"10.0.0.4"_s;
+        for (int i = 0; i < LoginThrottle::AddressFailuresPerHour; ++i)
+            QCOMPARE(throttle.reserveLogin(u"name%1"_s.arg(i), sprayer), 0);
+        QCOMPARE(throttle.reserveLogin(u"one-more"_s, sprayer), 1);
+        for (int i = 0; i < LoginThrottle::AddressFailuresPerHour; ++i)
+            throttle.recordFailure(u"name%1"_s.arg(i), sprayer);
+        QCOMPARE(throttle.reserveLogin(u"one-more"_s, sprayer), 3600);
+    }
 }
 
 void UnitsTest::requestHead_data()

@@ -2,6 +2,10 @@
 #include "Clock.h"
 #include "Database.h"
 
+#include <QSqlQuery>
+
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -33,34 +37,72 @@ LoginThrottle::LoginThrottle(const Database& db, const Clock& clock) : m_db(db),
 int LoginThrottle::loginWait(const QString& account, const QString& address) const
 {
     const QDateTime now = m_clock.now();
-    QSqlQuery pair = m_db.run(u"SELECT failures, last_failure FROM throttle WHERE scope = ? AND address = ? AND "
-                              u"account = ? AND last_failure > ?"_s,
-                              {PairScope, address, account, Clock::format(now.addSecs(-ForgetAfterSeconds))});
+    QSqlQuery pair = m_db.run(u"SELECT failures, last_failure, in_flight, reserved_at FROM throttle "
+                              u"WHERE scope = ? AND address = ? AND account = ?"_s,
+                              {PairScope, address, account});
     int wait = 0;
     if (pair.next()) {
         const std::optional<QDateTime> last = Clock::parse(pair.value(1).toString());
-        const qint64 since = last ? last->secsTo(now) : 0;
-        wait = int(std::max<qint64>(0, delayAfter(pair.value(0).toInt()) - since));
+        const bool recent = last && last->secsTo(now) < ForgetAfterSeconds;
+        const int failures = recent ? pair.value(0).toInt() : 0;
+        const int inFlight = liveReservations(pair, 2);
+        // A check under way fails, if it does, from now on: its delay runs from now.
+        const qint64 since = inFlight > 0 || !recent ? 0 : last->secsTo(now);
+        wait = int(std::max<qint64>(0, delayAfter(failures + inFlight) - since));
     }
     return std::max(wait, windowWait(AddressScope, address, AddressFailuresPerHour));
+}
+
+int LoginThrottle::reserveLogin(const QString& account, const QString& address) const
+{
+    int wait = 0;
+    // Under the store's write lock: every process and thread sees the others' reservations.
+    m_db.transaction([&] {
+        wait = loginWait(account, address);
+        if (wait > 0)
+            return;
+        reserve(PairScope, address, account);
+        reserve(AddressScope, address, {});
+    });
+    return wait;
 }
 
 void LoginThrottle::recordFailure(const QString& account, const QString& address) const
 {
     const QDateTime now = m_clock.now();
-    m_db.run(u"INSERT INTO throttle(scope, address, account, failures, window_start, last_failure) "
-             u"VALUES (?, ?, ?, 1, ?, ?) ON CONFLICT(scope, address, account) DO UPDATE SET "
-             u"failures = CASE WHEN throttle.last_failure <= ? THEN 1 ELSE throttle.failures + 1 END, "
-             u"last_failure = excluded.last_failure"_s,
-             {PairScope, address, account, Clock::format(now), Clock::format(now),
-              Clock::format(now.addSecs(-ForgetAfterSeconds))});
-    countInWindow(AddressScope, address);
+    m_db.transaction([&] {
+        endReservation(PairScope, address, account);
+        endReservation(AddressScope, address, {});
+        m_db.run(u"INSERT INTO throttle(scope, address, account, failures, window_start, last_failure) "
+                 u"VALUES (?, ?, ?, 1, ?, ?) ON CONFLICT(scope, address, account) DO UPDATE SET "
+                 u"failures = CASE WHEN throttle.last_failure <= ? THEN 1 ELSE throttle.failures + 1 END, "
+                 u"last_failure = excluded.last_failure"_s,
+                 {PairScope, address, account, Clock::format(now), Clock::format(now),
+                  Clock::format(now.addSecs(-ForgetAfterSeconds))});
+        countInWindow(AddressScope, address);
+    });
 }
 
 void LoginThrottle::recordSuccess(const QString& account, const QString& address) const
 {
     // Only the pair starts over: a guesser who owns one account cannot clear the address.
-    m_db.run(u"DELETE FROM throttle WHERE scope = ? AND address = ? AND account = ?"_s, {PairScope, address, account});
+    m_db.transaction([&] {
+        endReservation(PairScope, address, account);
+        endReservation(AddressScope, address, {});
+        m_db.run(
+            u"UPDATE throttle SET failures = 0, last_failure = '' WHERE scope = ? AND address = ? AND account = ?"_s,
+            {PairScope, address, account});
+        m_db.run(u"DELETE FROM throttle WHERE scope = ? AND address = ? AND account = ? AND in_flight = 0"_s,
+                 {PairScope, address, account});
+    });
+}
+
+void LoginThrottle::release(const QString& account, const QString& address) const
+{
+    m_db.transaction([&] {
+        endReservation(PairScope, address, account);
+        endReservation(AddressScope, address, {});
+    });
 }
 
 void LoginThrottle::forgetOld() const
@@ -92,14 +134,18 @@ QString LoginThrottle::registrationRefusal(int seconds)
 int LoginThrottle::windowWait(const QString& scope, const QString& address, int cap) const
 {
     const QDateTime now = m_clock.now();
-    QSqlQuery row =
-        m_db.run(u"SELECT failures, window_start FROM throttle WHERE scope = ? AND address = ? AND account = ''"_s,
-                 {scope, address});
-    if (!row.next() || row.value(0).toInt() < cap)
+    QSqlQuery row = m_db.run(u"SELECT failures, window_start, in_flight, reserved_at FROM throttle "
+                             u"WHERE scope = ? AND address = ? AND account = ''"_s,
+                             {scope, address});
+    if (!row.next())
         return 0;
     const std::optional<QDateTime> start = Clock::parse(row.value(1).toString());
     const qint64 left = start ? WindowSeconds - start->secsTo(now) : 0;
-    return int(std::max<qint64>(0, left));
+    const int failures = left > 0 ? row.value(0).toInt() : 0;
+    if (failures >= cap)
+        return int(left);
+    // The checks under way would fill the window: ask again once they are done.
+    return failures + liveReservations(row, 2) >= cap ? 1 : 0;
 }
 
 void LoginThrottle::countInWindow(const QString& scope, const QString& address) const
@@ -112,4 +158,30 @@ void LoginThrottle::countInWindow(const QString& scope, const QString& address) 
              u"window_start = CASE WHEN throttle.window_start <= ? THEN excluded.window_start "
              u"ELSE throttle.window_start END, last_failure = excluded.last_failure"_s,
              {scope, address, Clock::format(now), Clock::format(now), windowOver, windowOver});
+}
+
+void LoginThrottle::reserve(const QString& scope, const QString& address, const QString& account) const
+{
+    const QDateTime now = m_clock.now();
+    m_db.run(u"INSERT INTO throttle(scope, address, account, failures, window_start, last_failure, in_flight, "
+             u"reserved_at) VALUES (?, ?, ?, 0, ?, '', 1, ?) ON CONFLICT(scope, address, account) DO UPDATE SET "
+             u"in_flight = CASE WHEN throttle.reserved_at <= ? THEN 1 ELSE throttle.in_flight + 1 END, "
+             u"reserved_at = excluded.reserved_at"_s,
+             {scope, address, account, Clock::format(now), Clock::format(now),
+              Clock::format(now.addSecs(-ReservationSeconds))});
+}
+
+void LoginThrottle::endReservation(const QString& scope, const QString& address, const QString& account) const
+{
+    m_db.run(u"UPDATE throttle SET in_flight = CASE WHEN in_flight > 0 THEN in_flight - 1 ELSE 0 END "
+             u"WHERE scope = ? AND address = ? AND account = ?"_s,
+             {scope, address, account});
+}
+
+int LoginThrottle::liveReservations(const QSqlQuery& row, int inFlightColumn) const
+{
+    const std::optional<QDateTime> reserved = Clock::parse(row.value(inFlightColumn + 1).toString());
+    if (!reserved || reserved->secsTo(m_clock.now()) >= ReservationSeconds)
+        return 0;
+    return row.value(inFlightColumn).toInt();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFuture>
 #include <QString>
+
+class QSqlQuery;
 
 class Clock;
 class Database;
@@ -12,14 +15,33 @@ class Database;
 // guessing is never held up. The counts live in the database, so a restart or a
 // second server process does not reset them. The registration page's "name taken"
 // answers are counted per address the same way, so names cannot be listed in bulk.
+// A check under way counts as a failure until its outcome is recorded, so a burst of
+// parallel guesses gets no more checks than the same guesses one after the other.
 class LoginThrottle {
 public:
     LoginThrottle(const Database& db, const Clock& clock);
 
     // Seconds this pair must still wait before its password is checked; 0: go ahead.
     int loginWait(const QString& account, const QString& address) const;
+    // Reserves one check for the pair and its address, or returns the seconds to wait
+    // (nothing reserved then). Every reservation ends with exactly one of the three
+    // calls below; one that never ends (a crash) stops counting after ReservationSeconds.
+    int reserveLogin(const QString& account, const QString& address) const;
     void recordFailure(const QString& account, const QString& address) const;
     void recordSuccess(const QString& account, const QString& address) const;
+    // Ends a reservation whose check did not run (the password helper failed).
+    void release(const QString& account, const QString& address) const;
+    // The result of a reserved check; when it has none (it threw), the reservation
+    // ends and the exception goes on.
+    template <typename T> T outcomeOf(QFuture<T>& check, const QString& account, const QString& address) const
+    {
+        try {
+            return check.result();
+        } catch (...) {
+            release(account, address);
+            throw;
+        }
+    }
 
     // Drops counts that no longer hold anyone back (run at start).
     void forgetOld() const;
@@ -36,10 +58,15 @@ public:
     static constexpr int ForgetAfterSeconds = 24 * 3600; // a pair quiet this long starts over
     static constexpr int AddressFailuresPerHour = 30;
     static constexpr int NamesTakenPerHour = 10;
+    static constexpr int ReservationSeconds = 60;
 
 private:
     int windowWait(const QString& scope, const QString& address, int cap) const;
     void countInWindow(const QString& scope, const QString& address) const;
+    void reserve(const QString& scope, const QString& address, const QString& account) const;
+    void endReservation(const QString& scope, const QString& address, const QString& account) const;
+    // Reservations of the row still in force: none once the last is ReservationSeconds old.
+    int liveReservations(const QSqlQuery& row, int inFlightColumn) const;
 
     const Database& m_db;
     const Clock& m_clock;

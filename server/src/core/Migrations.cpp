@@ -229,6 +229,13 @@ const QList<Step>& steps()
                 day TEXT NOT NULL,
                 PRIMARY KEY(post_id, address, day)))"_s,
          }},
+        // Sign-in checks under way: counted with the failures, so parallel guesses
+        // cannot all pass the throttle before the first of them is recorded.
+        {10,
+         {
+             uR"(ALTER TABLE throttle ADD COLUMN in_flight INTEGER NOT NULL DEFAULT 0)"_s,
+             uR"(ALTER TABLE throttle ADD COLUMN reserved_at TEXT NOT NULL DEFAULT '')"_s,
+         }},
     };
     return list;
 }

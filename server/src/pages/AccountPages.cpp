@@ -126,7 +126,7 @@ QFuture<OutgoingResponse> AccountPages::passwordReset(const ServerContext& conte
         return ready(passwordForm(posted.error(), {}));
     const QString account = posted.value(u"account"_s);
     const QString address = request.clientAddress;
-    if (const int wait = context.throttle.loginWait(account, address))
+    if (const int wait = context.throttle.reserveLogin(account, address))
         return ready(passwordForm(LoginThrottle::loginRefusal(wait), account));
 
     const std::optional<DoctorAccounts::Credentials> found = DoctorAccounts(context.db, context.clock).find(account);
@@ -138,15 +138,16 @@ QFuture<OutgoingResponse> AccountPages::passwordReset(const ServerContext& conte
         found ? std::optional(found->stored) : std::optional<PasswordHasher::Stored>();
 
     return context.passwords.verify(posted.value(u"oldpassword"_s), stored, problem.isEmpty() ? password : QString())
-        .then(context.databaseThreads, [&context, account, address, found, problem](const PasswordPool::Check& check) {
+        .then(context.databaseThreads, [&context, account, address, found, problem](QFuture<PasswordPool::Check> done) {
+            const PasswordPool::Check check = context.throttle.outcomeOf(done, account, address);
             return finish([&] {
                 if (!check.matches) {
                     context.throttle.recordFailure(account, address);
                     return passwordForm(u"账户名或密码错误"_s, account);
                 }
+                context.throttle.recordSuccess(account, address);
                 if (!problem.isEmpty())
                     return passwordForm(problem, account);
-                context.throttle.recordSuccess(account, address);
                 DoctorAccounts(context.db, context.clock).setPassword(found->doctorId, check.newHash);
                 return HtmlPage::response(u"修改密码"_s,
                                           u"<div class=\"ok\">密码已修改，请返回应用使用新密码登录。</div>"_s);

@@ -31,7 +31,7 @@ QFuture<ScriptReply> AccountScripts::login(ScriptCall& call)
     const ServerContext& context = call.context();
     const QString account = call.text(u"user"_s);
     const QString address = call.clientAddress();
-    if (const int wait = context.throttle.loginWait(account, address))
+    if (const int wait = context.throttle.reserveLogin(account, address))
         throw Refusal(LoginThrottle::loginRefusal(wait));
     const std::optional<DoctorAccounts::Credentials> found = DoctorAccounts(context.db, context.clock).find(account);
     const QJsonObject client{{u"version"_s, call.text(u"version"_s)},
@@ -43,7 +43,8 @@ QFuture<ScriptReply> AccountScripts::login(ScriptCall& call)
 
     // An unknown name is checked against a decoy hash, so timing does not reveal names.
     return context.passwords.verify(call.text(u"password"_s), stored)
-        .then(context.databaseThreads, [&context, account, address, found, client](const PasswordPool::Check& check) {
+        .then(context.databaseThreads, [&context, account, address, found, client](QFuture<PasswordPool::Check> done) {
+            const PasswordPool::Check check = context.throttle.outcomeOf(done, account, address);
             if (!check.matches) {
                 context.throttle.recordFailure(account, address);
                 throw Refusal(u"账户名或密码错误"_s);
