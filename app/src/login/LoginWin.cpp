@@ -517,7 +517,7 @@ void LoginWin::openPage(const QString& url)
         return;
     clearNativeText();
     // No page opened (one is already open, or no layer yet): the fields come straight back.
-    if (!BrowserWin::open(GlobalConstant::myTopmostMc.data(), url, true))
+    if (!BrowserWin::open(GlobalConstant::myTopmostMc.data(), url, BrowserWin::Navigation::Shown))
         initNativeText();
 }
 
