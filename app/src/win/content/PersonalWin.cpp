@@ -9,7 +9,7 @@
 #include "display/Picture.h"
 #include "display/Rect.h"
 #include "display/TouchArea.h"
-#include "login/LoginWin.h"
+#include "login/RememberedSignIn.h"
 #include "main/MainForm.h"
 #include "static/CommonInfoBall.h"
 #include "static/EasingAction.h"
@@ -133,7 +133,7 @@ void PersonalWin::actionLoginOut()
     m_signingOut = true;
     setButtonsActive(false);
     // The new login screen reads the remembered sign-in at once: it must be gone by then.
-    LoginWin::forgetSignIn(lifetime(), [] { restartSignIn(); });
+    RememberedSignIn::forget(lifetime(), [] { restartSignIn(); });
 }
 
 void PersonalWin::restartSignIn()
