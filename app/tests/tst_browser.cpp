@@ -48,7 +48,8 @@ private slots:
     void navigationButtonsActOnlyWhenOffered()
     {
         QFETCH(bool, control);
-        BrowserWin* win = BrowserWin::open(m_layer, Page1, control);
+        BrowserWin* win =
+            BrowserWin::open(m_layer, Page1, control ? BrowserWin::Navigation::Shown : BrowserWin::Navigation::Hidden);
         QVERIFY(win);
         for (TouchArea* button : {win->bnHistoryBack, win->bnReFresh, win->bnHistoryForward}) {
             QCOMPARE(button->alpha(), control ? 1.0 : 0.0);

@@ -66,10 +66,14 @@ std::unique_ptr<ListScene> buildList(AppFixture& app, const ListOptions& o = {})
     if (o.contentHeight > MASK_H)
         new Rect(GlobalConstant::MAIN_WIDTH, o.contentHeight, Qt::white, s->content);
     auto counter = [](int* n) { return [n] { ++*n; }; };
-    s->easing =
-        new EasingAction(s->content, s->mask, o.autoLoad, o.horizontal, counter(&scene->tops),
-                         o.withLeft ? counter(&scene->lefts) : EasingAction::Callback{}, counter(&scene->bottoms),
-                         o.withRight ? counter(&scene->rights) : EasingAction::Callback{}, o.isRoll);
+    s->easing = new EasingAction(s->content, s->mask,
+                                 {.loadPastEnds = o.autoLoad,
+                                  .onPullPastTop = counter(&scene->tops),
+                                  .onPullPastBottom = counter(&scene->bottoms),
+                                  .recognizeSwipes = o.horizontal,
+                                  .onSwipeRight = o.withLeft ? counter(&scene->lefts) : EasingAction::Callback{},
+                                  .onSwipeLeft = o.withRight ? counter(&scene->rights) : EasingAction::Callback{},
+                                  .dragPastEnds = o.isRoll});
     return s;
 }
 

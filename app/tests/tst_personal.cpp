@@ -8,6 +8,7 @@
 #include "display/Label.h"
 #include "display/TouchArea.h"
 #include "login/LoginWin.h"
+#include "login/RememberedSignIn.h"
 #include "main/BackKeyRules.h"
 #include "main/MainBackground.h"
 #include "main/MainForm.h"
@@ -373,7 +374,7 @@ private slots:
         held.setStoredPassword(user, DataServerProcess::demoPassword());
         {
             auto store = LocalStore::open(GlobalConstant::myShareObjectName);
-            store->setValue(LoginWin::KEY_USER, user);
+            store->setValue(RememberedSignIn::KEY_USER, user);
             store->flush();
         }
         signInAutomatically();
@@ -395,7 +396,7 @@ private slots:
         m_f->click(GlobalConstant::myConfirmWin->mConfirmOK());
 
         // The name is out of the store at once; the frame waits for the storage.
-        QCOMPARE(LocalStore::open(GlobalConstant::myShareObjectName)->value(LoginWin::KEY_USER), QString());
+        QCOMPARE(LocalStore::open(GlobalConstant::myShareObjectName)->value(RememberedSignIn::KEY_USER), QString());
         QCOMPARE(held.removals, 1);
         QCOMPARE(GlobalConstant::myMainForm.data(), oldForm.data());
         QVERIFY(!GlobalConstant::myLoginWin);

@@ -21,6 +21,7 @@
 #include "display/TextEntry.h"
 #include "display/TouchArea.h"
 #include "login/LoginWin.h"
+#include "login/RememberedSignIn.h"
 #include "main/BackKeyRules.h"
 #include "main/MainForm.h"
 #include "main/item/PictureShowWin.h"
@@ -914,7 +915,7 @@ private:
         m_f->credentials().setStoredPassword(user, DataServerProcess::demoPassword());
         {
             auto store = LocalStore::open(GlobalConstant::myShareObjectName);
-            store->setValue(LoginWin::KEY_USER, user);
+            store->setValue(RememberedSignIn::KEY_USER, user);
             store->flush();
         }
         m_main = std::make_unique<Main>();

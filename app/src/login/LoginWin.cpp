@@ -5,6 +5,7 @@
 #include "display/Picture.h"
 #include "display/Rect.h"
 #include "display/TouchArea.h"
+#include "login/RememberedSignIn.h"
 #include "main/MainBackground.h"
 #include "main/MainForm.h"
 #include "static/CommonInfoBall.h"
@@ -12,7 +13,6 @@
 #include "static/net/Endpoints.h"
 #include "static/net/ReplyMember.h"
 #include "static/theme/Theme.h"
-#include "store/CredentialStore.h"
 #include "store/LocalStore.h"
 #include "text/NativeTextField.h"
 #include "time/Scheduler.h"
@@ -233,32 +233,11 @@ void LoginWin::setButtonsActive(bool on)
 
 void LoginWin::readRememberedSignIn()
 {
-    LocalStore* store = GlobalConstant::myShareObject.get();
-    const QString user = store->value(KEY_USER);
-    if (user.isEmpty())
-        return;
-    // Left by older versions; read only while the protected storage holds nothing for the account.
-    const QString oldPassword = store->value(KEY_OLD_PASSWORD);
-    CredentialStore* credentials = CredentialStore::instance();
-    if (!credentials) {
-        decideSignIn(user, oldPassword);
-        return;
-    }
     m_deciding = true;
-    // A protected storage that never answers (an unlock prompt left open) must not keep the form away.
-    m_credentialReadTimeout =
-        Scheduler::instance()->callLater(CREDENTIAL_READ_TIMEOUT_MS, lifetime(), [this, user, oldPassword] {
-            m_deciding = false;
-            decideSignIn(user, oldPassword);
-        });
-    // The store may answer at once, or after the time-out (then it is too late).
-    credentials->readPassword(user, lifetime().guard([this, user, oldPassword](bool, const QString& password) {
-        if (!m_deciding)
-            return;
+    RememberedSignIn::read(lifetime(), [this](const QString& user, const QString& password) {
         m_deciding = false;
-        m_credentialReadTimeout.reset();
-        decideSignIn(user, password.isEmpty() ? oldPassword : password);
-    }));
+        decideSignIn(user, password);
+    });
 }
 
 void LoginWin::decideSignIn(const QString& user, const QString& password)
@@ -277,70 +256,7 @@ void LoginWin::decideSignIn(const QString& user, const QString& password)
 
 void LoginWin::rememberSignIn()
 {
-    LocalStore* store = GlobalConstant::myShareObject.get();
-    if (store) {
-        // An old password belongs to the account stored with it, never to another.
-        if (store->value(KEY_USER) != myUserName)
-            store->remove(KEY_OLD_PASSWORD);
-        store->setValue(KEY_USER, myUserName);
-        store->flush();
-    }
-    // Without protected storage the password is not remembered, and an old one
-    // left in the store stays readable until the protected storage holds it.
-    CredentialStore* credentials = CredentialStore::instance();
-    if (!credentials)
-        return;
-    credentials->writePassword(myUserName, myPassword,
-                               [user = myUserName](bool stored) { forgetOldPassword(stored, user); });
-}
-
-void LoginWin::forgetOldPassword(bool stored, const QString& user)
-{
-    // The write may answer after this screen is gone, or after a sign-out
-    // opened the store again for someone else: the store is looked up now.
-    LocalStore* store = GlobalConstant::myShareObject.get();
-    if (!stored || !store || store->value(KEY_USER) != user)
-        return;
-    store->remove(KEY_OLD_PASSWORD);
-    store->flush();
-}
-
-void LoginWin::forgetSignIn(Lifetime context, std::function<void()> done)
-{
-    if (!GlobalConstant::myShareObject)
-        GlobalConstant::myShareObject = LocalStore::open(GlobalConstant::myShareObjectName);
-    QString user;
-    if (LocalStore* store = GlobalConstant::myShareObject.get()) {
-        user = store->value(KEY_USER);
-        store->remove(KEY_USER);
-        store->remove(KEY_OLD_PASSWORD);
-        store->flush();
-    }
-    CredentialStore* credentials = CredentialStore::instance();
-    if (!credentials || user.isEmpty()) {
-        if (context.isAlive())
-            done();
-        return;
-    }
-    // Whichever comes first, the storage's answer or the give-up, finishes; the other is dropped.
-    struct Pending {
-        std::function<void()> done;
-        Subscription giveUp;
-        void finish()
-        {
-            if (auto fn = std::exchange(done, {}))
-                fn();
-        }
-    };
-    auto pending = std::make_shared<Pending>();
-    pending->done = context.guard(std::move(done));
-    // A storage that drops the request without a word must not hold the sign-out either.
-    pending->giveUp =
-        Scheduler::instance()->callLater(CREDENTIAL_READ_TIMEOUT_MS, context, [pending] { pending->finish(); });
-    credentials->removePassword(user, [pending](bool) {
-        pending->giveUp.reset();
-        pending->finish();
-    });
+    RememberedSignIn::remember(myUserName, myPassword);
 }
 
 // ---- Native fields ----
@@ -517,7 +433,7 @@ void LoginWin::openPage(const QString& url)
         return;
     clearNativeText();
     // No page opened (one is already open, or no layer yet): the fields come straight back.
-    if (!BrowserWin::open(GlobalConstant::myTopmostMc.data(), url, true))
+    if (!BrowserWin::open(GlobalConstant::myTopmostMc.data(), url, BrowserWin::Navigation::Shown))
         initNativeText();
 }
 

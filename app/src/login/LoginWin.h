@@ -8,8 +8,6 @@
 #include <QJsonObject>
 #include <QString>
 
-#include <functional>
-
 #include <memory>
 #include <optional>
 
@@ -40,9 +38,6 @@ public:
     static constexpr double FIELD_WIDTH = 300;
     static constexpr double KEYBOARD_LIFT = 200;
 
-    static inline const QString KEY_USER = QStringLiteral("uname");
-    static inline const QString KEY_OLD_PASSWORD = QStringLiteral("password");
-
     // Puts itself on the stage, into GlobalConstant::myLoginWin, and decides
     // between automatic and manual sign-in.
     LoginWin();
@@ -59,11 +54,6 @@ public:
     // The doctor's id of a login reply whose `result` is true: a true `uuid`
     // that is a non-empty text or a whole number; nullopt for anything else.
     [[nodiscard]] static std::optional<QString> doctorIdOf(const QJsonObject& reply);
-    // Forgets the remembered sign-in: the account name (and an older version's
-    // password) goes from the store, written out at once, and the password from
-    // the protected storage. `done` runs once that storage has answered, or
-    // when it has not within the time a read is given, while `context` lives.
-    static void forgetSignIn(Lifetime context, std::function<void()> done);
 
     TouchArea* loginbn = nullptr;
     TouchArea* regbn = nullptr;
@@ -116,9 +106,6 @@ private:
     void onLoginReply(const QJsonObject& reply);
     void onLoginFailed();
     void rememberSignIn();
-    // Drops the password of older versions from the store once the protected
-    // storage has confirmed it holds `user`'s password.
-    static void forgetOldPassword(bool stored, const QString& user);
     void slideMainFormIn();
     void slideMainFormOut();
 
@@ -133,10 +120,8 @@ private:
     int m_frame = 0;
     // The form waits for input: the fields may be made and the buttons work.
     bool m_formReady = false;
-    // The remembered password is still being read from the protected storage.
+    // The remembered sign-in is still being read.
     bool m_deciding = false;
-    static constexpr int CREDENTIAL_READ_TIMEOUT_MS = 3000;
-    Subscription m_credentialReadTimeout;
     // A sign-in request is in flight: presses and links do nothing.
     bool m_attemptRunning = false;
     // The keyboard is open and the form is lifted above it.

@@ -26,7 +26,7 @@ AlertWin* AlertWin::show(const QString& msg, Callback ok, Callback cancel)
 }
 
 AlertWin::AlertWin(const QString& msg, Callback ok, Callback cancel, Node* box)
-    : DialogFrame(box, true, BOX_HEIGHT_ALERT), m_msg(msg)
+    : DialogFrame(box, Buttons::OkAndCancel, BOX_HEIGHT_ALERT), m_msg(msg)
 {
     // The alert shows its text field itself, filled, centred 50 units above the box's centre.
     auto* field = new Rect(FIELD_W, FIELD_H, QColor(0xfb, 0xf8, 0xf2), box);

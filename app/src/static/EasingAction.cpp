@@ -11,18 +11,16 @@
 
 #include <cmath>
 
-EasingAction::EasingAction(Node* content, Node* mask, bool autoLoad, bool horizontal, Callback top, Callback left,
-                           Callback bottom, Callback right, bool isRoll)
-    : QObject(content), m_content(content), m_mask(mask), m_initial(mask->x(), mask->y()), m_autoLoad(autoLoad),
-      m_top(std::move(top)), m_left(std::move(left)), m_bottom(std::move(bottom)), m_right(std::move(right)),
-      m_isRoll(isRoll), m_limit(overscrollLimit()),
+EasingAction::EasingAction(Node* content, Node* mask, Options options)
+    : QObject(content), m_content(content), m_mask(mask), m_initial(mask->x(), mask->y()),
+      m_options(std::move(options)), m_limit(overscrollLimit()),
       m_moveTimer(std::make_unique<Timer>(content->lifetime(), MOVE_TIMER_INTERVAL, MOVE_TIMER_TICKS)),
       m_finger(std::make_unique<FingerFollower>(content->lifetime()))
 {
     m_moveTimer->onTick = [this] { coastTick(); };
     m_finger->onFrame = [this] { followFinger(); };
     m_finger->onRelease = [this](QPointF p) { mContentMoveComplete(p); };
-    if (horizontal) {
+    if (m_options.recognizeSwipes) {
         m_swipe = std::make_unique<SwipeRecognizer>(content->lifetime());
         m_swipe->onSwipe = [this](int direction) { swiped(direction); };
     }
@@ -30,6 +28,8 @@ EasingAction::EasingAction(Node* content, Node* mask, bool autoLoad, bool horizo
     content->setMask(mask);
     content->setPressHandler([this](QPointF p) { touchDown(p); });
 }
+
+EasingAction::EasingAction(Node* content, Node* mask) : EasingAction(content, mask, Options{}) {}
 
 EasingAction::~EasingAction()
 {
@@ -86,7 +86,7 @@ void EasingAction::followFinger()
     if (r <= 0 || y < startY() - r - m_limit || y > startY() + m_limit)
         return;
     double next = m_downY + fingerTravelY(Stage::instance()->pointer());
-    if (!m_isRoll)
+    if (!m_options.dragPastEnds)
         next = std::clamp(next, startY() - r, startY());
     m_content->setY(next);
 }
@@ -102,11 +102,11 @@ void EasingAction::mContentMoveComplete(QPointF stagePos)
     const double endY = startY() - r;
     if (y > startY()) {
         bounceTo(startY());
-        if (y > startY() + m_limit && m_autoLoad && m_top)
-            m_top();
+        if (y > startY() + m_limit && m_options.loadPastEnds && m_options.onPullPastTop)
+            m_options.onPullPastTop();
     } else if (y < endY) {
-        if (m_autoLoad && y < endY - m_limit && m_bottom)
-            m_bottom();
+        if (m_options.loadPastEnds && y < endY - m_limit && m_options.onPullPastBottom)
+            m_options.onPullPastBottom();
         bounceTo(endY);
     } else if (isFlick(dt, stagePos)) {
         startCoast(ds, dt, r);
@@ -147,7 +147,7 @@ void EasingAction::bounceTo(double y)
 
 void EasingAction::swiped(int direction)
 {
-    const Callback& callback = direction > 0 ? m_left : m_right;
+    const Callback& callback = direction > 0 ? m_options.onSwipeRight : m_options.onSwipeLeft;
     if (callback)
         callback();
 }

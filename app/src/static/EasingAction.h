@@ -16,10 +16,8 @@ class Timer;
 // under the finger on every screen (the finger's pixels are converted to the
 // content's units), may be dragged up to the overscroll limit past either end
 // and bounces back on release; a quick flick inside the range coasts on. All
-// distances are design units, the figures of a screen 720 pixels wide. With auto-load, a drag past the limit at
-// the top or bottom calls the top or bottom callback (paging). With the
-// horizontal flag, a horizontal swipe calls left (finger moving right) or
-// right (finger moving left); the swipe still scrolls vertically as a drag.
+// distances are design units, the figures of a screen 720 pixels wide. The
+// options add paging at the ends and horizontal swipes (see Options).
 //
 // The controller belongs to its content node (a QObject child) and ends with
 // it; Dispose() stops it earlier and leaves content and mask to their owner.
@@ -27,6 +25,24 @@ class EasingAction : public QObject {
     Q_OBJECT
 public:
     using Callback = std::function<void()>;
+
+    // What a list adds to plain dragging; the defaults are a vertical drag
+    // that may overscroll, without paging or swipes.
+    struct Options {
+        // A release past the overscroll limit at the top calls onPullPastTop,
+        // one past the bottom calls onPullPastBottom (loading another page).
+        bool loadPastEnds = false;
+        Callback onPullPastTop;
+        Callback onPullPastBottom;
+        // A horizontal swipe calls onSwipeRight (the finger moving right) or
+        // onSwipeLeft (moving left); the stroke still scrolls vertically as a drag.
+        bool recognizeSwipes = false;
+        Callback onSwipeRight;
+        Callback onSwipeLeft;
+        // The content may be dragged past either end up to the overscroll
+        // limit; without it the drag stops at the ends.
+        bool dragPastEnds = true;
+    };
 
     static constexpr double LIMIT_MOVE = 10;           // coasting stops this close to the target
     static constexpr double LIMIT_MOVE2 = 100;         // a flick moves the finger further
@@ -40,8 +56,9 @@ public:
     static constexpr qint64 BOUNCE_MS = 200;
 
     // Moves the content to the mask's position and masks it with `mask`.
-    EasingAction(Node* content, Node* mask, bool autoLoad = false, bool horizontal = false, Callback top = {},
-                 Callback left = {}, Callback bottom = {}, Callback right = {}, bool isRoll = true);
+    EasingAction(Node* content, Node* mask, Options options);
+    // Plain dragging: the default options.
+    EasingAction(Node* content, Node* mask);
     ~EasingAction() override;
 
     // Stops listening for touch-down, swipes, frame ticks and coast ticks.
@@ -65,9 +82,7 @@ private:
     QPointer<Node> m_content;
     QPointer<Node> m_mask;
     QPointF m_initial;
-    bool m_autoLoad;
-    Callback m_top, m_left, m_bottom, m_right;
-    bool m_isRoll;
+    Options m_options;
     double m_limit; // a sixth of the screen height at construction
 
     QPointF m_downFinger;
@@ -79,5 +94,5 @@ private:
     // Owned; they stop when the content is released or the controller is deleted.
     const std::unique_ptr<Timer> m_moveTimer;
     const std::unique_ptr<FingerFollower> m_finger;
-    std::unique_ptr<SwipeRecognizer> m_swipe; // owned; only with the horizontal flag
+    std::unique_ptr<SwipeRecognizer> m_swipe; // owned; only when recognizing swipes
 };

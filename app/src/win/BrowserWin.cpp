@@ -19,13 +19,13 @@ constexpr double ICON_SIZE = 44;
 constexpr double LOADING_Y = 260;
 } // namespace
 
-BrowserWin* BrowserWin::open(Node* m, const QString& url, bool control)
+BrowserWin* BrowserWin::open(Node* m, const QString& url, Navigation navigation)
 {
     if (GlobalConstant::myBrowserWin || !m)
         return nullptr;
-    auto* win = new BrowserWin(url, control);
+    auto* win = new BrowserWin(url, navigation);
     win->mBack->setActive(true);
-    win->offerNavigation(control);
+    win->offerNavigation(win->myControl);
     m->addChild(win);
     win->setPos(0, 0);
     if (SystemBrowser::isWebAddress(QUrl(url)))
@@ -34,7 +34,8 @@ BrowserWin* BrowserWin::open(Node* m, const QString& url, bool control)
     return win;
 }
 
-BrowserWin::BrowserWin(const QString& url, bool control) : myURL(url), myControl(control)
+BrowserWin::BrowserWin(const QString& url, Navigation navigation)
+    : myURL(url), myControl(navigation == Navigation::Shown)
 {
     const double screenH = GlobalConstant::myStageHeight / GlobalConstant::myScale;
     mBackground = new Rect(GlobalConstant::MAIN_WIDTH, screenH, Theme::Page, this);

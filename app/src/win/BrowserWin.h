@@ -20,13 +20,17 @@ public:
     static constexpr double HEADER_HEIGHT = 96;
     static constexpr double BUTTON_WIDTH = 88;
 
+    // Whether the header offers history back, reload and history forward.
+    enum class Navigation { Shown, Hidden };
+
     // Opens a browser in container `m` (it takes the container's scale) and
     // loads `url` when it is an http or https address; any other address
     // leaves only the header and background. Returns nullptr and opens
     // nothing while another browser is open.
-    static BrowserWin* open(Node* m, const QString& url, bool control = true);
+    static BrowserWin* open(Node* m, const QString& url, Navigation navigation = Navigation::Shown);
 
     QString myURL;
+    // True when the navigation buttons are shown.
     bool myControl = true;
 
     Rect* mBackground = nullptr;
@@ -41,7 +45,7 @@ protected:
     void onRemoved() override;
 
 private:
-    BrowserWin(const QString& url, bool control);
+    BrowserWin(const QString& url, Navigation navigation);
     void buildHeader();
     TouchArea* makeButton(const QString& icon, double x);
     void offerNavigation(bool on);

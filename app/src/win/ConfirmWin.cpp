@@ -25,7 +25,7 @@ ConfirmWin* ConfirmWin::show(Node* s, const QString& msg, Callback ok, Callback 
 }
 
 ConfirmWin::ConfirmWin(const QString& msg, Callback ok, Callback cancel, Node* box)
-    : DialogFrame(box, true), m_msg(msg), m_box(box)
+    : DialogFrame(box, Buttons::OkAndCancel), m_msg(msg), m_box(box)
 {
     layoutMessage(box, msg, 480, 36, QColor(0x33, 0x33, 0x33));
     okArea()->onClick = [this, ok = std::move(ok)] { answer(ok); };

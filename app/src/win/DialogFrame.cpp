@@ -14,7 +14,7 @@ constexpr double WIDE_TEXT = 450;
 constexpr double TEXT_ABOVE_CENTRE = 50;
 } // namespace
 
-DialogFrame::DialogFrame(Node* box, bool twoButtons, double boxHeight)
+DialogFrame::DialogFrame(Node* box, Buttons buttons, double boxHeight)
 {
     const double screenH = GlobalConstant::myStageHeight / GlobalConstant::myScale;
     // The background's art is centred on the dialog's origin.
@@ -24,7 +24,7 @@ DialogFrame::DialogFrame(Node* box, bool twoButtons, double boxHeight)
     Q_UNUSED(swallow);
     m_background = dim;
     addChild(box);
-    buildBox(box, twoButtons, boxHeight);
+    buildBox(box, buttons, boxHeight);
     placeAtScreenCentre();
 }
 
@@ -34,7 +34,7 @@ void DialogFrame::placeAtScreenCentre()
     setPos(GlobalConstant::myStageWidth / 2.0, GlobalConstant::myStageHeight / 2.0);
 }
 
-void DialogFrame::buildBox(Node* box, bool twoButtons, double boxHeight)
+void DialogFrame::buildBox(Node* box, Buttons buttons, double boxHeight)
 {
     auto* card = new Rect(BOX_WIDTH, boxHeight, Theme::Card);
     box->addChildAt(card, 0);
@@ -43,7 +43,7 @@ void DialogFrame::buildBox(Node* box, bool twoButtons, double boxHeight)
     const double buttonsY = boxHeight / 2 - BUTTON_HEIGHT;
     auto* rule = new Rect(BOX_WIDTH, 1, Theme::Line, box);
     rule->setPos(-BOX_WIDTH / 2, buttonsY);
-    if (twoButtons) {
+    if (buttons == Buttons::OkAndCancel) {
         auto* divider = new Rect(1, BUTTON_HEIGHT, Theme::Line, box);
         divider->setPos(0, buttonsY);
         m_cancel = makeButton(box, QStringLiteral("取消"), -BOX_WIDTH / 2, buttonsY, BOX_WIDTH / 2, false);

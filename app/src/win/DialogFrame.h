@@ -30,7 +30,10 @@ public:
                                 const QColor& color, double maxHeight = MESSAGE_HEIGHT);
 
 protected:
-    DialogFrame(Node* box, bool twoButtons, double boxHeight = BOX_HEIGHT);
+    // The buttons at the foot of the box.
+    enum class Buttons { OkOnly, OkAndCancel };
+
+    DialogFrame(Node* box, Buttons buttons, double boxHeight = BOX_HEIGHT);
 
     Node* background() const { return m_background; }
     TouchArea* okArea() const { return m_ok; }
@@ -41,7 +44,7 @@ protected:
     void placeAtScreenCentre();
 
 private:
-    void buildBox(Node* box, bool twoButtons, double boxHeight);
+    void buildBox(Node* box, Buttons buttons, double boxHeight);
     TouchArea* makeButton(Node* box, const QString& text, double x, double y, double width, bool primary);
 
     Node* m_background = nullptr;

@@ -16,7 +16,7 @@ NotificationConfirmWin* NotificationConfirmWin::show(Node* s, const QString& msg
 }
 
 NotificationConfirmWin::NotificationConfirmWin(const QString& msg, Callback ok, Node* box)
-    : DialogFrame(box, false), m_msg(msg), m_box(box)
+    : DialogFrame(box, Buttons::OkOnly), m_msg(msg), m_box(box)
 {
     layoutMessage(box, msg, 480, 36, QColor(0x33, 0x33, 0x33));
     okArea()->onClick = [this, ok = std::move(ok)] { answer(ok); };

@@ -27,7 +27,7 @@ QByteArray fitAndEncode(QImage decoded)
         return {};
     const QSize size = PictureUpload::fitSize(decoded.size());
     // The decoded copy goes as soon as the fitted one is drawn.
-    const QImage fitted = GlobalConstant::getZoomDraw(std::move(decoded), size.width(), size.height(), true);
+    const QImage fitted = GlobalConstant::getZoomDraw(std::move(decoded), size.width(), size.height(), /*full=*/true);
     return PictureFile::encodeJpeg(flattenOntoWhite(fitted), PictureUpload::JPEG_QUALITY);
 }
 

@@ -15,7 +15,8 @@ BookingDataList::BookingDataList(double maskHeight, Swipe left, Swipe right, Nod
     : BookingList(parent), m_mask(new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this)),
       m_content(new ListContent(maskHeight, this))
 {
-    m_easing = new EasingAction(m_content, m_mask, false, true, {}, std::move(left), {}, std::move(right), true);
+    m_easing = new EasingAction(
+        m_content, m_mask, {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)});
 }
 
 void BookingDataList::clearBookingList()

@@ -4,7 +4,8 @@
 #include "static/GlobalConstant.h"
 
 ColumnTopBar::ColumnTopBar(Node* column)
-    : SegmentedTopBar(column, GlobalConstant::myColumnTopBar, {3, HEIGHT, Edge::Line, 120, 4})
+    : SegmentedTopBar(column, GlobalConstant::myColumnTopBar,
+                      {.buttons = 3, .height = HEIGHT, .edge = Edge::Line, .markerWidth = 120, .lift = 4})
 {
     // Each button's index is its list id, so its marker is the list's marker.
     static_assert(ColumnWin::BLOG_MARKER == ColumnWin::BLOG_LIST + 1 &&

@@ -13,8 +13,8 @@ ConsultSubList::ConsultSubList(double maskHeight, EasingAction::Callback left, E
 {
     m_mask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
     m_content = new ListContent(maskHeight, this);
-    new EasingAction(m_content, m_mask, /*autoLoad=*/false, /*horizontal=*/true, {}, std::move(left), {},
-                     std::move(right));
+    new EasingAction(m_content, m_mask,
+                     {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)});
 }
 
 void ConsultSubList::load(const Request& send)

@@ -9,7 +9,7 @@
 #include "display/Picture.h"
 #include "display/Rect.h"
 #include "display/TouchArea.h"
-#include "login/LoginWin.h"
+#include "login/RememberedSignIn.h"
 #include "main/MainForm.h"
 #include "static/CommonInfoBall.h"
 #include "static/EasingAction.h"
@@ -33,6 +33,8 @@ constexpr double CHEVRON_SIZE = 28;
 
 const QString LATEST_VERSION = QStringLiteral("已经是最新版本");
 
+using Navigation = BrowserWin::Navigation;
+
 } // namespace
 
 PersonalWin::PersonalWin(ContentWin* content)
@@ -47,7 +49,7 @@ PersonalWin::PersonalWin(ContentWin* content)
     buildProfileCard();
     buildEntries();
     auto* mask = new Rect(GlobalConstant::MAIN_WIDTH, CommonBg::pageHeight(), Qt::transparent, this);
-    new EasingAction(m_content, mask, false, false);
+    new EasingAction(m_content, mask);
     setDoctorInfo();
 
     // Pages of the service open in the in-app browser: the doctor's own ones in
@@ -56,17 +58,21 @@ PersonalWin::PersonalWin(ContentWin* content)
         columnBn, [] { RemindTop::openColumnList(ColumnWin::BLOG_MARKER, ColumnWin::BLOG_LIST); },
         TapTest::Rule::Button);
     new TapTest(
-        myInfoBn, [] { BrowserWin::open(GlobalConstant::myThirdWin, GlobalConstant::nInfoUrl, false); },
+        myInfoBn, [] { BrowserWin::open(GlobalConstant::myThirdWin, GlobalConstant::nInfoUrl, Navigation::Hidden); },
         TapTest::Rule::Button);
     new TapTest(
         sataBn,
-        [] { BrowserWin::open(GlobalConstant::myThirdWin, statisticsAddress(GlobalConstant::myDoctorID), false); },
+        [] {
+            BrowserWin::open(GlobalConstant::myThirdWin, statisticsAddress(GlobalConstant::myDoctorID),
+                             Navigation::Hidden);
+        },
         TapTest::Rule::Button);
     new TapTest(
-        callBn, [] { BrowserWin::open(GlobalConstant::myThirdWin, GlobalConstant::nContactUrl, false); },
+        callBn, [] { BrowserWin::open(GlobalConstant::myThirdWin, GlobalConstant::nContactUrl, Navigation::Hidden); },
         TapTest::Rule::Button);
     new TapTest(
-        serviceBn, [] { BrowserWin::open(GlobalConstant::myTopmostMc, GlobalConstant::nAgreementURL, true); },
+        serviceBn,
+        [] { BrowserWin::open(GlobalConstant::myTopmostMc, GlobalConstant::nAgreementURL, Navigation::Shown); },
         TapTest::Rule::Button);
     new TapTest(
         verBn, [this] { checkVersion(); }, TapTest::Rule::Button);
@@ -127,7 +133,7 @@ void PersonalWin::actionLoginOut()
     m_signingOut = true;
     setButtonsActive(false);
     // The new login screen reads the remembered sign-in at once: it must be gone by then.
-    LoginWin::forgetSignIn(lifetime(), [] { restartSignIn(); });
+    RememberedSignIn::forget(lifetime(), [] { restartSignIn(); });
 }
 
 void PersonalWin::restartSignIn()

@@ -19,8 +19,8 @@ PostDataList::PostDataList(Kind kind, const QString& emptyText, double maskHeigh
       m_mask(new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this)),
       m_content(new ListContent(maskHeight, this))
 {
-    m_easing = new EasingAction(m_content, m_mask, /*autoLoad=*/false, /*horizontal=*/true, {}, std::move(left), {},
-                                std::move(right), /*isRoll=*/true);
+    m_easing = new EasingAction(
+        m_content, m_mask, {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)});
 }
 
 PostDataList::Post PostDataList::postOf(const QJsonObject& entry)

@@ -116,7 +116,7 @@ void RemindAffairs::openWarningPage() const
 {
     if (warningURL.isEmpty())
         return;
-    BrowserWin::open(GlobalConstant::myTopmostMc, warningURL, true);
+    BrowserWin::open(GlobalConstant::myTopmostMc, warningURL, BrowserWin::Navigation::Shown);
 }
 
 void RemindAffairs::openTab(int page, const QPointer<PageWin>& pageWin, void (FooterWin::*press)())

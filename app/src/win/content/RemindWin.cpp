@@ -39,7 +39,7 @@ void RemindWin::setDoctorInfo()
     };
     m_mask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
     m_mask->setPos(0, y);
-    m_easing = new EasingAction(m_affairs, m_mask, false, false);
+    m_easing = new EasingAction(m_affairs, m_mask);
 }
 
 RemindTop* RemindWin::remindTop() const

@@ -140,8 +140,7 @@ void NewPageWin::openEntry(const Entry& entry)
     this->*entry.member = win;
     if (myEasingAction)
         myEasingAction->Dispose();
-    myEasingAction = new EasingAction(win, myMask, /*autoLoad=*/false, /*horizontal=*/false, {}, {}, {}, {},
-                                      /*isRoll=*/false);
+    myEasingAction = new EasingAction(win, myMask, {.dragPastEnds = false});
     Tween::to(win, {{Prop::X, GlobalConstant::MAIN_WIDTH / 2.0 - win->width() / 2}}, EASING_MS, Ease::CubicIn);
 }
 

@@ -46,9 +46,10 @@ DialogServiceWin::DialogServiceWin(const QString& itemid)
 {
     GlobalConstant::myDialogWin = this;
     layout();
-    m_easing = new EasingAction(
-        mContainer, mContentMask, /*autoLoad=*/true, /*horizontal=*/false, [this] { getDialogHistory(); }, {},
-        [this] { getDialogNew(); }, {});
+    m_easing = new EasingAction(mContainer, mContentMask,
+                                {.loadPastEnds = true,
+                                 .onPullPastTop = [this] { getDialogHistory(); },
+                                 .onPullPastBottom = [this] { getDialogNew(); }});
     autoLoadTimer.onTick = [this] { getDialogNew(); };
     autoLoadTimer.start();
 

@@ -44,7 +44,7 @@ EditBookingWin::EditBookingWin(qint64 oid, Node* parent) : Node(parent), m_oid(o
     mContent = new Node(this);
     buildPage();
     mMask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
-    m_easing = new EasingAction(mContent, mMask, false, false, {}, {}, {}, {}, false);
+    m_easing = new EasingAction(mContent, mMask, {.dragPastEnds = false});
 
     BookingEndpoints::bookingDetail(m_oid, lifetime(), [this](const QJsonObject& reply) { show(reply); });
 }
@@ -175,7 +175,7 @@ void EditBookingWin::openSubWindow(const std::function<Node*()>& make)
 
 void EditBookingWin::openHistory()
 {
-    BrowserWin::open(GlobalConstant::myTopmostMc, GlobalConstant::nUserHistory, true);
+    BrowserWin::open(GlobalConstant::myTopmostMc, GlobalConstant::nUserHistory, BrowserWin::Navigation::Shown);
 }
 
 void EditBookingWin::openDialog()

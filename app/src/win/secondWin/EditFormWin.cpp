@@ -21,8 +21,7 @@ EditFormWin::EditFormWin(Node* parent) : Node(parent)
 
 void EditFormWin::finishLayout(Node* parent)
 {
-    myEasingAction = new EasingAction(mContent, mMask, /*autoLoad=*/false, /*horizontal=*/false, {}, {}, {}, {},
-                                      /*isRoll=*/false);
+    myEasingAction = new EasingAction(mContent, mMask, {.dragPastEnds = false});
     if (!parent)
         if (SecondLayerWin* layer = GlobalConstant::mySecondWin)
             layer->addChild(this);

@@ -21,8 +21,8 @@ EditTabWin::EditTabWin(qint64 tabId) : myTabId(tabId)
     const double maskHeight = screenHeight - MASK_SHORTFALL;
     mQuestionListMask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
     mContent = new ListContent(maskHeight, this);
-    m_easing = new EasingAction(mContent, mQuestionListMask, /*autoLoad=*/true, /*horizontal=*/false, {}, {},
-                                [this] { getQuestionList(); });
+    m_easing = new EasingAction(mContent, mQuestionListMask,
+                                {.loadPastEnds = true, .onPullPastBottom = [this] { getQuestionList(); }});
     getQuestionList();
 }
 

@@ -68,7 +68,7 @@ void SymptomDescWin::buildText()
     contentTxt->setPos(TEXT_PADDING, TEXT_PADDING);
     auto* mask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
     mask->setY(TEXT_Y);
-    m_textEasing = new EasingAction(m_textContent, mask, false, false);
+    m_textEasing = new EasingAction(m_textContent, mask);
 }
 
 void SymptomDescWin::show(const QJsonObject& reply)
