@@ -638,7 +638,7 @@ private slots:
 
         ColumnDataList::reset(Kind(kind));
         QCOMPARE(reloaded->rows().size(), 0);
-        QVERIFY(reloaded->storedReply().posts.isEmpty());
+        QVERIFY(reloaded->storedReply().rows.isEmpty());
         QVERIFY(AppFixture::settled());
         const QList<DataServerProcess::Request> asked = m_server->journal();
         QCOMPARE(asked.size(), 1);

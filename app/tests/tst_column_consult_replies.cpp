@@ -45,7 +45,7 @@ QString line(const QStringList& fields)
 QStringList fieldsOf(const ColumnReplies::PostList& list)
 {
     QStringList out;
-    for (const ColumnReplies::Post& p : list.posts)
+    for (const ColumnReplies::Post& p : list.rows)
         out.append(line({QString::number(p.id), p.title, p.abstract, p.thumb, p.sharelink, p.qrcode,
                          QString::number(p.good), p.date}));
     return out;
@@ -77,7 +77,7 @@ QString fieldsOf(const ColumnReplies::StoredPicture& stored)
 QStringList fieldsOf(const ConsultReplies::PatientList& list)
 {
     QStringList out;
-    for (const ConsultReplies::Patient& p : list.patients)
+    for (const ConsultReplies::Patient& p : list.rows)
         out.append(line({p.uid, p.name, p.photo, p.lasttime, p.nexttime, p.isNew ? "new" : "read"}));
     return out;
 }
@@ -85,7 +85,7 @@ QStringList fieldsOf(const ConsultReplies::PatientList& list)
 QStringList fieldsOf(const ConsultReplies::TabList& list)
 {
     QStringList out;
-    for (const ConsultReplies::Tab& tab : list.tabs)
+    for (const ConsultReplies::Tab& tab : list.rows)
         out.append(line({shownId(tab.id), tab.name}));
     return out;
 }
@@ -161,8 +161,29 @@ QJsonObject question(const QJsonObject& picture, const QJsonObject& answer)
 }
 const QString QuestionTexts = "头晕 | 2026-12-01 | 高血压 | 最近头晕";
 
-// Every question's answer list as the mixed list of an answer and non-objects.
+// List elements that are not objects.
 const QJsonArray NotObjects{1, "答案", Null, AnArray};
+
+// The columns of a list parser's table, its normal row (a list of `row`,
+// parsed as `line`) and the rows where the list itself is unusable.
+void addListRows(const QJsonObject& row, const QString& line)
+{
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("normal") << listReply({row}) << QStringList{line};
+    QTest::newRow("list absent") << QJsonObject{{"result", 1}} << QStringList();
+    QTest::newRow("list null") << QJsonObject{{"result", 1}, {"resultlist", Null}} << QStringList();
+    QTest::newRow("list an object") << QJsonObject{{"result", 1}, {"resultlist", row}} << QStringList();
+    QTest::newRow("rows not objects left out") << listReply(NotObjects + row) << QStringList{line};
+}
+
+// Adds rows of a list of one `row` with one member changed: (name, key, value, parsed line).
+auto memberRowsOf(const QJsonObject& row)
+{
+    return [row](const char* name, const QString& key, const QJsonValue& value, const QString& line) {
+        QTest::newRow(name) << listReply({with(row, key, value)}) << QStringList{line};
+    };
+}
 } // namespace
 
 class TestColumnConsultReplies : public QObject {
@@ -170,16 +191,8 @@ class TestColumnConsultReplies : public QObject {
 private slots:
     void postList_data()
     {
-        QTest::addColumn<QJsonObject>("reply");
-        QTest::addColumn<QStringList>("fields");
-        const auto row = [](const char* name, const QString& key, const QJsonValue& value, const QString& expected) {
-            QTest::newRow(name) << listReply({with(Post, key, value)}) << QStringList{expected};
-        };
-        QTest::newRow("normal") << listReply({Post}) << QStringList{PostLine};
-        QTest::newRow("list absent") << QJsonObject{{"result", 1}} << QStringList();
-        QTest::newRow("list null") << QJsonObject{{"result", 1}, {"resultlist", Null}} << QStringList();
-        QTest::newRow("list an object") << QJsonObject{{"result", 1}, {"resultlist", Post}} << QStringList();
-        QTest::newRow("rows not objects left out") << listReply(NotObjects + Post) << QStringList{PostLine};
+        addListRows(Post, PostLine);
+        const auto row = memberRowsOf(Post);
         const QString noId = "0 | 冬季保健 | 摘要 | http://t/1.jpg | http://s/1 | http://q/1 | 3 | 2026-12-01";
         row("id as text", "id", "12", PostLine);
         row("id absent", "id", Absent, noId);
@@ -293,16 +306,8 @@ private slots:
 
     void patientList_data()
     {
-        QTest::addColumn<QJsonObject>("reply");
-        QTest::addColumn<QStringList>("fields");
-        const auto row = [](const char* name, const QString& key, const QJsonValue& value, const QString& expected) {
-            QTest::newRow(name) << listReply({with(Patient, key, value)}) << QStringList{expected};
-        };
-        QTest::newRow("normal") << listReply({Patient}) << QStringList{PatientLine};
-        QTest::newRow("list absent") << QJsonObject{{"result", 1}} << QStringList();
-        QTest::newRow("list null") << QJsonObject{{"result", 1}, {"resultlist", Null}} << QStringList();
-        QTest::newRow("list an object") << QJsonObject{{"result", 1}, {"resultlist", Patient}} << QStringList();
-        QTest::newRow("rows not objects left out") << listReply(NotObjects + Patient) << QStringList{PatientLine};
+        addListRows(Patient, PatientLine);
+        const auto row = memberRowsOf(Patient);
         row("uid a number", "uid", 7, PatientLine);
         row("uid absent", "uid", Absent, " | 王芳 | http://p/u7.jpg | 12-01 | 12-08 | new");
         row("uid null", "uid", Null, " | 王芳 | http://p/u7.jpg | 12-01 | 12-08 | new");
@@ -330,16 +335,8 @@ private slots:
 
     void tabList_data()
     {
-        QTest::addColumn<QJsonObject>("reply");
-        QTest::addColumn<QStringList>("fields");
-        const auto row = [](const char* name, const QString& key, const QJsonValue& value, const QString& expected) {
-            QTest::newRow(name) << listReply({with(Tab, key, value)}) << QStringList{expected};
-        };
-        QTest::newRow("normal") << listReply({Tab}) << QStringList{"3 | 高血压"};
-        QTest::newRow("list absent") << QJsonObject{{"result", 1}} << QStringList();
-        QTest::newRow("list null") << QJsonObject{{"result", 1}, {"resultlist", Null}} << QStringList();
-        QTest::newRow("list an object") << QJsonObject{{"result", 1}, {"resultlist", Tab}} << QStringList();
-        QTest::newRow("rows not objects left out") << listReply(NotObjects + Tab) << QStringList{"3 | 高血压"};
+        addListRows(Tab, "3 | 高血压");
+        const auto row = memberRowsOf(Tab);
         row("id as text", "id", "3", "3 | 高血压");
         row("id as words", "id", "three", "none | 高血压");
         row("id absent", "id", Absent, "none | 高血压");

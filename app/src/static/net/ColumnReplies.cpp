@@ -1,7 +1,6 @@
 #include "ColumnReplies.h"
 
 #include "ReplyMember.h"
-#include "ReplyRows.h"
 
 #include <limits>
 
@@ -35,11 +34,6 @@ Post Post::parse(const QJsonObject& entry)
     post.good = ReplyMember::countOf(entry, QStringLiteral("good"));
     post.date = textOrEmpty(entry, QStringLiteral("datetime")).section(QLatin1Char(' '), 0, 0);
     return post;
-}
-
-PostList PostList::parse(const QJsonObject& reply)
-{
-    return {rowsOf<Post>(reply, QStringLiteral("resultlist")).value_or(QList<Post>())};
 }
 
 PostDetails PostDetails::parse(const QJsonObject& reply)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReplyRows.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -20,11 +22,7 @@ struct Post {
 };
 
 // doctor_article_list.php: the posts of one kind, in the server's order.
-struct PostList {
-    QList<Post> posts;
-
-    static PostList parse(const QJsonObject& reply);
-};
+using PostList = ResultList<Post>;
 
 // A stored picture: a positive id that fits a picture id, and its address.
 struct Picture {

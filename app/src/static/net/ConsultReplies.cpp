@@ -1,7 +1,6 @@
 #include "ConsultReplies.h"
 
 #include "ReplyMember.h"
-#include "ReplyRows.h"
 #include "static/GetNetData.h"
 
 namespace ConsultReplies {
@@ -33,19 +32,9 @@ Patient Patient::parse(const QJsonObject& row)
     return patient;
 }
 
-PatientList PatientList::parse(const QJsonObject& reply)
-{
-    return {rowsOf<Patient>(reply, QStringLiteral("resultlist")).value_or(QList<Patient>())};
-}
-
 Tab Tab::parse(const QJsonObject& row)
 {
     return {wholeIdOf(row, QStringLiteral("id")), ReplyMember::shownOrEmpty(row, QStringLiteral("tabname"))};
-}
-
-TabList TabList::parse(const QJsonObject& reply)
-{
-    return {rowsOf<Tab>(reply, QStringLiteral("resultlist")).value_or(QList<Tab>())};
 }
 
 QuestionRow QuestionRow::parse(const QJsonObject& row)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReplyRows.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -20,11 +22,7 @@ struct Patient {
 };
 
 // doctor_message.php: the patients, in the server's order.
-struct PatientList {
-    QList<Patient> patients;
-
-    static PatientList parse(const QJsonObject& reply);
-};
+using PatientList = ResultList<Patient>;
 
 // A tab of the question square.
 struct Tab {
@@ -35,11 +33,7 @@ struct Tab {
 };
 
 // tab_list.php: the tabs, in the server's order.
-struct TabList {
-    QList<Tab> tabs;
-
-    static TabList parse(const QJsonObject& reply);
-};
+using TabList = ResultList<Tab>;
 
 // A question of a tab's list.
 struct QuestionRow {

@@ -29,3 +29,14 @@ template <class Row> std::optional<QList<Row>> rowsOf(const QJsonObject& reply, 
         return std::nullopt;
     return rowsOf<Row>(*list);
 }
+
+// A reply whose `resultlist` holds the rows: those that are objects, in reply
+// order; none when the reply holds no list.
+template <class Row> struct ResultList {
+    QList<Row> rows;
+
+    static ResultList parse(const QJsonObject& reply)
+    {
+        return {rowsOf<Row>(reply, QStringLiteral("resultlist")).value_or(QList<Row>())};
+    }
+};

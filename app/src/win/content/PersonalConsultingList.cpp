@@ -24,7 +24,7 @@ void PersonalConsultingList::getAdvisoryDataListFromNet()
 
 void PersonalConsultingList::buildRows()
 {
-    const QList<ConsultReplies::Patient>& patients = m_reply->patients;
+    const QList<ConsultReplies::Patient>& patients = m_reply->rows;
     if (patients.isEmpty()) {
         stack(new TextPromptCell(NO_DATA));
         return;

@@ -48,12 +48,12 @@ void PostDataList::layOut()
 {
     // Two reloads may be under way at once: each layout starts from an empty content.
     clearList();
-    if (m_reply.posts.isEmpty()) {
+    if (m_reply.rows.isEmpty()) {
         new TextPromptCell(m_emptyText, m_content);
         return;
     }
     DatedRowLayout dated(m_content, [](const QString& date, Node* content) { return new LazyDateBar(date, content); });
-    for (const Post& post : std::as_const(m_reply.posts)) {
+    for (const Post& post : std::as_const(m_reply.rows)) {
         PostListCell* row = makeRow(post);
         dated.place(row, post.date, row->height());
     }

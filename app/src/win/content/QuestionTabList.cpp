@@ -23,7 +23,7 @@ void QuestionTabList::getTabListFromNet()
 
 void QuestionTabList::buildRows()
 {
-    for (const ConsultReplies::Tab& tab : std::as_const(m_reply->tabs))
+    for (const ConsultReplies::Tab& tab : std::as_const(m_reply->rows))
         stack(new QuestionTabCell(tab.name, tab.id.value_or(QuestionTabCell::NO_TAB)));
 }
 
