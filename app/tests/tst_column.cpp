@@ -11,6 +11,7 @@
 #include "NodeProbes.h"
 #include "OffscreenScreens.h"
 #include "ScriptedHttpServer.h"
+#include "ServerReplies.h"
 #include "TimedStreamPlayer.h"
 #include "TimedWavPlayer.h"
 #include "WavFileMicrophone.h"
@@ -637,7 +638,7 @@ private slots:
 
         ColumnDataList::reset(Kind(kind));
         QCOMPARE(reloaded->rows().size(), 0);
-        QVERIFY(reloaded->storedReply().isEmpty());
+        QVERIFY(reloaded->storedReply().rows.isEmpty());
         QVERIFY(AppFixture::settled());
         const QList<DataServerProcess::Request> asked = m_server->journal();
         QCOMPARE(asked.size(), 1);
@@ -675,7 +676,7 @@ private slots:
 
         const QList<PostDataList*> lists{tab->blogDataList, tab->soundDataList, tab->videoDataList};
         for (PostDataList* list : lists) {
-            const QJsonArray posts = list->storedReply().value("resultlist").toArray();
+            const QJsonArray posts = ServerReplies::articleList(list->kind()).value("resultlist").toArray();
             QVERIFY(!posts.isEmpty());
             QCOMPARE(list->rows().size(), posts.size());
             QStringList dates;

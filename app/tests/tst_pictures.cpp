@@ -2,6 +2,7 @@
 #include "DataServerProcess.h"
 #include "FakeMediaPicker.h"
 #include "ScriptedHttpServer.h"
+#include "ServerReplies.h"
 
 #include "display/Label.h"
 #include "display/Picture.h"
@@ -252,9 +253,7 @@ private slots:
         });
         GlobalConstant::myDoctorID = login.value(QStringLiteral("uuid")).toVariant().toString();
         QVERIFY2(!GlobalConstant::myDoctorID.isEmpty(), "the demo doctor could not sign in");
-        const QJsonObject patients = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-            ConsultEndpoints::doctorMessage(life, ok, fail);
-        });
+        const QJsonObject patients = ServerReplies::doctorMessage();
         const QJsonArray rows = patients.value(QStringLiteral("resultlist")).toArray();
         QVERIFY2(!rows.isEmpty(), "the seed has no patient who wrote");
         m_patient = rows.first().toObject().value(QStringLiteral("uid")).toVariant().toString();

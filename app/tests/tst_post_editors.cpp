@@ -8,6 +8,7 @@
 #include "FaultCheck.h"
 #include "OffscreenScreens.h"
 #include "ScriptedHttpServer.h"
+#include "ServerReplies.h"
 
 #include "display/Label.h"
 #include "display/Picture.h"
@@ -915,18 +916,11 @@ private:
         QVERIFY(!GlobalConstant::myHeaderWin->backBn->isActive());
     }
 
-    QJsonObject details(qint64 aid)
-    {
-        return AppFixture::ask([aid](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-            ColumnEndpoints::articleDetails(aid, life, ok, fail);
-        });
-    }
+    QJsonObject details(qint64 aid) { return ServerReplies::articleDetails(aid); }
 
     QJsonArray list(Kind kind)
     {
-        const QJsonObject reply = AppFixture::ask([kind](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-            ColumnEndpoints::articleList(kind, life, ok, fail);
-        });
+        const QJsonObject reply = ServerReplies::articleList(kind);
         return reply.value("resultlist").toArray();
     }
 

@@ -10,6 +10,7 @@
 #include "JsonText.h"
 #include "OffscreenScreens.h"
 #include "ScriptedHttpServer.h"
+#include "ServerReplies.h"
 
 #include "display/Label.h"
 #include "display/Picture.h"
@@ -498,9 +499,7 @@ private slots:
         const QList<QuestionContentCell*> rows = rowsOf(win);
         QJsonArray expected;
         for (int p = 1; p <= 3; ++p) {
-            const QJsonObject reply = AppFixture::ask([&](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-                ConsultEndpoints::questionList(tab->tabId(), p, life, ok, fail);
-            });
+            const QJsonObject reply = ServerReplies::questionList(tab->tabId(), p);
             for (const QJsonValue& row : listOf(reply, "resultlist"))
                 expected.append(row);
         }
@@ -866,25 +865,19 @@ private:
     // `wanted`: {"qid", "details"}; empty when none does.
     QJsonObject demoQuestion(const std::function<bool(const QJsonObject&)>& wanted)
     {
-        const QJsonObject tabs = AppFixture::ask(
-            [](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) { ConsultEndpoints::tabList(life, ok, fail); });
+        const QJsonObject tabs = ServerReplies::tabList();
         qint64 tab = -1;
         for (const QJsonValue& row : listOf(tabs, "resultlist"))
             if (row.toObject().value("tabname").toString() == HypertensionTab)
                 tab = row.toObject().value("id").toInteger();
         for (int page = 1; tab >= 0 && page < 10; ++page) {
-            const QJsonObject reply = AppFixture::ask([&](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-                ConsultEndpoints::questionList(tab, page, life, ok, fail);
-            });
+            const QJsonObject reply = ServerReplies::questionList(tab, page);
             const QJsonArray rows = listOf(reply, "resultlist");
             if (rows.isEmpty())
                 break;
             for (const QJsonValue& row : rows) {
                 const qint64 qid = row.toObject().value("qid").toInteger();
-                const QJsonObject details =
-                    AppFixture::ask([qid](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-                        ConsultEndpoints::questionDetails(qid, life, ok, fail);
-                    });
+                const QJsonObject details = ServerReplies::questionDetails(qid);
                 if (wanted(details))
                     return {{"qid", qid}, {"details", details}};
             }

@@ -2,6 +2,7 @@
 #include "AppSteps.h"
 #include "DataServerProcess.h"
 #include "ScriptedHttpServer.h"
+#include "ServerReplies.h"
 
 #include "display/Frames.h"
 #include "display/Label.h"
@@ -108,7 +109,7 @@ private slots:
         QCOMPARE(message.field(QStringLiteral("amount")), QStringLiteral("-1"));
         QCOMPARE(m_server->lastRequest(TabScript).fieldNames(), QStringList());
 
-        const QJsonArray patients = ReplyMember::listOf(page->perConsultingList()->advisoryObj(), "resultlist").value();
+        const QJsonArray patients = ReplyMember::listOf(ServerReplies::doctorMessage(), "resultlist").value();
         const QList<PersonalConsultingCell*> cells = rowsOf<PersonalConsultingCell>(page->perConsultingList());
         QCOMPARE(cells.size(), patients.size());
         // The demo has patients with and without booking dates, read and unread.
@@ -134,8 +135,7 @@ private slots:
         QVERIFY2(dated >= 1 && dated < cells.size(), "demo: patients with and without booking dates");
 
         const QList<QuestionTabCell*> tabs = rowsOf<QuestionTabCell>(page->questionTabList());
-        const QJsonObject tabReply = AppFixture::ask(
-            [](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) { ConsultEndpoints::tabList(life, ok, fail); });
+        const QJsonObject tabReply = ServerReplies::tabList();
         const QJsonArray tabRows = tabReply.value("resultlist").toArray();
         QVERIFY(tabs.size() >= 3);
         QCOMPARE(tabs.size(), tabRows.size());
@@ -228,7 +228,7 @@ private slots:
                     R"({"result": 1, "resultlist": [{"uid": "7", "name": "王芳", "photo": "", )" + row + "}]}");
         server.json(QStringLiteral("/quorina/") + TabScript, R"({"result": 1, "resultlist": []})");
         ReplyWin* page = openPage();
-        QVERIFY(AppFixture::waitFor([&] { return !page->perConsultingList()->advisoryObj().isEmpty(); }));
+        QVERIFY(AppFixture::waitFor([&] { return page->perConsultingList()->advisoryObj().has_value(); }));
 
         const QList<PersonalConsultingCell*> cells = rowsOf<PersonalConsultingCell>(page->perConsultingList());
         QCOMPARE(cells.size(), 1);
@@ -455,7 +455,7 @@ private slots:
         QVERIFY(!GlobalConstant::myQuestionTabList);
         QCOMPARE(GlobalConstant::myReplyWin.data(), page);
         QVERIFY(AppFixture::settled());
-        QVERIFY(patients->advisoryObj().isEmpty());
+        QVERIFY(!patients->advisoryObj());
         QCOMPARE(patients->content()->numChildren(), 0);
         AppFixture::flushDeletes();
         QVERIFY(!patients);

@@ -2,6 +2,7 @@
 #include "DemoSession.h"
 #include "FakeShareKit.h"
 #include "MemoryClipboard.h"
+#include "ServerReplies.h"
 
 #include "display/Label.h"
 #include "display/Picture.h"
@@ -560,9 +561,7 @@ private slots:
         QString error;
         const std::unique_ptr<DataServerProcess> server = startDemoSession(&error);
         QVERIFY2(server, qPrintable(error));
-        const QJsonObject list = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-            ColumnEndpoints::articleList(ColumnEndpoints::PostKind::Blog, life, ok, fail);
-        });
+        const QJsonObject list = ServerReplies::articleList(ColumnEndpoints::PostKind::Blog);
         const QJsonObject post = list.value(QStringLiteral("resultlist")).toArray().first().toObject();
         QVERIFY(!post.isEmpty());
         // What the post's row writes before it opens the panel.

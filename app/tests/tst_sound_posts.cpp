@@ -10,6 +10,7 @@
 #include "JsonText.h"
 #include "OffscreenScreens.h"
 #include "ScriptedHttpServer.h"
+#include "ServerReplies.h"
 #include "TimedStreamPlayer.h"
 #include "TimedWavPlayer.h"
 #include "WavFileMicrophone.h"
@@ -1043,9 +1044,7 @@ private:
 
     QJsonArray soundPosts()
     {
-        const QJsonObject reply = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-            ColumnEndpoints::articleList(ColumnEndpoints::PostKind::Sound, life, ok, fail);
-        });
+        const QJsonObject reply = ServerReplies::articleList(ColumnEndpoints::PostKind::Sound);
         return reply.value("resultlist").toArray();
     }
 
@@ -1057,12 +1056,7 @@ private:
         return std::nullopt;
     }
 
-    QJsonObject postDetails(qint64 id)
-    {
-        return AppFixture::ask([id](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-            ColumnEndpoints::articleDetails(id, life, ok, fail);
-        });
-    }
+    QJsonObject postDetails(qint64 id) { return ServerReplies::articleDetails(id); }
 
     std::unique_ptr<DataServerProcess> m_reference;
     std::unique_ptr<AppFixture> m_f;

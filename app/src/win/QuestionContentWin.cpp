@@ -13,14 +13,12 @@
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
 #include "static/net/ConsultEndpoints.h"
-#include "static/net/ReplyMember.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/TextButton.h"
 #include "text/SoftKeyboard.h"
 #include "win/secondWin/dialog/DialogItemA.h"
 #include "win/secondWin/dialog/DialogItemB.h"
 
-#include <QJsonArray>
 #include <QQuickItem>
 
 #include <cmath>
@@ -162,26 +160,27 @@ void QuestionContentWin::placeAnswerPanel()
 
 void QuestionContentWin::getQuestionContentInfo()
 {
-    ConsultEndpoints::questionDetails(myItemID, lifetime(),
-                                      [this](const QJsonObject& reply) { initQuestionContent(reply); });
+    ConsultEndpoints::questionDetails(myItemID, lifetime(), [this](const ConsultReplies::QuestionDetails& question) {
+        initQuestionContent(question);
+    });
 }
 
-void QuestionContentWin::initQuestionContent(const QJsonObject& reply)
+void QuestionContentWin::initQuestionContent(const ConsultReplies::QuestionDetails& question)
 {
-    fillTexts(reply);
-    fillPictures(reply);
-    fillAnswers(reply);
+    fillTexts(question);
+    fillPictures(question.pictures);
+    fillAnswers(question.answers);
     bnChosen->setSize(GlobalConstant::MAIN_WIDTH, 0);
     bnChosen->setSize(GlobalConstant::MAIN_WIDTH, mQuestionContent->localBounds().bottom() + 20);
     mQuestionContent->setY(mContentMask->y());
 }
 
-void QuestionContentWin::fillTexts(const QJsonObject& reply)
+void QuestionContentWin::fillTexts(const ConsultReplies::QuestionDetails& question)
 {
-    txtTitle->setText(ReplyMember::shownOrEmpty(reply, QStringLiteral("title")));
-    txtDateTime->setText(ReplyMember::shownOrEmpty(reply, QStringLiteral("datetime")));
-    txtTab->setText(ReplyMember::shownOrEmpty(reply, QStringLiteral("tabname")));
-    txtContent->setText(ReplyMember::shownOrEmpty(reply, QStringLiteral("content")));
+    txtTitle->setText(question.title);
+    txtDateTime->setText(question.datetime);
+    txtTab->setText(question.tabname);
+    txtContent->setText(question.content);
 
     const double titleHeight = txtTitle->textHeight() + 4;
     txtTitle->setY(std::ceil((TITLE_BAND_HEIGHT - titleHeight) / 2) + TITLE_BAND_Y);
@@ -200,17 +199,15 @@ void QuestionContentWin::fillTexts(const QJsonObject& reply)
     mPictureList->setY(txtContent->y() + textHeight);
 }
 
-void QuestionContentWin::fillPictures(const QJsonObject& reply)
+void QuestionContentWin::fillPictures(const std::optional<QList<ConsultReplies::QuestionPicture>>& pictures)
 {
-    if (const std::optional<QJsonArray> list = ReplyMember::listOf(reply, QStringLiteral("picturelist"))) {
+    if (pictures) {
         myPictureURLArr->clear();
         myPictureIDArr.clear();
         mContainer->removeChildren();
-        for (const QJsonValue& element : *list) {
-            if (!element.isObject())
-                continue;
-            myPictureURLArr->append(ReplyMember::textOf(element.toObject(), QStringLiteral("url")).value_or(QString()));
-            myPictureIDArr.append(ReplyMember::idOf(element.toObject(), QStringLiteral("id")).value_or(QString()));
+        for (const ConsultReplies::QuestionPicture& picture : *pictures) {
+            myPictureURLArr->append(picture.url);
+            myPictureIDArr.append(picture.id);
         }
         // Every thumbnail comes once the whole list is in: each opens the viewer on all of them.
         for (int i = 0; i < myPictureURLArr->size(); ++i)
@@ -226,29 +223,22 @@ void QuestionContentWin::fillPictures(const QJsonObject& reply)
     mQuestionCardBackground->setSize(CARD_WIDTH, shown ? stripY + mMask->rectHeight() - CARD_Y : stripY - CARD_Y);
 }
 
-void QuestionContentWin::fillAnswers(const QJsonObject& reply)
+void QuestionContentWin::fillAnswers(const std::optional<QList<ConsultReplies::Answer>>& answers)
 {
-    const std::optional<QJsonArray> list = ReplyMember::listOf(reply, QStringLiteral("answerlist"));
-    if (!list)
+    if (!answers)
         return;
     for (DialogItem* bubble : std::as_const(m_answers))
         bubble->Dispose();
     m_answers.clear();
     double y = mQuestionCardBackground->y() + mQuestionCardBackground->rectHeight() + ANSWERS_GAP;
-    for (const QJsonValue& element : *list) {
-        if (!element.isObject())
-            continue;
-        const QJsonObject answer = element.toObject();
-        const QString aid = ReplyMember::idOf(answer, QStringLiteral("aid")).value_or(QString());
-        const QString name = ReplyMember::shownOrEmpty(answer, QStringLiteral("name"));
-        const QString photo = ReplyMember::textOf(answer, QStringLiteral("photo")).value_or(QString());
-        const QString text = ReplyMember::shownOrEmpty(answer, QStringLiteral("answer"));
-        const QString datetime = ReplyMember::shownOrEmpty(answer, QStringLiteral("datetime"));
+    for (const ConsultReplies::Answer& answer : *answers) {
         DialogItem* bubble = nullptr;
-        if (GetNetData::isTrue(answer.value(QStringLiteral("isdoctor"))))
-            bubble = new DialogItemA(aid, name, photo, text, datetime, DialogItem::TEXT, mQuestionContent);
+        if (answer.byDoctor)
+            bubble = new DialogItemA(answer.aid, answer.name, answer.photo, answer.text, answer.datetime,
+                                     DialogItem::TEXT, mQuestionContent);
         else
-            bubble = new DialogItemB(aid, name, photo, text, datetime, DialogItem::TEXT, mQuestionContent);
+            bubble = new DialogItemB(answer.aid, answer.name, answer.photo, answer.text, answer.datetime,
+                                     DialogItem::TEXT, mQuestionContent);
         bubble->setPosition(0, y);
         y += bubble->height();
         m_answers.append(bubble);

@@ -2,8 +2,8 @@
 
 #include "display/Node.h"
 #include "main/item/PictureUrls.h"
+#include "static/net/ConsultReplies.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -47,7 +47,7 @@ public:
     // Asks for the question, with the loading overlay; a failure leaves the window as it is.
     void getQuestionContentInfo();
     // Fills the card, the strip and the answers from a question_details reply.
-    void initQuestionContent(const QJsonObject& reply);
+    void initQuestionContent(const ConsultReplies::QuestionDetails& question);
     // Sends the typed answer as typed; an empty box is refused with a toast.
     void sendAnswer();
     // Hides the window and removes it from its layer at once.
@@ -90,9 +90,9 @@ private:
     void buildContent();
     void buildCard();
     void buildAnswerPanel();
-    void fillTexts(const QJsonObject& reply);
-    void fillPictures(const QJsonObject& reply);
-    void fillAnswers(const QJsonObject& reply);
+    void fillTexts(const ConsultReplies::QuestionDetails& question);
+    void fillPictures(const std::optional<QList<ConsultReplies::QuestionPicture>>& pictures);
+    void fillAnswers(const std::optional<QList<ConsultReplies::Answer>>& answers);
     void answered();
     // Holds the answer panel at the bottom of the screen, or right on the keyboard.
     void placeAnswerPanel();

@@ -8,19 +8,19 @@
 
 using R = EndpointsRequest;
 
-void ColumnEndpoints::articleList(PostKind kind, Lifetime context, Ok ok, Fail fail)
+void ColumnEndpoints::articleList(PostKind kind, Lifetime context, ReplyOk<ColumnReplies::PostList> ok, Fail fail)
 {
     const FormFields fields = R::doctorForm()
                                   .add(QStringLiteral("cid"), int(kind))
                                   .add(QStringLiteral("page"), 1)
                                   .add(QStringLiteral("amount"), R::WHOLE_LIST);
-    post(GlobalConstant::nDoctorArticleListURL, fields, context, std::move(ok), std::move(fail));
+    post(GlobalConstant::nDoctorArticleListURL, fields, context, parsedInto(std::move(ok)), std::move(fail));
 }
 
-void ColumnEndpoints::articleDetails(qint64 aid, Lifetime context, Ok ok, Fail fail)
+void ColumnEndpoints::articleDetails(qint64 aid, Lifetime context, ReplyOk<ColumnReplies::PostDetails> ok, Fail fail)
 {
     const FormFields fields = FormFields().add(QStringLiteral("aid"), aid).add(QStringLiteral("did"), R::doctorId());
-    post(GlobalConstant::nDoctorArticleDetailsURL, fields, context, std::move(ok), std::move(fail));
+    post(GlobalConstant::nDoctorArticleDetailsURL, fields, context, parsedInto(std::move(ok)), std::move(fail));
 }
 
 void ColumnEndpoints::addArticle(const ArticleFields& article, Lifetime context, Ok ok, Fail fail)

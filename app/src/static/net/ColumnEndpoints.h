@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColumnReplies.h"
+#include "TypedReply.h"
 #include "static/GetNetData.h"
 
 #include <QByteArray>
@@ -9,7 +11,8 @@
 #include <functional>
 
 // The doctor's column: post lists, post details, saving and deleting posts,
-// and the uploads their pictures and recordings go through first.
+// and the uploads their pictures and recordings go through first. Saving and
+// deleting keep the raw callback: their replies carry nothing beyond the result.
 class ColumnEndpoints {
 public:
     using Ok = GetNetData::Ok;
@@ -34,16 +37,17 @@ public:
     ColumnEndpoints() = delete;
 
     // doctor_article_list.php: every post of one kind.
-    static void articleList(PostKind kind, Lifetime context, Ok ok, Fail fail = {});
+    static void articleList(PostKind kind, Lifetime context, ReplyOk<ColumnReplies::PostList> ok, Fail fail = {});
     // doctor_article_details.php
-    static void articleDetails(qint64 aid, Lifetime context, Ok ok, Fail fail = {});
+    static void articleDetails(qint64 aid, Lifetime context, ReplyOk<ColumnReplies::PostDetails> ok, Fail fail = {});
     // add_article.php
     static void addArticle(const ArticleFields& article, Lifetime context, Ok ok, Fail fail = {});
     // modify_article.php: only a video states its kind again.
     static void modifyArticle(qint64 aid, const ArticleFields& article, Lifetime context, Ok ok, Fail fail = {});
     // delete_article.php
     static void deleteArticle(qint64 aid, Lifetime context, Ok ok, Fail fail = {});
-    // add_picture.php: one JPEG; the reply's `id` and `picture` name the stored picture.
+    // add_picture.php: one JPEG; the reply's `id` and `picture` name the stored picture
+    // (ColumnReplies::StoredPicture). The raw reply, as PictureUpload passes it on.
     static void addPicture(const QByteArray& jpeg, Lifetime context, Ok ok, Fail fail = {});
     // upload_voice.php, sent outside the request client: no overlay, no time-out,
     // no toast. `done` runs once while `context` lives; a transfer without a

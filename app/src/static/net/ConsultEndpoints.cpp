@@ -5,18 +5,21 @@
 
 using R = EndpointsRequest;
 
-void ConsultEndpoints::doctorMessage(Lifetime context, Ok ok, Fail fail)
+void ConsultEndpoints::doctorMessage(Lifetime context, ReplyOk<ConsultReplies::PatientList> ok, Fail fail)
 {
     const FormFields fields = R::doctorForm().add(QStringLiteral("amount"), R::WHOLE_LIST);
-    R::post(GlobalConstant::nDoctorMessageURL, fields, Overlay::Show, context, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nDoctorMessageURL, fields, Overlay::Show, context, parsedInto(std::move(ok)),
+            std::move(fail));
 }
 
-void ConsultEndpoints::tabList(Lifetime context, Ok ok, Fail fail)
+void ConsultEndpoints::tabList(Lifetime context, ReplyOk<ConsultReplies::TabList> ok, Fail fail)
 {
-    R::post(GlobalConstant::nTabListURL, FormFields(), Overlay::Show, context, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nTabListURL, FormFields(), Overlay::Show, context, parsedInto(std::move(ok)),
+            std::move(fail));
 }
 
-void ConsultEndpoints::questionList(qint64 tabid, int page, Lifetime context, Ok ok, Fail fail)
+void ConsultEndpoints::questionList(qint64 tabid, int page, Lifetime context, ReplyOk<ConsultReplies::QuestionPage> ok,
+                                    Fail fail)
 {
     // The square is public: no patient and no doctor narrow it.
     const FormFields fields = FormFields()
@@ -25,13 +28,16 @@ void ConsultEndpoints::questionList(qint64 tabid, int page, Lifetime context, Ok
                                   .add(QStringLiteral("tabid"), tabid)
                                   .add(QStringLiteral("page"), page)
                                   .add(QStringLiteral("amount"), R::PAGE_SIZE);
-    R::post(GlobalConstant::nDoctorQuestionListURL, fields, Overlay::Hide, context, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nDoctorQuestionListURL, fields, Overlay::Hide, context, parsedInto(std::move(ok)),
+            std::move(fail));
 }
 
-void ConsultEndpoints::questionDetails(qint64 id, Lifetime context, Ok ok, Fail fail)
+void ConsultEndpoints::questionDetails(qint64 id, Lifetime context, ReplyOk<ConsultReplies::QuestionDetails> ok,
+                                       Fail fail)
 {
     const FormFields fields = FormFields().add(QStringLiteral("id"), id).add(QStringLiteral("uid"), QString());
-    R::post(GlobalConstant::nQuestionContentURL, fields, Overlay::Show, context, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nQuestionContentURL, fields, Overlay::Show, context, parsedInto(std::move(ok)),
+            std::move(fail));
 }
 
 void ConsultEndpoints::answerQuestion(qint64 qid, const QString& answer, Lifetime context, Ok ok, Fail fail)

@@ -17,7 +17,7 @@ public:
     void resetBlogList();
     void clearBlogList();
     // The last successful reply (empty before the first one).
-    [[nodiscard]] const QJsonObject& blogObj() const { return storedReply(); }
+    [[nodiscard]] const ColumnReplies::PostList& blogObj() const { return storedReply(); }
 
 protected:
     PostListCell* makeRow(const Post& post) override;

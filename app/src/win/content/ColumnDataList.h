@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/Node.h"
+#include "static/net/ColumnEndpoints.h"
 
 #include <functional>
 
@@ -11,7 +12,7 @@ class ColumnDataList : public Node {
     Q_OBJECT
 public:
     // The post kinds as the server codes them (`cid` of the list, `type` of a post).
-    enum class Kind { Blog = 1, Sound = 2, Video = 3 };
+    using Kind = ColumnEndpoints::PostKind;
 
     using Node::Node;
 

@@ -2,10 +2,7 @@
 
 #include "display/Rect.h"
 #include "static/GlobalConstant.h"
-#include "static/net/ReplyMember.h"
 #include "static/widgets/ListContent.h"
-
-#include <QJsonArray>
 
 ConsultSubList::ConsultSubList(double maskHeight, EasingAction::Callback left, EasingAction::Callback right,
                                Node* parent)
@@ -15,28 +12,6 @@ ConsultSubList::ConsultSubList(double maskHeight, EasingAction::Callback left, E
     m_content = new ListContent(maskHeight, this);
     new EasingAction(m_content, m_mask,
                      {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)});
-}
-
-void ConsultSubList::load(const Request& send)
-{
-    if (!m_reply.isEmpty()) {
-        rebuild();
-        return;
-    }
-    send(lifetime(), [this](const QJsonObject& reply) {
-        m_reply = reply;
-        rebuild();
-    });
-}
-
-QList<QJsonObject> ConsultSubList::resultRows() const
-{
-    QList<QJsonObject> rows;
-    const QJsonArray list = ReplyMember::listOf(m_reply, QStringLiteral("resultlist")).value_or(QJsonArray());
-    for (const QJsonValue& element : list)
-        if (element.isObject())
-            rows.append(element.toObject());
-    return rows;
 }
 
 void ConsultSubList::stack(Node* row)

@@ -3,8 +3,10 @@
 #include "display/Node.h"
 #include "static/EasingAction.h"
 #include "static/GetNetData.h"
+#include "static/net/TypedReply.h"
 
-#include <QJsonObject>
+#include <optional>
+#include <type_traits>
 
 class ListContent;
 class Rect;
@@ -16,8 +18,6 @@ class Rect;
 class ConsultSubList : public Node {
     Q_OBJECT
 public:
-    using Request = std::function<void(Lifetime, GetNetData::Ok)>;
-
     [[nodiscard]] ListContent* content() const { return m_content; }
     [[nodiscard]] Rect* listMask() const { return m_mask; }
 
@@ -25,15 +25,25 @@ protected:
     // `left` and `right` are the swipe callbacks (finger moving right, left).
     ConsultSubList(double maskHeight, EasingAction::Callback left, EasingAction::Callback right, Node* parent);
 
-    // Rows from the stored reply, or the reply asked for by `send` first.
-    void load(const Request& send);
-    [[nodiscard]] const QJsonObject& storedReply() const { return m_reply; }
-    // The reply's resultlist elements that are objects, in reply order.
-    [[nodiscard]] QList<QJsonObject> resultRows() const;
+    // Rows from the reply in `kept`, or from the reply `send` asks for, kept
+    // there first. `kept` is the subclass's and outlives the request.
+    template <class Reply>
+    void load(std::optional<Reply>& kept,
+              const std::type_identity_t<std::function<void(Lifetime, ReplyOk<Reply>)>>& send)
+    {
+        if (kept) {
+            rebuild();
+            return;
+        }
+        send(lifetime(), [this, &kept](const Reply& reply) {
+            kept = reply;
+            rebuild();
+        });
+    }
     // Stacks `row` under the rows already in the content.
     void stack(Node* row);
 
-    // Fills the emptied content from storedReply().
+    // Fills the emptied content from the kept reply.
     virtual void buildRows() = 0;
 
 private:
@@ -41,6 +51,5 @@ private:
 
     Rect* m_mask;
     ListContent* m_content;
-    QJsonObject m_reply;
     double m_nextY = 0;
 };

@@ -5,7 +5,6 @@
 #include "TextPromptCell.h"
 #include "static/GlobalConstant.h"
 #include "static/net/ConsultEndpoints.h"
-#include "static/net/ReplyMember.h"
 
 PersonalConsultingList::PersonalConsultingList(double maskHeight, Node* parent)
     : ConsultSubList(
@@ -18,23 +17,21 @@ PersonalConsultingList::PersonalConsultingList(double maskHeight, Node* parent)
 
 void PersonalConsultingList::getAdvisoryDataListFromNet()
 {
-    load([](Lifetime context, GetNetData::Ok ok) { ConsultEndpoints::doctorMessage(context, std::move(ok)); });
+    load(m_reply, [](Lifetime context, ReplyOk<ConsultReplies::PatientList> ok) {
+        ConsultEndpoints::doctorMessage(context, std::move(ok));
+    });
 }
 
 void PersonalConsultingList::buildRows()
 {
-    const QList<QJsonObject> rows = resultRows();
-    if (rows.isEmpty()) {
+    const QList<ConsultReplies::Patient>& patients = m_reply->rows;
+    if (patients.isEmpty()) {
         stack(new TextPromptCell(NO_DATA));
         return;
     }
-    const auto text = [](const QJsonObject& row, const char* key) {
-        return ReplyMember::textOf(row, QLatin1String(key)).value_or(QString());
-    };
-    for (const QJsonObject& row : rows)
-        stack(new PersonalConsultingCell(
-            ReplyMember::idOf(row, QStringLiteral("uid")).value_or(QString()), text(row, "name"), text(row, "photo"),
-            text(row, "lasttime"), text(row, "nexttime"), GetNetData::isTrue(row.value(QStringLiteral("isnew")))));
+    for (const ConsultReplies::Patient& patient : patients)
+        stack(new PersonalConsultingCell(patient.uid, patient.name, patient.photo, patient.lasttime, patient.nexttime,
+                                         patient.isNew));
 }
 
 void PersonalConsultingList::onRemoved()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConsultSubList.h"
+#include "static/net/ConsultReplies.h"
 
 // The patients who left messages for the doctor, asked for once. A swipe with
 // the finger moving left shows the question-tab list.
@@ -15,10 +16,13 @@ public:
 
     // The patient list, from advisoryObj once it has come.
     void getAdvisoryDataListFromNet();
-    // The decoded reply of doctor_message.php; empty until it came.
-    [[nodiscard]] const QJsonObject& advisoryObj() const { return storedReply(); }
+    // The reply of doctor_message.php; nullopt until it came.
+    [[nodiscard]] const std::optional<ConsultReplies::PatientList>& advisoryObj() const { return m_reply; }
 
 protected:
     void buildRows() override;
     void onRemoved() override;
+
+private:
+    std::optional<ConsultReplies::PatientList> m_reply;
 };

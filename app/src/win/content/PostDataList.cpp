@@ -7,11 +7,8 @@
 #include "display/Rect.h"
 #include "static/GlobalConstant.h"
 #include "static/net/ColumnEndpoints.h"
-#include "static/net/ReplyMember.h"
 #include "static/widgets/ListContent.h"
 #include "win/FooterWin.h"
-
-#include <QJsonArray>
 
 PostDataList::PostDataList(Kind kind, const QString& emptyText, double maskHeight, EasingAction::Callback left,
                            EasingAction::Callback right, Node* parent)
@@ -23,23 +20,6 @@ PostDataList::PostDataList(Kind kind, const QString& emptyText, double maskHeigh
         m_content, m_mask, {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)});
 }
 
-PostDataList::Post PostDataList::postOf(const QJsonObject& entry)
-{
-    const auto text = [&entry](const char* key) {
-        return ReplyMember::textOf(entry, QLatin1String(key)).value_or(QString());
-    };
-    Post post;
-    post.id = ReplyMember::idOf(entry, QStringLiteral("id")).value_or(QString()).toLongLong();
-    post.title = ReplyMember::shownOrEmpty(entry, QStringLiteral("title"));
-    post.abstract = text("abstract");
-    post.thumb = text("thumb");
-    post.sharelink = text("sharelink");
-    post.qrcode = text("qrcode");
-    post.good = ReplyMember::countOf(entry, QStringLiteral("good"));
-    post.date = text("datetime").section(QLatin1Char(' '), 0, 0);
-    return post;
-}
-
 void PostDataList::reload()
 {
     clearList();
@@ -49,11 +29,11 @@ void PostDataList::reload()
 
 void PostDataList::getFromNet()
 {
-    ColumnEndpoints::articleList(ColumnEndpoints::PostKind(int(m_kind)), lifetime(),
-                                 [this](const QJsonObject& reply) { showReply(reply); });
+    ColumnEndpoints::articleList(m_kind, lifetime(),
+                                 [this](const ColumnReplies::PostList& reply) { showReply(reply); });
 }
 
-void PostDataList::showReply(const QJsonObject& reply)
+void PostDataList::showReply(const ColumnReplies::PostList& reply)
 {
     m_reply = reply;
     layOut();
@@ -68,17 +48,12 @@ void PostDataList::layOut()
 {
     // Two reloads may be under way at once: each layout starts from an empty content.
     clearList();
-    QList<QJsonObject> entries;
-    for (const QJsonValue& entry : ReplyMember::listOf(m_reply, QStringLiteral("resultlist")).value_or(QJsonArray()))
-        if (entry.isObject())
-            entries.append(entry.toObject());
-    if (entries.isEmpty()) {
+    if (m_reply.rows.isEmpty()) {
         new TextPromptCell(m_emptyText, m_content);
         return;
     }
     DatedRowLayout dated(m_content, [](const QString& date, Node* content) { return new LazyDateBar(date, content); });
-    for (const QJsonObject& entry : std::as_const(entries)) {
-        const Post post = postOf(entry);
+    for (const Post& post : std::as_const(m_reply.rows)) {
         PostListCell* row = makeRow(post);
         dated.place(row, post.date, row->height());
     }

@@ -2,8 +2,8 @@
 
 #include "ColumnDataList.h"
 #include "static/EasingAction.h"
+#include "static/net/ColumnReplies.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 
@@ -20,23 +20,15 @@ class TextPromptCell;
 class PostDataList : public ColumnDataList {
     Q_OBJECT
 public:
-    // One element of the reply's resultlist as a row takes it.
-    struct Post {
-        qint64 id = 0;
-        QString title, abstract, thumb, sharelink, qrcode;
-        int good = 0;
-        QString date; // the part of `datetime` before its first blank
-    };
-
-    [[nodiscard]] static Post postOf(const QJsonObject& entry);
+    using Post = ColumnReplies::Post;
 
     // Empties the list, forgets the kept reply and asks the server again.
     void reload() override;
     // Keeps `reply` as the list's last one and lays it out.
-    void showReply(const QJsonObject& reply);
+    void showReply(const ColumnReplies::PostList& reply);
 
     [[nodiscard]] Kind kind() const { return m_kind; }
-    [[nodiscard]] const QJsonObject& storedReply() const { return m_reply; }
+    [[nodiscard]] const ColumnReplies::PostList& storedReply() const { return m_reply; }
     [[nodiscard]] ListContent* content() const { return m_content; }
     [[nodiscard]] Rect* listMask() const { return m_mask; }
     // What the content holds now, in order.
@@ -67,5 +59,5 @@ private:
     Rect* m_mask;
     ListContent* m_content;
     QPointer<EasingAction> m_easing;
-    QJsonObject m_reply;
+    ColumnReplies::PostList m_reply;
 };

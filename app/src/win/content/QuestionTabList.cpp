@@ -4,7 +4,6 @@
 #include "ReplyWin.h"
 #include "static/GlobalConstant.h"
 #include "static/net/ConsultEndpoints.h"
-#include "static/net/ReplyMember.h"
 
 QuestionTabList::QuestionTabList(double maskHeight, Node* parent)
     : ConsultSubList(
@@ -17,17 +16,15 @@ QuestionTabList::QuestionTabList(double maskHeight, Node* parent)
 
 void QuestionTabList::getTabListFromNet()
 {
-    load([](Lifetime context, GetNetData::Ok ok) { ConsultEndpoints::tabList(context, std::move(ok)); });
+    load(m_reply, [](Lifetime context, ReplyOk<ConsultReplies::TabList> ok) {
+        ConsultEndpoints::tabList(context, std::move(ok));
+    });
 }
 
 void QuestionTabList::buildRows()
 {
-    for (const QJsonObject& row : resultRows()) {
-        bool whole = false;
-        const qint64 id = ReplyMember::idOf(row, QStringLiteral("id")).value_or(QString()).toLongLong(&whole);
-        stack(new QuestionTabCell(ReplyMember::textOf(row, QStringLiteral("tabname")).value_or(QString()),
-                                  whole ? id : QuestionTabCell::NO_TAB));
-    }
+    for (const ConsultReplies::Tab& tab : std::as_const(m_reply->rows))
+        stack(new QuestionTabCell(tab.name, tab.id.value_or(QuestionTabCell::NO_TAB)));
 }
 
 void QuestionTabList::onRemoved()

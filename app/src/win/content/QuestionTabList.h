@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConsultSubList.h"
+#include "static/net/ConsultReplies.h"
 
 // The tabs of the question square, asked for once. A swipe with the finger
 // moving right shows the patient list. An empty reply leaves the list blank.
@@ -11,10 +12,13 @@ public:
     // parent and loads at once.
     explicit QuestionTabList(double maskHeight, Node* parent = nullptr);
 
-    // The tab list, from the stored reply once it has come.
+    // The tab list, from the kept reply once it has come.
     void getTabListFromNet();
 
 protected:
     void buildRows() override;
     void onRemoved() override;
+
+private:
+    std::optional<ConsultReplies::TabList> m_reply;
 };

@@ -9,10 +9,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/input/TapTest.h"
 #include "static/net/ColumnEndpoints.h"
-#include "static/net/ReplyMember.h"
 #include "static/theme/Theme.h"
-
-#include <QJsonObject>
 
 namespace {
 constexpr int IDLE_FRAME = 1, PLAYING_FRAME = 2;
@@ -105,9 +102,9 @@ void SoundDataCell::askForRecording()
     m_asking = true;
     ColumnEndpoints::articleDetails(
         postId(), lifetime(),
-        [this](const QJsonObject& reply) {
+        [this](const ColumnReplies::PostDetails& post) {
             m_asking = false;
-            recordingFound(QUrl(ReplyMember::textOf(reply, QStringLiteral("link")).value_or(QString())));
+            recordingFound(QUrl(post.link));
         },
         [this] {
             m_asking = false;

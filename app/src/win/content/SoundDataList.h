@@ -18,7 +18,7 @@ public:
     void resetSoundList();
     void clearSoundList();
     // The last successful reply (empty before the first one).
-    [[nodiscard]] const QJsonObject& soundObj() const { return storedReply(); }
+    [[nodiscard]] const ColumnReplies::PostList& soundObj() const { return storedReply(); }
 
 protected:
     PostListCell* makeRow(const Post& post) override;

@@ -17,7 +17,7 @@ public:
     void resetVideoList();
     void clearVideoList();
     // The last successful reply (empty before the first one).
-    [[nodiscard]] const QJsonObject& videoObj() const { return storedReply(); }
+    [[nodiscard]] const ColumnReplies::PostList& videoObj() const { return storedReply(); }
 
 protected:
     PostListCell* makeRow(const Post& post) override;

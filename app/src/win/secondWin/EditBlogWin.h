@@ -33,6 +33,6 @@ public:
     TouchArea* addImageBn;
 
 protected:
-    bool fill(const QJsonObject& reply) override { return BlogFields::fill(reply); }
+    bool fill(const ColumnReplies::PostDetails& post) override { return BlogFields::fill(post); }
     [[nodiscard]] std::optional<ColumnEndpoints::ArticleFields> checkedFields() const override { return checked(); }
 };

@@ -2,7 +2,6 @@
 
 #include "static/GlobalConstant.h"
 #include "static/net/ColumnEndpoints.h"
-#include "static/net/ReplyMember.h"
 #include "win/content/ColumnDataList.h"
 #include "win/secondWin/post/SoundForm.h"
 
@@ -32,13 +31,12 @@ void EditSoundWin::buildForm()
 
 void EditSoundWin::load()
 {
-    ColumnEndpoints::articleDetails(mySoundId, lifetime(), [this](const QJsonObject& reply) {
-        m_form->offerTitle(ReplyMember::textOf(reply, QStringLiteral("title")).value_or(QString()));
-        const QString link = ReplyMember::textOf(reply, QStringLiteral("link")).value_or(QString());
-        m_form->openPostRecording(QUrl(link));
+    ColumnEndpoints::articleDetails(mySoundId, lifetime(), [this](const ColumnReplies::PostDetails& post) {
+        m_form->offerTitle(post.title.value_or(QString()));
+        m_form->openPostRecording(QUrl(post.link));
         // A recording uploaded while the post was loading stays the one to save.
         if (m_form->myVoiceUrl().isEmpty())
-            m_form->setVoiceUrl(link);
+            m_form->setVoiceUrl(post.link);
     });
 }
 

@@ -6,11 +6,8 @@
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
 #include "static/net/ConsultEndpoints.h"
-#include "static/net/ReplyMember.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/ListContent.h"
-
-#include <QJsonArray>
 
 EditTabWin::EditTabWin(qint64 tabId) : myTabId(tabId)
 {
@@ -33,39 +30,31 @@ void EditTabWin::getQuestionList()
     m_loading = true;
     ConsultEndpoints::questionList(
         myTabId, int(curPage), lifetime(),
-        [this](const QJsonObject& reply) {
+        [this](const ConsultReplies::QuestionPage& page) {
             m_loading = false;
-            addPage(reply);
+            addPage(page);
         },
         // The page is asked for again with the next pull.
         [this] { m_loading = false; });
 }
 
-void EditTabWin::addPage(const QJsonObject& reply)
+void EditTabWin::addPage(const ConsultReplies::QuestionPage& page)
 {
     // A reply without a list says nothing about the end: the next pull asks for the same page.
-    const std::optional<QJsonArray> list = ReplyMember::listOf(reply, QStringLiteral("resultlist"));
-    if (!list)
+    if (!page.listed)
         return;
-    myQuestionListObj = reply;
-    if (list->isEmpty()) {
+    if (page.last) {
         isEnd = true;
         return;
     }
-    for (const QJsonValue& element : *list) {
-        if (!element.isObject())
-            continue;
-        const QJsonObject row = element.toObject();
-        bool whole = false;
-        const qint64 qid = ReplyMember::idOf(row, QStringLiteral("qid")).value_or(QString()).toLongLong(&whole);
+    for (const ConsultReplies::QuestionRow& row : page.questions) {
         // Questions asked meanwhile push the older ones down a place: one may come on two pages.
-        if (whole && m_listed.contains(qid))
+        if (row.qid && m_listed.contains(*row.qid))
             continue;
-        if (whole)
-            m_listed.insert(qid);
-        auto* cell = new QuestionContentCell(whole ? qid : QuestionContentCell::NO_QUESTION,
-                                             ReplyMember::shownOrEmpty(row, QStringLiteral("title")),
-                                             ReplyMember::shownOrEmpty(row, QStringLiteral("datetime")), mContent);
+        if (row.qid)
+            m_listed.insert(*row.qid);
+        auto* cell = new QuestionContentCell(row.qid.value_or(QuestionContentCell::NO_QUESTION), row.title,
+                                             row.datetime, mContent);
         cell->setPos(0, m_nextY);
         m_nextY += cell->height();
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "display/Node.h"
+#include "static/net/ConsultReplies.h"
 
-#include <QJsonObject>
 #include <QPointer>
 #include <QSet>
 
@@ -32,7 +32,6 @@ public:
     qint64 myTabId;
     unsigned curPage = 1;
     bool isEnd = false;
-    QJsonObject myQuestionListObj;
     ListContent* mContent = nullptr;
     Rect* mQuestionListMask = nullptr;
 
@@ -40,7 +39,7 @@ protected:
     void onRemoved() override;
 
 private:
-    void addPage(const QJsonObject& reply);
+    void addPage(const ConsultReplies::QuestionPage& page);
 
     QPointer<EasingAction> m_easing;
     QSet<qint64> m_listed;

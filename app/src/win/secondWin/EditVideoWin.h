@@ -21,6 +21,6 @@ public:
     const qint64 myVideoId;
 
 protected:
-    bool fill(const QJsonObject& reply) override { return VideoFields::fill(reply); }
+    bool fill(const ColumnReplies::PostDetails& post) override { return VideoFields::fill(post); }
     [[nodiscard]] std::optional<ColumnEndpoints::ArticleFields> checkedFields() const override { return checked(); }
 };

@@ -2,7 +2,6 @@
 
 #include "PostForm.h"
 #include "PostPictureStrip.h"
-#include "PostReply.h"
 #include "static/net/PostFieldLimits.h"
 
 BlogFields::BlogFields(PostForm* form, const PostPictureSetup& pictureSetup, const PostPictureSetup& thumbSetup,
@@ -39,16 +38,15 @@ std::optional<ColumnEndpoints::ArticleFields> BlogFields::checked() const
     return post;
 }
 
-bool BlogFields::fill(const QJsonObject& reply)
+bool BlogFields::fill(const ColumnReplies::PostDetails& post)
 {
-    const std::optional<QString> title = PostReply::title(reply);
-    if (!title)
+    if (!post.title)
         return false;
-    titleTxt->setText(*title);
-    contentTxt->setText(PostReply::text(reply, QStringLiteral("content")));
-    linkTxt->setText(PostReply::text(reply, QStringLiteral("link")));
-    m_thumb->showLoaded(PostReply::thumbId(reply), PostReply::text(reply, QStringLiteral("thumb")));
-    m_pictures->appendLoaded(PostReply::pictures(reply));
+    titleTxt->setText(*post.title);
+    contentTxt->setText(post.content);
+    linkTxt->setText(post.link);
+    m_thumb->showLoaded(post.thumbId, post.thumb);
+    m_pictures->appendLoaded(post.pictures);
     return true;
 }
 

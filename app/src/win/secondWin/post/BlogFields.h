@@ -4,8 +4,6 @@
 #include "PostThumbSlot.h"
 #include "static/net/ColumnEndpoints.h"
 
-#include <QJsonObject>
-
 #include <optional>
 
 class PostForm;
@@ -31,8 +29,8 @@ public:
     // The article as typed once the title and the body or link are filled;
     // otherwise the first one missing is named in a toast and nullopt returned.
     [[nodiscard]] std::optional<ColumnEndpoints::ArticleFields> checked() const;
-    // Puts a loaded article into the form; false when the reply holds none.
-    bool fill(const QJsonObject& reply);
+    // Puts a loaded article into the form; false when the reply held none.
+    bool fill(const ColumnReplies::PostDetails& post);
 
     // The viewer's delete callbacks; a negative index does nothing.
     void delPicture(int idx = -1);

@@ -40,9 +40,9 @@ void PostEditorWin::load()
     m_loading = true;
     ColumnEndpoints::articleDetails(
         m_postId, lifetime(),
-        [this](const QJsonObject& reply) {
+        [this](const ColumnReplies::PostDetails& post) {
             m_loading = false;
-            m_loaded = fill(reply);
+            m_loaded = fill(post);
             if (!m_loaded)
                 CommonInfoBall::show(PostTexts::LoadFailed);
         },

@@ -3,7 +3,6 @@
 #include "static/net/ColumnEndpoints.h"
 #include "win/secondWin/EditFormWin.h"
 
-#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -38,8 +37,8 @@ protected:
     // below the fields, attaches the scroller, adds the editor to the second
     // layer and asks for the post.
     void open();
-    // Puts a loaded post into the form; false when the reply does not hold one.
-    virtual bool fill(const QJsonObject& reply) = 0;
+    // Puts a loaded post into the form; false when the reply did not hold one.
+    virtual bool fill(const ColumnReplies::PostDetails& post) = 0;
     // The post as the form holds it; nullopt (a toast said why) when a
     // required field is empty.
     [[nodiscard]] virtual std::optional<ColumnEndpoints::ArticleFields> checkedFields() const = 0;

@@ -1,10 +1,8 @@
 #include "PostPicturePick.h"
 
-#include "PostReply.h"
 #include "static/CameraWin.h"
 #include "static/CommonInfoBall.h"
 #include "static/net/ColumnEndpoints.h"
-#include "static/net/ReplyMember.h"
 
 void PostPicturePick::open(Node* layer, Lifetime context, PictureUpload::DecodeFailure onFailure, Uploaded uploaded)
 {
@@ -22,25 +20,15 @@ void PostPicturePick::upload(const QString& file, Lifetime context, PictureUploa
     PictureUpload::Sender send = [](const QByteArray& jpeg, Lifetime life, PictureUpload::Ok ok) {
         ColumnEndpoints::addPicture(jpeg, life, std::move(ok), [] { CommonInfoBall::show(UPLOAD_FAILED); });
     };
-    PictureUpload::start(
-        file, std::move(send), context,
-        [uploaded = std::move(uploaded)](const QJsonObject& reply) {
-            const std::optional<Stored> picture = storedOf(reply);
-            if (!picture) {
-                CommonInfoBall::show(UPLOAD_FAILED);
-                return;
-            }
-            if (uploaded)
-                uploaded(*picture);
-        },
-        onFailure);
-}
-
-std::optional<PostPicturePick::Stored> PostPicturePick::storedOf(const QJsonObject& reply)
-{
-    const uint id = PostReply::pictureId(reply, QStringLiteral("id"));
-    const std::optional<QString> url = ReplyMember::textOf(reply, QStringLiteral("picture"));
-    if (id == 0 || !url)
-        return std::nullopt;
-    return Stored{id, *url};
+    PictureUpload::start(file, std::move(send), context,
+                         parsedInto<ColumnReplies::StoredPicture>(
+                             [uploaded = std::move(uploaded)](const ColumnReplies::StoredPicture& reply) {
+                                 if (!reply.picture) {
+                                     CommonInfoBall::show(UPLOAD_FAILED);
+                                     return;
+                                 }
+                                 if (uploaded)
+                                     uploaded(*reply.picture);
+                             }),
+                         onFailure);
 }

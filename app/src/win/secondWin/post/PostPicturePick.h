@@ -1,8 +1,8 @@
 #pragma once
 
+#include "static/net/ColumnReplies.h"
 #include "static/net/PictureUpload.h"
 
-#include <QJsonObject>
 #include <QString>
 
 #include <functional>
@@ -16,10 +16,7 @@ class Node;
 class PostPicturePick {
 public:
     // A picture the server has stored.
-    struct Stored {
-        uint id = 0;
-        QString url;
-    };
+    using Stored = ColumnReplies::Picture;
     using Uploaded = std::function<void(const Stored& picture)>;
 
     // Shown when the upload fails without a word from the request client, or
@@ -35,7 +32,4 @@ public:
     // Uploads `file` as open() does once a picture is picked.
     static void upload(const QString& file, Lifetime context, PictureUpload::DecodeFailure onFailure,
                        Uploaded uploaded);
-    // Reads the reply of the picture script: a positive `id` and a text
-    // `picture`; nullopt when either is missing or unusable.
-    [[nodiscard]] static std::optional<Stored> storedOf(const QJsonObject& reply);
 };

@@ -64,13 +64,13 @@ void PostPictureStrip::stored(uint id, const QString& url)
         CommonInfoBall::show(m_setup.uploadedToast);
 }
 
-void PostPictureStrip::appendLoaded(const QList<QPair<uint, QString>>& pictures)
+void PostPictureStrip::appendLoaded(const QList<ColumnReplies::Picture>& pictures)
 {
-    for (const auto& [id, url] : pictures) {
+    for (const ColumnReplies::Picture& picture : pictures) {
         if (m_ids.size() >= MAX_PICTURES)
             break;
-        m_ids.append(id);
-        m_urls->append(url);
+        m_ids.append(picture.id);
+        m_urls->append(picture.url);
     }
     showImages();
 }

@@ -3,6 +3,7 @@
 #include "PostPictureSetup.h"
 #include "display/Node.h"
 #include "main/item/PictureUrls.h"
+#include "static/net/ColumnReplies.h"
 
 #include <QList>
 
@@ -33,7 +34,7 @@ public:
     // Uploads a picked picture; once stored it joins the row.
     void upload(const QString& file);
     // Appends a loaded post's pictures, in order, and rebuilds the row.
-    void appendLoaded(const QList<QPair<uint, QString>>& pictures);
+    void appendLoaded(const QList<ColumnReplies::Picture>& pictures);
     // Rebuilds the row from the two lists.
     void showImages();
     // The viewer's delete: takes the picture at `idx` out of the row and out

@@ -1,7 +1,6 @@
 #include "VideoFields.h"
 
 #include "PostForm.h"
-#include "PostReply.h"
 #include "static/net/PostFieldLimits.h"
 
 VideoFields::VideoFields(PostForm* form, const PostPictureSetup& pictures, PostThumbSlot::History history,
@@ -28,14 +27,13 @@ std::optional<ColumnEndpoints::ArticleFields> VideoFields::checked() const
     return post;
 }
 
-bool VideoFields::fill(const QJsonObject& reply)
+bool VideoFields::fill(const ColumnReplies::PostDetails& post)
 {
-    const std::optional<QString> title = PostReply::title(reply);
-    if (!title)
+    if (!post.title)
         return false;
-    titleTxt->setText(*title);
-    linkTxt->setText(PostReply::text(reply, QStringLiteral("link")));
-    m_thumb->showLoaded(PostReply::thumbId(reply), PostReply::text(reply, QStringLiteral("thumb")));
+    titleTxt->setText(*post.title);
+    linkTxt->setText(post.link);
+    m_thumb->showLoaded(post.thumbId, post.thumb);
     return true;
 }
 

@@ -4,8 +4,6 @@
 #include "PostThumbSlot.h"
 #include "static/net/ColumnEndpoints.h"
 
-#include <QJsonObject>
-
 #include <optional>
 
 class PostForm;
@@ -29,8 +27,8 @@ public:
     // The post as typed once title and address are filled; otherwise the
     // first one missing is named in a toast and nullopt returned.
     [[nodiscard]] std::optional<ColumnEndpoints::ArticleFields> checked() const;
-    // Puts a loaded post into the form; false when the reply holds none.
-    bool fill(const QJsonObject& reply);
+    // Puts a loaded post into the form; false when the reply held none.
+    bool fill(const ColumnReplies::PostDetails& post);
 
     // The viewer's delete callback; a negative index does nothing.
     void delThumb(int idx = -1);
