@@ -115,6 +115,8 @@ void ContractTest::script_data()
     row("opening", u"loadopenning_doctor.php"_s, rand, {},
         {u"isload"_s, u"server_notification"_s, u"agreementurl"_s, u"contacturl"_s, u"androidsource"_s, u"iossource"_s,
          u"version_android"_s, u"version_ios"_s, u"apk"_s, u"ipa"_s});
+    // Signed in again by the next row.
+    row("sign-out", u"doctor_logout.php"_s, {}, {{u"did"_s, Did}}, {});
     row("login without source", u"doctor_login.php"_s, {}, login, {u"uuid"_s});
     row("login with source", u"doctor_login.php"_s, {}, login + FormFields{{u"source"_s, u"tsr-android"_s}},
         {u"uuid"_s});

@@ -30,6 +30,7 @@ private slots:
     void registration_data();
     void registration();
     void passwordChange();
+    void signOutEndsTheSession();
     void postPageCountsReadsAndPraise();
     void qrCode();
     void warningPageNeedsTicket();
@@ -231,6 +232,30 @@ void PagesTest::passwordChange()
     QCOMPARE(TestClient(m_server).get(warnings).status, 401);
     QVERIFY(!client.login(u"changing.doctor"_s, u"first-pass-1"_s));
     QVERIFY(client.login(u"changing.doctor"_s, u"second-pass-2"_s));
+}
+
+void PagesTest::signOutEndsTheSession()
+{
+    TestClient leaving(m_server), staying(m_server);
+    QVERIFY(leaving.registerDoctor(u"leaving.doctor"_s, u"first-pass-1"_s, u"吴医生"_s));
+    QVERIFY(leaving.login(u"leaving.doctor"_s, u"first-pass-1"_s));
+    QVERIFY(staying.login(u"leaving.doctor"_s, u"first-pass-1"_s)); // the same doctor on a second phone
+    const FormFields did{{u"did"_s, leaving.doctorId()}};
+    const QString warnings = path(leaving.post(u"doctor_notification.php"_s, did).json[u"warningurl"_s].toString());
+    QCOMPARE(TestClient(m_server).get(warnings).status, 200);
+
+    const TestClient::Reply out = leaving.post(u"doctor_logout.php"_s, did);
+    QVERIFY2(out.ok(), qPrintable(out.msg()));
+    QCOMPARE(leaving.post(u"doctor_ranking.php"_s, did).msg(), u"登录已失效，请重新登录"_s);
+    QCOMPARE(leaving.post(u"doctor_logout.php"_s, did).msg(), u"登录已失效，请重新登录"_s);
+    QCOMPARE(TestClient(m_server).get(warnings).status, 401);
+    // The other phone stays signed in, and its next poll hands out a ticket that works.
+    QVERIFY(staying.post(u"doctor_ranking.php"_s, did).ok());
+    const QString fresh = path(staying.post(u"doctor_notification.php"_s, did).json[u"warningurl"_s].toString());
+    QCOMPARE(TestClient(m_server).get(fresh).status, 200);
+    // Another doctor's session cannot be ended by naming that doctor.
+    QCOMPARE(m_doctor->post(u"doctor_logout.php"_s, did).ok(), false);
+    QVERIFY(staying.post(u"doctor_ranking.php"_s, did).ok());
 }
 
 void PagesTest::postPageCountsReadsAndPraise()

@@ -60,6 +60,12 @@ std::optional<qint64> Sessions::doctorFor(const QByteArray& token) const
     return row[0].toLongLong();
 }
 
+void Sessions::end(const QByteArray& token) const
+{
+    if (wellFormed(token))
+        m_db.run(u"DELETE FROM sessions WHERE token_hash = ?"_s, {tokenHash(token)});
+}
+
 void Sessions::touch(const QString& hash, const QDateTime& now) const
 {
     // At most one write a minute per session, and a store that cannot take it (busy,

@@ -17,6 +17,8 @@ public:
 
     QByteArray create(qint64 doctorId) const;
     std::optional<qint64> doctorFor(const QByteArray& token) const;
+    // Ends the session of `token`; does nothing for a token that has none.
+    void end(const QByteArray& token) const;
 
     QByteArray setCookieHeader(const QByteArray& token) const;
     static constexpr const char* CookieName = "TSR_SESSION";

@@ -116,3 +116,13 @@ QJsonObject AccountScripts::ranking(ScriptCall& call)
         {u"rank"_s, rank},
     };
 }
+
+QJsonObject AccountScripts::logout(ScriptCall& call)
+{
+    const ServerContext& context = call.context();
+    context.db.transaction([&] {
+        context.sessions.end(call.sessionToken());
+        context.db.run(u"UPDATE doctors SET ticket_epoch = ticket_epoch + 1 WHERE id = ?"_s, {call.doctorId()});
+    });
+    return {};
+}

@@ -1,6 +1,7 @@
 #include "ScriptCall.h"
 #include "core/Refusal.h"
 #include "core/ServerContext.h"
+#include "core/Sessions.h"
 #include "http/IncomingRequest.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,6 +50,11 @@ const QByteArray& ScriptCall::body() const
 const QString& ScriptCall::clientAddress() const
 {
     return m_request.clientAddress;
+}
+
+QByteArray ScriptCall::sessionToken() const
+{
+    return m_request.cookie(Sessions::CookieName);
 }
 
 const Database& ScriptCall::db() const

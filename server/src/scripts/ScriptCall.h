@@ -24,6 +24,8 @@ public:
     QList<qint64> integers(const QString& name) const;
     const QByteArray& body() const;
     const QString& clientAddress() const;
+    // The session cookie the request came with.
+    QByteArray sessionToken() const;
     // The text of a field that must say something: blank-only is refused like empty.
     QString requiredText(const QString& name, const QString& refusal) const;
     // Every script that carries `direction` is written by the doctor: it must be 1.

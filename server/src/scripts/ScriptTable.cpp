@@ -103,6 +103,7 @@ QList<ScriptContract> buildTable()
         // Home and badges
         doctorForm(u"doctor_notification.php"_s, {Did}, &AccountScripts::notification, {text(u"source"_s, 64)}),
         doctorForm(u"doctor_ranking.php"_s, {Did}, &AccountScripts::ranking),
+        doctorForm(u"doctor_logout.php"_s, {Did}, &AccountScripts::logout),
 
         // Bookings and schedule slots
         doctorForm(u"doctor_booking_search.php"_s, {Did, integer(u"status"_s), Page, Amount}, &BookingScripts::search),
