@@ -13,6 +13,7 @@ QString GlobalConstant::nStatURL;
 QString GlobalConstant::nDataServerURL;
 QString GlobalConstant::nDefaultURL, GlobalConstant::nLoginURL, GlobalConstant::nDoctorInfoURL,
     GlobalConstant::nDoctorNotificationURL, GlobalConstant::nDoctorRankURL;
+QString GlobalConstant::nDoctorLogoutURL;
 QString GlobalConstant::nDoctorBookingListURL, GlobalConstant::nDoctorScheduleListURL,
     GlobalConstant::nDoctorBookingDetailsURL;
 QString GlobalConstant::nBookingDescriptionURL, GlobalConstant::nDoctorBookingBackupURL,
@@ -68,6 +69,7 @@ void GlobalConstant::configure(const QString& dataHost, const QString& statHost,
     nDoctorInfoURL = b + "doctor_info.php";
     nDoctorNotificationURL = b + "doctor_notification.php";
     nDoctorRankURL = b + "doctor_ranking.php";
+    nDoctorLogoutURL = b + "doctor_logout.php";
     nDoctorBookingListURL = b + "doctor_booking_search.php";
     nDoctorScheduleListURL = b + "doctor_schedule_list.php";
     nDoctorBookingDetailsURL = b + "booking_detail.php";

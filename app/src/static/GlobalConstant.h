@@ -57,6 +57,8 @@ public:
     static QString nStatURL;
     static QString nDataServerURL;
     static QString nDefaultURL, nLoginURL, nDoctorInfoURL, nDoctorNotificationURL, nDoctorRankURL;
+    // Optional on the server: the app signs out the same without it.
+    static QString nDoctorLogoutURL;
     static QString nDoctorBookingListURL, nDoctorScheduleListURL, nDoctorBookingDetailsURL;
     static QString nBookingDescriptionURL, nDoctorBookingBackupURL, nSaveBookingBackupURL;
     static QString nAddBookingScheduleURL, nModifyBookingScheduleURL, nDeleteBookingScheduleURL;

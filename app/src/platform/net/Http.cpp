@@ -1,5 +1,7 @@
 #include "Http.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <QUrlQuery>
 
 namespace {
@@ -64,4 +66,10 @@ QByteArray FormFields::encode() const
         out += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
     }
     return out;
+}
+
+void Http::forgetCookies()
+{
+    if (QNetworkAccessManager* net = manager())
+        net->setCookieJar(new QNetworkCookieJar(net)); // the manager deletes the old jar it parents
 }

@@ -55,4 +55,7 @@ public:
     // cannot send one returns nullptr: no transfer starts.
     virtual HttpReply* postRaw(const QUrl& url, const QByteArray& body);
     virtual QNetworkAccessManager* manager() = 0;
+    // Drops every cookie (the session at sign-out). A request started before keeps
+    // the cookies it was started with.
+    virtual void forgetCookies();
 };

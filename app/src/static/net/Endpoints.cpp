@@ -3,6 +3,8 @@
 #include "EndpointsRequest.h"
 #include "static/GlobalConstant.h"
 
+#include <QUrl>
+
 using R = EndpointsRequest;
 
 void Endpoints::opening(Lifetime context, Ok ok, Fail fail)
@@ -41,4 +43,16 @@ void Endpoints::doctorNotification(NotificationFrom from, Lifetime context, Ok o
 void Endpoints::doctorRanking(Lifetime context, Ok ok, Fail fail)
 {
     R::post(GlobalConstant::nDoctorRankURL, R::doctorForm(), Overlay::Hide, context, std::move(ok), std::move(fail));
+}
+
+void Endpoints::doctorLogout()
+{
+    Http* http = Http::instance();
+    if (!http)
+        return;
+    if (HttpReply* reply = http->post(QUrl(GlobalConstant::nDoctorLogoutURL), R::doctorForm())) {
+        QObject::connect(reply, &HttpReply::finished, reply, &QObject::deleteLater);
+        QObject::connect(reply, &HttpReply::failed, reply, &QObject::deleteLater);
+    }
+    http->forgetCookies();
 }

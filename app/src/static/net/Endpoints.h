@@ -24,6 +24,10 @@ public:
     static void doctorLogin(const QString& user, const QString& password, Lifetime context, Ok ok, Fail fail = {});
     // doctor_info.php: the doctor's profile; asked again in the background without overlay.
     static void doctorInfo(Lifetime context, Ok ok, Fail fail = {}, Overlay overlay = Overlay::Show);
+    // doctor_logout.php: ends the session on the server where it offers the script. Sent
+    // without overlay, toast or callback; the session cookie is forgotten at once, so no
+    // later request carries it, whatever the answer.
+    static void doctorLogout();
     // doctor_notification.php, without overlay (polled).
     static void doctorNotification(NotificationFrom from, Lifetime context, Ok ok, Fail fail = {});
     // doctor_ranking.php, without overlay.

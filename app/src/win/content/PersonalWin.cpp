@@ -15,6 +15,7 @@
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
+#include "static/net/Endpoints.h"
 #include "static/theme/Theme.h"
 #include "win/BrowserWin.h"
 #include "win/ConfirmWin.h"
@@ -132,6 +133,7 @@ void PersonalWin::actionLoginOut()
         return;
     m_signingOut = true;
     setButtonsActive(false);
+    Endpoints::doctorLogout();
     // The new login screen reads the remembered sign-in at once: it must be gone by then.
     RememberedSignIn::forget(lifetime(), [] { restartSignIn(); });
 }
