@@ -445,7 +445,8 @@ private slots:
     // end returns the row to idle; the next play replays without asking.
     void soundRowPlays()
     {
-        signInToServer();
+        if (!signInToDemoSession(m_server))
+            return;
         ColumnWin* tab = openTab();
         QVERIFY(AppFixture::settled());
         m_server->clearJournal();
@@ -625,7 +626,8 @@ private slots:
     void reloadTouchesOnlyItsList()
     {
         QFETCH(int, kind);
-        signInToServer();
+        if (!signInToDemoSession(m_server))
+            return;
         ColumnWin* tab = openTab();
         QVERIFY(AppFixture::settled());
         m_server->clearJournal();
@@ -654,7 +656,8 @@ private slots:
     // The strict server: what the three lists send, what they show of its demo posts.
     void listsAgainstTheServer()
     {
-        signInToServer();
+        if (!signInToDemoSession(m_server))
+            return;
         m_server->clearJournal();
         ColumnWin* tab = openTab();
         QVERIFY(AppFixture::settled());
@@ -859,13 +862,6 @@ private:
     void stroke(TouchArea* area, int ms, QPointF travel)
     {
         ::stroke(*m_app, area->mapToScreen(area->localBounds().center()), travel, ms);
-    }
-
-    void signInToServer()
-    {
-        QString error;
-        m_server = startDemoSession(&error);
-        QVERIFY2(m_server, qPrintable(error));
     }
 
     ScriptedHttpServer m_scripted;
