@@ -10,6 +10,7 @@
 #include "core/LoginThrottle.h"
 #include "http/FormCodec.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -40,6 +41,21 @@ bool answeredAndKept(RawConnection& connection)
     connection.send(head("GET /quorina/html/contact.php", {}));
     const RawConnection::Answer answer = connection.receive(3000);
     return answer.status == 200 && !answer.closed;
+}
+
+// New clients, one after the other, until one is served: the server sees a client
+// that left go on its own time. Not a QTRY_ condition, which is tried again after
+// it holds: each try takes a connection of its own.
+bool newClientServedWithin(const TestServer& server, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    do {
+        RawConnection next(server.base());
+        if (answeredAndKept(next))
+            return true;
+        QTest::qWait(50);
+    } while (!deadline.hasExpired());
+    return false;
 }
 
 // The reverse proxy the server believes about its clients' addresses.
@@ -225,10 +241,7 @@ void AbuseTest::connectionCap()
     QVERIFY(extra.waitForClose(1000));
 
     held.pop_back(); // one client leaves: once the server has seen it go, the next one is served
-    QTRY_VERIFY([&] {
-        RawConnection next(server.base());
-        return answeredAndKept(next);
-    }());
+    QVERIFY(newClientServedWithin(server, 5000));
 }
 
 void AbuseTest::statisticsQueriesNeedJournal()
