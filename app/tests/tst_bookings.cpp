@@ -430,7 +430,8 @@ private slots:
     // Against the reference server, strict: what both lists send, and rows for what it holds.
     void listsAgainstTheServer()
     {
-        signInToServer();
+        if (!signInToDemoSession(m_server))
+            return;
         VideoWin* tab = openTab();
         QVERIFY(AppFixture::settled());
 
@@ -481,13 +482,6 @@ private:
         auto* tab = qobject_cast<VideoWin*>(GlobalConstant::myVideoWin.data());
         Q_ASSERT(tab);
         return tab;
-    }
-
-    void signInToServer()
-    {
-        QString error;
-        m_server = startDemoSession(&error);
-        QVERIFY2(m_server, qPrintable(error));
     }
 
     ScriptedHttpServer m_scripted;

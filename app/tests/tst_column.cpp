@@ -446,7 +446,8 @@ private slots:
     // end returns the row to idle; the next play replays without asking.
     void soundRowPlays()
     {
-        signInToServer();
+        if (!signInToDemoSession(m_server))
+            return;
         ColumnWin* tab = openTab();
         QVERIFY(AppFixture::settled());
         m_server->clearJournal();
@@ -626,7 +627,8 @@ private slots:
     void reloadTouchesOnlyItsList()
     {
         QFETCH(int, kind);
-        signInToServer();
+        if (!signInToDemoSession(m_server))
+            return;
         ColumnWin* tab = openTab();
         QVERIFY(AppFixture::settled());
         m_server->clearJournal();
@@ -655,7 +657,8 @@ private slots:
     // The strict server: what the three lists send, what they show of its demo posts.
     void listsAgainstTheServer()
     {
-        signInToServer();
+        if (!signInToDemoSession(m_server))
+            return;
         m_server->clearJournal();
         ColumnWin* tab = openTab();
         QVERIFY(AppFixture::settled());
@@ -860,13 +863,6 @@ private:
     void stroke(TouchArea* area, int ms, QPointF travel)
     {
         ::stroke(*m_app, area->mapToScreen(area->localBounds().center()), travel, ms);
-    }
-
-    void signInToServer()
-    {
-        QString error;
-        m_server = startDemoSession(&error);
-        QVERIFY2(m_server, qPrintable(error));
     }
 
     ScriptedHttpServer m_scripted;

@@ -1,7 +1,9 @@
 #include "AppFixture.h"
 #include "AppSteps.h"
 #include "DataServerProcess.h"
+#include "DemoSession.h"
 #include "ScriptedHttpServer.h"
+#include "TemporaryLocalStore.h"
 
 #include "display/FlipNode.h"
 #include "display/Label.h"
@@ -13,7 +15,6 @@
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
-#include "store/LocalStore.h"
 #include "text/NativeTextField.h"
 #include "win/BrowserWin.h"
 #include "win/ConfirmWin.h"
@@ -21,7 +22,6 @@
 
 #include <QSettings>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -93,11 +93,8 @@ private slots:
 
     void init()
     {
-        m_dataDir = std::make_unique<QTemporaryDir>();
-        LocalStore::setDataDirectory(m_dataDir->path());
-        m_f = std::make_unique<AppFixture>(Screen);
-        m_server->configureApp();
-        m_server->clearJournal();
+        m_store = std::make_unique<TemporaryLocalStore>();
+        m_f = appOnServer(*m_server, Screen);
     }
 
     void cleanup()
@@ -105,8 +102,7 @@ private slots:
         // A request still waiting must not outlive the scheduler it runs on.
         endWaitingRequests(*m_f);
         m_f.reset();
-        GlobalConstant::myShareObject.reset();
-        m_dataDir.reset();
+        m_store.reset();
     }
 
     void screenSitsCentredAndFormIsReadyAtTheFirstTickAfterTheIntro()
@@ -737,9 +733,7 @@ private:
         QVERIFY(AppFixture::settled());
         m_f.reset();
         GlobalConstant::myShareObject.reset();
-        m_f = std::make_unique<AppFixture>(Screen);
-        m_server->configureApp();
-        m_server->clearJournal();
+        m_f = appOnServer(*m_server, Screen);
     }
 
     void remember(const Remembered& r)
@@ -754,7 +748,7 @@ private:
             m_f->credentials().setStoredPassword(r.name, r.storedPassword);
     }
 
-    QString storePath() const { return m_dataDir->filePath(GlobalConstant::myShareObjectName + ".ini"); }
+    QString storePath() const { return m_store->filePath(GlobalConstant::myShareObjectName + ".ini"); }
     std::unique_ptr<QSettings> storedSettings() const
     {
         return std::make_unique<QSettings>(storePath(), QSettings::IniFormat);
@@ -774,7 +768,7 @@ private:
     }
 
     std::unique_ptr<DataServerProcess> m_server;
-    std::unique_ptr<QTemporaryDir> m_dataDir;
+    std::unique_ptr<TemporaryLocalStore> m_store;
     std::unique_ptr<AppFixture> m_f;
 };
 

@@ -1,7 +1,9 @@
 #include "AppFixture.h"
 #include "AppSteps.h"
 #include "DataServerProcess.h"
+#include "DemoSession.h"
 #include "ScriptedHttpServer.h"
+#include "TemporaryLocalStore.h"
 
 #include "Main.h"
 #include "display/Frames.h"
@@ -31,7 +33,6 @@
 #include "win/thirdWin/ThirdLayerWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
-#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -119,12 +120,9 @@ private slots:
 
     void init()
     {
-        m_dataDir = std::make_unique<QTemporaryDir>();
-        LocalStore::setDataDirectory(m_dataDir->path());
+        m_store = std::make_unique<TemporaryLocalStore>();
         Pages::registerAll();
-        m_f = std::make_unique<AppFixture>();
-        m_server->configureApp();
-        m_server->clearJournal();
+        m_f = appOnServer(*m_server);
     }
 
     void cleanup()
@@ -133,8 +131,7 @@ private slots:
         m_main.reset();
         m_f.reset();
         clearPageFactories();
-        GlobalConstant::myShareObject.reset();
-        m_dataDir.reset();
+        m_store.reset();
     }
 
     void versionCheck_data()
@@ -524,7 +521,7 @@ private:
     void settle() { m_f->clock().advance(MoreSettingsWin::SLIDE_MS + ManualScheduler::FRAME_MS); }
 
     std::unique_ptr<DataServerProcess> m_server;
-    std::unique_ptr<QTemporaryDir> m_dataDir;
+    std::unique_ptr<TemporaryLocalStore> m_store;
     std::unique_ptr<AppFixture> m_f;
     std::unique_ptr<Main> m_main;
 };

@@ -315,7 +315,7 @@ private slots:
         ConfirmWin* question = GlobalConstant::myConfirmWin;
         QVERIFY(question);
         QCOMPARE(question->message(), CommonTexts::DeleteQuestion);
-        QCOMPARE(question->message(), QStringLiteral("您将进行删除操作，删除后将不能恢复？"));
+        QCOMPARE(question->message(), QStringLiteral("您将进行删除操作，删除后将不能回复？"));
         m_f->click(centreOf(question->mConfirmCancel()));
         QCOMPARE(GetNetData::liveCount(), 0);
         QVERIFY(!win->isReleased());

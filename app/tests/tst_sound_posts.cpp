@@ -65,6 +65,25 @@ const QString ModifyScript = QStringLiteral("/quorina/modify_article.php");
 const QString DeleteScript = QStringLiteral("/quorina/delete_article.php");
 const QString UploadScript = QStringLiteral("/quorina/upload_voice.php");
 
+// The texts the doctor is shown, written out: a wrong text in the app must fail here.
+const QString BusyListening = QStringLiteral("试听中不能录音");
+const QString BusyRecording = QStringLiteral("录音中不能试听");
+const QString NothingToListen = QStringLiteral("请先进行录音");
+const QString SubmitWhileRecording = QStringLiteral("正在录音中，不能提交");
+const QString SubmitWhileListening = QStringLiteral("正在试听中，不能提交");
+const QString NoRecording = QStringLiteral("您还没有录音");
+const QString SubmitWhileEncoding = QStringLiteral("录音正在处理中，请稍后提交");
+const QString NoTitle = QStringLiteral("请输入标题");
+const QString ProcessingTip = QStringLiteral("正在处理...");
+const QString ProcessedTip = QStringLiteral("处理完成");
+const QString ListenEndedTip = QStringLiteral("结束试听");
+const QString UploadedTip = QStringLiteral("上传成功");
+const QString UploadFailedTip = QStringLiteral("上传失败");
+const QString TooShort = QStringLiteral("录音时间太短了");
+const QString TooLong = QStringLiteral("每次录音不能超过60秒");
+const QString TooLarge = QStringLiteral("语音文件过大，不能上传");
+const QString DeleteQuestion = QStringLiteral("您将进行删除操作，删除后将不能回复？");
+
 const QString PostTitle = QStringLiteral("晨间问候");
 const QString PostLink = QStringLiteral("http://127.0.0.1:9/quorina/media/greeting.mp3");
 const QString FirstUpload = QStringLiteral("http://127.0.0.1:9/quorina/media/first.mp3");
@@ -138,10 +157,18 @@ int uploadsIn(const ScriptedHttpServer& server)
 }
 
 enum class Window { Release, Editor };
+// Where the release window stands when a button is refused.
+enum class FormState { Fresh, Recording, Listening, Encoding, TooLarge };
+enum class Button { Listen, Submit };
+// What runs when a window closes.
+enum class Running { Recording, ListeningToTheRecording, PlayingThePost };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Window)
+Q_DECLARE_METATYPE(FormState)
+Q_DECLARE_METATYPE(Button)
+Q_DECLARE_METATYPE(Running)
 Q_DECLARE_METATYPE(ScriptedHttpServer::Answer)
 
 class TestSoundPosts : public QObject {
@@ -173,11 +200,11 @@ private slots:
         QTest::addColumn<QString>("toastShown");
         QTest::addColumn<int>("duration"); // -1: nothing kept
 
-        QTest::newRow("900 ms") << qint64(900) << true << VoiceRecorder::TOO_SHORT << -1;
-        QTest::newRow("1000 ms") << qint64(1000) << true << VoiceRecorder::TOO_SHORT << -1;
+        QTest::newRow("900 ms") << qint64(900) << true << TooShort << -1;
+        QTest::newRow("1000 ms") << qint64(1000) << true << TooShort << -1;
         QTest::newRow("1001 ms") << qint64(1001) << true << QString() << 1;
         QTest::newRow("5800 ms") << qint64(5800) << true << QString() << 5;
-        QTest::newRow("60000 ms") << qint64(60000) << false << VoiceRecorder::TOO_LONG << 60;
+        QTest::newRow("60000 ms") << qint64(60000) << false << TooLong << 60;
     }
 
     void recordingTimings()
@@ -215,18 +242,18 @@ private slots:
             QVERIFY(!m_devices->lastFixedEncoder());
             m_f->clock().advance(TOAST_GONE_MS);
             m_f->click(form->mSubmit);
-            QCOMPARE(toast(), SoundForm::NoRecording);
+            QCOMPARE(toast(), NoRecording);
             QCOMPARE(uploadsIn(*m_scripted), 0);
             return;
         }
         QCOMPARE(form->recordduration(), duration);
         QCOMPARE(form->mDoing->alpha(), 1.0);
-        QCOMPARE(form->txtTips->text(), byHand ? QString() : SoundForm::ProcessingTip);
+        QCOMPARE(form->txtTips->text(), byHand ? QString() : ProcessingTip);
         m_f->clock().advance(ENCODE_MS);
         QCOMPARE(form->mDoing->alpha(), 0.0);
-        QCOMPARE(form->txtTips->text(), SoundForm::ProcessedTip);
+        QCOMPARE(form->txtTips->text(), ProcessedTip);
         m_f->clock().advance(SoundForm::TIP_MS - 1);
-        QCOMPARE(form->txtTips->text(), SoundForm::ProcessedTip);
+        QCOMPARE(form->txtTips->text(), ProcessedTip);
         m_f->clock().advance(1);
         QCOMPARE(form->txtTips->text(), QString());
     }
@@ -236,7 +263,7 @@ private slots:
         QTest::addColumn<Window>("window");
         QTest::addColumn<QString>("tipAtTheLimit");
 
-        QTest::newRow("release window") << Window::Release << SoundForm::ProcessingTip;
+        QTest::newRow("release window") << Window::Release << ProcessingTip;
         QTest::newRow("editor") << Window::Editor << QStringLiteral("录音时间还剩下0秒");
     }
 
@@ -262,13 +289,13 @@ private slots:
         m_f->clock().advance(1000);
         QCOMPARE(form->txtRecordTime->text(), QStringLiteral("录音时间： 60 秒"));
         QCOMPARE(form->txtTips->text(), tipAtTheLimit);
-        QCOMPARE(toast(), VoiceRecorder::TOO_LONG);
+        QCOMPARE(toast(), TooLong);
         QVERIFY(!form->isRecord());
         QCOMPARE(form->mRecord->mIcon->currentFrame(), 1);
         QCOMPARE(form->recordduration(), 60);
         QCOMPARE(m_devices->lastFixedEncoder()->inputs().size(), 1);
         m_f->clock().advance(ENCODE_MS);
-        QCOMPARE(form->txtTips->text(), SoundForm::ProcessedTip);
+        QCOMPARE(form->txtTips->text(), ProcessedTip);
         // The counter has ended with its 60 ticks: nothing moves any more.
         m_f->clock().advance(5000);
         QCOMPARE(form->txtRecordTime->text(), QStringLiteral("录音时间： 60 秒"));
@@ -292,7 +319,7 @@ private slots:
         QVERIFY(!WavFile::pcm(player->lastPlayed()).empty());
         // Recording and submitting wait until listening ends.
         m_f->click(form->mRecord);
-        QCOMPARE(toast(), SoundForm::BusyListening);
+        QCOMPARE(toast(), BusyListening);
         QVERIFY(!form->isRecord());
         QCOMPARE(m_devices->microphonesMade(), 1);
 
@@ -307,22 +334,22 @@ private slots:
         QVERIFY(!player->isPlaying());
         QCOMPARE(form->mListen->mIcon->currentFrame(), 1);
         QCOMPARE(form->mListenStatus->alpha(), 0.0);
-        QCOMPARE(form->txtTips->text(), SoundForm::ListenEndedTip);
+        QCOMPARE(form->txtTips->text(), ListenEndedTip);
         m_f->clock().advance(SoundForm::TIP_MS - 1);
-        QCOMPARE(form->txtTips->text(), SoundForm::ListenEndedTip);
+        QCOMPARE(form->txtTips->text(), ListenEndedTip);
         m_f->clock().advance(1);
         QCOMPARE(form->txtTips->text(), QString());
 
         // A refused attempt keeps the held recording with its length.
         hold(form, 900);
-        QCOMPARE(toast(), VoiceRecorder::TOO_SHORT);
+        QCOMPARE(toast(), TooShort);
         QCOMPARE(form->recordduration(), 5);
         m_f->click(form->mListen);
         m_f->clock().advance(4000);
         QVERIFY(form->isListen());
         m_f->clock().advance(1000);
         QVERIFY(!form->isListen());
-        QCOMPARE(form->txtTips->text(), SoundForm::ListenEndedTip);
+        QCOMPARE(form->txtTips->text(), ListenEndedTip);
     }
 
     void listenStopsByHand()
@@ -343,47 +370,41 @@ private slots:
 
     void refusals_data()
     {
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<QString>("button");
+        QTest::addColumn<FormState>("state");
+        QTest::addColumn<Button>("button");
         QTest::addColumn<QString>("toastShown");
 
-        QTest::newRow("listen before recording") << "fresh"
-                                                 << "listen" << SoundForm::NothingToListen;
-        QTest::newRow("listen while recording") << "recording"
-                                                << "listen" << SoundForm::BusyRecording;
-        QTest::newRow("submit before recording") << "fresh"
-                                                 << "submit" << SoundForm::NoRecording;
-        QTest::newRow("submit while recording, nothing held") << "recording"
-                                                              << "submit" << SoundForm::SubmitWhileRecording;
-        QTest::newRow("submit while listening") << "listening"
-                                                << "submit" << SoundForm::SubmitWhileListening;
-        QTest::newRow("submit while encoding") << "encoding"
-                                               << "submit" << SoundForm::SubmitWhileEncoding;
-        QTest::newRow("submit 2097152 bytes") << "too large"
-                                              << "submit" << VoiceRecorder::TOO_LARGE;
+        QTest::newRow("listen before recording") << FormState::Fresh << Button::Listen << NothingToListen;
+        QTest::newRow("listen while recording") << FormState::Recording << Button::Listen << BusyRecording;
+        QTest::newRow("submit before recording") << FormState::Fresh << Button::Submit << NoRecording;
+        QTest::newRow("submit while recording, nothing held")
+            << FormState::Recording << Button::Submit << SubmitWhileRecording;
+        QTest::newRow("submit while listening") << FormState::Listening << Button::Submit << SubmitWhileListening;
+        QTest::newRow("submit while encoding") << FormState::Encoding << Button::Submit << SubmitWhileEncoding;
+        QTest::newRow("submit 2097152 bytes") << FormState::TooLarge << Button::Submit << TooLarge;
     }
 
     void refusals()
     {
-        QFETCH(QString, state);
-        QFETCH(QString, button);
+        QFETCH(FormState, state);
+        QFETCH(Button, button);
         QFETCH(QString, toastShown);
 
-        m_devices->setEncodedSize(state == "too large" ? VoiceRecorder::UPLOAD_LIMIT_BYTES : 5000, ENCODE_MS);
+        m_devices->setEncodedSize(state == FormState::TooLarge ? VoiceRecorder::UPLOAD_LIMIT_BYTES : 5000, ENCODE_MS);
         SoundForm* form = openRelease()->form();
-        if (state != "fresh" && state != "recording") {
+        if (state != FormState::Fresh && state != FormState::Recording) {
             hold(form, 2000);
-            if (state != "encoding")
+            if (state != FormState::Encoding)
                 m_f->clock().advance(ENCODE_MS);
         }
-        if (state == "recording")
+        if (state == FormState::Recording)
             m_f->click(form->mRecord);
-        if (state == "listening")
+        if (state == FormState::Listening)
             m_f->click(form->mListen);
         const bool recording = form->isRecord();
         const bool listening = form->isListen();
 
-        m_f->click(button == "listen" ? static_cast<Node*>(form->mListen) : form->mSubmit);
+        m_f->click(button == Button::Listen ? static_cast<Node*>(form->mListen) : form->mSubmit);
         QCOMPARE(toast(), toastShown);
         QCOMPARE(form->isRecord(), recording);
         QCOMPARE(form->isListen(), listening);
@@ -405,14 +426,14 @@ private slots:
         QCOMPARE(form->mDoing->alpha(), 1.0);
         QCOMPARE(form->txtTips->text(), QString());
         m_f->click(form->mSubmit);
-        QCOMPARE(toast(), SoundForm::SubmitWhileEncoding);
+        QCOMPARE(toast(), SubmitWhileEncoding);
 
         m_f->clock().advance(t0 + 6200 - m_f->clock().now());
         QCOMPARE(form->mDoing->alpha(), 0.0);
-        QCOMPARE(form->txtTips->text(), SoundForm::ProcessedTip);
+        QCOMPARE(form->txtTips->text(), ProcessedTip);
         m_f->clock().advance(TOAST_GONE_MS);
         m_f->click(form->mSubmit);
-        QVERIFY(AppFixture::waitFor([&] { return form->txtTips->text() == SoundForm::UploadedTip; }));
+        QVERIFY(AppFixture::waitFor([&] { return form->txtTips->text() == UploadedTip; }));
         const QByteArray sent = m_scripted->received().constLast().body;
         QCOMPARE(sent.size(), 4000);
         QCOMPARE(uploadsIn(*m_scripted), 1);
@@ -473,7 +494,7 @@ private slots:
             QCOMPARE(sent.body.size(), VoiceRecorder::UPLOAD_LIMIT_BYTES - 1);
         }
         const bool stored = !urlAfter.isEmpty();
-        QCOMPARE(form->txtTips->text(), stored ? SoundForm::UploadedTip : SoundForm::UploadFailedTip);
+        QCOMPARE(form->txtTips->text(), stored ? UploadedTip : UploadFailedTip);
         if (urlAfter == "*")
             QVERIFY(form->myVoiceUrl().startsWith(NewerUpload));
         else
@@ -515,7 +536,7 @@ private slots:
             QCOMPARE(form->myVoiceUrl(), QString());
             m_scripted->releaseHeld(UploadScript);
         }
-        QVERIFY(AppFixture::waitFor([&] { return form->txtTips->text() == SoundForm::UploadedTip; }));
+        QVERIFY(AppFixture::waitFor([&] { return form->txtTips->text() == UploadedTip; }));
         QCOMPARE(form->myVoiceUrl(), NewerUpload);
         QCOMPARE(form->mUpload->alpha(), 0.0);
         if (!olderAnswersFirst) {
@@ -531,33 +552,33 @@ private slots:
     void closingStopsWhatRuns_data()
     {
         QTest::addColumn<Window>("window");
-        QTest::addColumn<QString>("running");
+        QTest::addColumn<Running>("running");
 
         for (Window w : {Window::Release, Window::Editor}) {
             const char* name = w == Window::Release ? "release" : "editor";
-            QTest::addRow("%s, recording", name) << w << "recording";
-            QTest::addRow("%s, listening to the recording", name) << w << "listening";
+            QTest::addRow("%s, recording", name) << w << Running::Recording;
+            QTest::addRow("%s, listening to the recording", name) << w << Running::ListeningToTheRecording;
         }
-        QTest::newRow("editor, playing the post") << Window::Editor << "post";
+        QTest::newRow("editor, playing the post") << Window::Editor << Running::PlayingThePost;
     }
 
     void closingStopsWhatRuns()
     {
         QFETCH(Window, window);
-        QFETCH(QString, running);
+        QFETCH(Running, running);
 
         SoundForm* form = openForm(window);
         Node* win = form->parentNode();
         while (win && !qobject_cast<ReleaseSoundWin*>(win) && !qobject_cast<EditSoundWin*>(win))
             win = win->parentNode();
         QVERIFY(win);
-        if (running == "listening") {
+        if (running == Running::ListeningToTheRecording) {
             hold(form, 4000);
             m_f->clock().advance(ENCODE_MS);
         }
         const QPointer<FixedSizeMp3Encoder> encoder = m_devices->lastFixedEncoder();
         const qsizetype encodings = encoder ? encoder->inputs().size() : 0;
-        m_f->click(running == "recording" ? static_cast<Node*>(form->mRecord) : form->mListen);
+        m_f->click(running == Running::Recording ? static_cast<Node*>(form->mRecord) : form->mListen);
         m_f->clock().advance(2500);
         QVERIFY(form->isRecord() || form->isListen());
         const QPointer<Label> time(form->txtRecordTime);
@@ -629,20 +650,20 @@ private slots:
         SoundForm* form = win->form();
 
         m_f->click(form->saveBn);
-        QCOMPARE(toast(), SoundForm::NoTitle);
+        QCOMPARE(toast(), NoTitle);
         m_f->clock().advance(TOAST_GONE_MS);
         form->titleTxt->setText(PostTitle + QStringLiteral("（新）"));
         hold(form, 2500);
         QVERIFY(AppFixture::waitFor([&] { return form->mDoing->alpha() == 0.0; }));
         // A recording that was never submitted is not part of the post.
         m_f->click(form->saveBn);
-        QCOMPARE(toast(), SoundForm::NoRecording);
+        QCOMPARE(toast(), NoRecording);
         m_f->clock().advance(TOAST_GONE_MS);
 
         m_reference->clearJournal();
         m_f->click(form->mSubmit);
         QVERIFY(AppFixture::waitFor([&] { return !form->txtTips->text().isEmpty(); }));
-        QCOMPARE(form->txtTips->text(), SoundForm::UploadedTip);
+        QCOMPARE(form->txtTips->text(), UploadedTip);
         const DataServerProcess::Request upload = m_reference->lastRequest("upload_voice.php");
         QCOMPARE(upload.method, QStringLiteral("PUT"));
         QCOMPARE(upload.queryKeys(), QStringList{"did"});
@@ -703,7 +724,7 @@ private slots:
             hold(form, 2200);
             QVERIFY(AppFixture::waitFor([&] { return form->mDoing->alpha() == 0.0; }));
             m_f->click(form->mSubmit);
-            QVERIFY(AppFixture::waitFor([&] { return form->txtTips->text() == SoundForm::UploadedTip; }));
+            QVERIFY(AppFixture::waitFor([&] { return form->txtTips->text() == UploadedTip; }));
             link = form->myVoiceUrl();
             QVERIFY(link != before.value("link").toString());
         }
@@ -764,7 +785,7 @@ private slots:
         QVERIFY(m_devices->lastWavPlayer()->isPlaying());
         m_f->clock().advance(2000);
         QVERIFY(!form->isListen());
-        QCOMPARE(form->txtTips->text(), SoundForm::ListenEndedTip);
+        QCOMPARE(form->txtTips->text(), ListenEndedTip);
     }
 
     void editorWithoutItsPost()
@@ -777,11 +798,11 @@ private slots:
         QVERIFY(!form->hasPostRecording());
         m_f->clock().advance(TOAST_GONE_MS);
         m_f->click(form->mListen);
-        QCOMPARE(toast(), SoundForm::NothingToListen);
+        QCOMPARE(toast(), NothingToListen);
         m_f->clock().advance(TOAST_GONE_MS);
         form->titleTxt->setText(PostTitle);
         m_f->click(form->saveBn);
-        QCOMPARE(toast(), SoundForm::NoRecording);
+        QCOMPARE(toast(), NoRecording);
         QVERIFY(AppFixture::settled());
         QCOMPARE(m_scripted->received().size(), 1);
     }
@@ -796,7 +817,7 @@ private slots:
         m_f->click(win->deleteBn);
         ConfirmWin* question = GlobalConstant::myConfirmWin;
         QVERIFY(question);
-        QCOMPARE(question->message(), CommonTexts::DeleteQuestion);
+        QCOMPARE(question->message(), DeleteQuestion);
         m_f->click(question->mConfirmCancel());
         QCOMPARE(GetNetData::liveCount(), 0);
         QVERIFY(!win->isReleased());
@@ -932,7 +953,7 @@ private slots:
         QVERIFY(form->isRecord());
         m_f->click(form->mRecord);
         m_f->clock().advance(ENCODE_MS);
-        QCOMPARE(form->txtTips->text(), SoundForm::ProcessedTip);
+        QCOMPARE(form->txtTips->text(), ProcessedTip);
         m_f->saveScreenshot(QStringLiteral("sound-recorded.png"));
         QCOMPARE(form->recordduration(), 12);
     }
@@ -988,7 +1009,7 @@ private:
     {
         m_f->click(form->mSubmit);
         QVERIFY(AppFixture::waitFor([&] { return form->mUpload->alpha() == 0.0; }));
-        QCOMPARE(form->txtTips->text(), SoundForm::UploadedTip);
+        QCOMPARE(form->txtTips->text(), UploadedTip);
     }
 
     void recordAndUpload(SoundForm* form)

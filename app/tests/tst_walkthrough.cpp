@@ -303,8 +303,7 @@ private slots:
         BackKeyRules::apply();
         m_f->clock().advance(SLIDE);
         QVERIFY(!GlobalConstant::myEditBookingWin);
-        QCOMPARE(GlobalConstant::mySecondWin->numChildren(), 0);
-        QCOMPARE(GlobalConstant::myThirdWin->numChildren(), 0);
+        QCOMPARE(windowsInLayers(), QStringList());
     }
 
     // A slot added from the header's menu with both pickers shows in the schedule list.
@@ -445,7 +444,7 @@ private slots:
         m_f->clock().advance(SLIDE + HeaderWin::CAPTION_MS);
         QVERIFY(AppFixture::settled());
         QVERIFY(!GlobalConstant::myEditScheduleWin);
-        QCOMPARE(GlobalConstant::mySecondWin->numChildren(), 0);
+        QCOMPARE(windowsInLayers(), QStringList());
         QVERIFY(!newRow());
         QCOMPARE(tab->scheduleList()->rows().size(), slotsBefore - 1);
     }
@@ -557,8 +556,7 @@ private slots:
         m_f->click(GlobalConstant::myHeaderWin->backBn);
         m_f->clock().advance(HeaderWin::CLOSE_MS + HeaderWin::CAPTION_MS + 3 * FRAME);
         QVERIFY(!GlobalConstant::myDialogWin);
-        QCOMPARE(GlobalConstant::mySecondWin->numChildren(), 0);
-        QCOMPARE(GlobalConstant::myThirdWin->numChildren(), 0);
+        QCOMPARE(windowsInLayers(), QStringList());
     }
 
     // The question tab "高血压": its pages, a question, an answer sent.
@@ -637,8 +635,7 @@ private slots:
         QVERIFY(!GlobalConstant::myQuestionContentWin);
         BackKeyRules::apply();
         m_f->clock().advance(SLIDE);
-        QCOMPARE(GlobalConstant::mySecondWin->numChildren(), 0);
-        QCOMPARE(GlobalConstant::myThirdWin->numChildren(), 0);
+        QCOMPARE(windowsInLayers(), QStringList());
     }
 
     // The column's lists: a sound post played, a blog shared by link and by QR code.
@@ -780,7 +777,7 @@ private slots:
         QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("保存成功"); }));
         m_f->clock().advance(SLIDE + HeaderWin::CAPTION_MS);
         QVERIFY(AppFixture::settled());
-        QCOMPARE(GlobalConstant::mySecondWin->numChildren(), 0);
+        QCOMPARE(windowsInLayers(), QStringList());
         row = blogRow(tab, changed);
         QVERIFY(row);
 
@@ -796,7 +793,7 @@ private slots:
         QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("删除成功"); }));
         m_f->clock().advance(SLIDE + HeaderWin::CAPTION_MS);
         QVERIFY(AppFixture::settled());
-        QCOMPARE(GlobalConstant::mySecondWin->numChildren(), 0);
+        QCOMPARE(windowsInLayers(), QStringList());
         QVERIFY(!blogRow(tab, changed));
         QCOMPARE(tab->blogDataList->rows().size(), blogsBefore);
     }

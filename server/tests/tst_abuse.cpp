@@ -10,6 +10,7 @@
 #include "core/LoginThrottle.h"
 #include "http/FormCodec.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -31,6 +32,30 @@ QByteArray head(const QByteArray& requestLine, const QByteArray& fields)
 QHostAddress client(int n)
 {
     return QHostAddress(u"127.0.0.%1"_s.arg(n));
+}
+
+// One request answered on `connection`, which stays open: the server has taken
+// the connection in and counts it among the open ones.
+bool answeredAndKept(RawConnection& connection)
+{
+    connection.send(head("GET /quorina/html/contact.php", {}));
+    const RawConnection::Answer answer = connection.receive(3000);
+    return answer.status == 200 && !answer.closed;
+}
+
+// New clients, one after the other, until one is served: the server sees a client
+// that left go on its own time. Not a QTRY_ condition, which is tried again after
+// it holds: each try takes a connection of its own.
+bool newClientServedWithin(const TestServer& server, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    do {
+        RawConnection next(server.base());
+        if (answeredAndKept(next))
+            return true;
+        QTest::qWait(50);
+    } while (!deadline.hasExpired());
+    return false;
 }
 
 // The reverse proxy the server believes about its clients' addresses.
@@ -207,20 +232,18 @@ void AbuseTest::connectionCap()
     TestServer server(TestServer::defaultArguments() + QStringList{u"--max-connections"_s, u"3"_s});
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     std::vector<std::unique_ptr<RawConnection>> held;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         held.push_back(std::make_unique<RawConnection>(server.base()));
-    QTest::qWait(200);
+        QVERIFY(answeredAndKept(*held.back()));
+    }
     RawConnection extra(server.base());
     const RawConnection::Answer refused = extra.receive(3000);
     QCOMPARE(refused.status, 503);
     QVERIFY(QString::fromUtf8(refused.body).contains(u"服务器繁忙"_s));
     QVERIFY(extra.waitForClose(1000));
 
-    held.pop_back(); // one client leaves: the next one is served
-    QTest::qWait(200);
-    RawConnection next(server.base());
-    next.send(head("GET /quorina/html/contact.php", {}));
-    QCOMPARE(next.receive(3000).status, 200);
+    held.pop_back(); // one client leaves: once the server has seen it go, the next one is served
+    QVERIFY(newClientServedWithin(server, 5000));
 }
 
 void AbuseTest::statisticsQueriesNeedJournal()

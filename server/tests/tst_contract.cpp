@@ -40,6 +40,18 @@ private slots:
     void journalOnlyWhenAsked();
 
 private:
+    // A row of script(): a request and the reply members it must carry.
+    struct ScriptCase {
+        const char* name;
+        QString script;
+        QString query;
+        FormFields fields;
+        QByteArray upload; // non-empty: a raw PUT
+        QStringList members;
+        QString list; // member holding rows, if any
+        QStringList rowMembers;
+    };
+    [[nodiscard]] QList<ScriptCase> scriptCases() const;
     void checkAddresses(const QJsonObject& object);
 
     TestServer m_server;
@@ -48,7 +60,6 @@ private:
     TestServer m_lenient{{u"--seed"_s, u"--now"_s, QString::fromLatin1(TestServer::Now), u"--public-url"_s,
                           u"https://clinic.example:8443/"_s}};
     std::unique_ptr<TestClient> m_lenientClient;
-    QSet<QString> m_covered;
 };
 
 void ContractTest::initTestCase()
@@ -75,16 +86,9 @@ void ContractTest::checkAddresses(const QJsonObject& object)
     }
 }
 
-void ContractTest::script_data()
+QList<ContractTest::ScriptCase> ContractTest::scriptCases() const
 {
-    QTest::addColumn<QString>("script");
-    QTest::addColumn<QString>("query");
-    QTest::addColumn<FormFields>("fields");
-    QTest::addColumn<QByteArray>("upload"); // non-empty: a raw PUT
-    QTest::addColumn<QStringList>("members");
-    QTest::addColumn<QString>("list"); // member holding rows, if any
-    QTest::addColumn<QStringList>("rowMembers");
-
+    QList<ScriptCase> cases;
     const QString rand = u"rand=0.5318"_s;
     const FormFields login{{u"user"_s, TestClient::demoUser()},
                            {u"password"_s, TestClient::demoPassword()},
@@ -103,13 +107,13 @@ void ContractTest::script_data()
                                {u"abstract"_s, {}},
                                {u"keyword"_s, {}}};
 
-    auto row = [](const char* name, const QString& script, const QString& query, const FormFields& fields,
-                  const QStringList& members, const QString& list = {}, const QStringList& rowMembers = {}) {
-        QTest::newRow(name) << script << query << fields << QByteArray() << members << list << rowMembers;
+    auto row = [&cases](const char* name, const QString& script, const QString& query, const FormFields& fields,
+                        const QStringList& members, const QString& list = {}, const QStringList& rowMembers = {}) {
+        cases.append({name, script, query, fields, QByteArray(), members, list, rowMembers});
     };
-    auto upload = [](const char* name, const QString& script, const QString& query, const QByteArray& body,
-                     const QStringList& members) {
-        QTest::newRow(name) << script << query << FormFields{} << body << members << QString() << QStringList{};
+    auto upload = [&cases](const char* name, const QString& script, const QString& query, const QByteArray& body,
+                           const QStringList& members) {
+        cases.append({name, script, query, FormFields{}, body, members, QString(), QStringList{}});
     };
 
     row("opening", u"loadopenning_doctor.php"_s, rand, {},
@@ -233,6 +237,20 @@ void ContractTest::script_data()
          {u"keyword"_s, {}}},
         {});
     row("delete post", u"delete_article.php"_s, {}, {{u"aid"_s, u"9"_s}, {u"did"_s, Did}}, {});
+    return cases;
+}
+
+void ContractTest::script_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<FormFields>("fields");
+    QTest::addColumn<QByteArray>("upload"); // non-empty: a raw PUT
+    QTest::addColumn<QStringList>("members");
+    QTest::addColumn<QString>("list"); // member holding rows, if any
+    QTest::addColumn<QStringList>("rowMembers");
+    for (const ScriptCase& c : scriptCases())
+        QTest::newRow(c.name) << c.script << c.query << c.fields << c.upload << c.members << c.list << c.rowMembers;
 }
 
 void ContractTest::script()
@@ -262,15 +280,18 @@ void ContractTest::script()
         }
     }
     checkAddresses(reply.json);
-    m_covered.insert(script);
 }
 
+// The table of script() names every script the server serves (each row is checked there).
 void ContractTest::everyScriptIsCovered()
 {
     QSet<QString> all;
     for (const ScriptContract& contract : ScriptTable::all())
         all.insert(contract.script);
-    QCOMPARE(m_covered, all);
+    QSet<QString> covered;
+    for (const ScriptCase& c : scriptCases())
+        covered.insert(c.script);
+    QCOMPARE(covered, all);
 }
 
 void ContractTest::dialogPatient_data()

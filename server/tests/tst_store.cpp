@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -236,39 +237,52 @@ void StoreTest::writerWaitsForAnotherConnectionsLock()
     // Another process, as far as SQLite can tell: a connection of its own.
     const std::unique_ptr<Database> other = Database::open(m_db->target(), &error);
     QVERIFY2(other, qPrintable(error));
-    const auto writeFromAnotherThread = [&](qint64* waitedMs, bool* failed) {
-        return std::unique_ptr<QThread>(QThread::create([&, waitedMs, failed] {
-            QElapsedTimer timer;
-            timer.start();
+    // Times on one clock, from the test's thread and the writer's.
+    QElapsedTimer clock;
+    clock.start();
+    struct Write {
+        std::atomic<bool> started{false};
+        qint64 startedAt = 0;
+        qint64 endedAt = 0;
+        bool failed = false;
+    };
+    const auto writeFromAnotherThread = [&](Write* write) {
+        return std::unique_ptr<QThread>(QThread::create([&, write] {
+            write->startedAt = clock.elapsed();
+            write->started = true;
             try {
                 m_db->insert(u"INSERT INTO word_library(doctor_id, title, content, created_at) VALUES (?, ?, ?, ?)"_s,
                              {doctor, u"t"_s, u"c"_s, u"2026-03-10 10:00:00"_s});
             } catch (const DatabaseError&) {
-                *failed = true;
+                write->failed = true;
             }
-            *waitedMs = timer.elapsed();
+            write->endedAt = clock.elapsed();
         }));
     };
 
-    // Held briefly: the write goes in soon after the lock is let go.
-    qint64 waited = 0;
-    bool failed = false;
+    // Held briefly: the write waits for the lock and goes in soon after it is let go.
+    Write brief;
     other->execute(u"BEGIN IMMEDIATE"_s);
-    std::unique_ptr<QThread> writer = writeFromAnotherThread(&waited, &failed);
+    std::unique_ptr<QThread> writer = writeFromAnotherThread(&brief);
     writer->start();
-    QThread::msleep(300);
+    QTRY_VERIFY(brief.started);
+    QThread::msleep(300); // the lock stays held while the write tries
+    const qint64 committedAt = clock.elapsed();
     other->execute(u"COMMIT"_s);
     QVERIFY(writer->wait(10000));
-    QVERIFY(!failed);
-    QVERIFY2(waited >= 250 && waited < 1500, qPrintable(QString::number(waited)));
+    QVERIFY(!brief.failed);
+    const qint64 afterCommit = brief.endedAt - committedAt;
+    QVERIFY2(afterCommit >= 0 && afterCommit < 1500, qPrintable(QString::number(afterCommit)));
 
     // Held for good: the write gives up after the limit instead of hanging.
+    Write forGood;
     other->execute(u"BEGIN IMMEDIATE"_s);
-    writer = writeFromAnotherThread(&waited, &failed);
+    writer = writeFromAnotherThread(&forGood);
     writer->start();
     QVERIFY(writer->wait(20000));
     other->execute(u"ROLLBACK"_s);
-    QVERIFY(failed);
+    QVERIFY(forGood.failed);
+    const qint64 waited = forGood.endedAt - forGood.startedAt;
     QVERIFY2(waited >= 4500 && waited < 10000, qPrintable(QString::number(waited)));
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM word_library"_s).toInt(), 1);
 }

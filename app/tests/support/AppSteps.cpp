@@ -2,7 +2,10 @@
 
 #include "AppFixture.h"
 #include "main/MainForm.h"
+#include "static/GlobalConstant.h"
 #include "win/ContentWin.h"
+#include "win/secondWin/SecondLayerWin.h"
+#include "win/thirdWin/ThirdLayerWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
 MainForm* buildMainFrame()
@@ -12,6 +15,16 @@ MainForm* buildMainFrame()
     form->setX(0);
     new TopmostMc();
     return form;
+}
+
+QStringList windowsInLayers()
+{
+    const QList<const Node*> layers{GlobalConstant::mySecondWin.data(), GlobalConstant::myThirdWin.data()};
+    QStringList open;
+    for (const Node* layer : layers)
+        for (const Node* child : layer ? layer->children() : QList<Node*>())
+            open << QString::fromLatin1(child->metaObject()->className());
+    return open;
 }
 
 void clearPageFactories()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QStringList>
 
 class AppFixture;
 class MainForm;
@@ -17,6 +18,10 @@ void clearPageFactories();
 // Requests left waiting end before the scheduler they run on: a while to
 // answer, then their timeout.
 void endWaitingRequests(AppFixture& app);
+
+// The windows open in the second and third layers, by class: empty once every
+// window has closed (a layer not built yet holds none).
+QStringList windowsInLayers();
 
 // One straight stroke: press at `from`, one frame later the finger is at
 // `from + travel`, release `ms` after the press.

@@ -5,6 +5,8 @@
 #include "static/GlobalConstant.h"
 #include "static/net/Endpoints.h"
 
+#include <QTest>
+
 std::unique_ptr<DataServerProcess> startDemoSession(QString* error, const QDateTime& now)
 {
     auto server = std::make_unique<DataServerProcess>(now);
@@ -23,4 +25,21 @@ std::unique_ptr<DataServerProcess> startDemoSession(QString* error, const QDateT
     }
     server->clearJournal();
     return server;
+}
+
+bool signInToDemoSession(std::unique_ptr<DataServerProcess>& server)
+{
+    QString error;
+    server = startDemoSession(&error);
+    if (!server)
+        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+    return bool(server);
+}
+
+std::unique_ptr<AppFixture> appOnServer(DataServerProcess& server, QSize screen)
+{
+    auto app = std::make_unique<AppFixture>(screen);
+    server.configureApp();
+    server.clearJournal();
+    return app;
 }

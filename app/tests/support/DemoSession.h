@@ -2,9 +2,20 @@
 
 #include "DataServerProcess.h"
 
+#include <QSize>
+
 #include <memory>
+
+class AppFixture;
 
 // Starts the reference server seeded and strict, points the app at it and
 // signs the demo doctor in (GlobalConstant::myDoctorID set). Returns nullptr
 // with `error` set when any step failed. A valid `now` fixes the server's clock.
 std::unique_ptr<DataServerProcess> startDemoSession(QString* error, const QDateTime& now = {});
+
+// The same inside a test function: puts the session in `server`, or reports why
+// it could not start as the test's failure and returns false.
+[[nodiscard]] bool signInToDemoSession(std::unique_ptr<DataServerProcess>& server);
+
+// A new app fixture pointed at the running `server`, whose journal starts empty.
+std::unique_ptr<AppFixture> appOnServer(DataServerProcess& server, QSize screen = QSize(720, 1280));

@@ -214,6 +214,8 @@ void Node::release()
 
 void Node::setMask(Node* mask)
 {
+    // The clip is placed in the parent's coordinates from the mask's position there.
+    Q_ASSERT_X(!mask || (mask != this && mask->m_parent == m_parent), "Node::setMask", "the mask is not a sibling");
     if (m_mask)
         m_mask->m_maskedBy.removeAll(this);
     m_mask = mask;

@@ -42,6 +42,11 @@ signals:
 
 // The transport: form POST, raw-body PUT and GET over one network manager,
 // which also loads pictures and holds the one cookie jar.
+//
+// Every HttpReply* returned belongs to the caller, who deletes it (deleteLater
+// from its own slots) once it has heard finished() or failed() or no longer
+// wants to; deleting it stops the transfer. The transport is only the reply's
+// QObject parent, so that replies still held when it goes are not leaked.
 class Http : public QObject {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 Timer::Timer(Lifetime context, qint64 intervalMs, int repeatCount)
     : m_context(std::move(context)), m_interval(intervalMs), m_repeat(repeatCount)
 {
+    Q_ASSERT_X(repeatCount >= 0, "Timer", "a negative repeat count");
 }
 
 void Timer::start()
@@ -29,6 +30,8 @@ void Timer::reset()
 
 void Timer::arm()
 {
+    // Due at once again and again: a manual scheduler would never get past it.
+    Q_ASSERT_X(m_repeat != 0 || m_interval > 0, "Timer", "a timer repeating forever with no positive interval");
     m_pending = Scheduler::instance()->callLater(m_interval, m_context, [this] { fire(); });
 }
 

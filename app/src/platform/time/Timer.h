@@ -7,7 +7,8 @@
 
 // A timer on the Scheduler: one-shot (repeatCount 1), repeating forever
 // (repeatCount 0) or a fixed number of times. A value member: it stops when
-// destroyed, and it ticks only while its context lives.
+// destroyed, and it ticks only while its context lives. The repeat count is
+// never negative, and a timer repeating forever needs a positive interval.
 class Timer {
 public:
     Timer(Lifetime context, qint64 intervalMs, int repeatCount = 0);
