@@ -372,7 +372,7 @@ private slots:
         for (int start = 1; start <= 2; ++start) {
             if (start == 2)
                 restart();
-            CredentialStore::setInstance(storage == Storage::None ? nullptr : &keychain);
+            const auto installed = CredentialStore::slot.install(storage == Storage::None ? nullptr : &keychain);
             LoginWin* login = openSignIn();
             QVERIFY2(!login->isNeedLogin, qPrintable(QStringLiteral("start %1 asked for the password").arg(start)));
             QVERIFY(AppFixture::settled());
@@ -397,7 +397,7 @@ private slots:
         const QString password = DataServerProcess::demoPassword();
         remember({user, {}, password});
         HeldWriteStore keychain;
-        CredentialStore::setInstance(&keychain);
+        const auto installed = CredentialStore::slot.install(&keychain);
         openSignIn();
         QVERIFY(AppFixture::settled());
         // Signed in, the login screen gone; the keychain has not answered yet.
@@ -407,7 +407,6 @@ private slots:
         keychain.answer(confirmed);
         QCOMPARE(storedSettings()->contains("password"), !confirmed);
         QCOMPARE(keychain.passwords().value(user), confirmed ? password : QString());
-        CredentialStore::setInstance(&m_f->credentials());
     }
 
     void oldPasswordOfAnotherAccountIsDropped()
@@ -487,7 +486,7 @@ private slots:
         QFETCH(QString, storedPassword);
         QFETCH(bool, automatic);
         SlowCredentialStore slow;
-        CredentialStore::setInstance(&slow);
+        const auto installed = CredentialStore::slot.install(&slow);
         remember({DataServerProcess::demoUser(), {}, {}});
         if (!storedPassword.isEmpty())
             slow.setStoredPassword(DataServerProcess::demoUser(), storedPassword);
@@ -507,13 +506,12 @@ private slots:
         } else {
             checkFormReady(login, QString(), QString());
         }
-        CredentialStore::setInstance(&m_f->credentials());
     }
 
     void credentialReadThatNeverAnswersStillGivesTheForm()
     {
         SlowCredentialStore silent;
-        CredentialStore::setInstance(&silent);
+        const auto installed = CredentialStore::slot.install(&silent);
         remember({DataServerProcess::demoUser(), {}, {}});
         LoginWin* login = openSignIn();
         m_f->clock().advance(LoginWin::READY_CHECK_MS);
@@ -523,7 +521,6 @@ private slots:
         checkFormReady(login, QString(), QString());
         silent.answer();
         QCOMPARE(GetNetData::liveCount(), 0);
-        CredentialStore::setInstance(&m_f->credentials());
     }
 
     void cancelledQuitQuestionGivesTheFieldsBackWithTheirTexts()
