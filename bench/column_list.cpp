@@ -109,17 +109,12 @@ class OurList {
 public:
     OurList()
     {
-        Http::setInstance(&m_http);
         m_screen.emplace();
         GlobalConstant::configure(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("http://127.0.0.1:9"),
                                   QStringLiteral("http://127.0.0.1:9"));
         GlobalConstant::myDoctorID = QStringLiteral("7");
     }
-    ~OurList()
-    {
-        m_screen.reset();
-        Http::setInstance(nullptr);
-    }
+    ~OurList() { m_screen.reset(); }
 
     // The list as the tab makes it: it sends its request at once.
     void build()
@@ -140,6 +135,7 @@ public:
 
 private:
     HeldHttp m_http;
+    const ServiceSlot<Http>::Installed m_httpInstalled = Http::slot.install(&m_http);
     std::optional<StageWindow> m_screen;
     BlogDataList* m_list = nullptr;
 };

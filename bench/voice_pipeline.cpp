@@ -148,7 +148,7 @@ int main(int argc, char** argv)
         return 1;
     }
     ManualScheduler clock;
-    Scheduler::setInstance(&clock);
+    const auto clockInstalled = Scheduler::slot.install(&clock);
     // The double's own copy of what it hears is part of the baseline, not of the pipeline.
     WavFileMicrophone microphone(WavFile::fromSamples(heardSignal()), true);
 
@@ -197,6 +197,5 @@ int main(int argc, char** argv)
     const qint64 idle = idleGap(oursMs);
     std::printf("longest gap of a 1 ms timer: %lld ms while encoding, %lld ms idle  (goal: at most 16 ms)\n", busyGap,
                 idle);
-    Scheduler::setInstance(nullptr);
     return lastMp3 == lameMp3 ? 0 : 1;
 }

@@ -48,7 +48,6 @@ public:
     World()
     {
         LocalStore::setDataDirectory(m_dir.path());
-        Http::setInstance(&m_http);
         // No statistics view: the visit a start-up reports waits, one at a
         // time, instead of piling up in a recording view.
     }
@@ -136,6 +135,7 @@ private:
                             : QDir::tempPath() + QStringLiteral("/tsr-fuzz-XXXXXX")};
     AppFixture m_fixture;
     CannedHttp m_http;
+    const ServiceSlot<Http>::Installed m_httpInstalled = Http::slot.install(&m_http);
 };
 
 World* g_world = nullptr;

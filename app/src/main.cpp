@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -156,38 +157,36 @@ int main(int argc, char** argv)
     GlobalConstant::configure(options.server, options.statHost, options.registerHost);
 
     RealScheduler scheduler;
-    Scheduler::setInstance(&scheduler);
     QtHttp http;
-    Http::setInstance(&http);
+    // Installed until main returns, after the windows are gone.
+    const std::tuple timeAndNetwork{Scheduler::slot.install(&scheduler), Http::slot.install(&http)};
 
     QQuickWindow window;
     window.setTitle(GlobalConstant::APP_NAME);
     window.setColor(Theme::BrandDark);
+    // Before the stage: frame ticks move the nodes its before-frame listeners look at.
+    scheduler.followFramesOf(&window);
     QtApplication::showMainWindow(window, options.size);
     Stage stage(&window);
 
     QtApplication application;
-    Application::setInstance(&application);
     QtSystemBrowser browser;
-    SystemBrowser::setInstance(&browser);
     QtShareKit shareKit;
-    ShareKit::setInstance(&shareKit);
     QtClipboard clipboard;
-    Clipboard::setInstance(&clipboard);
     QtMediaPicker pictures(&window);
-    MediaPicker::setInstance(&pictures);
     QtCamera camera;
-    Camera::setInstance(&camera);
     QtWebViewFactory webViews;
-    WebViewFactory::setInstance(&webViews);
     QtNativeTextFieldFactory textFields;
-    NativeTextFieldFactory::setInstance(&textFields);
     QtSoftKeyboard keyboard;
-    SoftKeyboard::setInstance(&keyboard);
     KeychainCredentialStore credentials;
-    CredentialStore::setInstance(&credentials);
     QtVoiceDevices voiceDevices;
-    VoiceDevices::setInstance(&voiceDevices);
+    const std::tuple services{
+        Application::slot.install(&application),  SystemBrowser::slot.install(&browser),
+        ShareKit::slot.install(&shareKit),        Clipboard::slot.install(&clipboard),
+        MediaPicker::slot.install(&pictures),     Camera::slot.install(&camera),
+        WebViewFactory::slot.install(&webViews),  NativeTextFieldFactory::slot.install(&textFields),
+        SoftKeyboard::slot.install(&keyboard),    CredentialStore::slot.install(&credentials),
+        VoiceDevices::slot.install(&voiceDevices)};
 
     Pages::registerAll();
     Main entry;

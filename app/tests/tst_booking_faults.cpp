@@ -98,7 +98,7 @@ private slots:
         GlobalConstant::configure(m_server->baseUrl(), m_server->baseUrl(), m_server->baseUrl());
         GlobalConstant::myDoctorID = QStringLiteral("7");
         Pages::registerAll();
-        MediaPicker::setInstance(&m_picker);
+        m_pickerInstalled = MediaPicker::slot.install(&m_picker);
         for (const Script& script : scripts())
             m_server->json(script.path, script.good);
         auto* form = new MainForm();
@@ -114,7 +114,7 @@ private slots:
         if (GetNetData::liveCount() != 0)
             m_f->clock().advance(GetNetData::TIMEOUT_MS);
         m_picker.answer({MediaPicker::Outcome::Cancelled, {}});
-        MediaPicker::setInstance(nullptr);
+        m_pickerInstalled.uninstall();
         for (int id = 0; id < ContentWin::PAGE_COUNT; ++id)
             ContentWin::registerPage(id, {});
         m_f.reset();
@@ -473,6 +473,7 @@ private:
     std::unique_ptr<AppFixture> m_f;
     std::unique_ptr<ScriptedHttpServer> m_server;
     FakeMediaPicker m_picker;
+    ServiceSlot<MediaPicker>::Installed m_pickerInstalled;
     QTemporaryDir m_dir;
     QString m_uploaded;
 };

@@ -85,8 +85,8 @@ private slots:
         m_server.clear();
         m_server.json(AddPicture, QJsonDocument(QJsonObject{{"result", 1}, {"picture", StoredUrl}}).toJson());
         m_camera = std::make_unique<FakeCamera>();
-        Camera::setInstance(m_camera.get());
-        MediaPicker::setInstance(&m_picker);
+        m_cameraInstalled = Camera::slot.install(m_camera.get());
+        m_pickerInstalled = MediaPicker::slot.install(&m_picker);
         m_f->stage()->addChild(new ThirdLayerWin());
         m_caller = new Node(GlobalConstant::myThirdWin);
         m_files.clear();
@@ -96,8 +96,8 @@ private slots:
     {
         AppFixture::settled();
         m_picker.answer({MediaPicker::Outcome::Cancelled, {}});
-        MediaPicker::setInstance(nullptr);
-        Camera::setInstance(nullptr);
+        m_pickerInstalled.uninstall();
+        m_cameraInstalled.uninstall();
         m_f.reset();
         m_camera.reset();
     }
@@ -208,12 +208,11 @@ private slots:
         QCOMPARE(failures, 0); // reported later, never inside start()
         QVERIFY(AppFixture::waitFor([&failures] { return failures == 1; }));
 
-        Camera::setInstance(&camera);
+        const auto installed = Camera::slot.install(&camera);
         m_picker.setAvailable(MediaPicker::Source::Camera, false);
         m_f->click(centreOf(makeChooser()->mCamera));
         QCOMPARE(alertTexts(), QStringList{CameraWin::NO_CAMERA});
         QVERIFY(!findViewfinder());
-        Camera::setInstance(m_camera.get());
     }
 
     // Live frames are converted on a pool thread: the interface keeps turning meanwhile.
@@ -313,6 +312,8 @@ private:
     ScriptedHttpServer m_server;
     std::unique_ptr<FakeCamera> m_camera;
     FakeMediaPicker m_picker;
+    ServiceSlot<Camera>::Installed m_cameraInstalled;
+    ServiceSlot<MediaPicker>::Installed m_pickerInstalled;
     Node* m_caller = nullptr;
     QStringList m_files;
     bool m_closedFirst = false;

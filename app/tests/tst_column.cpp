@@ -123,7 +123,7 @@ private slots:
     {
         Pages::registerAll();
         m_devices = std::make_unique<FakeVoiceDevices>();
-        VoiceDevices::setInstance(m_devices.get());
+        m_devicesInstalled = VoiceDevices::slot.install(m_devices.get());
         startApp(QSize(720, 1280));
         m_scripted.clear();
         m_scripted.json(ListScript, TwoPosts);
@@ -138,7 +138,7 @@ private slots:
         clearPageFactories();
         m_app.reset();
         m_server.reset();
-        VoiceDevices::setInstance(nullptr);
+        m_devicesInstalled.uninstall();
         m_devices.reset();
     }
 
@@ -869,6 +869,7 @@ private:
     std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<DataServerProcess> m_server;
     std::unique_ptr<FakeVoiceDevices> m_devices;
+    ServiceSlot<VoiceDevices>::Installed m_devicesInstalled;
 };
 
 QTEST_MAIN(TestColumn)

@@ -125,9 +125,9 @@ private slots:
     void init()
     {
         m_devices = std::make_unique<FakeVoiceDevices>();
-        VoiceDevices::setInstance(m_devices.get());
+        m_devicesInstalled = VoiceDevices::slot.install(m_devices.get());
         m_keyboard = std::make_unique<FakeSoftKeyboard>();
-        SoftKeyboard::setInstance(m_keyboard.get());
+        m_keyboardInstalled = SoftKeyboard::slot.install(m_keyboard.get());
     }
 
     void cleanup()
@@ -148,9 +148,9 @@ private slots:
         m_app.reset();
         m_server.reset();
         m_scripted.reset();
-        SoftKeyboard::setInstance(nullptr);
+        m_keyboardInstalled.uninstall();
         m_keyboard.reset();
-        VoiceDevices::setInstance(nullptr);
+        m_devicesInstalled.uninstall();
         m_devices.reset();
     }
 
@@ -1104,6 +1104,8 @@ private:
 
     std::unique_ptr<FakeVoiceDevices> m_devices;
     std::unique_ptr<FakeSoftKeyboard> m_keyboard;
+    ServiceSlot<VoiceDevices>::Installed m_devicesInstalled;
+    ServiceSlot<SoftKeyboard>::Installed m_keyboardInstalled;
     std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<DataServerProcess> m_server;
     std::unique_ptr<ScriptedHttpServer> m_scripted;

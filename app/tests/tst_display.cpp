@@ -38,14 +38,19 @@ QStringList facesOf(Label& label)
     return faces;
 }
 
+// What a test does with the handle of a running tween.
+enum class TweenUse { Keep, Drop, Stop, Move, Replace, Forget };
+
 } // namespace
+
+Q_DECLARE_METATYPE(TweenUse)
 
 class TestDisplay : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
     {
-        Scheduler::setInstance(&m_clock);
+        m_clockInstalled = Scheduler::slot.install(&m_clock);
         m_window.resize(720, 1280);
         m_window.show();
         m_stage = new Stage(&m_window);
@@ -112,6 +117,82 @@ private slots:
         QCOMPARE(n->x(), -50.0);
         QVERIFY(!firstDone);
         m_stage->removeChild(n);
+    }
+
+    void tweenHandleOwnsItsTween_data()
+    {
+        QTest::addColumn<TweenUse>("use");
+        QTest::addColumn<bool>("runsOn"); // to its target and its completion, else stopped half way
+        QTest::newRow("kept to the end") << TweenUse::Keep << true;
+        QTest::newRow("dropped") << TweenUse::Drop << false;
+        QTest::newRow("stopped") << TweenUse::Stop << false;
+        QTest::newRow("moved into another handle") << TweenUse::Move << true;
+        QTest::newRow("given another tween") << TweenUse::Replace << false;
+        QTest::newRow("fire and forget") << TweenUse::Forget << true;
+    }
+    void tweenHandleOwnsItsTween()
+    {
+        QFETCH(TweenUse, use);
+        QFETCH(bool, runsOn);
+        auto* n = new Node(m_stage);
+        auto* other = new Node(m_stage);
+        int completions = 0;
+        const auto done = [&completions] { ++completions; };
+        TweenHandle kept;
+        {
+            TweenHandle handle;
+            if (use == TweenUse::Forget)
+                Tween::to(n, {{Prop::X, 100}}, 320, Ease::Linear, n->lifetime(), done);
+            else
+                handle = Tween::start(n, {{Prop::X, 100}}, 320, Ease::Linear, n->lifetime(), done);
+            m_clock.advance(160);
+            QCOMPARE(handle.isRunning(), use != TweenUse::Forget);
+            switch (use) {
+            case TweenUse::Keep:
+                kept = std::move(handle);
+                break;
+            case TweenUse::Stop:
+                handle.stop();
+                QVERIFY(!handle.isRunning());
+                break;
+            case TweenUse::Move: {
+                TweenHandle moved(std::move(handle));
+                QVERIFY(!handle.isRunning());
+                kept = std::move(moved);
+                break;
+            }
+            case TweenUse::Replace:
+                kept = std::move(handle);
+                // The other node's tween runs on; this node's stops where it was.
+                kept = Tween::start(other, {{Prop::X, -20}}, 100, Ease::Linear);
+                break;
+            case TweenUse::Drop:
+            case TweenUse::Forget:
+                break;
+            }
+        }
+        const double halfWay = n->x();
+        QVERIFY(halfWay > 40 && halfWay < 60);
+        m_clock.advance(320);
+        QCOMPARE(n->x(), runsOn ? 100.0 : halfWay);
+        QCOMPARE(other->x(), use == TweenUse::Replace ? -20.0 : 0.0);
+        QCOMPARE(completions, int(runsOn));
+        QVERIFY(!kept.isRunning());
+        m_stage->removeChild(n);
+        m_stage->removeChild(other);
+    }
+
+    void tweenHandleOfAReleasedNodeEnds()
+    {
+        auto* n = new Node(m_stage);
+        const TweenHandle handle = Tween::start(n, {{Prop::Alpha, 0}}, 200, Ease::Linear);
+        m_clock.advance(50);
+        QVERIFY(handle.isRunning());
+        m_stage->removeChild(n);
+        m_clock.advance(ManualScheduler::FRAME_MS);
+        QVERIFY(!handle.isRunning());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!handle.isRunning());
     }
 
     void touchAreaReportsClickInOwnCoordinates()
@@ -231,6 +312,7 @@ private slots:
 
 private:
     ManualScheduler m_clock;
+    ServiceSlot<Scheduler>::Installed m_clockInstalled;
     QQuickWindow m_window;
     Stage* m_stage = nullptr;
 };

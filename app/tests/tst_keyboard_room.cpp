@@ -45,14 +45,14 @@ class TestKeyboardRoom : public QObject {
 private slots:
     void init()
     {
-        SoftKeyboard::setInstance(&m_keyboard);
+        m_keyboardInstalled = SoftKeyboard::slot.install(&m_keyboard);
         m_keyboard.setHeightPx(0);
     }
 
     void cleanup()
     {
         AppFixture::settled();
-        SoftKeyboard::setInstance(nullptr);
+        m_keyboardInstalled.uninstall();
         m_f.reset();
     }
 
@@ -166,6 +166,7 @@ private:
     }
 
     FakeSoftKeyboard m_keyboard;
+    ServiceSlot<SoftKeyboard>::Installed m_keyboardInstalled;
     ScriptedHttpServer m_server;
     std::unique_ptr<AppFixture> m_f;
 };

@@ -368,7 +368,7 @@ private slots:
         for (int start = 1; start <= 2; ++start) {
             if (start == 2)
                 restart();
-            CredentialStore::setInstance(storage == Storage::None ? nullptr : &keychain);
+            const auto installed = CredentialStore::slot.install(storage == Storage::None ? nullptr : &keychain);
             LoginWin* login = openSignIn();
             QVERIFY2(!login->isNeedLogin, qPrintable(QStringLiteral("start %1 asked for the password").arg(start)));
             QVERIFY(AppFixture::settled());
@@ -393,7 +393,7 @@ private slots:
         const QString password = DataServerProcess::demoPassword();
         remember({user, {}, password});
         HeldWriteStore keychain;
-        CredentialStore::setInstance(&keychain);
+        const auto installed = CredentialStore::slot.install(&keychain);
         openSignIn();
         QVERIFY(AppFixture::settled());
         // Signed in, the login screen gone; the keychain has not answered yet.
@@ -403,7 +403,6 @@ private slots:
         keychain.answer(confirmed);
         QCOMPARE(storedSettings()->contains("password"), !confirmed);
         QCOMPARE(keychain.passwords().value(user), confirmed ? password : QString());
-        CredentialStore::setInstance(&m_f->credentials());
     }
 
     void oldPasswordOfAnotherAccountIsDropped()
@@ -483,7 +482,7 @@ private slots:
         QFETCH(QString, storedPassword);
         QFETCH(bool, automatic);
         SlowCredentialStore slow;
-        CredentialStore::setInstance(&slow);
+        const auto installed = CredentialStore::slot.install(&slow);
         remember({DataServerProcess::demoUser(), {}, {}});
         if (!storedPassword.isEmpty())
             slow.setStoredPassword(DataServerProcess::demoUser(), storedPassword);
@@ -503,13 +502,12 @@ private slots:
         } else {
             checkFormReady(login, QString(), QString());
         }
-        CredentialStore::setInstance(&m_f->credentials());
     }
 
     void credentialReadThatNeverAnswersStillGivesTheForm()
     {
         SlowCredentialStore silent;
-        CredentialStore::setInstance(&silent);
+        const auto installed = CredentialStore::slot.install(&silent);
         remember({DataServerProcess::demoUser(), {}, {}});
         LoginWin* login = openSignIn();
         m_f->clock().advance(LoginWin::READY_CHECK_MS);
@@ -519,7 +517,6 @@ private slots:
         checkFormReady(login, QString(), QString());
         silent.answer();
         QCOMPARE(GetNetData::liveCount(), 0);
-        CredentialStore::setInstance(&m_f->credentials());
     }
 
     void cancelledQuitQuestionGivesTheFieldsBackWithTheirTexts()

@@ -366,7 +366,7 @@ private slots:
     {
         QFETCH(Answer, answer);
         HeldRemovalStore held;
-        CredentialStore::setInstance(&held);
+        const auto installed = CredentialStore::slot.install(&held);
         const QString user = DataServerProcess::demoUser();
         held.setStoredPassword(user, DataServerProcess::demoPassword());
         {
@@ -438,7 +438,6 @@ private slots:
         QCOMPARE(m_server->lastRequest(QStringLiteral("doctor_login.php")).method, QString());
         if (answer == Answer::Never)
             held.answer();
-        CredentialStore::setInstance(&m_f->credentials());
     }
 
     void lateProfileShowsOnTheMadePage()

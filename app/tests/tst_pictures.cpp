@@ -193,6 +193,7 @@ class TestPictures : public QObject {
     std::unique_ptr<AppFixture> m_app;
     DataServerProcess m_server;
     FakeMediaPicker m_picker;
+    ServiceSlot<MediaPicker>::Installed m_pickerInstalled;
     ScriptedHttpServer m_http; // serves the pictures thumbnails and viewers load
     QTemporaryDir m_dir;
     QString m_patient;
@@ -245,7 +246,7 @@ private slots:
             m_http.script(QString::fromLatin1(path),
                           {.body = encode(halves(QSize(40, 40)), "png"), .contentType = "image/png"});
         m_app = std::make_unique<AppFixture>();
-        MediaPicker::setInstance(&m_picker);
+        m_pickerInstalled = MediaPicker::slot.install(&m_picker);
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
         m_server.configureApp();
         const QJsonObject login = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
@@ -261,7 +262,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        MediaPicker::setInstance(nullptr);
+        m_pickerInstalled.uninstall();
         m_server.stop();
         m_app.reset();
     }

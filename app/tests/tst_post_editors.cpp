@@ -118,14 +118,14 @@ private slots:
         painter.drawEllipse(QPointF(560, 200), 90, 90);
         painter.end();
         QVERIFY(photo.save(photoFile(), "JPEG"));
-        MediaPicker::setInstance(&m_picker);
+        m_pickerInstalled = MediaPicker::slot.install(&m_picker);
         m_server = std::make_unique<DataServerProcess>();
         QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
     }
 
     void cleanupTestCase()
     {
-        MediaPicker::setInstance(nullptr);
+        m_pickerInstalled.uninstall();
         m_server.reset();
     }
 
@@ -570,8 +570,7 @@ private slots:
     void keyboardKeepsTheFocusedFieldInView()
     {
         FakeSoftKeyboard keyboard;
-        SoftKeyboard::setInstance(&keyboard);
-        auto restore = qScopeGuard([] { SoftKeyboard::setInstance(nullptr); });
+        const auto installed = SoftKeyboard::slot.install(&keyboard);
         const qint64 aid = firstPostId(Kind::Blog);
         auto* win = openEditor<EditBlogWin>(aid);
         QVERIFY(win->isLoaded());
@@ -965,6 +964,7 @@ private:
 
     static inline QTemporaryDir m_pictures;
     FakeMediaPicker m_picker;
+    ServiceSlot<MediaPicker>::Installed m_pickerInstalled;
     std::unique_ptr<DataServerProcess> m_server;
     std::unique_ptr<ScriptedHttpServer> m_scripted;
     std::unique_ptr<AppFixture> m_f;

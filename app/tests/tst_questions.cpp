@@ -137,7 +137,7 @@ private slots:
         AppFixture::settled(3000);
         if (m_f && GetNetData::liveCount() != 0)
             m_f->clock().advance(GetNetData::TIMEOUT_MS);
-        SoftKeyboard::setInstance(nullptr);
+        m_keyboardInstalled.uninstall();
         m_keyboard.reset();
         QuestionTabCell::tabWinFactory = {};
         m_f.reset();
@@ -343,7 +343,7 @@ private slots:
         QFETCH(int, ratio);
         QFETCH(int, keyboard);
         m_keyboard = std::make_unique<FakeSoftKeyboard>();
-        SoftKeyboard::setInstance(m_keyboard.get());
+        m_keyboardInstalled = SoftKeyboard::slot.install(m_keyboard.get());
         startFrame(screen, OffscreenScreens::withRatio(ratio));
         m_scripted = std::make_unique<ScriptedHttpServer>();
         GlobalConstant::configure(m_scripted->baseUrl(), m_scripted->baseUrl(), m_scripted->baseUrl());
@@ -938,6 +938,7 @@ private:
     std::unique_ptr<DataServerProcess> m_demo;
     std::unique_ptr<ScriptedHttpServer> m_scripted;
     std::unique_ptr<FakeSoftKeyboard> m_keyboard;
+    ServiceSlot<SoftKeyboard>::Installed m_keyboardInstalled;
 };
 
 QTEST_MAIN(TestQuestions)

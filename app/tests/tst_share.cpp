@@ -100,8 +100,8 @@ private slots:
         m_stat = qobject_cast<RecordingWebView*>(m_f->webViews().create(m_f->stage()));
         GlobalConstant::attachStatWebView(m_stat);
         m_kit = std::make_unique<FakeShareKit>();
-        ShareKit::setInstance(m_kit.get());
-        Clipboard::setInstance(&m_clipboard);
+        m_kitInstalled = ShareKit::slot.install(m_kit.get());
+        m_clipboardInstalled = Clipboard::slot.install(&m_clipboard);
         m_builtSettings = ShareKitBridge::settings();
         ShareKitBridge::settings() = someKeys();
         GlobalConstant::shareArticleTitle = Title;
@@ -115,8 +115,8 @@ private slots:
     void cleanup()
     {
         m_f.reset();
-        ShareKit::setInstance(nullptr);
-        Clipboard::setInstance(nullptr);
+        m_kitInstalled.uninstall();
+        m_clipboardInstalled.uninstall();
         m_kit.reset();
         m_clipboard = MemoryClipboard();
         ShareKitBridge::settings() = m_builtSettings;
@@ -689,6 +689,8 @@ private:
     RecordingWebView* m_stat = nullptr;
     std::unique_ptr<FakeShareKit> m_kit;
     MemoryClipboard m_clipboard;
+    ServiceSlot<ShareKit>::Installed m_kitInstalled;
+    ServiceSlot<Clipboard>::Installed m_clipboardInstalled;
     ShareKitBridge::Settings m_builtSettings;
 };
 

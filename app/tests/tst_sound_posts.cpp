@@ -964,7 +964,7 @@ private:
         m_f = std::make_unique<AppFixture>(size, display);
         m_devices = std::make_unique<FakeVoiceDevices>();
         m_devices->setEncodedSize(5000, ENCODE_MS);
-        VoiceDevices::setInstance(m_devices.get());
+        m_devicesInstalled = VoiceDevices::slot.install(m_devices.get());
         m_scripted = std::make_unique<ScriptedHttpServer>();
         GlobalConstant::configure(m_scripted->baseUrl(), m_scripted->baseUrl(), m_scripted->baseUrl());
         GlobalConstant::myDoctorID = QStringLiteral("42");
@@ -982,7 +982,7 @@ private:
     void tearDown()
     {
         m_f.reset();
-        VoiceDevices::setInstance(nullptr);
+        m_devicesInstalled.uninstall();
         m_devices.reset();
         m_scripted.reset();
     }
@@ -1082,6 +1082,7 @@ private:
     std::unique_ptr<DataServerProcess> m_reference;
     std::unique_ptr<AppFixture> m_f;
     std::unique_ptr<FakeVoiceDevices> m_devices;
+    ServiceSlot<VoiceDevices>::Installed m_devicesInstalled;
     std::unique_ptr<ScriptedHttpServer> m_scripted;
     TestSoundList* m_list = nullptr;
 };

@@ -72,6 +72,7 @@ class TestVoice : public QObject {
 private:
     std::unique_ptr<AppFixture> m_app;
     std::unique_ptr<FakeVoiceDevices> m_devices;
+    ServiceSlot<VoiceDevices>::Installed m_devicesInstalled;
 
     // Lets a shown toast go so that the next one can show.
     void clearToast() { m_app->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + 100); }
@@ -89,12 +90,12 @@ private slots:
     {
         m_app = std::make_unique<AppFixture>();
         m_devices = std::make_unique<FakeVoiceDevices>();
-        VoiceDevices::setInstance(m_devices.get());
+        m_devicesInstalled = VoiceDevices::slot.install(m_devices.get());
     }
 
     void cleanup()
     {
-        VoiceDevices::setInstance(nullptr);
+        m_devicesInstalled.uninstall();
         m_devices.reset();
         m_app.reset();
     }

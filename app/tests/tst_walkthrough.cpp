@@ -898,11 +898,11 @@ private:
         m_dataDir = std::make_unique<QTemporaryDir>();
         LocalStore::setDataDirectory(m_dataDir->path());
         m_voice = std::make_unique<FakeVoiceDevices>();
-        VoiceDevices::setInstance(m_voice.get());
+        m_voiceInstalled = VoiceDevices::slot.install(m_voice.get());
         m_picker = std::make_unique<FakeMediaPicker>();
-        MediaPicker::setInstance(m_picker.get());
+        m_pickerInstalled = MediaPicker::slot.install(m_picker.get());
         m_keyboard = std::make_unique<FakeSoftKeyboard>();
-        SoftKeyboard::setInstance(m_keyboard.get());
+        m_keyboardInstalled = SoftKeyboard::slot.install(m_keyboard.get());
         Pages::registerAll();
         m_f = std::make_unique<AppFixture>(screen, display, QDateTime::currentDateTime());
         m_server->configureApp();
@@ -938,9 +938,9 @@ private:
         m_f.reset();
         clearPageFactories();
         GlobalConstant::myShareObject.reset();
-        MediaPicker::setInstance(nullptr);
-        VoiceDevices::setInstance(nullptr);
-        SoftKeyboard::setInstance(nullptr);
+        m_pickerInstalled.uninstall();
+        m_voiceInstalled.uninstall();
+        m_keyboardInstalled.uninstall();
         m_picker.reset();
         m_voice.reset();
         m_keyboard.reset();
@@ -1084,6 +1084,9 @@ private:
     std::unique_ptr<FakeVoiceDevices> m_voice;
     std::unique_ptr<FakeMediaPicker> m_picker;
     std::unique_ptr<FakeSoftKeyboard> m_keyboard;
+    ServiceSlot<VoiceDevices>::Installed m_voiceInstalled;
+    ServiceSlot<MediaPicker>::Installed m_pickerInstalled;
+    ServiceSlot<SoftKeyboard>::Installed m_keyboardInstalled;
     std::unique_ptr<AppFixture> m_f;
     std::unique_ptr<Main> m_main;
     RecordingWebView* m_stat = nullptr;

@@ -84,7 +84,6 @@ double percentile(QList<double> values, double p)
 
 StageWindow::StageWindow()
 {
-    Scheduler::setInstance(&m_clock);
     showOnDemand(m_window);
     m_stage = new Stage(&m_window);
     GlobalConstant::myStage = m_stage;
@@ -97,7 +96,6 @@ StageWindow::~StageWindow()
 {
     delete m_stage;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Scheduler::setInstance(nullptr);
 }
 
 void StageWindow::send(QEvent::Type type, QPointF at)

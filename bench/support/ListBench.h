@@ -69,6 +69,7 @@ public:
 
 private:
     ManualScheduler m_clock;
+    const ServiceSlot<Scheduler>::Installed m_clockInstalled = Scheduler::slot.install(&m_clock);
     QQuickWindow m_window;
     Stage* m_stage = nullptr;
 };

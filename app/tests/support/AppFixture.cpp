@@ -15,16 +15,15 @@ AppFixture::AppFixture(QSize screen, QScreen* display, const QDateTime& clockSta
       m_window(std::make_unique<QQuickWindow>()), m_http(std::make_unique<QtHttp>()),
       m_app(std::make_unique<FakeApplication>()), m_browser(std::make_unique<RecordingSystemBrowser>()),
       m_webViews(std::make_unique<RecordingWebViewFactory>()), m_credentials(std::make_unique<MemoryCredentialStore>()),
-      m_textFields(std::make_unique<QtNativeTextFieldFactory>())
+      m_textFields(std::make_unique<QtNativeTextFieldFactory>()),
+      m_clockInstalled(Scheduler::slot.install(m_clock.get())), m_httpInstalled(Http::slot.install(m_http.get())),
+      m_appInstalled(Application::slot.install(m_app.get())),
+      m_browserInstalled(SystemBrowser::slot.install(m_browser.get())),
+      m_webViewsInstalled(WebViewFactory::slot.install(m_webViews.get())),
+      m_credentialsInstalled(CredentialStore::slot.install(m_credentials.get())),
+      m_textFieldsInstalled(NativeTextFieldFactory::slot.install(m_textFields.get()))
 {
-    Scheduler::setInstance(m_clock.get());
-    Http::setInstance(m_http.get());
     m_app->setScreenResolution(screen);
-    Application::setInstance(m_app.get());
-    SystemBrowser::setInstance(m_browser.get());
-    WebViewFactory::setInstance(m_webViews.get());
-    CredentialStore::setInstance(m_credentials.get());
-    NativeTextFieldFactory::setInstance(m_textFields.get());
     if (display) {
         m_window->setScreen(display);
         m_window->setPosition(display->geometry().topLeft());
@@ -49,13 +48,6 @@ AppFixture::~AppFixture()
     m_window.reset();
     flushDeletes();
     GlobalConstant::resetState();
-    NativeTextFieldFactory::setInstance(nullptr);
-    CredentialStore::setInstance(nullptr);
-    WebViewFactory::setInstance(nullptr);
-    SystemBrowser::setInstance(nullptr);
-    Application::setInstance(nullptr);
-    Http::setInstance(nullptr);
-    Scheduler::setInstance(nullptr);
 }
 
 void AppFixture::prepareFrame()

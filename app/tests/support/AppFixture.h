@@ -71,5 +71,13 @@ private:
     std::unique_ptr<RecordingWebViewFactory> m_webViews;
     std::unique_ptr<MemoryCredentialStore> m_credentials;
     std::unique_ptr<QtNativeTextFieldFactory> m_textFields;
+    // Installed for the fixture's life: after it, no test sees its doubles.
+    ServiceSlot<Scheduler>::Installed m_clockInstalled;
+    ServiceSlot<Http>::Installed m_httpInstalled;
+    ServiceSlot<Application>::Installed m_appInstalled;
+    ServiceSlot<SystemBrowser>::Installed m_browserInstalled;
+    ServiceSlot<WebViewFactory>::Installed m_webViewsInstalled;
+    ServiceSlot<CredentialStore>::Installed m_credentialsInstalled;
+    ServiceSlot<NativeTextFieldFactory>::Installed m_textFieldsInstalled;
     Stage* m_stage = nullptr;
 };

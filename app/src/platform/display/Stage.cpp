@@ -16,6 +16,7 @@ Stage::Stage(QQuickWindow* window) : Node(window->contentItem(), nullptr), m_win
     borrowItem();
     g_stage = this;
     window->installEventFilter(this);
+    connect(window, &QQuickWindow::afterAnimating, this, [this] { m_beforeFrame.tick(); });
 }
 
 Stage::~Stage()
@@ -52,21 +53,23 @@ Subscription Stage::addMoveListener(Lifetime context, PointerListener fn)
     return Subscription(this, this, m_nextId++);
 }
 
-void Stage::addBeforeFrameListener(Lifetime context, std::function<void()> fn)
+Subscription Stage::addBeforeFrameListener(Lifetime context, std::function<void()> fn)
 {
-    if (context.isAlive())
-        connect(m_window, &QQuickWindow::afterAnimating, context.object(), std::move(fn));
+    m_beforeFrame.add(m_nextId, std::move(context), std::move(fn));
+    return Subscription(this, this, m_nextId++);
 }
 
 void Stage::unsubscribe(quint64 id)
 {
     m_listeners.removeIf([id](const Listener& l) { return l.id == id; });
+    m_beforeFrame.remove(id);
 }
 
 bool Stage::isSubscribed(quint64 id) const
 {
     return std::any_of(m_listeners.cbegin(), m_listeners.cend(),
-                       [id](const Listener& l) { return l.id == id && l.context.isAlive(); });
+                       [id](const Listener& l) { return l.id == id && l.context.isAlive(); }) ||
+           m_beforeFrame.contains(id);
 }
 
 bool Stage::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Node.h"
+#include "time/FrameListeners.h"
 #include "time/Subscription.h"
 
 #include <QPointF>
@@ -37,8 +38,8 @@ public:
     [[nodiscard]] Subscription addReleaseListener(Lifetime context, PointerListener fn);
     [[nodiscard]] Subscription addMoveListener(Lifetime context, PointerListener fn);
     // Calls `fn` before each frame is drawn (after animations, before layout)
-    // for as long as `context` lives; does nothing if it is already over.
-    void addBeforeFrameListener(Lifetime context, std::function<void()> fn);
+    // while the handle is held and `context` lives.
+    [[nodiscard]] Subscription addBeforeFrameListener(Lifetime context, std::function<void()> fn);
 
     void unsubscribe(quint64 id) override;
     bool isSubscribed(quint64 id) const override;
@@ -64,5 +65,6 @@ private:
     QPointF m_pointer;
     bool m_touchSeen = false;
     QList<Listener> m_listeners;
+    FrameListeners m_beforeFrame;
     quint64 m_nextId = 1;
 };

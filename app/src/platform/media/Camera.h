@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceSlot.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -15,8 +17,8 @@ public:
     using QObject::QObject;
 
     // The installed camera; null when none is (then there is no camera).
-    [[nodiscard]] static Camera* instance();
-    static void setInstance(Camera* camera);
+    [[nodiscard]] static Camera* instance() { return slot.find(); }
+    static inline ServiceSlot<Camera> slot;
 
     // Whether a camera is there to be opened now.
     [[nodiscard]] virtual bool isAvailable() const = 0;

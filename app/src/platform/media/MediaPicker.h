@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ServiceSlot.h"
 #include "time/Lifetime.h"
 
 #include <QObject>
@@ -24,8 +25,8 @@ public:
     using Done = std::function<void(const Result&)>;
 
     // The installed picker; null when none is (then no source is available).
-    [[nodiscard]] static MediaPicker* instance();
-    static void setInstance(MediaPicker* picker);
+    [[nodiscard]] static MediaPicker* instance() { return slot.find(); }
+    static inline ServiceSlot<MediaPicker> slot;
 
     // Returns whether `source` can be launched on this system now.
     [[nodiscard]] virtual bool isAvailable(Source source) const = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceSlot.h"
+
 #include <QObject>
 #include <QUrl>
 
@@ -13,8 +15,8 @@ class WavPlayer;
 class VoiceDevices : public QObject {
     Q_OBJECT
 public:
-    static VoiceDevices* instance();
-    static void setInstance(VoiceDevices* d);
+    static VoiceDevices* instance() { return slot.require(); }
+    static inline ServiceSlot<VoiceDevices> slot;
 
     virtual Microphone* createMicrophone(QObject* owner) = 0;
     virtual Mp3Encoder* createMp3Encoder(QObject* owner) = 0;

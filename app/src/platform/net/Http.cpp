@@ -4,21 +4,6 @@
 #include <QNetworkCookieJar>
 #include <QUrlQuery>
 
-namespace {
-Http* g_http = nullptr;
-}
-
-Http* Http::instance()
-{
-    Q_ASSERT_X(g_http, "Http", "no transport installed");
-    return g_http;
-}
-
-void Http::setInstance(Http* http)
-{
-    g_http = http;
-}
-
 FormFields& FormFields::add(const QString& name, const QString& value)
 {
     m_fields.append({name, value});

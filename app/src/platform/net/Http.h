@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceSlot.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -50,8 +52,8 @@ signals:
 class Http : public QObject {
     Q_OBJECT
 public:
-    static Http* instance();
-    static void setInstance(Http* http);
+    static Http* instance() { return slot.require(); }
+    static inline ServiceSlot<Http> slot;
 
     virtual HttpReply* post(const QUrl& url, const FormFields& fields) = 0;
     virtual HttpReply* put(const QUrl& url, const QByteArray& body) = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceSlot.h"
+
 #include <QObject>
 #include <QString>
 
@@ -11,8 +13,8 @@
 class CredentialStore : public QObject {
     Q_OBJECT
 public:
-    static CredentialStore* instance();
-    static void setInstance(CredentialStore* s);
+    static CredentialStore* instance() { return slot.find(); }
+    static inline ServiceSlot<CredentialStore> slot;
 
     using ReadDone = std::function<void(bool available, const QString& password)>;
     using WriteDone = std::function<void(bool ok)>;

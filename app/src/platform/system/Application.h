@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceSlot.h"
+
 #include <QObject>
 #include <QSize>
 
@@ -8,8 +10,8 @@
 class Application : public QObject {
     Q_OBJECT
 public:
-    static Application* instance();
-    static void setInstance(Application* app);
+    static Application* instance() { return slot.require(); }
+    static inline ServiceSlot<Application> slot;
 
     virtual QString osDescription() const = 0;
     virtual QSize screenResolution() const = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceSlot.h"
+
 #include <QString>
 
 // The system clipboard, for plain text.
@@ -8,8 +10,8 @@ public:
     virtual ~Clipboard() = default;
 
     // The installed clipboard; null when none is.
-    [[nodiscard]] static Clipboard* instance();
-    static void setInstance(Clipboard* clipboard);
+    [[nodiscard]] static Clipboard* instance() { return slot.find(); }
+    static inline ServiceSlot<Clipboard> slot;
 
     // Replaces the clipboard's content with `text`.
     virtual void setText(const QString& text) = 0;

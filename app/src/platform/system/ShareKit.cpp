@@ -3,20 +3,6 @@
 #include <memory>
 #include <utility>
 
-namespace {
-ShareKit* g_kit = nullptr;
-}
-
-ShareKit* ShareKit::instance()
-{
-    return g_kit;
-}
-
-void ShareKit::setInstance(ShareKit* kit)
-{
-    g_kit = kit;
-}
-
 void ShareKit::open(const Keys& keys)
 {
     m_keys = keys;

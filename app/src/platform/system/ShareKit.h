@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ServiceSlot.h"
 #include "time/Lifetime.h"
 
 #include <QObject>
@@ -42,8 +43,8 @@ public:
     };
 
     // The installed kit; null when none is (then nothing can be shared).
-    [[nodiscard]] static ShareKit* instance();
-    static void setInstance(ShareKit* kit);
+    [[nodiscard]] static ShareKit* instance() { return slot.find(); }
+    static inline ServiceSlot<ShareKit> slot;
 
     // Opens the kit with `keys`, replacing the keys of an earlier opening.
     void open(const Keys& keys);

@@ -3,21 +3,8 @@
 #include <QStringList>
 
 namespace {
-SystemBrowser* g_browser = nullptr;
-
 const QStringList kStoreSchemes{QStringLiteral("market"), QStringLiteral("itms-apps"), QStringLiteral("itms-services")};
 } // namespace
-
-SystemBrowser* SystemBrowser::instance()
-{
-    Q_ASSERT_X(g_browser, "SystemBrowser", "no system browser installed");
-    return g_browser;
-}
-
-void SystemBrowser::setInstance(SystemBrowser* b)
-{
-    g_browser = b;
-}
 
 bool SystemBrowser::isWebAddress(const QUrl& url)
 {

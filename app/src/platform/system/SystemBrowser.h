@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceSlot.h"
+
 #include <QObject>
 #include <QUrl>
 
@@ -11,8 +13,8 @@ class SystemBrowser : public QObject {
 public:
     enum class AddressKind { Web, AppStore, Other };
 
-    static SystemBrowser* instance();
-    static void setInstance(SystemBrowser* b);
+    static SystemBrowser* instance() { return slot.require(); }
+    static inline ServiceSlot<SystemBrowser> slot;
     // Returns true for an http or https address with a host.
     [[nodiscard]] static bool isWebAddress(const QUrl& url);
     // Returns AppStore for a market:, itms-apps: or itms-services: address

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FocusChain.h"
+#include "ServiceSlot.h"
 
 #include <QObject>
 #include <QString>
@@ -40,8 +41,8 @@ signals:
 class NativeTextFieldFactory : public QObject {
     Q_OBJECT
 public:
-    static NativeTextFieldFactory* instance();
-    static void setInstance(NativeTextFieldFactory* f);
+    static NativeTextFieldFactory* instance() { return slot.find(); }
+    static inline ServiceSlot<NativeTextFieldFactory> slot;
     // The field lives until `owner` releases it (deleting the field removes it).
     virtual NativeTextField* create(QObject* owner) = 0;
 };

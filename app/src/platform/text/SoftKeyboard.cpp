@@ -7,17 +7,11 @@ public:
     int heightPx() const override { return 0; }
 };
 
-SoftKeyboard* g_keyboard = nullptr;
-
 } // namespace
 
 SoftKeyboard* SoftKeyboard::instance()
 {
     static AbsentKeyboard absent;
-    return g_keyboard ? g_keyboard : &absent;
-}
-
-void SoftKeyboard::setInstance(SoftKeyboard* keyboard)
-{
-    g_keyboard = keyboard;
+    SoftKeyboard* installed = slot.find();
+    return installed ? installed : &absent;
 }

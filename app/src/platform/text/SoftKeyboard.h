@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceSlot.h"
+
 #include <QObject>
 
 // The system's on-screen keyboard as windows need it: how much of the window
@@ -12,7 +14,7 @@ public:
     using QObject::QObject;
 
     static SoftKeyboard* instance();
-    static void setInstance(SoftKeyboard* keyboard);
+    static inline ServiceSlot<SoftKeyboard> slot;
 
     // 0 while the keyboard is closed.
     [[nodiscard]] virtual int heightPx() const = 0;

@@ -1,13 +1,28 @@
 #include "RealScheduler.h"
 
+#include <QQuickWindow>
+
 #include <utility>
 
 RealScheduler::RealScheduler()
 {
     m_clock.start();
     m_frameTimer.setTimerType(Qt::PreciseTimer);
-    m_frameTimer.setInterval(16);
+    m_frameTimer.setInterval(FRAME_MS);
     connect(&m_frameTimer, &QTimer::timeout, this, &RealScheduler::tick);
+}
+
+void RealScheduler::followFramesOf(QQuickWindow* window)
+{
+    m_window = window;
+    connect(window, &QQuickWindow::afterAnimating, this, &RealScheduler::onFrame);
+    // A hidden window draws nothing: the stand-in takes over until it shows.
+    connect(window, &QWindow::visibleChanged, this, [this] {
+        if (!m_frameListeners.isEmpty())
+            requestFrame();
+    });
+    if (!m_frameListeners.isEmpty())
+        requestFrame();
 }
 
 qint64 RealScheduler::now() const
@@ -39,9 +54,10 @@ Subscription RealScheduler::callLater(qint64 delayMs, Lifetime context, Callback
 Subscription RealScheduler::addFrameListener(Lifetime context, Callback fn)
 {
     const quint64 id = m_nextId++;
+    const bool first = m_frameListeners.isEmpty();
     m_frameListeners.add(id, std::move(context), std::move(fn));
-    if (!m_frameTimer.isActive())
-        m_frameTimer.start();
+    if (first)
+        requestFrame();
     return Subscription(this, this, id);
 }
 
@@ -80,9 +96,29 @@ void RealScheduler::stopTimer(quint64 id)
     timer->deleteLater();
 }
 
+void RealScheduler::onFrame()
+{
+    // Whatever asked for the frame, it is the tick of its listeners.
+    if (!m_frameListeners.isEmpty())
+        tick();
+}
+
 void RealScheduler::tick()
 {
     m_frameListeners.tick();
     if (m_frameListeners.isEmpty())
         m_frameTimer.stop();
+    else
+        requestFrame();
+}
+
+void RealScheduler::requestFrame()
+{
+    if (m_window && m_window->isVisible() && m_window->isExposed()) {
+        // The window's next frame is the next tick; a stand-in tick as well would be a second one.
+        m_frameTimer.stop();
+        m_window->update();
+    } else if (!m_frameTimer.isActive()) {
+        m_frameTimer.start();
+    }
 }

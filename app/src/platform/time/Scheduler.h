@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lifetime.h"
+#include "ServiceSlot.h"
 #include "Subscription.h"
 
 #include <QDateTime>
@@ -17,8 +18,8 @@ class Scheduler : public QObject, public SubscriptionSource {
 public:
     using Callback = std::function<void()>;
 
-    static Scheduler* instance();
-    static void setInstance(Scheduler* s);
+    static Scheduler* instance() { return slot.require(); }
+    static inline ServiceSlot<Scheduler> slot;
 
     // Milliseconds on a monotonic clock.
     [[nodiscard]] virtual qint64 now() const = 0;
@@ -29,8 +30,8 @@ public:
     // handle is dropped first or `context` is over by then.
     [[nodiscard]] virtual Subscription callLater(qint64 delayMs, Lifetime context, Callback fn) = 0;
 
-    // Calls `fn` on every frame tick, about 60 a second, while the handle is
-    // held and `context` lives.
+    // Calls `fn` on every frame tick, once per frame drawn, while the handle
+    // is held and `context` lives.
     [[nodiscard]] virtual Subscription addFrameListener(Lifetime context, Callback fn) = 0;
     // Drops every delayed call and frame listener unrun (at shutdown), so no
     // callback outlives what it captured.

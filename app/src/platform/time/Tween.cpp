@@ -86,19 +86,31 @@ Tween* Tween::to(Node* node, std::initializer_list<PropTarget> targets, qint64 d
 Tween* Tween::to(Node* node, std::initializer_list<PropTarget> targets, qint64 durationMs, Ease ease, Lifetime context,
                  Callback onComplete)
 {
+    Q_ASSERT_X(node, "Tween::to", "no node to animate");
     auto* tween = new Tween(node, durationMs, ease, std::move(context), std::move(onComplete));
     for (const PropTarget& t : targets) {
         tween->takeOver(t.prop);
         tween->m_channels.append({t.prop, readProp(node, t.prop), t.to});
     }
-    tween->start();
+    tween->begin();
     return tween;
+}
+
+TweenHandle Tween::start(Node* node, std::initializer_list<PropTarget> targets, qint64 durationMs, Ease ease)
+{
+    return TweenHandle(to(node, targets, durationMs, ease));
+}
+
+TweenHandle Tween::start(Node* node, std::initializer_list<PropTarget> targets, qint64 durationMs, Ease ease,
+                         Lifetime context, Callback onComplete)
+{
+    return TweenHandle(to(node, targets, durationMs, ease, std::move(context), std::move(onComplete)));
 }
 
 Tween* Tween::wait(Node* node, qint64 durationMs, Lifetime context, Callback onComplete)
 {
     auto* tween = new Tween(node, durationMs, Ease::Linear, std::move(context), std::move(onComplete));
-    tween->start();
+    tween->begin();
     return tween;
 }
 
@@ -127,7 +139,7 @@ void Tween::takeOver(Prop prop)
     }
 }
 
-void Tween::start()
+void Tween::begin()
 {
     m_start = Scheduler::instance()->now();
     running().insert(m_node.data(), this);

@@ -2,6 +2,7 @@
 
 #include "Lifetime.h"
 #include "Subscription.h"
+#include "TweenHandle.h"
 
 #include <QEasingCurve>
 #include <QObject>
@@ -26,17 +27,24 @@ struct PropTarget {
 // the same node. A tween of a released node stops without completing.
 //
 // Tweens are self-owned: one deletes itself once it ends (completed, killed,
-// taken over or its node released). Hold the returned pointer as a QPointer.
+// taken over or its node released). to() starts one and forgets it (hold the
+// pointer as a QPointer to look at it); start() starts one owned by the
+// handle it returns, which stops it when it goes.
 class Tween : public QObject {
     Q_OBJECT
 public:
     using Callback = std::function<void()>;
 
-    // Starts a tween of `node` from its current values to `targets`.
+    // Starts a tween of `node` (not null) from its current values to `targets`.
     static Tween* to(Node* node, std::initializer_list<PropTarget> targets, qint64 durationMs, Ease ease);
     // The same, calling `onComplete` at the end while `context` lives.
     static Tween* to(Node* node, std::initializer_list<PropTarget> targets, qint64 durationMs, Ease ease,
                      Lifetime context, Callback onComplete);
+    // As to(), the tween held by the handle.
+    [[nodiscard]] static TweenHandle start(Node* node, std::initializer_list<PropTarget> targets, qint64 durationMs,
+                                           Ease ease);
+    [[nodiscard]] static TweenHandle start(Node* node, std::initializer_list<PropTarget> targets, qint64 durationMs,
+                                           Ease ease, Lifetime context, Callback onComplete);
     // Starts a tween of nothing but time on `node`; `onComplete` runs at its end while `context` lives.
     static Tween* wait(Node* node, qint64 durationMs, Lifetime context, Callback onComplete);
     // Stops every tween of `node` without completing them.
@@ -57,7 +65,7 @@ private:
         double to;
     };
     Tween(Node* node, qint64 durationMs, Ease ease, Lifetime context, Callback onComplete);
-    void start();
+    void begin();
     void step();
     void apply(double progress);
     void takeOver(Prop prop);

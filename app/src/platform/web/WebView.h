@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceSlot.h"
+
 #include <QObject>
 #include <QRect>
 #include <QUrl>
@@ -26,7 +28,7 @@ public:
 class WebViewFactory : public QObject {
     Q_OBJECT
 public:
-    static WebViewFactory* instance();
-    static void setInstance(WebViewFactory* f);
+    static WebViewFactory* instance() { return slot.find(); }
+    static inline ServiceSlot<WebViewFactory> slot;
     virtual WebView* create(QObject* owner) = 0;
 };

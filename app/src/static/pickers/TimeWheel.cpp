@@ -49,7 +49,7 @@ int TimeWheel::valueAt(double y)
 void TimeWheel::snapTo(int value)
 {
     m_value = std::clamp(value, 0, m_last);
-    Tween::to(m_strip, {{Prop::Y, yOf(m_value)}}, SNAP_MS, Ease::CircIn);
+    m_snap = Tween::start(m_strip, {{Prop::Y, yOf(m_value)}}, SNAP_MS, Ease::CircIn);
 }
 
 double TimeWheel::clamped(double y) const
@@ -65,7 +65,7 @@ double TimeWheel::fingerY() const
 
 void TimeWheel::pressed(QPointF local)
 {
-    Tween::killTweensOf(m_strip);
+    m_snap.stop();
     m_downFinger = m_frame->mapFromScreen(m_control->mapToScreen(local)).y();
     m_downStrip = m_strip->y();
     m_frames = Scheduler::instance()->addFrameListener(lifetime(), [this] { follow(); });

@@ -2,6 +2,7 @@
 
 #include "display/Node.h"
 #include "time/Subscription.h"
+#include "time/TweenHandle.h"
 
 #include <functional>
 
@@ -57,4 +58,5 @@ private:
     double m_downStrip = 0;
     Subscription m_frames;
     Subscription m_release;
+    TweenHandle m_snap;
 };

@@ -9,7 +9,7 @@ ListContent::ListContent(double maskHeight, Node* parent)
     : Node(parent), m_background(new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this))
 {
     if (Stage* stage = Stage::instance())
-        stage->addBeforeFrameListener(lifetime(), [this] { updateCulling(); });
+        m_beforeFrame = stage->addBeforeFrameListener(lifetime(), [this] { updateCulling(); });
 }
 
 void ListContent::clear()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/Node.h"
+#include "time/Subscription.h"
 
 class LazyRow;
 class Rect;
@@ -58,5 +59,6 @@ private:
     quint64 m_measuredRevision = 0;
     quint64 m_allBuiltRevision = 0;
     bool m_aheadPosted = false;
+    Subscription m_beforeFrame;
     Extent m_culledFor{0, 0};
 };

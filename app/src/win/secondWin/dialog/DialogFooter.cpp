@@ -205,8 +205,10 @@ void DialogFooter::runSwitch(quint64 run, int step)
         break;
     }
     const Move& move = moves[step];
-    Tween::to(move.panel, {{Prop::Y, move.y}}, SWITCH_MS, Ease::CircOut, lifetime(),
-              [this, run, step] { runSwitch(run, step + 1); });
+    Tween* slide = Tween::to(move.panel, {{Prop::Y, move.y}}, SWITCH_MS, Ease::CircOut, lifetime(),
+                             [this, run, step] { runSwitch(run, step + 1); });
+    if (move.panel == text)
+        m_textSlide = TweenHandle(slide);
 }
 
 double DialogFooter::textPanelHeight() const
@@ -250,7 +252,7 @@ void DialogFooter::rejustTextPostion()
     t.mBnOthers->setY(buttonY);
     t.mDialogTextSend->setY(panelHeight - EDGE_X - (BUTTON + SEND_H) / 2);
     if (m_mode == Mode::Text) {
-        Tween::killTweensOf(t.panel);
+        m_textSlide.stop();
         t.panel->setY(m_textPositionY);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/Node.h"
+#include "time/TweenHandle.h"
 
 #include <QPointer>
 
@@ -10,7 +11,6 @@ class Frames;
 class Rect;
 class TextEntry;
 class TouchArea;
-class Tween;
 
 // The patient dialog's input at the bottom of the screen, three panels of
 // which one is in view: text (a growing field, the voice and tools switches,
@@ -100,6 +100,8 @@ private:
     Rect* m_fieldMask = nullptr;
     Mode m_mode = Mode::Text;
     quint64 m_switchRun = 0;
+    // A switch's slide of the text panel, stopped when the panel is placed on the keyboard.
+    TweenHandle m_textSlide;
     double m_fieldHeight = FIELD_MIN_H;
     double m_textPositionY = 0;
 };
