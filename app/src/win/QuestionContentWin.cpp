@@ -311,6 +311,5 @@ void QuestionContentWin::onRemoved()
         button->onPress = {};
         button->setActive(false);
     }
-    GlobalConstant::forget(GlobalConstant::myQuestionContentWin, this);
     Hide();
 }

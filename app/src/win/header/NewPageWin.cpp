@@ -190,7 +190,6 @@ void NewPageWin::setExitEasing()
 
 void NewPageWin::onRemoved()
 {
-    GlobalConstant::forget(GlobalConstant::myNewPageWin, this);
     setAlpha(0);
     removeChildren();
     if (myMask)
