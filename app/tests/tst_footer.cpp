@@ -284,6 +284,7 @@ private slots:
     void removalEmptiesAndStopsTheTabs()
     {
         FooterWin* footer = buildFrame();
+        const QPointer<FooterWin> watched = footer;
         QList<QPointer<TouchArea>> areas;
         for (int page = 0; page < FooterWin::TAB_COUNT; ++page)
             areas.append(footer->tabArea(page));
@@ -294,10 +295,11 @@ private slots:
         QCOMPARE(footer->numChildren(), 0);
         for (const QPointer<TouchArea>& area : areas)
             QVERIFY(!area->isActive());
-        // The registry keeps the footer until it is gone.
-        QCOMPARE(GlobalConstant::myFooterWin.data(), footer);
-        AppFixture::flushDeletes();
+        // The registry reads empty from the release on, before the footer is deleted.
         QVERIFY(GlobalConstant::myFooterWin.isNull());
+        QVERIFY(watched);
+        AppFixture::flushDeletes();
+        QVERIFY(!watched);
     }
 
 private:

@@ -8,11 +8,14 @@
 #include "main/MainForm.h"
 #include "static/GlobalConstant.h"
 #include "static/theme/Theme.h"
+#include "win/QuestionContentWin.h"
 #include "win/header/newPage/IncreaseTimeWin.h"
 #include "win/secondWin/EditScheduleWin.h"
 #include "win/secondWin/SecondLayerWin.h"
+#include "win/secondWin/dialog/DialogFooter.h"
 #include "win/secondWin/schedule/ScheduleForm.h"
 #include "win/thirdWin/PreDiagnosisMemo.h"
+#include "win/thirdWin/ThirdLayerWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
 #include <QJsonDocument>
@@ -38,7 +41,30 @@ double screenTop(const Node* node)
     return node->mapToScreen(node->localBounds().topLeft()).y();
 }
 
+// The windows that follow the soft keyboard, each through its own connection.
+enum class Follower { DialogFooter, QuestionWin, Memo, SlotForm };
+
+// `node` and every node under it, collected while they are still in the tree.
+QList<QPointer<Node>> subtree(Node* node)
+{
+    QList<QPointer<Node>> nodes{node};
+    for (Node* child : node->children())
+        nodes += subtree(child);
+    return nodes;
+}
+
+// Where each node stands and how large it is, in its parent's units.
+QList<QRectF> placesOf(const QList<QPointer<Node>>& nodes)
+{
+    QList<QRectF> places;
+    for (const QPointer<Node>& node : nodes)
+        places.append(node ? QRectF(node->x(), node->y(), node->width(), node->height()) : QRectF());
+    return places;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Follower)
 
 class TestKeyboardRoom : public QObject {
     Q_OBJECT
@@ -151,7 +177,74 @@ private slots:
         QCOMPARE(screenTop(entry), restingTop);
     }
 
+    // The keyboard outlives every window: a released one, not yet deleted,
+    // no longer moves anything when the keyboard opens; a shown one does.
+    void releasedWindowStopsFollowingTheKeyboard_data()
+    {
+        QTest::addColumn<Follower>("follower");
+        QTest::addColumn<bool>("released");
+        const QList<std::pair<const char*, Follower>> followers = {
+            {"dialog footer", Follower::DialogFooter},
+            {"question window", Follower::QuestionWin},
+            {"pre-diagnosis memo", Follower::Memo},
+            {"lifted slot form", Follower::SlotForm},
+        };
+        for (const auto& [name, follower] : followers)
+            for (bool released : {false, true})
+                QTest::addRow("%s, %s", name, released ? "released" : "shown") << follower << released;
+    }
+    void releasedWindowStopsFollowingTheKeyboard()
+    {
+        QFETCH(Follower, follower);
+        QFETCH(bool, released);
+        open(1);
+        const auto [window, entry] = openFollower(follower);
+        QVERIFY(window);
+        if (entry) {
+            entry->focus();
+            QVERIFY(entry->hasFocus());
+        }
+        const QList<QPointer<Node>> nodes = subtree(window);
+        const QPointer<Node> watched = window;
+        if (released)
+            window->removeFromParent();
+        m_f->clock().advance(SLIDE_MS);
+        const QList<QRectF> before = placesOf(nodes);
+
+        m_keyboard.setHeightPx(int(GlobalConstant::myStageHeight * KEYBOARD_SHARE));
+        m_f->clock().advance(SLIDE_MS);
+        QVERIFY2(watched, "the window is still there to be called");
+        QCOMPARE(placesOf(nodes) != before, !released);
+    }
+
 private:
+    struct Opened {
+        Node* window;
+        TextEntry* entry; // what has the keys while the keyboard is open, if the window needs one
+    };
+    Opened openFollower(Follower follower)
+    {
+        switch (follower) {
+        case Follower::DialogFooter:
+            return {new DialogFooter(m_f->stage()), nullptr};
+        case Follower::QuestionWin:
+            m_server.json("/quorina/question_details.php", R"({"result":1,"title":"需要吃药吗？","list":[]})");
+            return {new QuestionContentWin(GlobalConstant::myThirdWin, 7), nullptr};
+        case Follower::Memo: {
+            m_server.json("/quorina/doctor_booking_backup.php", R"({"result":1,"content":"复诊时询问夜间症状"})");
+            auto* memo = new PreDiagnosisMemo(57);
+            AppFixture::waitFor([memo] { return memo->isLoaded(); });
+            return {memo, memo->contentTxt};
+        }
+        case Follower::SlotForm: {
+            auto* win = new IncreaseTimeWin();
+            m_f->clock().advance(SLIDE_MS);
+            return {win, win->form()->remarkTxt};
+        }
+        }
+        return {};
+    }
+
     void open(double scale)
     {
         m_f = std::make_unique<AppFixture>(QSize(int(720 * scale), int(1280 * scale)));

@@ -7,6 +7,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
+#include "static/WindowSlot.h"
 #include "time/RealScheduler.h"
 #include "time/Timer.h"
 #include "time/Tween.h"
@@ -14,6 +15,7 @@
 #include <QQuickItem>
 #include <QtTest>
 
+#include <array>
 #include <type_traits>
 
 // A node would outlive its release; only its lifetime() may be a context.
@@ -167,6 +169,67 @@ private slots:
             guarded();
         QCOMPARE(heard, calls);
         m_server.releaseHeld();
+    }
+
+    // Two registry slots and two windows. Steps: "a=0" puts window 0 in slot a,
+    // "b=none" empties slot b, "release 1" releases window 1; then each slot
+    // names the window expected (-1: empty), though no window is deleted yet.
+    void registrySlotFollowsItsWindow_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("b");
+        const auto row = [](const char* name, const char* steps, int a, int b) {
+            QTest::newRow(name) << QString::fromLatin1(steps).split(QLatin1Char(',')) << a << b;
+        };
+        row("shown window", "a=0", 0, -1);
+        row("released window reads empty", "a=0,release 0", -1, -1);
+        row("reassigned, the first released", "a=0,a=1,release 0", 1, -1);
+        row("reassigned, the second released", "a=0,a=1,release 1", -1, -1);
+        row("same window twice", "a=0,a=0", 0, -1);
+        row("same window twice, released", "a=0,a=0,release 0", -1, -1);
+        row("released while another slot holds it", "a=0,b=0,a=1,release 0", 1, -1);
+        row("both slots hold it, released", "a=0,b=0,release 0", -1, -1);
+        row("emptied, then its old window released", "a=0,a=none,release 0,b=1", -1, 1);
+        row("assigned after its release", "release 0,a=0,b=1", -1, 1);
+    }
+    void registrySlotFollowsItsWindow()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, a);
+        QFETCH(int, b);
+        const std::array<QPointer<Node>, 2> windows{new Node(m_app->stage()), new Node(m_app->stage())};
+        WindowSlot<Node> slotA, slotB;
+        for (const QString& step : steps) {
+            if (step.startsWith(QLatin1String("release ")))
+                windows.at(step.back().digitValue())->removeFromParent();
+            else
+                (step.front() == QLatin1Char('a') ? slotA : slotB) =
+                    step.endsWith(QLatin1String("none")) ? nullptr : windows.at(step.back().digitValue()).data();
+        }
+        QVERIFY2(windows[0] && windows[1], "released windows are deleted only later");
+        const auto named = [&windows](int i) { return i < 0 ? nullptr : windows.at(i).data(); };
+        QCOMPARE(slotA.data(), named(a));
+        QCOMPARE(slotB.data(), named(b));
+        QCOMPARE(bool(slotA), a >= 0);
+        QCOMPARE(slotB.isNull(), b < 0);
+    }
+
+    // The toast registers itself; released, it no longer blocks the next one.
+    void releasedToastLeavesTheRegistry()
+    {
+        CommonInfoBall::show(QStringLiteral("已保存"));
+        const QPointer<CommonInfoBall> first = GlobalConstant::myComInfoBall.data();
+        QVERIFY(first);
+        CommonInfoBall::show(QStringLiteral("第二条"));
+        QCOMPARE(GlobalConstant::myComInfoBall.data(), first.data());
+
+        first->removeFromParent();
+        QVERIFY(first);
+        QVERIFY(!GlobalConstant::myComInfoBall);
+        CommonInfoBall::show(QStringLiteral("第二条"));
+        QVERIFY(GlobalConstant::myComInfoBall);
+        QVERIFY(GlobalConstant::myComInfoBall.data() != first.data());
     }
 
     void handleEndsWhatItHolds_data()

@@ -604,7 +604,7 @@ private:
         m_order << thing;
     }
 
-    static QPointer<Node>& registryMember(const QString& thing)
+    static WindowSlot<Node>& registryMember(const QString& thing)
     {
         if (thing == QLatin1String("datePicker"))
             return GlobalConstant::myDatePickerWin;

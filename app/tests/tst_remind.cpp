@@ -48,7 +48,7 @@ const QString HomeTitle = QStringLiteral("我的诊所");
 // its lists the home page chose, and what the header said at that moment.
 class ListPage : public PageWin {
 public:
-    ListPage(QPointer<PageWin>& registry, ContentWin* content)
+    ListPage(WindowSlot<PageWin>& registry, ContentWin* content)
     {
         registry = this;
         content->addChild(this);
@@ -62,7 +62,7 @@ public:
     QString titleWhenSelected;
 };
 
-template <QPointer<PageWin>* Registry> void registerListPage(int id)
+template <WindowSlot<PageWin>* Registry> void registerListPage(int id)
 {
     ContentWin::registerPage(id, [](ContentWin* content) { return new ListPage(*Registry, content); });
 }

@@ -438,10 +438,11 @@ private slots:
         QVERIFY(cell->promptRedDot->isVisible());
     }
 
-    // Removed with the frame, bar and lists clear their members; replies still on their way are dropped.
+    // Removed with the frame, page, bar and lists read empty in the registry; replies still on their way are dropped.
     void removalClearsTheMembers()
     {
         ReplyWin* page = openPage();
+        const QPointer<ReplyWin> watched = page;
         QPointer<PersonalConsultingList> patients = page->perConsultingList();
         QVERIFY(GlobalConstant::myReplyTopBar);
         QCOMPARE(GlobalConstant::myPersonalConsultingList.data(), patients.data());
@@ -453,7 +454,8 @@ private slots:
         QVERIFY(!GlobalConstant::myReplyTopBar);
         QVERIFY(!GlobalConstant::myPersonalConsultingList);
         QVERIFY(!GlobalConstant::myQuestionTabList);
-        QCOMPARE(GlobalConstant::myReplyWin.data(), page);
+        QVERIFY(!GlobalConstant::myReplyWin);
+        QVERIFY2(watched, "released, not yet deleted");
         QVERIFY(AppFixture::settled());
         QVERIFY(!patients->advisoryObj());
         QCOMPARE(patients->content()->numChildren(), 0);

@@ -443,6 +443,4 @@ void LoginWin::onRemoved()
 {
     setAlpha(0);
     releaseFields();
-    if (GlobalConstant::myLoginWin == this)
-        GlobalConstant::myLoginWin = nullptr;
 }

@@ -67,6 +67,4 @@ Node* MainBackground::buildCaption()
 void MainBackground::onRemoved()
 {
     setAlpha(0);
-    if (GlobalConstant::myMainBg == this)
-        GlobalConstant::myMainBg = nullptr;
 }

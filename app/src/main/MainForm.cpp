@@ -59,6 +59,5 @@ void MainForm::getDoctorInfo()
 
 void MainForm::onRemoved()
 {
-    GlobalConstant::forget(GlobalConstant::myMainForm, this);
     setAlpha(0);
 }

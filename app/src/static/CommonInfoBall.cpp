@@ -52,9 +52,3 @@ void CommonInfoBall::placeOnScreen()
     setPos(GlobalConstant::myStageWidth / 2.0 - width() / 2,
            GlobalConstant::myStageHeight - height() - BottomGap * GlobalConstant::myScale);
 }
-
-void CommonInfoBall::onRemoved()
-{
-    if (GlobalConstant::myComInfoBall == this)
-        GlobalConstant::myComInfoBall = nullptr;
-}

@@ -18,9 +18,6 @@ public:
 
     Label* infoTxt = nullptr;
 
-protected:
-    void onRemoved() override;
-
 private:
     CommonInfoBall(const QString& msg, int time);
     void layoutBox();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "static/WindowSlot.h"
 #include "store/LocalStore.h"
 
 #include <QJsonObject>
@@ -32,8 +33,8 @@ class QImage;
 class ShareKitBridge;
 
 // Static members only: compiled-in configuration, the running state and the
-// registry through which windows find each other. Registry members are weak:
-// a released window reads as empty.
+// registry through which windows find each other. Registry members are
+// WindowSlots: a released window reads as empty.
 class GlobalConstant {
 public:
     GlobalConstant() = delete;
@@ -97,28 +98,28 @@ public:
     static inline QPointer<ShareKitBridge> myShare;
 
     // Window registry
-    static inline QPointer<TopmostMc> myTopmostMc;
-    static inline QPointer<MainBackground> myMainBg;
-    static inline QPointer<Node> myLoginWin; // a LoginWin; see LoginFields::showing()
-    static inline QPointer<MainForm> myMainForm;
-    static inline QPointer<HeaderWin> myHeaderWin;
-    static inline QPointer<ContentWin> myContentWin;
-    static inline QPointer<FooterWin> myFooterWin;
-    static inline QPointer<SecondLayerWin> mySecondWin;
-    static inline QPointer<ThirdLayerWin> myThirdWin;
-    static inline QPointer<CommonInfoBall> myComInfoBall;
-    static inline QPointer<ConfirmWin> myConfirmWin;
-    static inline QPointer<BrowserWin> myBrowserWin;
+    static inline WindowSlot<TopmostMc> myTopmostMc;
+    static inline WindowSlot<MainBackground> myMainBg;
+    static inline WindowSlot<Node> myLoginWin; // a LoginWin; see LoginFields::showing()
+    static inline WindowSlot<MainForm> myMainForm;
+    static inline WindowSlot<HeaderWin> myHeaderWin;
+    static inline WindowSlot<ContentWin> myContentWin;
+    static inline WindowSlot<FooterWin> myFooterWin;
+    static inline WindowSlot<SecondLayerWin> mySecondWin;
+    static inline WindowSlot<ThirdLayerWin> myThirdWin;
+    static inline WindowSlot<CommonInfoBall> myComInfoBall;
+    static inline WindowSlot<ConfirmWin> myConfirmWin;
+    static inline WindowSlot<BrowserWin> myBrowserWin;
     // Windows that later screens provide register here under their base type.
-    static inline QPointer<PageWin> myRemindWin, myVideoWin, myReplyWin, myColumnWin, myPersonalWin;
-    static inline QPointer<NewPageMenu> myNewPageWin;
-    static inline QPointer<Node> myDialogWin, myShareWin, myDatePickerWin, myTimePickerWin;
-    static inline QPointer<Node> myEditBookingWin, myEditScheduleWin, myQuestionContentWin;
-    static inline QPointer<Node> myVideoTopBar, myUntreatedBookingDataList;
-    static inline QPointer<BookingList> myAllBookingDataList; // the schedule list
-    static inline QPointer<Node> myReplyTopBar, myPersonalConsultingList, myQuestionTabList;
-    static inline QPointer<Node> myColumnTopBar;
-    static inline QPointer<ColumnDataList> myBlogDataList, myVideoDataList, mySoundDataList;
+    static inline WindowSlot<PageWin> myRemindWin, myVideoWin, myReplyWin, myColumnWin, myPersonalWin;
+    static inline WindowSlot<NewPageMenu> myNewPageWin;
+    static inline WindowSlot<Node> myDialogWin, myShareWin, myDatePickerWin, myTimePickerWin;
+    static inline WindowSlot<Node> myEditBookingWin, myEditScheduleWin, myQuestionContentWin;
+    static inline WindowSlot<Node> myVideoTopBar, myUntreatedBookingDataList;
+    static inline WindowSlot<BookingList> myAllBookingDataList; // the schedule list
+    static inline WindowSlot<Node> myReplyTopBar, myPersonalConsultingList, myQuestionTabList;
+    static inline WindowSlot<Node> myColumnTopBar;
+    static inline WindowSlot<ColumnDataList> myBlogDataList, myVideoDataList, mySoundDataList;
 
     // Loads the hidden statistics page with the query text `n`.
     static void statWeb(const QString& n);
@@ -130,14 +131,6 @@ public:
     // fit (full) or to fill (not full), centred, on transparency.
     static QImage getZoomDraw(const QImage& target, int tarW, int tarH, bool full = true);
     static QImage getZoomDraw(QImage&& target, int tarW, int tarH, bool full = true);
-
-    // Clears a registry member when it still names `window` (a removed window
-    // must not read as live until its deletion comes round).
-    template <typename T, typename W> static void forget(QPointer<T>& member, const W* window)
-    {
-        if (static_cast<const QObject*>(member.data()) == static_cast<const QObject*>(window))
-            member = nullptr;
-    }
 
     // Puts the running state back to its defaults (sign-in, share fields, addresses from the opening reply).
     static void resetState();

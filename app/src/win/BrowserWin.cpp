@@ -125,6 +125,4 @@ void BrowserWin::onRemoved()
         login->initNativeText();
     for (TouchArea* button : {mBack, bnHistoryBack, bnReFresh, bnHistoryForward})
         button->setActive(false);
-    if (GlobalConstant::myBrowserWin == this)
-        GlobalConstant::myBrowserWin = nullptr;
 }

@@ -34,7 +34,5 @@ ConfirmWin::ConfirmWin(const QString& msg, Callback ok, Callback cancel, Node* b
 
 void ConfirmWin::onRemoved()
 {
-    if (GlobalConstant::myConfirmWin == this)
-        GlobalConstant::myConfirmWin = nullptr;
     setButtonsActive(false);
 }

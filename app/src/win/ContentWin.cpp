@@ -75,6 +75,5 @@ void ContentWin::showDoctorInfo() const
 
 void ContentWin::onRemoved()
 {
-    GlobalConstant::forget(GlobalConstant::myContentWin, this);
     setAlpha(0);
 }

@@ -106,7 +106,6 @@ void HeaderWin::hideBackCaption(std::function<void()> done)
 
 void HeaderWin::onRemoved()
 {
-    GlobalConstant::forget(GlobalConstant::myHeaderWin, this);
     setAlpha(0);
     addBn->setActive(false);
     setBackBnShown(false);

@@ -23,7 +23,5 @@ void LayerWin::clearWin(Node* mc)
 
 void LayerWin::onRemoved()
 {
-    GlobalConstant::forget(GlobalConstant::mySecondWin, this);
-    GlobalConstant::forget(GlobalConstant::myThirdWin, this);
     setAlpha(0);
 }

@@ -57,7 +57,7 @@ QuestionContentWin::QuestionContentWin(Node* m, uint itemid)
     buildHeader();
     buildAnswerPanel();
     placeAnswerPanel();
-    connect(m_keyboard, &SoftKeyboard::heightChanged, this, [this] { placeAnswerPanel(); });
+    connect(m_keyboard, &SoftKeyboard::heightChanged, lifetime().object(), [this] { placeAnswerPanel(); });
     m_easing = new EasingAction(mQuestionContent, mContentMask);
     if (m)
         m->addChild(this);
@@ -141,7 +141,7 @@ void QuestionContentWin::buildAnswerPanel()
     txtAnswer->setText(QString());
     txtAnswer2 = new Label(PLACEHOLDER, Theme::FontBody, Theme::TextMuted, mQuestionCotentAnswer);
     txtAnswer2->setPos(txtAnswer->x(), FIELD_Y + (FIELD_HEIGHT - txtAnswer2->textHeight()) / 2);
-    connect(txtAnswer, &TextEntry::textChanged, this,
+    connect(txtAnswer, &TextEntry::textChanged, lifetime().object(),
             [this](const QString& text) { txtAnswer2->setText(text.isEmpty() ? PLACEHOLDER : QString()); });
 
     mQuestionAnswerSubmit = TextButton::make(
@@ -294,13 +294,9 @@ void QuestionContentWin::onRemoved()
     if (m_stripEasing)
         m_stripEasing->Dispose();
     txtAnswer->setText(QString());
-    if (m_keyboard)
-        disconnect(m_keyboard, nullptr, this, nullptr);
-    disconnect(txtAnswer, nullptr, this, nullptr);
     for (TouchArea* button : {mBack, mQuestionAnswerSubmit}) {
         button->onPress = {};
         button->setActive(false);
     }
-    GlobalConstant::forget(GlobalConstant::myQuestionContentWin, this);
     Hide();
 }

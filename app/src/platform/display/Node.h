@@ -14,10 +14,10 @@ class QQuickItem;
 
 // A container in the display tree. Positions are in the parent's coordinates;
 // children are drawn in order (last on top). Removing a node from its parent
-// releases it: onRemoved() runs (stop timers, drop listeners, clear registry
-// members), then its children are removed in turn, and the node is deleted
-// once control returns to the event loop. A node owns its children (as their
-// QObject parent and in the tree); its lifetime() ends at its release.
+// releases it: onRemoved() runs (stop timers and players), then its children
+// are removed in turn, and the node is deleted once control returns to the
+// event loop. A node owns its children (as their QObject parent and in the
+// tree); its lifetime() ends at its release.
 class Node : public QObject {
     Q_OBJECT
 public:

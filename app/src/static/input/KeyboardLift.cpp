@@ -11,7 +11,8 @@
 KeyboardLift::KeyboardLift(Node* moved, const QList<TextEntry*>& entries, std::optional<double> marginUnits)
     : QObject(moved), m_moved(moved), m_marginUnits(marginUnits)
 {
-    connect(SoftKeyboard::instance(), &SoftKeyboard::heightChanged, this, [this] { follow(); });
+    // The keyboard outlives the node: the lift stops following it at the node's release.
+    connect(SoftKeyboard::instance(), &SoftKeyboard::heightChanged, moved->lifetime().object(), [this] { follow(); });
     for (TextEntry* entry : entries) {
         m_entries.append(entry);
         connect(entry, &TextEntry::focusIn, this, [this] { follow(); });

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "display/Node.h"
-
-#include <QPointer>
+#include "static/WindowSlot.h"
 
 #include <functional>
 
@@ -20,12 +19,11 @@ public:
     ModalBackground* myWinBackground = nullptr;
 
 protected:
-    // Registers in `member`; `onBackgroundTap` runs on a tap on the background (none: it only takes touches).
-    PickerWin(QPointer<Node>& member, std::function<void()> onBackgroundTap);
-    // Adds the built picker to `layer`.
+    // Registers in `member` once open; `onBackgroundTap` runs on a tap on the background (none: it only takes touches).
+    PickerWin(WindowSlot<Node>& member, std::function<void()> onBackgroundTap);
+    // Adds the built picker to `layer` and registers it (a picker without a layer is never open).
     void open(Node* layer);
-    void onRemoved() override;
 
 private:
-    QPointer<Node>& m_member;
+    WindowSlot<Node>& m_member;
 };

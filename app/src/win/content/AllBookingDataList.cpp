@@ -38,9 +38,3 @@ BookingDataList::Row AllBookingDataList::rowOf(const QJsonObject& entry) const
     row.marker = true;
     return row;
 }
-
-void AllBookingDataList::onRemoved()
-{
-    GlobalConstant::forget(GlobalConstant::myAllBookingDataList, this);
-    BookingDataList::onRemoved();
-}

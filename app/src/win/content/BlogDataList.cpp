@@ -29,9 +29,3 @@ PostListCell* BlogDataList::makeRow(const Post& post)
 {
     return new BlogListCell(post.id, post.title, post.abstract, post.thumb, post.sharelink, post.qrcode, post.good);
 }
-
-void BlogDataList::onRemoved()
-{
-    GlobalConstant::forget(GlobalConstant::myBlogDataList, this);
-    PostDataList::onRemoved();
-}

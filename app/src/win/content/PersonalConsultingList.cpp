@@ -36,6 +36,5 @@ void PersonalConsultingList::buildRows()
 
 void PersonalConsultingList::onRemoved()
 {
-    GlobalConstant::forget(GlobalConstant::myPersonalConsultingList, this);
     setAlpha(0);
 }

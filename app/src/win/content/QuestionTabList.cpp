@@ -29,6 +29,5 @@ void QuestionTabList::buildRows()
 
 void QuestionTabList::onRemoved()
 {
-    GlobalConstant::forget(GlobalConstant::myQuestionTabList, this);
     setAlpha(0);
 }

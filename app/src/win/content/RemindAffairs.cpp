@@ -119,7 +119,7 @@ void RemindAffairs::openWarningPage() const
     BrowserWin::open(GlobalConstant::myTopmostMc, warningURL, BrowserWin::Navigation::Shown);
 }
 
-void RemindAffairs::openTab(int page, const QPointer<PageWin>& pageWin, void (FooterWin::*press)())
+void RemindAffairs::openTab(int page, const WindowSlot<PageWin>& pageWin, void (FooterWin::*press)())
 {
     if (ContentWin* content = GlobalConstant::myContentWin)
         content->setContentPage(page);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "static/WindowSlot.h"
 #include "static/widgets/ListContent.h"
 #include "time/Timer.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -61,7 +61,7 @@ private:
     void openWarningPage() const;
     // Shows tab `page`, chooses its first list in the page registered in
     // `pageWin` (made by the showing), then runs the footer's press of that tab.
-    static void openTab(int page, const QPointer<PageWin>& pageWin, void (FooterWin::*press)());
+    static void openTab(int page, const WindowSlot<PageWin>& pageWin, void (FooterWin::*press)());
 
     Timer m_timer{lifetime(), POLL_MS};
     std::array<Card, 4> m_cards{};

@@ -13,10 +13,10 @@ constexpr double MARKER_HEIGHT = 6;
 constexpr int SHADOW_STEPS = 4;
 } // namespace
 
-SegmentedTopBar::SegmentedTopBar(Node* parent, QPointer<Node>& registry, const Layout& layout)
-    : Node(parent), m_registry(registry), m_layout(layout)
+SegmentedTopBar::SegmentedTopBar(Node* parent, WindowSlot<Node>& registry, const Layout& layout)
+    : Node(parent), m_layout(layout)
 {
-    m_registry = this;
+    registry = this;
     new Rect(GlobalConstant::MAIN_WIDTH, band(), Theme::Card, this);
     if (layout.edge == Edge::Line) {
         auto* line = new Rect(GlobalConstant::MAIN_WIDTH, 1, Theme::Line, this);
@@ -70,7 +70,6 @@ TouchArea* SegmentedTopBar::addButton(const QString& caption, int index, std::fu
 
 void SegmentedTopBar::onRemoved()
 {
-    GlobalConstant::forget(m_registry, this);
     for (TouchArea* button : std::as_const(m_buttons)) {
         button->onPress = {};
         button->setActive(false);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "display/Node.h"
+#include "static/WindowSlot.h"
 
-#include <QPointer>
 #include <functional>
 
 class Frames;
@@ -36,8 +36,8 @@ public:
 
 protected:
     // Draws the band and the markers and registers the bar in `registry`
-    // until it is removed.
-    SegmentedTopBar(Node* parent, QPointer<Node>& registry, const Layout& layout);
+    // (which reads empty once the bar is removed).
+    SegmentedTopBar(Node* parent, WindowSlot<Node>& registry, const Layout& layout);
 
     // Adds button `index` with its caption; a tap shows marker `index + 1`
     // and then runs `open`.
@@ -49,7 +49,6 @@ private:
     [[nodiscard]] double band() const;
     [[nodiscard]] double buttonWidth() const;
 
-    QPointer<Node>& m_registry;
     Layout m_layout;
     QList<TouchArea*> m_buttons;
 };

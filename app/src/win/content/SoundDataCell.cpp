@@ -120,7 +120,7 @@ void SoundDataCell::recordingFound(const QUrl& link)
         return;
     }
     m_recording = devices->createStreamPlayer(link, this);
-    connect(m_recording, &StreamPlayer::ended, this, [this] { ended(); });
+    connect(m_recording, &StreamPlayer::ended, lifetime().object(), [this] { ended(); });
     // Stopped while the address was on its way: the recording is held for the next tap, nothing plays.
     if (!m_playing)
         return;

@@ -29,9 +29,3 @@ PostListCell* SoundDataList::makeRow(const Post& post)
 {
     return new SoundDataCell(post.id, post.title, post.abstract, post.thumb, post.sharelink, post.qrcode, post.good);
 }
-
-void SoundDataList::onRemoved()
-{
-    GlobalConstant::forget(GlobalConstant::mySoundDataList, this);
-    PostDataList::onRemoved();
-}

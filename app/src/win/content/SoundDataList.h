@@ -22,5 +22,4 @@ public:
 
 protected:
     PostListCell* makeRow(const Post& post) override;
-    void onRemoved() override;
 };

@@ -52,9 +52,3 @@ BookingDataList::Row UntreatedBookingDataList::rowOf(const QJsonObject& entry) c
     row.name = ReplyMember::shownOrEmpty(entry, QStringLiteral("username"));
     return row;
 }
-
-void UntreatedBookingDataList::onRemoved()
-{
-    GlobalConstant::forget(GlobalConstant::myUntreatedBookingDataList, this);
-    BookingDataList::onRemoved();
-}

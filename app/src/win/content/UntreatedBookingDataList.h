@@ -19,5 +19,4 @@ public:
 protected:
     void request(Lifetime context, GetNetData::Ok ok) override;
     Row rowOf(const QJsonObject& entry) const override;
-    void onRemoved() override;
 };

@@ -29,9 +29,3 @@ PostListCell* VideoDataList::makeRow(const Post& post)
 {
     return new VideoListCell(post.id, post.title, post.abstract, post.thumb, post.sharelink, post.qrcode, post.good);
 }
-
-void VideoDataList::onRemoved()
-{
-    GlobalConstant::forget(GlobalConstant::myVideoDataList, this);
-    PostDataList::onRemoved();
-}

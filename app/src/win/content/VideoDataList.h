@@ -21,5 +21,4 @@ public:
 
 protected:
     PostListCell* makeRow(const Post& post) override;
-    void onRemoved() override;
 };

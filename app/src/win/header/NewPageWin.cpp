@@ -189,7 +189,6 @@ void NewPageWin::setExitEasing()
 
 void NewPageWin::onRemoved()
 {
-    GlobalConstant::forget(GlobalConstant::myNewPageWin, this);
     setAlpha(0);
     removeChildren();
     if (myMask)

@@ -390,7 +390,6 @@ void DialogServiceWin::onRemoved()
     if (m_easing)
         m_easing->Dispose();
     mDialogFooter->clearDialogTool();
-    GlobalConstant::forget(GlobalConstant::myDialogWin, this);
     // A hold ends with the window: nothing of it is sent.
     endHold();
     if (m_voice) {

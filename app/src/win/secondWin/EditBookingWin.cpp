@@ -189,7 +189,6 @@ void EditBookingWin::openDialog()
 
 void EditBookingWin::onRemoved()
 {
-    GlobalConstant::forget(GlobalConstant::myEditBookingWin, this);
     if (m_easing)
         m_easing->Dispose();
     for (TouchArea* button : {diseaseBn, notesBn, sendInfoBn, memoBn}) {

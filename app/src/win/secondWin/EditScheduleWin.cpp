@@ -65,9 +65,3 @@ void EditScheduleWin::reloadList()
     if (BookingList* list = GlobalConstant::myAllBookingDataList)
         list->resetBookingList();
 }
-
-void EditScheduleWin::onRemoved()
-{
-    GlobalConstant::forget(GlobalConstant::myEditScheduleWin, this);
-    EditFormWin::onRemoved();
-}

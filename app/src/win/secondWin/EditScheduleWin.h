@@ -23,7 +23,6 @@ public:
 protected:
     void setButtonsActive(bool active) override;
     void reloadList() override;
-    void onRemoved() override;
 
 private:
     void buildForm();

@@ -265,7 +265,6 @@ void ShareWin::Dispose()
 
 void ShareWin::onRemoved()
 {
-    GlobalConstant::forget(GlobalConstant::myShareWin, this);
     m_opening.stop();
     if (PictureShowWin* viewer = m_viewer; viewer && !viewer->isReleased())
         viewer->removeFromParent();

@@ -51,7 +51,7 @@ DialogFooter::DialogFooter(Node* parent) : Node(parent)
     rejustText();
     mDialogFooterText.panel->setY(textPanelHeight());
     if (SoftKeyboard* keyboard = SoftKeyboard::instance())
-        connect(keyboard, &SoftKeyboard::heightChanged, this, [this] { rejustTextPostion(); });
+        connect(keyboard, &SoftKeyboard::heightChanged, lifetime().object(), [this] { rejustTextPostion(); });
 }
 
 TouchArea* DialogFooter::addIconButton(Node* panel, const QString& name, double x, double y)
@@ -78,8 +78,8 @@ void DialogFooter::buildText()
     m_fieldBox->setPos(FIELD_X, FIELD_MARGIN);
     m_fieldBox->setMask(m_fieldMask);
     t.txtDialog = new TextEntry(TextEntry::Lines::Multi, FIELD_W, Theme::FontBody, m_fieldBox);
-    connect(t.txtDialog, &TextEntry::textChanged, this, [this] { rejustText(); });
-    connect(t.txtDialog, &TextEntry::heightChanged, this, [this] { rejustText(); });
+    connect(t.txtDialog, &TextEntry::textChanged, lifetime().object(), [this] { rejustText(); });
+    connect(t.txtDialog, &TextEntry::heightChanged, lifetime().object(), [this] { rejustText(); });
 
     t.mBnVoice = addIconButton(t.panel, QStringLiteral("dialog-voice"), EDGE_X, EDGE_X);
     t.mBnVoice->onClick = [this] { switchMode(Mode::Voice); };
@@ -270,9 +270,6 @@ void DialogFooter::clearDialogTool()
     onSend = {};
     onRecordPress = {};
     onCamera = {};
-    if (SoftKeyboard* keyboard = SoftKeyboard::instance())
-        disconnect(keyboard, nullptr, this, nullptr);
-    disconnect(mDialogFooterText.txtDialog, nullptr, this, nullptr);
 }
 
 void DialogFooter::onRemoved()

@@ -81,7 +81,7 @@ public:
     [[nodiscard]] double myTextPositionY() const { return m_textPositionY; }
     [[nodiscard]] double fieldHeight() const { return m_fieldHeight; }
 
-    // Detaches every button and the keyboard (the window's removal).
+    // Detaches every button and the callbacks to the window (the window's removal).
     void clearDialogTool();
 
 protected:

@@ -164,7 +164,7 @@ void DialogItem::layoutVoice()
         return;
     if (isWebPicture(m_content)) {
         m_player = VoiceDevices::instance()->createStreamPlayer(QUrl(m_content), this);
-        connect(m_player, &StreamPlayer::ended, this, [this] { stopPlaying(); });
+        connect(m_player, &StreamPlayer::ended, lifetime().object(), [this] { stopPlaying(); });
     }
     drawBubble();
     bnChosen = new TouchArea(BUBBLE_WIDTH, captionBottom() - TOP, this);
@@ -260,9 +260,7 @@ void DialogItem::Dispose()
 void DialogItem::onRemoved()
 {
     m_wave.stop();
-    if (m_player) {
-        disconnect(m_player, nullptr, this, nullptr);
+    if (m_player)
         m_player->stop();
-    }
     m_playing = false;
 }
