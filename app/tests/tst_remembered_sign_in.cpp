@@ -83,9 +83,9 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         LocalStore::setDataDirectory(m_dir->path());
         m_clock = std::make_unique<ManualScheduler>();
-        Scheduler::setInstance(m_clock.get());
+        m_clockInstalled = Scheduler::slot.install(m_clock.get());
         m_keychain = std::make_unique<HeldCredentialStore>();
-        CredentialStore::setInstance(m_keychain.get());
+        m_keychainInstalled = CredentialStore::slot.install(m_keychain.get());
         m_context = std::make_unique<QObject>();
         GlobalConstant::myShareObject = LocalStore::open(GlobalConstant::myShareObjectName);
     }
@@ -93,10 +93,10 @@ private slots:
     void cleanup()
     {
         GlobalConstant::myShareObject.reset();
-        CredentialStore::setInstance(nullptr);
+        m_keychainInstalled = {};
         m_keychain.reset();
         m_context.reset();
-        Scheduler::setInstance(nullptr);
+        m_clockInstalled = {};
         m_clock.reset();
         m_dir.reset();
     }
@@ -311,7 +311,7 @@ private slots:
 private:
     void useStorage(Storage storage)
     {
-        CredentialStore::setInstance(storage == Storage::None ? nullptr : m_keychain.get());
+        m_keychainInstalled = CredentialStore::slot.install(storage == Storage::None ? nullptr : m_keychain.get());
         m_keychain->setAvailable(storage != Storage::Unavailable);
         m_keychain->setWritable(storage != Storage::RefusesWrites);
         m_keychain->setHolding(storage == Storage::Held);
@@ -344,6 +344,8 @@ private:
     std::unique_ptr<ManualScheduler> m_clock;
     std::unique_ptr<HeldCredentialStore> m_keychain;
     std::unique_ptr<QObject> m_context;
+    ServiceSlot<Scheduler>::Installed m_clockInstalled;
+    ServiceSlot<CredentialStore>::Installed m_keychainInstalled;
 };
 
 QTEST_GUILESS_MAIN(TestRememberedSignIn)

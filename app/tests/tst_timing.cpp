@@ -35,12 +35,12 @@ private slots:
     void init()
     {
         m_clock = std::make_unique<ManualScheduler>();
-        Scheduler::setInstance(m_clock.get());
+        m_clockInstalled = Scheduler::slot.install(m_clock.get());
     }
 
     void cleanup()
     {
-        Scheduler::setInstance(nullptr);
+        m_clockInstalled = {};
         m_clock.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -190,6 +190,7 @@ private slots:
 
 private:
     std::unique_ptr<ManualScheduler> m_clock;
+    ServiceSlot<Scheduler>::Installed m_clockInstalled;
     QObject m_owner; // the context of every timer and tween here
 };
 
