@@ -64,11 +64,11 @@ bool QtApplication::isAppWindow(const QObject* object)
 bool QtApplication::eventFilter(QObject* watched, QEvent* event)
 {
     // Every object's events pass here, also those of libraries built without
-    // type information (the web engine's items): a call on such an object is
-    // a call through a vtable the type checks cannot read, so the object is
-    // compared with the windows, never asked. Key events are also resent to
-    // the focused Qt Quick item; only the window's copy counts, so each press
-    // is seen once.
+    // type information (the web engine's items). The instrumented build checks
+    // each member call against the object's dynamic type, which such an object
+    // does not name, so the object is only compared with the windows, never
+    // called. Key events are also resent to the focused Qt Quick item; only the
+    // window's copy counts, so each press is seen once.
     if (!isAppWindow(watched))
         return false;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
