@@ -23,6 +23,7 @@
 #include "win/content/Pages.h"
 
 #include <QCommandLineParser>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QQuickWindow>
@@ -43,6 +44,7 @@ struct Options {
     QString screenshot;
     int screenshotAfter = 4000;
     QStringList taps;
+    QList<int> refocusAfter;
 };
 
 Options parseOptions(const QGuiApplication& app)
@@ -70,7 +72,11 @@ Options parseOptions(const QGuiApplication& app)
                                  QStringLiteral("Tap the window at X,Y pixels MS after start (repeatable; for "
                                                 "screenshots of deeper screens)"),
                                  QStringLiteral("X,Y@MS"));
-    parser.addOptions({server, stat, reg, dataDir, size, shot, after, tap});
+    const QCommandLineOption refocus(QStringLiteral("refocus"),
+                                     QStringLiteral("Take the focus from the window and give it back MS after start "
+                                                    "(repeatable; as switching to another app and back does)"),
+                                     QStringLiteral("MS"));
+    parser.addOptions({server, stat, reg, dataDir, size, shot, after, tap, refocus});
     parser.process(app);
 
     Options o;
@@ -85,6 +91,8 @@ Options parseOptions(const QGuiApplication& app)
         o.size = QSize(wh[0].toInt(), wh[1].toInt());
     o.screenshot = parser.value(shot);
     o.taps = parser.values(tap);
+    for (const QString& ms : parser.values(refocus))
+        o.refocusAfter.append(std::max(0, ms.toInt()));
     if (parser.isSet(after))
         o.screenshotAfter = std::max(0, parser.value(after).toInt());
     return o;
@@ -122,6 +130,24 @@ void scheduleTaps(QQuickWindow* window, const Options& o)
             sendMouse(window, QEvent::MouseButtonRelease, p);
         });
     }
+}
+
+void sendWindowEvent(QQuickWindow* window, QEvent&& event)
+{
+    QCoreApplication::sendEvent(window, &event);
+}
+
+// The window's side of an app switch, for scripted runs: it loses the focus and
+// is deactivated, then gets both back, so each of its items is told again.
+void scheduleRefocus(QQuickWindow* window, const Options& o)
+{
+    for (const int ms : o.refocusAfter)
+        QTimer::singleShot(ms, window, [window] {
+            sendWindowEvent(window, QFocusEvent(QEvent::FocusOut, Qt::ActiveWindowFocusReason));
+            sendWindowEvent(window, QEvent(QEvent::WindowDeactivate));
+            sendWindowEvent(window, QFocusEvent(QEvent::FocusIn, Qt::ActiveWindowFocusReason));
+            sendWindowEvent(window, QEvent(QEvent::WindowActivate));
+        });
 }
 
 // For the start-up benchmark: report the first frame and quit.
@@ -200,6 +226,7 @@ int main(int argc, char** argv)
         Qt::SingleShotConnection);
     scheduleScreenshot(&window, options);
     scheduleTaps(&window, options);
+    scheduleRefocus(&window, options);
     exitOnFirstFrameWhenAsked(&window);
     const int code = app.exec();
     // Windows release themselves through the adapters: let them go while those still exist.

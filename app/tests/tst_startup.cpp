@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "DataServerProcess.h"
 #include "FakeApplication.h"
 #include "RecordingSystemBrowser.h"
 #include "RecordingWebView.h"
@@ -16,7 +17,11 @@
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
+#include "static/theme/Theme.h"
+#include "store/LocalStore.h"
 #include "win/ConfirmWin.h"
+#include "win/ContentWin.h"
+#include "win/FooterWin.h"
 #include "win/NotificationConfirmWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
@@ -24,6 +29,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -48,6 +55,80 @@ QByteArray openingReply(const QString& androidVersion, bool isload = true,
         {"ipa", "http://127.0.0.1:9/tessara.ipa"},
     };
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
+// A scripted session of the real program, in milliseconds after its start: the
+// opening waits three seconds and the remembered sign-in follows, then one tap
+// per tab, the window's focus taken and given back, and a picture that ends the
+// run. The instrumented build runs slower.
+#ifdef TSR_SANITIZED_BUILD
+constexpr int SESSION_PACE = 2;
+#else
+constexpr int SESSION_PACE = 1;
+#endif
+constexpr int FIRST_TAB_MS = 8000 * SESSION_PACE;
+constexpr int STEP_MS = 2000 * SESSION_PACE;
+// Design units are pixels at this size.
+const QSize SESSION_WINDOW(GlobalConstant::MAIN_WIDTH, 1280);
+
+struct TabVisit {
+    int page;
+    const char* statQuery; // what the statistics page is loaded with for it
+};
+// Home last: the sign-in opens on it, so tapped last it is a switch as well.
+constexpr std::array<TabVisit, FooterWin::TAB_COUNT> SESSION_TABS{{
+    {ContentWin::COLUMN_PAGE, "column=Article"},
+    {ContentWin::REPLY_PAGE, "column=Consult"},
+    {ContentWin::VIDEO_PAGE, "column=Booking"},
+    {ContentWin::PERSONAL_PAGE, "column=Personal"},
+    {ContentWin::HOME_PAGE, "column=Remind"},
+}};
+
+QString tabTap(int page, int ms)
+{
+    const int x = int((page + 0.5) * FooterWin::TAB_WIDTH);
+    const int y = int(SESSION_WINDOW.height() - Theme::FooterHeight / 2);
+    return QStringLiteral("%1,%2@%3").arg(x).arg(y).arg(ms);
+}
+
+QStringList sessionArguments(const QString& server, const QString& dataDir, const QString& picture)
+{
+    QStringList args{"--server",   server,
+                     "--data-dir", dataDir,
+                     "--size",     QStringLiteral("%1x%2").arg(SESSION_WINDOW.width()).arg(SESSION_WINDOW.height())};
+    int at = FIRST_TAB_MS;
+    for (const TabVisit& tab : SESSION_TABS) {
+        args << "--tap" << tabTap(tab.page, at);
+        at += STEP_MS;
+    }
+    args << "--refocus" << QString::number(at);
+    args << "--screenshot" << picture << "--screenshot-after" << QString::number(at + STEP_MS);
+    return args;
+}
+
+int sessionMs()
+{
+    return FIRST_TAB_MS + (FooterWin::TAB_COUNT + 1) * STEP_MS;
+}
+
+// The sign-in an earlier version left in the app's store: the program signs in
+// by itself, and no keyring is needed for it.
+void rememberDemoSignIn(const QString& dataDir)
+{
+    LocalStore::setDataDirectory(dataDir);
+    const std::unique_ptr<LocalStore> store = LocalStore::open(GlobalConstant::myShareObjectName);
+    store->setValue(LoginWin::KEY_USER, DataServerProcess::demoUser());
+    store->setValue(LoginWin::KEY_OLD_PASSWORD, DataServerProcess::demoPassword());
+    store->flush();
+    LocalStore::setDataDirectory({});
+}
+
+// A sanitizer's report in `output` from its first line on; empty when there is none.
+QString sanitizerReport(const QString& output)
+{
+    static const QRegularExpression report(QStringLiteral("runtime error|ERROR: AddressSanitizer|LeakSanitizer"));
+    const qsizetype at = output.indexOf(report);
+    return at < 0 ? QString() : output.mid(output.lastIndexOf(QLatin1Char('\n'), at) + 1, 6000);
 }
 
 template <typename T> T* topmostOf(Node* root)
@@ -438,8 +519,49 @@ private slots:
         }
     }
 
+    // The real program as a doctor uses it, against the reference server: the
+    // remembered sign-in, every tab, an app switch (the hidden statistics page's
+    // items are told of it too), quit. Instrumented, the run must end without a report.
+    void aSessionRunsAndEndsCleanly()
+    {
+        DataServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QTemporaryDir appData;
+        QVERIFY(appData.isValid());
+        rememberDemoSignIn(appData.path());
+
+        QProcess app;
+        app.start(QStringLiteral(TSR_APP_BIN),
+                  sessionArguments(server.baseUrl(), appData.path(), appData.filePath("end.png")));
+        const bool finished = app.waitForFinished(sessionMs() + 60000);
+        if (!finished)
+            app.kill();
+        const QString errors = QString::fromLocal8Bit(app.readAllStandardError());
+        QVERIFY2(finished, qPrintable(errors.right(6000)));
+#ifdef TSR_SANITIZED_BUILD
+        const QString report = sanitizerReport(errors);
+        QVERIFY2(report.isEmpty(), qPrintable(report));
+#endif
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(app.exitCode() == 0, qPrintable(errors.right(6000)));
+
+        // Signed in: the profile was asked for with the doctor's id from the reply.
+        const DataServerProcess::Request sent = server.lastRequest(QStringLiteral("doctor_login.php"));
+        QCOMPARE(sent.field(QStringLiteral("user")), DataServerProcess::demoUser());
+        QVERIFY(!server.lastRequest(QStringLiteral("doctor_info.php")).field(QStringLiteral("did")).isEmpty());
+        // Every tab was opened, as the statistics page recorded.
+        QStringList visits;
+        for (const TabVisit& tab : SESSION_TABS)
+            visits << QString::fromLatin1(tab.statQuery);
+        const QStringList queries = server.statQueries();
+        QCOMPARE(queries.mid(queries.size() - visits.size()), visits);
+    }
+
 private:
-    void startMain() { m_main = std::make_unique<Main>(); }
+    void startMain()
+    {
+        m_main = std::make_unique<Main>();
+    }
 
     std::unique_ptr<AppFixture> m_f;
     std::unique_ptr<ScriptedHttpServer> m_server;

@@ -8,6 +8,7 @@
 #include <QSysInfo>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 QtApplication::QtApplication(QObject* parent) : m_screenKeeper(ScreenKeeper::create())
@@ -54,11 +55,21 @@ bool QtApplication::isBackKey(int key)
     return key == Qt::Key_Back || key == Qt::Key_Escape;
 }
 
+bool QtApplication::isAppWindow(const QObject* object)
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    return std::ranges::any_of(windows, [object](const QObject* window) { return window == object; });
+}
+
 bool QtApplication::eventFilter(QObject* watched, QEvent* event)
 {
-    // Key events are also resent to the focused Qt Quick item; only the
+    // Every object's events pass here, also those of libraries built without
+    // type information (the web engine's items). The instrumented build checks
+    // each member call against the object's dynamic type, which such an object
+    // does not name, so the object is only compared with the windows, never
+    // called. Key events are also resent to the focused Qt Quick item; only the
     // window's copy counts, so each press is seen once.
-    if (!watched->isWindowType())
+    if (!isAppWindow(watched))
         return false;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
         return filterBackKey(event);

@@ -34,6 +34,8 @@ private:
     // The system's product name and kernel, e.g. "Debian GNU/Linux 12 (bookworm) linux".
     static QString productAndKernel();
     static bool isBackKey(int key);
+    // Whether `object` is one of the application's windows, told by address alone.
+    static bool isAppWindow(const QObject* object);
     bool filterBackKey(QEvent* event);
 
     std::unique_ptr<ScreenKeeper> m_screenKeeper;
