@@ -11,6 +11,7 @@
 #include "display/TouchArea.h"
 #include "loading/LoadingInfoMC.h"
 #include "login/LoginWin.h"
+#include "login/RememberedSignIn.h"
 #include "main/ActionOpenning.h"
 #include "main/MainBackground.h"
 #include "main/MainForm.h"
@@ -117,8 +118,8 @@ void rememberDemoSignIn(const QString& dataDir)
 {
     LocalStore::setDataDirectory(dataDir);
     const std::unique_ptr<LocalStore> store = LocalStore::open(GlobalConstant::myShareObjectName);
-    store->setValue(LoginWin::KEY_USER, DataServerProcess::demoUser());
-    store->setValue(LoginWin::KEY_OLD_PASSWORD, DataServerProcess::demoPassword());
+    store->setValue(RememberedSignIn::KEY_USER, DataServerProcess::demoUser());
+    store->setValue(RememberedSignIn::KEY_OLD_PASSWORD, DataServerProcess::demoPassword());
     store->flush();
     LocalStore::setDataDirectory({});
 }
