@@ -14,6 +14,7 @@
 #include "main/BackKeyRules.h"
 #include "main/MainBackground.h"
 #include "main/MainForm.h"
+#include "net/Http.h"
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
@@ -33,6 +34,9 @@
 #include "win/thirdWin/ThirdLayerWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -387,10 +391,21 @@ private slots:
         }));
         m_f->saveScreenshot(QStringLiteral("personal.png"));
         m_server->clearJournal();
+        const QString doctor = GlobalConstant::myDoctorID;
+        QNetworkCookieJar* jar = Http::instance()->manager()->cookieJar();
+        const QList<QNetworkCookie> session = jar->cookiesForUrl(QUrl(m_server->baseUrl() + "/quorina/"));
+        QVERIFY(!session.isEmpty());
 
         m_f->click(page->logoutBn);
         QCOMPARE(GlobalConstant::myConfirmWin->message(), QStringLiteral("您将退出Tessara诊所？"));
         m_f->click(GlobalConstant::myConfirmWin->mConfirmOK());
+
+        // The server is asked to end the session, and no later request carries its cookie.
+        QVERIFY(AppFixture::waitFor([&] { return !m_server->lastRequest("doctor_logout.php").method.isEmpty(); }));
+        QCOMPARE(m_server->lastRequest("doctor_logout.php").field("did"), doctor);
+        QVERIFY(Http::instance()->manager()->cookieJar()->cookiesForUrl(QUrl(m_server->baseUrl())).isEmpty());
+        QCOMPARE(rankingWith(session, doctor), QStringLiteral("登录已失效，请重新登录"));
+        QCOMPARE(toastText(), QString()); // no toast, whatever the answer
 
         // The name is out of the store at once; the frame waits for the storage.
         QCOMPARE(LocalStore::open(GlobalConstant::myShareObjectName)->value(RememberedSignIn::KEY_USER), QString());
@@ -490,6 +505,20 @@ private slots:
     }
 
 private:
+    // The msg of doctor_ranking.php sent with `cookies` outside the app.
+    QString rankingWith(const QList<QNetworkCookie>& cookies, const QString& doctor)
+    {
+        QNetworkAccessManager net;
+        const QUrl url(m_server->baseUrl() + "/quorina/doctor_ranking.php");
+        net.cookieJar()->setCookiesFromUrl(cookies, url);
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        std::unique_ptr<QNetworkReply> reply(net.post(request, FormFields().add("did", doctor).encode()));
+        if (!AppFixture::waitFor([&] { return reply->isFinished(); }))
+            return {};
+        return QJsonDocument::fromJson(reply->readAll()).object().value("msg").toString();
+    }
+
     // A signed-in frame without a server round: frame, layers, the personal page shown.
     PersonalWin* openPersonal()
     {
