@@ -87,6 +87,13 @@ OutgoingResponse resultOf(const QFuture<OutgoingResponse>& done)
 HttpFrontend::HttpFrontend(RequestWorkers& workers, QList<QHostAddress> trustedProxies, QObject* parent)
     : QAbstractHttpServer(parent), m_workers(workers), m_trustedProxies(std::move(trustedProxies))
 {
+    m_mailbox->frontend = this;
+}
+
+HttpFrontend::~HttpFrontend()
+{
+    const std::lock_guard lock(m_mailbox->mutex);
+    m_mailbox->frontend = nullptr;
 }
 
 bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
@@ -97,9 +104,19 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
         connect(socket, &QObject::destroyed, this, [this, socket] { m_pending.remove(socket); });
     }
     const Ticket ticket{entry->connection, entry->nextNumber++};
+    // Not .then(this, …): that reads a pointer to this frontend on the worker's thread
+    // while this thread may be destroying it.
     m_workers.answer(convert(request, socket, m_trustedProxies))
-        .then(this, [this, socket, ticket](const QFuture<OutgoingResponse>& done) {
-            deliver(socket, ticket, resultOf(done));
+        .then([mailbox = m_mailbox, socket, ticket](const QFuture<OutgoingResponse>& done) {
+            OutgoingResponse answer = resultOf(done);
+            const std::lock_guard lock(mailbox->mutex);
+            if (HttpFrontend* frontend = mailbox->frontend)
+                QMetaObject::invokeMethod(
+                    frontend,
+                    [frontend, socket, ticket, answer = std::move(answer)]() mutable {
+                        frontend->deliver(socket, ticket, std::move(answer));
+                    },
+                    Qt::QueuedConnection);
         });
     return true;
 }

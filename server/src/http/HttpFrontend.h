@@ -8,6 +8,9 @@
 #include <QList>
 #include <QMap>
 
+#include <memory>
+#include <mutex>
+
 class RequestWorkers;
 
 // The socket side: turns Qt HTTP Server requests into IncomingRequest, has a worker
@@ -19,6 +22,7 @@ class HttpFrontend : public QAbstractHttpServer {
 public:
     // trustedProxies: peers whose X-Forwarded-For names the client.
     HttpFrontend(RequestWorkers& workers, QList<QHostAddress> trustedProxies, QObject* parent = nullptr);
+    ~HttpFrontend() override;
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -42,7 +46,15 @@ private:
     void deliver(QTcpSocket* socket, Ticket ticket, OutgoingResponse answer);
     static void write(const QHttpServerRequest& request, QTcpSocket* socket, const OutgoingResponse& answer);
 
+    // Where a worker hands a finished answer: this frontend until it is destroyed. At
+    // a stop the frontends go first, while answers may still be finishing.
+    struct Mailbox {
+        std::mutex mutex;
+        HttpFrontend* frontend = nullptr;
+    };
+
     RequestWorkers& m_workers;
+    const std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>();
     const QList<QHostAddress> m_trustedProxies;
     QHash<QTcpSocket*, Pending> m_pending;
     quint64 m_connections = 0;
