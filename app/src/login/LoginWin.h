@@ -5,15 +5,14 @@
 #include "time/Subscription.h"
 #include "time/Timer.h"
 
-#include <QJsonObject>
 #include <QString>
 
 #include <functional>
 
 #include <memory>
-#include <optional>
 
 class FlipNode;
+struct LoginReply;
 class NativeTextField;
 class TouchArea;
 
@@ -56,9 +55,6 @@ public:
     [[nodiscard]] bool introEnded() const { return m_frame >= INTRO_FRAMES; }
     // The toast for missing input, or an empty text when both are given.
     [[nodiscard]] static QString missingInput(const QString& user, const QString& password);
-    // The doctor's id of a login reply whose `result` is true: a true `uuid`
-    // that is a non-empty text or a whole number; nullopt for anything else.
-    [[nodiscard]] static std::optional<QString> doctorIdOf(const QJsonObject& reply);
     // Forgets the remembered sign-in: the account name (and an older version's
     // password) goes from the store, written out at once, and the password from
     // the protected storage. `done` runs once that storage has answered, or
@@ -113,7 +109,7 @@ private:
     void onLoginPressed();
     void openPage(const QString& url);
     void sendLogin();
-    void onLoginReply(const QJsonObject& reply);
+    void onLoginReply(const LoginReply& reply);
     void onLoginFailed();
     void rememberSignIn();
     // Drops the password of older versions from the store once the protected

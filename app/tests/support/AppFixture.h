@@ -10,11 +10,13 @@
 #include "time/ManualScheduler.h"
 
 #include "static/GetNetData.h"
+#include "static/net/TypedReply.h"
 
 #include <QJsonObject>
 #include <QQuickWindow>
 
 #include <memory>
+#include <optional>
 
 class QScreen;
 
@@ -57,6 +59,19 @@ public:
     static bool settled(int ms = 5000);
     // Sends one request through `send` and waits for its answer; an empty object when it failed.
     static QJsonObject ask(const std::function<void(Lifetime, GetNetData::Ok, GetNetData::Fail)>& send);
+    // Sends one request of a typed endpoint through `send` and waits for its parsed answer;
+    // nullopt when it failed.
+    template <class Reply>
+    static std::optional<Reply> ask(const std::function<void(Lifetime, ReplyOk<Reply>, GetNetData::Fail)>& send)
+    {
+        std::optional<Reply> answer;
+        bool done = false;
+        const QObject asker;
+        send(
+            &asker, [&](const Reply& reply) { answer = reply, done = true; }, [&] { done = true; });
+        waitFor([&] { return done; });
+        return answer;
+    }
     // Saves the window as DIR/name when TSR_SCREENSHOT_DIR is set (pictures for the README).
     void saveScreenshot(const QString& name);
 

@@ -13,10 +13,10 @@ std::unique_ptr<DataServerProcess> startDemoSession(QString* error, const QDateT
         return nullptr;
     }
     server->configureApp();
-    const QJsonObject reply = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+    const auto reply = AppFixture::ask<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok, GetNetData::Fail fail) {
         Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
     });
-    GlobalConstant::myDoctorID = reply.value(QStringLiteral("uuid")).toVariant().toString();
+    GlobalConstant::myDoctorID = reply ? reply->doctorId.value_or(QString()) : QString();
     if (GlobalConstant::myDoctorID.isEmpty()) {
         *error = QStringLiteral("the demo doctor could not sign in");
         return nullptr;
