@@ -443,7 +443,7 @@ private slots:
     void detailAgainstTheServer()
     {
         signInToServer();
-        const QJsonArray bookings = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+        const QJsonArray bookings = AppFixture::askRaw<UntreatedBookingsReply>([](Lifetime life, ReplyOk<UntreatedBookingsReply> ok, GetNetData::Fail fail) {
                                         BookingEndpoints::untreatedBookings(life, ok, fail);
                                     })
                                         .value("resultlist")
@@ -452,7 +452,7 @@ private slots:
         for (const QJsonValue& entry : bookings) {
             const qint64 id = entry.toObject().value("oid").toVariant().toLongLong();
             const QJsonObject description =
-                AppFixture::ask([id](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+                AppFixture::askRaw<BookingDescriptionReply>([id](Lifetime life, ReplyOk<BookingDescriptionReply> ok, GetNetData::Fail fail) {
                     BookingEndpoints::bookingDescription(id, life, ok, fail);
                 });
             if (description.value("picturelist").toArray().size() == 8)
@@ -504,7 +504,7 @@ private:
 
     static QString memoOf(qint64 oid)
     {
-        return AppFixture::ask([oid](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+        return AppFixture::askRaw<BookingBackupReply>([oid](Lifetime life, ReplyOk<BookingBackupReply> ok, GetNetData::Fail fail) {
                    BookingEndpoints::bookingBackup(oid, life, ok, fail);
                })
             .value("content")
@@ -513,7 +513,7 @@ private:
 
     static qint64 bookingWithMemo()
     {
-        const QJsonArray bookings = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+        const QJsonArray bookings = AppFixture::askRaw<UntreatedBookingsReply>([](Lifetime life, ReplyOk<UntreatedBookingsReply> ok, GetNetData::Fail fail) {
                                         BookingEndpoints::untreatedBookings(life, ok, fail);
                                     })
                                         .value("resultlist")

@@ -14,13 +14,21 @@
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QtTest>
 
 #include <optional>
 
 using Pairs = DataServerProcess::Pairs;
-using Ok = GetNetData::Ok;
 using Fail = GetNetData::Fail;
+
+// The success callback of any endpoint, whatever its reply type: the test reads
+// the reply as the transport received it.
+struct Landed {
+    std::function<void()> run;
+    template <class Reply> void operator()(const Reply&) const { run(); }
+};
+using Ok = Landed;
 using Call = std::function<void(Lifetime, Ok, Fail)>;
 using Kind = ColumnEndpoints::PostKind;
 Q_DECLARE_METATYPE(Call)
@@ -120,13 +128,15 @@ class TestEndpoints : public QObject {
     std::shared_ptr<Outcome> roundTrip(const Call& call)
     {
         auto outcome = std::make_shared<Outcome>();
-        call(
-            this,
-            [outcome](const QJsonObject& reply) {
-                outcome->reply = reply;
-                outcome->finished = true;
-            },
-            [outcome] { outcome->finished = true; });
+        auto body = std::make_shared<QByteArray>();
+        m_app->http().watchNext([body](const QByteArray& text) { *body = text; });
+        call(this, Landed{[outcome, body] {
+                 outcome->reply = QJsonDocument::fromJson(*body).object();
+                 outcome->finished = true;
+             }},
+             [outcome] { outcome->finished = true; });
+        // The transfer starts inside `call`.
+        m_app->http().watchNext({});
         if (!AppFixture::waitFor([&] { return outcome->finished; }))
             m_app->clock().advance(GetNetData::TIMEOUT_MS);
         return outcome;

@@ -304,7 +304,7 @@ private:
     void signIn()
     {
         GlobalConstant::mySource = QString();
-        const QJsonObject reply = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+        const QJsonObject reply = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok, GetNetData::Fail fail) {
             Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
         });
         GlobalConstant::myDoctorID = reply.value(QStringLiteral("uuid")).toVariant().toString();
@@ -313,7 +313,7 @@ private:
 
     static QJsonObject serverCounts()
     {
-        return AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+        return AppFixture::askRaw<NotificationReply>([](Lifetime life, ReplyOk<NotificationReply> ok, GetNetData::Fail fail) {
             Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, life, ok, fail);
         });
     }

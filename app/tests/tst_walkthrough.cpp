@@ -813,7 +813,7 @@ private slots:
         shot("update-at-start");
         m_f->click(GlobalConstant::myConfirmWin->mConfirmCancel());
         QVERIFY(AppFixture::waitFor([] { return !GlobalConstant::myLoginWin; }, 10000));
-        QVERIFY(AppFixture::waitFor([] { return !GlobalConstant::myDoctorInfo.isEmpty(); }));
+        QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myDoctorInfo.has_value(); }));
         settle();
 
         m_f->click(GlobalConstant::myFooterWin->personalBn);
@@ -925,7 +925,7 @@ private:
             return;
         QVERIFY(AppFixture::waitFor([] { return bool(GlobalConstant::myLoginWin); }));
         QVERIFY(AppFixture::waitFor([] { return !GlobalConstant::myLoginWin; }, 10000));
-        QVERIFY(AppFixture::waitFor([] { return !GlobalConstant::myDoctorInfo.isEmpty(); }));
+        QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myDoctorInfo.has_value(); }));
         settle();
         QVERIFY(AppFixture::settled());
         shot("home");
@@ -990,7 +990,7 @@ private:
 
     static qint64 bookingWithPictures()
     {
-        const QJsonArray bookings = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+        const QJsonArray bookings = AppFixture::askRaw<UntreatedBookingsReply>([](Lifetime life, ReplyOk<UntreatedBookingsReply> ok, GetNetData::Fail fail) {
                                         BookingEndpoints::untreatedBookings(life, ok, fail);
                                     })
                                         .value("resultlist")
@@ -998,7 +998,7 @@ private:
         for (const QJsonValue& entry : bookings) {
             const qint64 id = entry.toObject().value("oid").toVariant().toLongLong();
             const QJsonObject description =
-                AppFixture::ask([id](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+                AppFixture::askRaw<BookingDescriptionReply>([id](Lifetime life, ReplyOk<BookingDescriptionReply> ok, GetNetData::Fail fail) {
                     BookingEndpoints::bookingDescription(id, life, ok, fail);
                 });
             if (!description.value("picturelist").toArray().isEmpty())

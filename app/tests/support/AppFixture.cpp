@@ -6,13 +6,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QScreen>
 #include <QTest>
 
 AppFixture::AppFixture(QSize screen, QScreen* display, const QDateTime& clockStart)
     : m_clock(clockStart.isValid() ? std::make_unique<ManualScheduler>(clockStart)
                                    : std::make_unique<ManualScheduler>()),
-      m_window(std::make_unique<QQuickWindow>()), m_http(std::make_unique<QtHttp>()),
+      m_window(std::make_unique<QQuickWindow>()), m_http(std::make_unique<RecordingHttp>()),
       m_app(std::make_unique<FakeApplication>()), m_browser(std::make_unique<RecordingSystemBrowser>()),
       m_webViews(std::make_unique<RecordingWebViewFactory>()), m_credentials(std::make_unique<MemoryCredentialStore>()),
       m_textFields(std::make_unique<QtNativeTextFieldFactory>())
@@ -124,6 +125,25 @@ QJsonObject AppFixture::ask(const std::function<void(Lifetime, GetNetData::Ok, G
         &asker, [&](const QJsonObject& reply) { answer = reply, done = true; }, [&] { done = true; });
     waitFor([&] { return done; });
     return answer;
+}
+
+QJsonObject AppFixture::rawAnswer(
+    const std::function<void(Lifetime, const std::function<void()>& ok, const GetNetData::Fail&)>& send)
+{
+    // Shared: a reply that comes after the wait still has somewhere to go.
+    auto body = std::make_shared<QByteArray>();
+    auto* http = qobject_cast<RecordingHttp*>(Http::instance());
+    Q_ASSERT(http); // the fixture's transport
+    http->watchNext([body](const QByteArray& text) { *body = text; });
+    bool done = false;
+    bool accepted = false;
+    const QObject asker;
+    send(
+        &asker, [&] { accepted = done = true; }, [&] { done = true; });
+    // The transfer starts inside `send`: the watch is taken or not needed.
+    http->watchNext({});
+    waitFor([&] { return done; });
+    return accepted ? QJsonDocument::fromJson(*body).object() : QJsonObject();
 }
 
 void AppFixture::saveScreenshot(const QString& name)

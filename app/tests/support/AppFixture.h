@@ -2,10 +2,10 @@
 
 #include "FakeApplication.h"
 #include "MemoryCredentialStore.h"
+#include "RecordingHttp.h"
 #include "RecordingSystemBrowser.h"
 #include "RecordingWebViewFactory.h"
 #include "display/Stage.h"
-#include "net/QtHttp.h"
 #include "text/QtNativeTextFieldFactory.h"
 #include "time/ManualScheduler.h"
 
@@ -40,6 +40,7 @@ public:
     RecordingSystemBrowser& browser() { return *m_browser; }
     RecordingWebViewFactory& webViews() { return *m_webViews; }
     MemoryCredentialStore& credentials() { return *m_credentials; }
+    RecordingHttp& http() { return *m_http; }
 
     // Clicks at a point in screen pixels. A finger lands on a drawn screen: what
     // changes before each frame (lists cull rows outside their mask, so those take
@@ -72,6 +73,19 @@ public:
         waitFor([&] { return done; });
         return answer;
     }
+    // Sends one request of a typed endpoint through `send` and waits for its answer: the reply as
+    // the server sent it, for checks against the server's own members; an empty object when it failed.
+    template <class Reply>
+    static QJsonObject askRaw(const std::function<void(Lifetime, ReplyOk<Reply>, GetNetData::Fail)>& send)
+    {
+        return rawAnswer([&send](Lifetime life, const std::function<void()>& ok, const GetNetData::Fail& fail) {
+            send(life, [ok](const Reply&) { ok(); }, fail);
+        });
+    }
+    // Sends through `send`, whose `ok` runs on success, and waits; the reply as the server sent it,
+    // an empty object when the request failed.
+    static QJsonObject rawAnswer(
+        const std::function<void(Lifetime, const std::function<void()>& ok, const GetNetData::Fail&)>& send);
     // Saves the window as DIR/name when TSR_SCREENSHOT_DIR is set (pictures for the README).
     void saveScreenshot(const QString& name);
 
@@ -80,7 +94,7 @@ private:
 
     std::unique_ptr<ManualScheduler> m_clock;
     std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<QtHttp> m_http;
+    std::unique_ptr<RecordingHttp> m_http;
     std::unique_ptr<FakeApplication> m_app;
     std::unique_ptr<RecordingSystemBrowser> m_browser;
     std::unique_ptr<RecordingWebViewFactory> m_webViews;

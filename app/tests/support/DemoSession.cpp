@@ -13,10 +13,11 @@ std::unique_ptr<DataServerProcess> startDemoSession(QString* error, const QDateT
         return nullptr;
     }
     server->configureApp();
-    const auto reply = AppFixture::ask<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok, GetNetData::Fail fail) {
-        Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
-    });
-    GlobalConstant::myDoctorID = reply ? reply->doctorId.value_or(QString()) : QString();
+    const QJsonObject reply =
+        AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok, GetNetData::Fail fail) {
+            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
+        });
+    GlobalConstant::myDoctorID = reply.value(QStringLiteral("uuid")).toVariant().toString();
     if (GlobalConstant::myDoctorID.isEmpty()) {
         *error = QStringLiteral("the demo doctor could not sign in");
         return nullptr;
