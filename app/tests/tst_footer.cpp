@@ -304,7 +304,8 @@ private:
     void signIn()
     {
         GlobalConstant::mySource = QString();
-        const QJsonObject reply = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok, GetNetData::Fail fail) {
+        const QJsonObject reply = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok,
+                                                                    GetNetData::Fail fail) {
             Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
         });
         GlobalConstant::myDoctorID = reply.value(QStringLiteral("uuid")).toVariant().toString();
@@ -313,9 +314,10 @@ private:
 
     static QJsonObject serverCounts()
     {
-        return AppFixture::askRaw<NotificationReply>([](Lifetime life, ReplyOk<NotificationReply> ok, GetNetData::Fail fail) {
-            Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, life, ok, fail);
-        });
+        return AppFixture::askRaw<NotificationReply>(
+            [](Lifetime life, ReplyOk<NotificationReply> ok, GetNetData::Fail fail) {
+                Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, life, ok, fail);
+            });
     }
 
     // The main frame on screen, with the footer the registration installs.

@@ -551,8 +551,9 @@ private slots:
         QVERIFY(fields.hasQueryItem(QStringLiteral("uid")));
         QCOMPARE(fields.queryItemValue(QStringLiteral("uid")), QString());
         QCOMPARE(fields.queryItemValue(QStringLiteral("did"), QUrl::FullyDecoded), QStringLiteral("7"));
-        QVERIFY(GlobalConstant::myDoctorInfo);
-        QCOMPARE(GlobalConstant::myDoctorInfo->name, storedName);
+        // Without a profile none is held.
+        QCOMPARE(GlobalConstant::myDoctorInfo ? GlobalConstant::myDoctorInfo->name : QString(), storedName);
+        QCOMPARE(GlobalConstant::myDoctorInfo.has_value(), !storedName.isEmpty());
         QCOMPARE(home->doctorInfoCalls, homeCalls);
     }
 

@@ -247,7 +247,8 @@ private slots:
         MediaPicker::setInstance(&m_picker);
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
         m_server.configureApp();
-        const QJsonObject login = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok, GetNetData::Fail fail) {
+        const QJsonObject login = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok,
+                                                                    GetNetData::Fail fail) {
             Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
         });
         GlobalConstant::myDoctorID = login.value(QStringLiteral("uuid")).toVariant().toString();

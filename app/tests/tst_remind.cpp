@@ -139,8 +139,10 @@ private slots:
         RemindWin* home = buildHome(info);
         QVERIFY(AppFixture::settled());
         const RemindTop* top = home->remindTop();
-        const QJsonObject ranking = AppFixture::askRaw<RankingReply>(
-            [](Lifetime life, ReplyOk<RankingReply> ok, GetNetData::Fail fail) { Endpoints::doctorRanking(life, ok, fail); });
+        const QJsonObject ranking =
+            AppFixture::askRaw<RankingReply>([](Lifetime life, ReplyOk<RankingReply> ok, GetNetData::Fail fail) {
+                Endpoints::doctorRanking(life, ok, fail);
+            });
         QCOMPARE(top->txtScore->text(), text(ranking, "strscore"));
         QCOMPARE(top->txtRank->text(), text(ranking, "rank"));
         QCOMPARE(top->txtName->text(), text(info, "name"));
@@ -659,7 +661,8 @@ private:
 
     void signIn()
     {
-        const QJsonObject reply = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok, GetNetData::Fail fail) {
+        const QJsonObject reply = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok,
+                                                                    GetNetData::Fail fail) {
             Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
         });
         GlobalConstant::myDoctorID = text(reply, "uuid");
@@ -669,14 +672,17 @@ private:
     static QJsonObject profile()
     {
         return AppFixture::askRaw<DoctorInfoReply>(
-            [](Lifetime life, ReplyOk<DoctorInfoReply> ok, GetNetData::Fail fail) { Endpoints::doctorInfo(life, ok, fail); });
+            [](Lifetime life, ReplyOk<DoctorInfoReply> ok, GetNetData::Fail fail) {
+                Endpoints::doctorInfo(life, ok, fail);
+            });
     }
 
     static QJsonObject reminders()
     {
-        return AppFixture::askRaw<NotificationReply>([](Lifetime life, ReplyOk<NotificationReply> ok, GetNetData::Fail fail) {
-            Endpoints::doctorNotification(Endpoints::NotificationFrom::Home, life, ok, fail);
-        });
+        return AppFixture::askRaw<NotificationReply>(
+            [](Lifetime life, ReplyOk<NotificationReply> ok, GetNetData::Fail fail) {
+                Endpoints::doctorNotification(Endpoints::NotificationFrom::Home, life, ok, fail);
+            });
     }
 
     // The main frame on screen under the top-most layer, its home page built for `info`.

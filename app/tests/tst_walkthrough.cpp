@@ -990,15 +990,16 @@ private:
 
     static qint64 bookingWithPictures()
     {
-        const QJsonArray bookings = AppFixture::askRaw<UntreatedBookingsReply>([](Lifetime life, ReplyOk<UntreatedBookingsReply> ok, GetNetData::Fail fail) {
-                                        BookingEndpoints::untreatedBookings(life, ok, fail);
-                                    })
+        const QJsonArray bookings = AppFixture::askRaw<UntreatedBookingsReply>(
+                                        [](Lifetime life, ReplyOk<UntreatedBookingsReply> ok, GetNetData::Fail fail) {
+                                            BookingEndpoints::untreatedBookings(life, ok, fail);
+                                        })
                                         .value("resultlist")
                                         .toArray();
         for (const QJsonValue& entry : bookings) {
             const qint64 id = entry.toObject().value("oid").toVariant().toLongLong();
-            const QJsonObject description =
-                AppFixture::askRaw<BookingDescriptionReply>([id](Lifetime life, ReplyOk<BookingDescriptionReply> ok, GetNetData::Fail fail) {
+            const QJsonObject description = AppFixture::askRaw<BookingDescriptionReply>(
+                [id](Lifetime life, ReplyOk<BookingDescriptionReply> ok, GetNetData::Fail fail) {
                     BookingEndpoints::bookingDescription(id, life, ok, fail);
                 });
             if (!description.value("picturelist").toArray().isEmpty())

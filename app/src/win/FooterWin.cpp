@@ -128,10 +128,11 @@ void FooterWin::press(int page)
 
 void FooterWin::requestCounts()
 {
-    Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, lifetime(), [this](const NotificationReply& reply) {
-        messageNum = reply.newMessageCount;
-        newBookingNum = reply.newBookingCount;
-    });
+    Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, lifetime(),
+                                  [this](const NotificationReply& reply) {
+                                      messageNum = reply.newMessageCount;
+                                      newBookingNum = reply.newBookingCount;
+                                  });
 }
 
 void FooterWin::showBadge(const Badge& badge, int count)

@@ -79,13 +79,14 @@ public:
     static QJsonObject askRaw(const std::function<void(Lifetime, ReplyOk<Reply>, GetNetData::Fail)>& send)
     {
         return rawAnswer([&send](Lifetime life, const std::function<void()>& ok, const GetNetData::Fail& fail) {
-            send(life, [ok](const Reply&) { ok(); }, fail);
+            send(
+                life, [ok](const Reply&) { ok(); }, fail);
         });
     }
     // Sends through `send`, whose `ok` runs on success, and waits; the reply as the server sent it,
     // an empty object when the request failed.
-    static QJsonObject rawAnswer(
-        const std::function<void(Lifetime, const std::function<void()>& ok, const GetNetData::Fail&)>& send);
+    static QJsonObject
+    rawAnswer(const std::function<void(Lifetime, const std::function<void()>& ok, const GetNetData::Fail&)>& send);
     // Saves the window as DIR/name when TSR_SCREENSHOT_DIR is set (pictures for the README).
     void saveScreenshot(const QString& name);
 

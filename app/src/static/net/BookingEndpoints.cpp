@@ -27,14 +27,14 @@ void BookingEndpoints::scheduleList(Lifetime context, ReplyOk<ScheduleListReply>
 
 void BookingEndpoints::bookingDetail(qint64 oid, Lifetime context, ReplyOk<BookingDetailReply> ok, Fail fail)
 {
-    post(GlobalConstant::nDoctorBookingDetailsURL, FormFields().add(QStringLiteral("oid"), oid), context, parsedInto(std::move(ok)),
-         std::move(fail));
+    post(GlobalConstant::nDoctorBookingDetailsURL, FormFields().add(QStringLiteral("oid"), oid), context,
+         parsedInto(std::move(ok)), std::move(fail));
 }
 
 void BookingEndpoints::bookingDescription(qint64 oid, Lifetime context, ReplyOk<BookingDescriptionReply> ok, Fail fail)
 {
-    post(GlobalConstant::nBookingDescriptionURL, FormFields().add(QStringLiteral("oid"), oid), context, parsedInto(std::move(ok)),
-         std::move(fail));
+    post(GlobalConstant::nBookingDescriptionURL, FormFields().add(QStringLiteral("oid"), oid), context,
+         parsedInto(std::move(ok)), std::move(fail));
 }
 
 void BookingEndpoints::bookingBackup(qint64 oid, Lifetime context, ReplyOk<BookingBackupReply> ok, Fail fail)
@@ -43,7 +43,8 @@ void BookingEndpoints::bookingBackup(qint64 oid, Lifetime context, ReplyOk<Booki
          parsedInto(std::move(ok)), std::move(fail));
 }
 
-void BookingEndpoints::saveBookingBackup(qint64 oid, const QString& content, Lifetime context, ReplyOk<AcceptedReply> ok, Fail fail)
+void BookingEndpoints::saveBookingBackup(qint64 oid, const QString& content, Lifetime context,
+                                         ReplyOk<AcceptedReply> ok, Fail fail)
 {
     const FormFields fields = R::doctorForm().add(QStringLiteral("oid"), oid).add(QStringLiteral("content"), content);
     post(GlobalConstant::nSaveBookingBackupURL, fields, context, parsedInto(std::move(ok)), std::move(fail));
@@ -52,7 +53,8 @@ void BookingEndpoints::saveBookingBackup(qint64 oid, const QString& content, Lif
 void BookingEndpoints::addSchedule(const ScheduleFields& slot, Lifetime context, ReplyOk<AcceptedReply> ok, Fail fail)
 {
     FormFields fields = R::doctorForm();
-    post(GlobalConstant::nAddBookingScheduleURL, addSlot(fields, slot), context, parsedInto(std::move(ok)), std::move(fail));
+    post(GlobalConstant::nAddBookingScheduleURL, addSlot(fields, slot), context, parsedInto(std::move(ok)),
+         std::move(fail));
 }
 
 void BookingEndpoints::scheduleDetail(qint64 sid, Lifetime context, ReplyOk<ScheduleDetailReply> ok, Fail fail)
@@ -61,10 +63,12 @@ void BookingEndpoints::scheduleDetail(qint64 sid, Lifetime context, ReplyOk<Sche
          parsedInto(std::move(ok)), std::move(fail));
 }
 
-void BookingEndpoints::modifySchedule(qint64 sid, const ScheduleFields& slot, Lifetime context, ReplyOk<AcceptedReply> ok, Fail fail)
+void BookingEndpoints::modifySchedule(qint64 sid, const ScheduleFields& slot, Lifetime context,
+                                      ReplyOk<AcceptedReply> ok, Fail fail)
 {
     FormFields fields = R::doctorForm().add(QStringLiteral("sid"), sid);
-    post(GlobalConstant::nModifyBookingScheduleURL, addSlot(fields, slot), context, parsedInto(std::move(ok)), std::move(fail));
+    post(GlobalConstant::nModifyBookingScheduleURL, addSlot(fields, slot), context, parsedInto(std::move(ok)),
+         std::move(fail));
 }
 
 void BookingEndpoints::deleteSchedule(qint64 sid, Lifetime context, ReplyOk<AcceptedReply> ok, Fail fail)

@@ -35,13 +35,15 @@ public:
     // doctor_booking_backup.php: the saved pre-diagnosis memo.
     static void bookingBackup(qint64 oid, Lifetime context, ReplyOk<BookingBackupReply> ok, Fail fail = {});
     // save_booking_backup.php
-    static void saveBookingBackup(qint64 oid, const QString& content, Lifetime context, ReplyOk<AcceptedReply> ok, Fail fail = {});
+    static void saveBookingBackup(qint64 oid, const QString& content, Lifetime context, ReplyOk<AcceptedReply> ok,
+                                  Fail fail = {});
     // add_booking_schedule.php
     static void addSchedule(const ScheduleFields& slot, Lifetime context, ReplyOk<AcceptedReply> ok, Fail fail = {});
     // doctor_schedule_detail.php
     static void scheduleDetail(qint64 sid, Lifetime context, ReplyOk<ScheduleDetailReply> ok, Fail fail = {});
     // modify_booking_schedule.php
-    static void modifySchedule(qint64 sid, const ScheduleFields& slot, Lifetime context, ReplyOk<AcceptedReply> ok, Fail fail = {});
+    static void modifySchedule(qint64 sid, const ScheduleFields& slot, Lifetime context, ReplyOk<AcceptedReply> ok,
+                               Fail fail = {});
     // delete_booking_schedule.php
     static void deleteSchedule(qint64 sid, Lifetime context, ReplyOk<AcceptedReply> ok, Fail fail = {});
 

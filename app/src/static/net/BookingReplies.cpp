@@ -76,7 +76,8 @@ BookingDetailReply BookingDetailReply::parse(const QJsonObject& reply)
 
 SymptomPicture SymptomPicture::parse(const QJsonObject& entry)
 {
-    return {M::textOf(entry, QStringLiteral("url")).value_or(QString()), M::idOf(entry, QStringLiteral("pid")).value_or(QString())};
+    return {M::textOf(entry, QStringLiteral("url")).value_or(QString()),
+            M::idOf(entry, QStringLiteral("pid")).value_or(QString())};
 }
 
 BookingDescriptionReply BookingDescriptionReply::parse(const QJsonObject& reply)

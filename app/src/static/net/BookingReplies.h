@@ -12,7 +12,7 @@
 
 // One untreated booking of doctor_booking_search.php.
 struct BookingRow {
-    QString start, end; // "yyyy-mm-dd hh:mm:ss", text only
+    QString start, end;   // "yyyy-mm-dd hh:mm:ss", text only
     qint64 bookingId = 0; // `oid`; 0 without one
     QString price;
     QString patientName;
@@ -30,7 +30,7 @@ struct UntreatedBookingsReply {
 
 // One slot of doctor_schedule_list.php, with its booking if any.
 struct SlotRow {
-    QString date; // "yyyy-mm-dd", text only
+    QString date;         // "yyyy-mm-dd", text only
     qint64 bookingId = 0; // `bid`; 0 for a slot nobody booked
     QString schedule, price, patientName;
     std::optional<int> state; // `status` as a number or its text

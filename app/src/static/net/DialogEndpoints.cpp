@@ -18,8 +18,8 @@ void DialogEndpoints::messageHistoryOlder(const QString& uid, const QDateTime& b
     history(fields, Overlay::Show, context, std::move(ok), std::move(fail));
 }
 
-void DialogEndpoints::messageHistoryNewer(const QString& uid, const QDateTime& after, Lifetime context, ReplyOk<MessageHistoryReply> ok,
-                                          Fail fail)
+void DialogEndpoints::messageHistoryNewer(const QString& uid, const QDateTime& after, Lifetime context,
+                                          ReplyOk<MessageHistoryReply> ok, Fail fail)
 {
     const FormFields fields = FormFields()
                                   .add(QStringLiteral("uid"), uid)
@@ -31,22 +31,26 @@ void DialogEndpoints::messageHistoryNewer(const QString& uid, const QDateTime& a
     history(fields, Overlay::Hide, context, std::move(ok), std::move(fail));
 }
 
-void DialogEndpoints::addMessageText(const QString& uid, const QString& text, Lifetime context, ReplyOk<AcceptedReply> ok, Fail fail)
+void DialogEndpoints::addMessageText(const QString& uid, const QString& text, Lifetime context,
+                                     ReplyOk<AcceptedReply> ok, Fail fail)
 {
     const FormFields fields = FormFields()
                                   .add(QStringLiteral("uid"), uid)
                                   .add(QStringLiteral("did"), R::doctorId())
                                   .add(QStringLiteral("direction"), R::DIRECTION_DOCTOR)
                                   .add(QStringLiteral("text"), text);
-    R::post(GlobalConstant::nMessageTextSaveURL, fields, Overlay::Show, context, parsedInto(std::move(ok)), std::move(fail));
+    R::post(GlobalConstant::nMessageTextSaveURL, fields, Overlay::Show, context, parsedInto(std::move(ok)),
+            std::move(fail));
 }
 
-void DialogEndpoints::addMessageVoice(const QString& uid, const QByteArray& mp3, Lifetime context, ReplyOk<AcceptedReply> ok, Fail fail)
+void DialogEndpoints::addMessageVoice(const QString& uid, const QByteArray& mp3, Lifetime context,
+                                      ReplyOk<AcceptedReply> ok, Fail fail)
 {
     upload(GlobalConstant::nMessageVoiceSaveURL, uid, mp3, context, std::move(ok), std::move(fail));
 }
 
-void DialogEndpoints::addMessagePicture(const QString& uid, const QByteArray& jpeg, Lifetime context, ReplyOk<AcceptedReply> ok, Fail fail)
+void DialogEndpoints::addMessagePicture(const QString& uid, const QByteArray& jpeg, Lifetime context,
+                                        ReplyOk<AcceptedReply> ok, Fail fail)
 {
     upload(GlobalConstant::nMessagePictureSaveURL, uid, jpeg, context, std::move(ok), std::move(fail));
 }
@@ -54,7 +58,8 @@ void DialogEndpoints::addMessagePicture(const QString& uid, const QByteArray& jp
 void DialogEndpoints::history(const FormFields& fields, Overlay overlay, Lifetime context,
                               ReplyOk<MessageHistoryReply> ok, Fail fail)
 {
-    R::post(R::withRandom(GlobalConstant::nDialogListURL), fields, overlay, context, parsedInto(std::move(ok)), std::move(fail));
+    R::post(R::withRandom(GlobalConstant::nDialogListURL), fields, overlay, context, parsedInto(std::move(ok)),
+            std::move(fail));
 }
 
 void DialogEndpoints::upload(const QString& url, const QString& uid, const QByteArray& body, Lifetime context,

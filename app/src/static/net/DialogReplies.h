@@ -15,8 +15,8 @@ struct DialogMessage {
     QString name;
     QString photo; // an address, text only
     QString content;
-    QString datetime; // "yyyy-mm-dd hh:mm:ss" on the server's clock
-    int type = 0;     // `type` as a number or its text; 0 otherwise
+    QString datetime;        // "yyyy-mm-dd hh:mm:ss" on the server's clock
+    int type = 0;            // `type` as a number or its text; 0 otherwise
     bool fromDoctor = false; // a true `from`: the doctor wrote it
 
     static DialogMessage parse(const QJsonObject& entry);

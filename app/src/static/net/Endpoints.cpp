@@ -11,8 +11,8 @@ void Endpoints::opening(Lifetime context, ReplyOk<OpeningReply> ok, Fail fail)
             std::move(fail));
 }
 
-void Endpoints::doctorLogin(const QString& user, const QString& password, Lifetime context,
-                            ReplyOk<LoginReply> ok, Fail fail)
+void Endpoints::doctorLogin(const QString& user, const QString& password, Lifetime context, ReplyOk<LoginReply> ok,
+                            Fail fail)
 {
     FormFields fields;
     fields.add(QStringLiteral("user"), user)
@@ -36,10 +36,12 @@ void Endpoints::doctorNotification(NotificationFrom from, Lifetime context, Repl
     FormFields fields = R::doctorForm();
     if (from == NotificationFrom::Home)
         R::addSource(fields);
-    R::post(GlobalConstant::nDoctorNotificationURL, fields, Overlay::Hide, context, parsedInto(std::move(ok)), std::move(fail));
+    R::post(GlobalConstant::nDoctorNotificationURL, fields, Overlay::Hide, context, parsedInto(std::move(ok)),
+            std::move(fail));
 }
 
 void Endpoints::doctorRanking(Lifetime context, ReplyOk<RankingReply> ok, Fail fail)
 {
-    R::post(GlobalConstant::nDoctorRankURL, R::doctorForm(), Overlay::Hide, context, parsedInto(std::move(ok)), std::move(fail));
+    R::post(GlobalConstant::nDoctorRankURL, R::doctorForm(), Overlay::Hide, context, parsedInto(std::move(ok)),
+            std::move(fail));
 }

@@ -26,9 +26,11 @@ public:
     static void doctorLogin(const QString& user, const QString& password, Lifetime context, ReplyOk<LoginReply> ok,
                             Fail fail = {});
     // doctor_info.php: the doctor's profile; asked again in the background without overlay.
-    static void doctorInfo(Lifetime context, ReplyOk<DoctorInfoReply> ok, Fail fail = {}, Overlay overlay = Overlay::Show);
+    static void doctorInfo(Lifetime context, ReplyOk<DoctorInfoReply> ok, Fail fail = {},
+                           Overlay overlay = Overlay::Show);
     // doctor_notification.php, without overlay (polled).
-    static void doctorNotification(NotificationFrom from, Lifetime context, ReplyOk<NotificationReply> ok, Fail fail = {});
+    static void doctorNotification(NotificationFrom from, Lifetime context, ReplyOk<NotificationReply> ok,
+                                   Fail fail = {});
     // doctor_ranking.php, without overlay.
     static void doctorRanking(Lifetime context, ReplyOk<RankingReply> ok, Fail fail = {});
 };

@@ -17,7 +17,8 @@ void AllBookingDataList::getAllBookingDataListFromNet()
 
 void AllBookingDataList::request(Lifetime context, std::function<void(const Rows&)> ok)
 {
-    BookingEndpoints::scheduleList(context, [ok = std::move(ok)](const ScheduleListReply& reply) { ok(rowsOf(reply.rows, &rowOf)); });
+    BookingEndpoints::scheduleList(
+        context, [ok = std::move(ok)](const ScheduleListReply& reply) { ok(rowsOf(reply.rows, &rowOf)); });
 }
 
 BookingDataList::Row AllBookingDataList::rowOf(const SlotRow& entry)

@@ -15,7 +15,6 @@
 #include "win/content/PageWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
-
 namespace {
 
 constexpr int MESSAGE = 0, NEW_BOOKING = 1, QUEUED_BOOKING = 2, BLOOD_PRESSURE = 3;

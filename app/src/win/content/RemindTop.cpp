@@ -102,8 +102,7 @@ void RemindTop::requestProfile()
         });
 }
 
-template <class Reply>
-void RemindTop::askOnce(bool RemindTop::*inFlight, const Send<Reply>& send, ReplyOk<Reply> done)
+template <class Reply> void RemindTop::askOnce(bool RemindTop::*inFlight, const Send<Reply>& send, ReplyOk<Reply> done)
 {
     if (this->*inFlight)
         return;

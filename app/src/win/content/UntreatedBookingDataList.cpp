@@ -36,7 +36,8 @@ QString UntreatedBookingDataList::timeText(const QString& start, const QString& 
 
 void UntreatedBookingDataList::request(Lifetime context, std::function<void(const Rows&)> ok)
 {
-    BookingEndpoints::untreatedBookings(context, [ok = std::move(ok)](const UntreatedBookingsReply& reply) { ok(rowsOf(reply.rows, &rowOf)); });
+    BookingEndpoints::untreatedBookings(
+        context, [ok = std::move(ok)](const UntreatedBookingsReply& reply) { ok(rowsOf(reply.rows, &rowOf)); });
 }
 
 BookingDataList::Row UntreatedBookingDataList::rowOf(const BookingRow& entry)

@@ -38,8 +38,8 @@ void EditScheduleWin::save()
 {
     send(
         [this](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
-            BookingEndpoints::modifySchedule(m_sid.toLongLong(), m_form->texts(), context,
-                                             acceptedInto(std::move(ok)), std::move(fail));
+            BookingEndpoints::modifySchedule(m_sid.toLongLong(), m_form->texts(), context, acceptedInto(std::move(ok)),
+                                             std::move(fail));
         },
         QStringLiteral("修改成功"));
 }
@@ -48,8 +48,7 @@ void EditScheduleWin::deleteSlot()
 {
     askDelete(
         [this](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
-            BookingEndpoints::deleteSchedule(m_sid.toLongLong(), context, acceptedInto(std::move(ok)),
-                                             std::move(fail));
+            BookingEndpoints::deleteSchedule(m_sid.toLongLong(), context, acceptedInto(std::move(ok)), std::move(fail));
         },
         QStringLiteral("删除成功"));
 }

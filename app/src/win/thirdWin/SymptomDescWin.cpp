@@ -10,7 +10,6 @@
 #include "static/net/BookingEndpoints.h"
 #include "static/theme/Theme.h"
 
-
 namespace {
 
 constexpr double STRIP_X = Theme::Margin;
@@ -34,7 +33,8 @@ SymptomDescWin::SymptomDescWin(qint64 oid) : SubScreenWin(QStringLiteral("症状
 {
     buildStrip();
     buildText();
-    BookingEndpoints::bookingDescription(m_oid, lifetime(), [this](const BookingDescriptionReply& reply) { show(reply); });
+    BookingEndpoints::bookingDescription(m_oid, lifetime(),
+                                         [this](const BookingDescriptionReply& reply) { show(reply); });
 }
 
 void SymptomDescWin::buildStrip()
