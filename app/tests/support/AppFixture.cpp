@@ -118,13 +118,8 @@ bool AppFixture::settled(int ms)
 
 QJsonObject AppFixture::ask(const std::function<void(Lifetime, GetNetData::Ok, GetNetData::Fail)>& send)
 {
-    QJsonObject answer;
-    bool done = false;
-    const QObject asker;
-    send(
-        &asker, [&](const QJsonObject& reply) { answer = reply, done = true; }, [&] { done = true; });
-    waitFor([&] { return done; });
-    return answer;
+    // The raw callback is the typed one of the reply as it came.
+    return ask<QJsonObject>(send).value_or(QJsonObject());
 }
 
 QJsonObject AppFixture::rawAnswer(
@@ -135,15 +130,27 @@ QJsonObject AppFixture::rawAnswer(
     auto* http = qobject_cast<RecordingHttp*>(Http::instance());
     Q_ASSERT(http); // the fixture's transport
     http->watchNext([body](const QByteArray& text) { *body = text; });
-    bool done = false;
     bool accepted = false;
-    const QObject asker;
-    send(
-        &asker, [&] { accepted = done = true; }, [&] { done = true; });
-    // The transfer starts inside `send`: the watch is taken or not needed.
-    http->watchNext({});
-    waitFor([&] { return done; });
+    askUntilDone([&](Lifetime life, const std::function<void()>& done) {
+        send(
+            life,
+            [&accepted, done] {
+                accepted = true;
+                done();
+            },
+            done);
+        // The transfer starts inside `send`: the watch is taken or not needed.
+        http->watchNext({});
+    });
     return accepted ? QJsonDocument::fromJson(*body).object() : QJsonObject();
+}
+
+void AppFixture::askUntilDone(const std::function<void(Lifetime, const std::function<void()>& done)>& send)
+{
+    bool finished = false;
+    const QObject asker;
+    send(&asker, [&finished] { finished = true; });
+    waitFor([&] { return finished; });
 }
 
 void AppFixture::saveScreenshot(const QString& name)

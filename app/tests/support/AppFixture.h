@@ -66,11 +66,15 @@ public:
     static std::optional<Reply> ask(const std::function<void(Lifetime, ReplyOk<Reply>, GetNetData::Fail)>& send)
     {
         std::optional<Reply> answer;
-        bool done = false;
-        const QObject asker;
-        send(
-            &asker, [&](const Reply& reply) { answer = reply, done = true; }, [&] { done = true; });
-        waitFor([&] { return done; });
+        askUntilDone([&](Lifetime life, const std::function<void()>& done) {
+            send(
+                life,
+                [&answer, done](const Reply& reply) {
+                    answer = reply;
+                    done();
+                },
+                done);
+        });
         return answer;
     }
     // Sends one request of a typed endpoint through `send` and waits for its answer: the reply as
@@ -91,6 +95,9 @@ public:
     void saveScreenshot(const QString& name);
 
 private:
+    // Runs `send` with a lifetime that lasts until `send`'s callback `done` runs or the wait of
+    // waitFor ends; callbacks tied to it are silent after that.
+    static void askUntilDone(const std::function<void(Lifetime, const std::function<void()>& done)>& send);
     void prepareFrame();
 
     std::unique_ptr<ManualScheduler> m_clock;

@@ -1,5 +1,6 @@
 #include "BookingReplies.h"
 
+#include "ReplyFields.h"
 #include "ReplyMember.h"
 
 #include <QJsonArray>
@@ -29,8 +30,7 @@ BookingRow BookingRow::parse(const QJsonObject& entry)
     r.start = M::textOf(entry, QStringLiteral("datetime")).value_or(QString());
     r.end = M::textOf(entry, QStringLiteral("endtime")).value_or(QString());
     r.bookingId = M::idOf(entry, QStringLiteral("oid")).value_or(QString()).toLongLong();
-    r.price = M::shownOrEmpty(entry, QStringLiteral("price"));
-    r.patientName = M::shownOrEmpty(entry, QStringLiteral("username"));
+    ReplyFields::setShown(r, entry, {{&BookingRow::price, "price"}, {&BookingRow::patientName, "username"}});
     return r;
 }
 
@@ -44,9 +44,8 @@ SlotRow SlotRow::parse(const QJsonObject& entry)
     SlotRow r;
     r.date = M::textOf(entry, QStringLiteral("date")).value_or(QString());
     r.bookingId = M::idOf(entry, QStringLiteral("bid")).value_or(QString()).toLongLong();
-    r.schedule = M::shownOrEmpty(entry, QStringLiteral("schedule"));
-    r.price = M::shownOrEmpty(entry, QStringLiteral("price"));
-    r.patientName = M::shownOrEmpty(entry, QStringLiteral("name"));
+    ReplyFields::setShown(
+        r, entry, {{&SlotRow::schedule, "schedule"}, {&SlotRow::price, "price"}, {&SlotRow::patientName, "name"}});
     bool isState = false;
     const int state = M::shownOrEmpty(entry, QStringLiteral("status")).toInt(&isState);
     if (isState)
@@ -69,8 +68,8 @@ BookingDetailReply BookingDetailReply::parse(const QJsonObject& reply)
     r.dateTime = M::textOf(reply, QStringLiteral("datetime")).value_or(QString());
     r.duration = M::shownOf(reply, QStringLiteral("duration"));
     r.price = M::shownOf(reply, QStringLiteral("price"));
-    r.remark = M::shownOrEmpty(reply, QStringLiteral("remark"));
-    r.patientName = M::shownOrEmpty(reply, QStringLiteral("username"));
+    ReplyFields::setShown(r, reply,
+                          {{&BookingDetailReply::remark, "remark"}, {&BookingDetailReply::patientName, "username"}});
     return r;
 }
 
@@ -96,6 +95,13 @@ BookingBackupReply BookingBackupReply::parse(const QJsonObject& reply)
 
 ScheduleDetailReply ScheduleDetailReply::parse(const QJsonObject& reply)
 {
-    const auto shown = [&reply](const char* key) { return M::shownOrEmpty(reply, QLatin1String(key)); };
-    return {shown("date"), shown("begintime"), shown("duration"), shown("price"), shown("remark")};
+    using S = ScheduleDetailReply;
+    S r;
+    ReplyFields::setShown(r, reply,
+                          {{&S::date, "date"},
+                           {&S::begintime, "begintime"},
+                           {&S::duration, "duration"},
+                           {&S::price, "price"},
+                           {&S::remark, "remark"}});
+    return r;
 }

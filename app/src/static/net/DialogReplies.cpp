@@ -1,5 +1,6 @@
 #include "DialogReplies.h"
 
+#include "ReplyFields.h"
 #include "ReplyMember.h"
 #include "static/GetNetData.h"
 
@@ -11,10 +12,10 @@ DialogMessage DialogMessage::parse(const QJsonObject& entry)
 {
     DialogMessage m;
     m.id = M::idOf(entry, QStringLiteral("id")).value_or(QString());
-    m.name = M::shownOrEmpty(entry, QStringLiteral("name"));
     m.photo = M::textOf(entry, QStringLiteral("photo")).value_or(QString());
-    m.content = M::shownOrEmpty(entry, QStringLiteral("content"));
-    m.datetime = M::shownOrEmpty(entry, QStringLiteral("datetime"));
+    ReplyFields::setShown(
+        m, entry,
+        {{&DialogMessage::name, "name"}, {&DialogMessage::content, "content"}, {&DialogMessage::datetime, "datetime"}});
     bool known = false;
     const int type = M::shownOrEmpty(entry, QStringLiteral("type")).toInt(&known);
     m.type = known ? type : 0;
