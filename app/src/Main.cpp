@@ -10,7 +10,6 @@
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "static/net/Endpoints.h"
-#include "static/net/ReplyMember.h"
 #include "system/Application.h"
 #include "system/SystemBrowser.h"
 #include "time/Timer.h"
@@ -27,11 +26,6 @@ namespace {
 const QString UPDATE_QUESTION = QStringLiteral("发现新版本可以升级，请点击确认下载新版本，或点击取消继续使用");
 const QString OPENING_FAILED = QStringLiteral("初始化失败，请点击确定重新启动");
 const QString DOWNLOAD_LINK_FAILED = QStringLiteral("无法打开下载链接");
-
-QString shown(const QJsonObject& reply, const QString& key)
-{
-    return ReplyMember::shownOrEmpty(reply, key);
-}
 
 } // namespace
 
@@ -64,18 +58,18 @@ Main::~Main()
 void Main::sendOpeningRequest()
 {
     Endpoints::opening(
-        this, [this](const QJsonObject& reply) { onOpeningReply(reply); }, [this] { onOpeningFailed(); });
+        this, [this](const OpeningReply& reply) { onOpeningReply(reply); }, [this] { onOpeningFailed(); });
 }
 
-void Main::onOpeningReply(const QJsonObject& reply)
+void Main::onOpeningReply(const OpeningReply& reply)
 {
-    if (!GetNetData::isTrue(reply.value(QStringLiteral("isload")))) {
-        NotificationConfirmWin::show(GlobalConstant::myStage, shown(reply, QStringLiteral("server_notification")),
+    if (!reply.loads) {
+        NotificationConfirmWin::show(GlobalConstant::myStage, reply.serverNotice,
                                      [] { Application::instance()->exit(); });
         return;
     }
-    GlobalConstant::nAgreementURL = shown(reply, QStringLiteral("agreementurl"));
-    GlobalConstant::nContactUrl = shown(reply, QStringLiteral("contacturl"));
+    GlobalConstant::nAgreementURL = reply.agreementUrl;
+    GlobalConstant::nContactUrl = reply.contactUrl;
     storeSystemValues(reply);
     if (isNewerVersion(GlobalConstant::newVersion, GlobalConstant::VERSION))
         askForUpdate();
@@ -87,16 +81,15 @@ void Main::onOpeningReply(const QJsonObject& reply)
     }
 }
 
-void Main::storeSystemValues(const QJsonObject& reply)
+void Main::storeSystemValues(const OpeningReply& reply)
 {
     const bool ios = GlobalConstant::myOS == GlobalConstant::OS_IOS;
-    // A member the reply leaves out, or gives as neither text nor number, keeps its default: no source, no update.
-    if (auto source = ReplyMember::shownOf(reply, ios ? QStringLiteral("iossource") : QStringLiteral("androidsource")))
+    // What the reply leaves out, or gives as neither text nor number, keeps its default: no source, no update.
+    if (const auto& source = ios ? reply.iosSource : reply.androidSource)
         GlobalConstant::mySource = *source;
-    if (auto version =
-            ReplyMember::shownOf(reply, ios ? QStringLiteral("version_ios") : QStringLiteral("version_android")))
+    if (const auto& version = ios ? reply.iosVersion : reply.androidVersion)
         GlobalConstant::newVersion = *version;
-    GlobalConstant::downloadVersion = shown(reply, ios ? QStringLiteral("ipa") : QStringLiteral("apk"));
+    GlobalConstant::downloadVersion = ios ? reply.ipa : reply.apk;
 }
 
 void Main::askForUpdate()

@@ -2,13 +2,13 @@
 
 #include "time/Timer.h"
 
-#include <QJsonObject>
 #include <QObject>
 
 #include <functional>
 
 class ActionOpenning;
 class BackKeyEvent;
+struct OpeningReply;
 
 // The entry object: prepares the screen and the scale, shows the opening
 // screen, fetches the opening data 3 s later, offers an update when the
@@ -43,9 +43,9 @@ public:
 
 private:
     void sendOpeningRequest();
-    void onOpeningReply(const QJsonObject& reply);
+    void onOpeningReply(const OpeningReply& reply);
     void onOpeningFailed();
-    void storeSystemValues(const QJsonObject& reply);
+    void storeSystemValues(const OpeningReply& reply);
     void askForUpdate();
 
     Timer m_startTimer{this, OPENING_DELAY_MS, 1};

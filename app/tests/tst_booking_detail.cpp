@@ -443,16 +443,17 @@ private slots:
     void detailAgainstTheServer()
     {
         signInToServer();
-        const QJsonArray bookings = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-                                        BookingEndpoints::untreatedBookings(life, ok, fail);
-                                    })
+        const QJsonArray bookings = AppFixture::askRaw<UntreatedBookingsReply>(
+                                        [](Lifetime life, ReplyOk<UntreatedBookingsReply> ok, GetNetData::Fail fail) {
+                                            BookingEndpoints::untreatedBookings(life, ok, fail);
+                                        })
                                         .value("resultlist")
                                         .toArray();
         qint64 oid = 0;
         for (const QJsonValue& entry : bookings) {
             const qint64 id = entry.toObject().value("oid").toVariant().toLongLong();
-            const QJsonObject description =
-                AppFixture::ask([id](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+            const QJsonObject description = AppFixture::askRaw<BookingDescriptionReply>(
+                [id](Lifetime life, ReplyOk<BookingDescriptionReply> ok, GetNetData::Fail fail) {
                     BookingEndpoints::bookingDescription(id, life, ok, fail);
                 });
             if (description.value("picturelist").toArray().size() == 8)
@@ -504,18 +505,20 @@ private:
 
     static QString memoOf(qint64 oid)
     {
-        return AppFixture::ask([oid](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-                   BookingEndpoints::bookingBackup(oid, life, ok, fail);
-               })
+        return AppFixture::askRaw<BookingBackupReply>(
+                   [oid](Lifetime life, ReplyOk<BookingBackupReply> ok, GetNetData::Fail fail) {
+                       BookingEndpoints::bookingBackup(oid, life, ok, fail);
+                   })
             .value("content")
             .toString();
     }
 
     static qint64 bookingWithMemo()
     {
-        const QJsonArray bookings = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-                                        BookingEndpoints::untreatedBookings(life, ok, fail);
-                                    })
+        const QJsonArray bookings = AppFixture::askRaw<UntreatedBookingsReply>(
+                                        [](Lifetime life, ReplyOk<UntreatedBookingsReply> ok, GetNetData::Fail fail) {
+                                            BookingEndpoints::untreatedBookings(life, ok, fail);
+                                        })
                                         .value("resultlist")
                                         .toArray();
         for (const QJsonValue& entry : bookings) {

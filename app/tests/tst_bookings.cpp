@@ -445,14 +445,16 @@ private slots:
         QCOMPARE(schedule.fieldNames(), QStringList({"did", "amount"}));
         QCOMPARE(schedule.field("amount"), QStringLiteral("-1"));
 
-        const QJsonArray bookings = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-                                        BookingEndpoints::untreatedBookings(life, ok, fail);
-                                    })
+        const QJsonArray bookings = AppFixture::askRaw<UntreatedBookingsReply>(
+                                        [](Lifetime life, ReplyOk<UntreatedBookingsReply> ok, GetNetData::Fail fail) {
+                                            BookingEndpoints::untreatedBookings(life, ok, fail);
+                                        })
                                         .value("resultlist")
                                         .toArray();
-        const QJsonArray slotEntries = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-                                           BookingEndpoints::scheduleList(life, ok, fail);
-                                       })
+        const QJsonArray slotEntries = AppFixture::askRaw<ScheduleListReply>(
+                                           [](Lifetime life, ReplyOk<ScheduleListReply> ok, GetNetData::Fail fail) {
+                                               BookingEndpoints::scheduleList(life, ok, fail);
+                                           })
                                            .value("resultlist")
                                            .toArray();
         QVERIFY(!bookings.isEmpty());

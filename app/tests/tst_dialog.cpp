@@ -198,7 +198,8 @@ private slots:
         QFETCH(QList<int>, shown);
         startDemo();
         for (int i = 0; i < seeded; ++i)
-            QVERIFY(!AppFixture::ask([&](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+            QVERIFY(!AppFixture::askRaw<AcceptedReply>([&](Lifetime life, ReplyOk<AcceptedReply> ok,
+                                                           GetNetData::Fail fail) {
                          DialogEndpoints::addMessageText(uid, QStringLiteral("第%1条").arg(i + 1), life, ok, fail);
                      }).isEmpty());
         m_server->clearJournal();

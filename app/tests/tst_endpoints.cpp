@@ -1,6 +1,5 @@
 #include "AppFixture.h"
 #include "DataServerProcess.h"
-#include "ServerReplies.h"
 
 #include "display/Label.h"
 #include "loading/LoadingInfoMC.h"
@@ -15,13 +14,21 @@
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QtTest>
 
 #include <optional>
 
 using Pairs = DataServerProcess::Pairs;
-using Ok = GetNetData::Ok;
 using Fail = GetNetData::Fail;
+
+// The success callback of any endpoint, whatever its reply type: the test reads
+// the reply as the transport received it.
+struct Landed {
+    std::function<void()> run;
+    template <class Reply> void operator()(const Reply&) const { run(); }
+};
+using Ok = Landed;
 using Call = std::function<void(Lifetime, Ok, Fail)>;
 using Kind = ColumnEndpoints::PostKind;
 Q_DECLARE_METATYPE(Call)
@@ -92,22 +99,6 @@ qint64 idOf(const QJsonValue& value)
     return value.isString() ? value.toString().toLongLong() : value.toInteger();
 }
 
-// A call of an endpoint that hands over its parsed reply, as one that reports
-// success with an empty reply.
-template <class Reply> Call parsed(std::function<void(Lifetime, ReplyOk<Reply>, Fail)> call)
-{
-    return [call = std::move(call)](Lifetime life, Ok ok, Fail fail) {
-        call(
-            life, [ok](const Reply&) { ok({}); }, fail);
-    };
-}
-
-// The same script's reply as the server sends it (ServerReplies), as a call.
-Call asServerSends(std::function<QJsonObject()> ask)
-{
-    return [ask = std::move(ask)](Lifetime, Ok ok, Fail) { ok(ask()); };
-}
-
 } // namespace
 
 class TestEndpoints : public QObject {
@@ -119,8 +110,6 @@ class TestEndpoints : public QObject {
         QString script;
         Pairs fields;
         QStringList members;
-        // For endpoints that parse their reply: the reply whose members are checked.
-        Call raw = {};
         bool overlay = true;
         QString method = QStringLiteral("POST");
         Pairs query;
@@ -139,13 +128,15 @@ class TestEndpoints : public QObject {
     std::shared_ptr<Outcome> roundTrip(const Call& call)
     {
         auto outcome = std::make_shared<Outcome>();
-        call(
-            this,
-            [outcome](const QJsonObject& reply) {
-                outcome->reply = reply;
-                outcome->finished = true;
-            },
-            [outcome] { outcome->finished = true; });
+        auto body = std::make_shared<QByteArray>();
+        m_app->http().watchNext([body](const QByteArray& text) { *body = text; });
+        call(this, Landed{[outcome, body] {
+                 outcome->reply = QJsonDocument::fromJson(*body).object();
+                 outcome->finished = true;
+             }},
+             [outcome] { outcome->finished = true; });
+        // The transfer starts inside `call`.
+        m_app->http().watchNext({});
         if (!AppFixture::waitFor([&] { return outcome->finished; }))
             m_app->clock().advance(GetNetData::TIMEOUT_MS);
         return outcome;
@@ -188,7 +179,7 @@ class TestEndpoints : public QObject {
     static void addRow(const Row& row)
     {
         QTest::newRow(row.name) << row.call << row.script << row.method << row.query << row.random << row.fields
-                                << row.overlay << row.members << row.raw;
+                                << row.overlay << row.members;
     }
 
     void signIn()
@@ -214,16 +205,17 @@ class TestEndpoints : public QObject {
         m_sid =
             firstRowId([](Lifetime life, Ok ok, Fail fail) { B::scheduleList(life, ok, fail); }, QStringLiteral("sid"),
                        [](const QJsonObject& row) { return idOf(row.value(QStringLiteral("bid"))) <= 0; });
-        m_tab = firstRowId(asServerSends([] { return ServerReplies::tabList(); }), QStringLiteral("id"));
-        m_qid =
-            firstRowId(asServerSends([this] { return ServerReplies::questionList(m_tab, 1); }), QStringLiteral("qid"));
-        m_patient =
-            text(firstRowId(asServerSends([] { return ServerReplies::doctorMessage(); }), QStringLiteral("uid")));
-        m_blog = firstRowId(asServerSends([] { return ServerReplies::articleList(Kind::Blog); }), QStringLiteral("id"));
-        m_sound =
-            firstRowId(asServerSends([] { return ServerReplies::articleList(Kind::Sound); }), QStringLiteral("id"));
-        m_video =
-            firstRowId(asServerSends([] { return ServerReplies::articleList(Kind::Video); }), QStringLiteral("id"));
+        m_tab = firstRowId([](Lifetime life, Ok ok, Fail fail) { C::tabList(life, ok, fail); }, QStringLiteral("id"));
+        m_qid = firstRowId([tab = m_tab](Lifetime life, Ok ok, Fail fail) { C::questionList(tab, 1, life, ok, fail); },
+                           QStringLiteral("qid"));
+        m_patient = text(firstRowId([](Lifetime life, Ok ok, Fail fail) { C::doctorMessage(life, ok, fail); },
+                                    QStringLiteral("uid")));
+        m_blog = firstRowId([](Lifetime life, Ok ok, Fail fail) { P::articleList(Kind::Blog, life, ok, fail); },
+                            QStringLiteral("id"));
+        m_sound = firstRowId([](Lifetime life, Ok ok, Fail fail) { P::articleList(Kind::Sound, life, ok, fail); },
+                             QStringLiteral("id"));
+        m_video = firstRowId([](Lifetime life, Ok ok, Fail fail) { P::articleList(Kind::Video, life, ok, fail); },
+                             QStringLiteral("id"));
         QVERIFY2(m_oid && m_sid && m_tab && m_qid && m_patient != "0" && m_blog && m_sound && m_video,
                  "the seeded data lacks a booking, slot, tab, question, patient or post of each kind");
     }
@@ -360,26 +352,20 @@ class TestEndpoints : public QObject {
         const qint64 tab = m_tab;
         const qint64 qid = m_qid;
         addRow({.name = "doctor_message.php",
-                .call = parsed<ConsultReplies::PatientList>(
-                    [](Lifetime life, auto ok, Fail fail) { C::doctorMessage(life, ok, fail); }),
+                .call = [](Lifetime life, Ok ok, Fail fail) { C::doctorMessage(life, ok, fail); },
                 .script = "doctor_message.php",
                 .fields = {{"did", m_did}, {"amount", "-1"}},
                 .members = {"resultlist[].uid", "resultlist[].name", "resultlist[].photo", "resultlist[].lasttime",
-                            "resultlist[].nexttime", "resultlist[].isnew"},
-                .raw = asServerSends([] { return ServerReplies::doctorMessage(); })});
+                            "resultlist[].nexttime", "resultlist[].isnew"}});
         addRow({.name = "tab_list.php",
-                .call = parsed<ConsultReplies::TabList>(
-                    [](Lifetime life, auto ok, Fail fail) { C::tabList(life, ok, fail); }),
+                .call = [](Lifetime life, Ok ok, Fail fail) { C::tabList(life, ok, fail); },
                 .script = "tab_list.php",
-                .members = {"resultlist[].tabname", "resultlist[].id"},
-                .raw = asServerSends([] { return ServerReplies::tabList(); })});
+                .members = {"resultlist[].tabname", "resultlist[].id"}});
         addRow({.name = "question_list.php",
-                .call = parsed<ConsultReplies::QuestionPage>(
-                    [tab](Lifetime life, auto ok, Fail fail) { C::questionList(tab, 1, life, ok, fail); }),
+                .call = [tab](Lifetime life, Ok ok, Fail fail) { C::questionList(tab, 1, life, ok, fail); },
                 .script = "question_list.php",
                 .fields = {{"uid", ""}, {"doctorid", ""}, {"tabid", text(tab)}, {"page", "1"}, {"amount", "20"}},
                 .members = {"resultlist[].qid", "resultlist[].title", "resultlist[].datetime"},
-                .raw = asServerSends([tab] { return ServerReplies::questionList(tab, 1); }),
                 .overlay = false});
         addRow({.name = "doctor_question_answer.php",
                 .call = [qid](Lifetime life, Ok ok,
@@ -387,14 +373,12 @@ class TestEndpoints : public QObject {
                 .script = "doctor_question_answer.php",
                 .fields = {{"did", m_did}, {"qid", text(qid)}, {"answer", "多喝水 & 按时服药"}}});
         addRow({.name = "question_details.php",
-                .call = parsed<ConsultReplies::QuestionDetails>(
-                    [qid](Lifetime life, auto ok, Fail fail) { C::questionDetails(qid, life, ok, fail); }),
+                .call = [qid](Lifetime life, Ok ok, Fail fail) { C::questionDetails(qid, life, ok, fail); },
                 .script = "question_details.php",
                 .fields = {{"id", text(qid)}, {"uid", ""}},
                 .members = {"title", "datetime", "tabname", "content", "answerlist[].isdoctor", "answerlist[].aid",
                             "answerlist[].uid", "answerlist[].name", "answerlist[].photo", "answerlist[].answer",
-                            "answerlist[].datetime"},
-                .raw = asServerSends([qid] { return ServerReplies::questionDetails(qid); })});
+                            "answerlist[].datetime"}});
         addRow({.name = "add_database.php",
                 .call = [](Lifetime life, Ok ok,
                            Fail fail) { C::addDatabase("复诊提醒", "请于一周后复诊", life, ok, fail); },
@@ -470,22 +454,18 @@ class TestEndpoints : public QObject {
         const qint64 soundId = m_sound;
         const qint64 videoId = m_video;
         const Pairs did{{"did", m_did}};
-        addRow(
-            {.name = "doctor_article_list.php",
-             .call = parsed<ColumnReplies::PostList>(
-                 [](Lifetime life, auto ok, Fail fail) { P::articleList(Kind::Video, life, ok, fail); }),
-             .script = "doctor_article_list.php",
-             .fields = {{"did", m_did}, {"cid", "3"}, {"page", "1"}, {"amount", "-1"}},
-             .members = {"resultlist[].id", "resultlist[].title", "resultlist[].abstract", "resultlist[].thumb",
-                         "resultlist[].sharelink", "resultlist[].qrcode", "resultlist[].good", "resultlist[].datetime"},
-             .raw = asServerSends([] { return ServerReplies::articleList(Kind::Video); })});
+        addRow({.name = "doctor_article_list.php",
+                .call = [](Lifetime life, Ok ok, Fail fail) { P::articleList(Kind::Video, life, ok, fail); },
+                .script = "doctor_article_list.php",
+                .fields = {{"did", m_did}, {"cid", "3"}, {"page", "1"}, {"amount", "-1"}},
+                .members = {"resultlist[].id", "resultlist[].title", "resultlist[].abstract", "resultlist[].thumb",
+                            "resultlist[].sharelink", "resultlist[].qrcode", "resultlist[].good",
+                            "resultlist[].datetime"}});
         addRow({.name = "doctor_article_details.php",
-                .call = parsed<ColumnReplies::PostDetails>(
-                    [blogId](Lifetime life, auto ok, Fail fail) { P::articleDetails(blogId, life, ok, fail); }),
+                .call = [blogId](Lifetime life, Ok ok, Fail fail) { P::articleDetails(blogId, life, ok, fail); },
                 .script = "doctor_article_details.php",
                 .fields = {{"aid", text(blogId)}, {"did", m_did}},
-                .members = {"title", "content", "link", "thumbid", "thumb", "picturelist[].id", "picturelist[].url"},
-                .raw = asServerSends([blogId] { return ServerReplies::articleDetails(blogId); })});
+                .members = {"title", "content", "link", "thumbid", "thumb", "picturelist[].id", "picturelist[].url"}});
         addRow({.name = "add_picture.php",
                 .call = [](Lifetime life, Ok ok, Fail fail) { P::addPicture(jpegBytes(), life, ok, fail); },
                 .script = "add_picture.php",
@@ -587,7 +567,6 @@ private slots:
         QTest::addColumn<Pairs>("fields");
         QTest::addColumn<bool>("overlay");
         QTest::addColumn<QStringList>("members");
-        QTest::addColumn<Call>("raw");
         addStartRows();
         addBookingRows();
         addConsultRows();
@@ -606,7 +585,6 @@ private slots:
         QFETCH(Pairs, fields);
         QFETCH(bool, overlay);
         QFETCH(QStringList, members);
-        QFETCH(Call, raw);
 
         bool overlayShown = false;
         const Call watched = [&](Lifetime life, Ok ok, Fail fail) {
@@ -638,7 +616,7 @@ private slots:
         if (method == "PUT")
             QVERIFY(sent.bodySize > 0);
 
-        const QJsonObject replied = raw ? replyOf(raw).value_or(QJsonObject()) : *reply;
+        const QJsonObject& replied = *reply;
         for (const QString& member : members) {
             const QString missing = missingMember(replied, member);
             QVERIFY2(missing.isEmpty(), qPrintable("reply lacks " + missing));

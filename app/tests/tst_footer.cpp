@@ -306,7 +306,8 @@ private:
     void signIn()
     {
         GlobalConstant::mySource = QString();
-        const QJsonObject reply = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+        const QJsonObject reply = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok,
+                                                                    GetNetData::Fail fail) {
             Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
         });
         GlobalConstant::myDoctorID = reply.value(QStringLiteral("uuid")).toVariant().toString();
@@ -315,9 +316,10 @@ private:
 
     static QJsonObject serverCounts()
     {
-        return AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-            Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, life, ok, fail);
-        });
+        return AppFixture::askRaw<NotificationReply>(
+            [](Lifetime life, ReplyOk<NotificationReply> ok, GetNetData::Fail fail) {
+                Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, life, ok, fail);
+            });
     }
 
     // The main frame on screen, with the footer the registration installs.

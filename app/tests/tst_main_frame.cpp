@@ -540,7 +540,7 @@ private slots:
         });
         makeFrame();
         // A profile of an earlier sign-in never stands in for this one.
-        GlobalConstant::myDoctorInfo = QJsonObject{{"result", 1}, {"name", "旧医生"}};
+        GlobalConstant::myDoctorInfo = DoctorInfoReply::parse(QJsonObject{{"result", 1}, {"name", "旧医生"}});
 
         GlobalConstant::myMainForm->getDoctorInfo();
         QVERIFY(AppFixture::waitFor([&] { return server.answered() == 1; }));
@@ -551,7 +551,9 @@ private slots:
         QVERIFY(fields.hasQueryItem(QStringLiteral("uid")));
         QCOMPARE(fields.queryItemValue(QStringLiteral("uid")), QString());
         QCOMPARE(fields.queryItemValue(QStringLiteral("did"), QUrl::FullyDecoded), QStringLiteral("7"));
-        QCOMPARE(GlobalConstant::myDoctorInfo.value(QStringLiteral("name")).toString(), storedName);
+        // Without a profile none is held.
+        QCOMPARE(GlobalConstant::myDoctorInfo ? GlobalConstant::myDoctorInfo->name : QString(), storedName);
+        QCOMPARE(GlobalConstant::myDoctorInfo.has_value(), !storedName.isEmpty());
         QCOMPARE(home->doctorInfoCalls, homeCalls);
     }
 

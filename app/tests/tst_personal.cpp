@@ -382,7 +382,7 @@ private slots:
         auto* page = qobject_cast<PersonalWin*>(GlobalConstant::myPersonalWin.data());
         QVERIFY(page);
         QVERIFY(!GlobalConstant::myDoctorID.isEmpty());
-        QVERIFY(!GlobalConstant::myDoctorInfo.isEmpty());
+        QVERIFY(GlobalConstant::myDoctorInfo);
         QPointer<MainForm> oldForm = GlobalConstant::myMainForm.data();
         // The photo lies over the placeholder (its face and icon) once it has loaded.
         QVERIFY(AppFixture::waitFor([page] {
@@ -431,7 +431,7 @@ private slots:
         QVERIFY(oldForm.isNull() || oldForm->isReleased());
         QVERIFY(GlobalConstant::myMainForm && GlobalConstant::myMainForm != oldForm);
         QCOMPARE(GlobalConstant::myDoctorID, QString());
-        QVERIFY(GlobalConstant::myDoctorInfo.isEmpty());
+        QVERIFY(!GlobalConstant::myDoctorInfo);
         // One background and one top-most layer, that one above the login screen.
         const auto count = [](auto* kind) {
             using Kind = std::remove_pointer_t<decltype(kind)>;
@@ -540,7 +540,7 @@ private:
         m_f->clock().advance(Main::OPENING_DELAY_MS);
         QVERIFY(AppFixture::waitFor([] { return bool(GlobalConstant::myLoginWin); }));
         QVERIFY(AppFixture::waitFor([] { return !GlobalConstant::myLoginWin; }, 10000));
-        QVERIFY(AppFixture::waitFor([] { return !GlobalConstant::myDoctorInfo.isEmpty(); }));
+        QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myDoctorInfo.has_value(); }));
         settle();
         GlobalConstant::myFooterWin->clickPersonalBn();
         settle();

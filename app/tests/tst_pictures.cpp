@@ -249,7 +249,8 @@ private slots:
         m_pickerInstalled = MediaPicker::slot.install(&m_picker);
         QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
         m_server.configureApp();
-        const QJsonObject login = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+        const QJsonObject login = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok,
+                                                                    GetNetData::Fail fail) {
             Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
         });
         GlobalConstant::myDoctorID = login.value(QStringLiteral("uuid")).toVariant().toString();

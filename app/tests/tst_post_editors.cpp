@@ -769,7 +769,8 @@ private:
     // Signs the demo doctor in on this fixture's transport (its session cookie).
     void signIn()
     {
-        const QJsonObject reply = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+        const QJsonObject reply = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok,
+                                                                    GetNetData::Fail fail) {
             Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
         });
         GlobalConstant::myDoctorID = reply.value(QStringLiteral("uuid")).toVariant().toString();

@@ -139,8 +139,10 @@ private slots:
         RemindWin* home = buildHome(info);
         QVERIFY(AppFixture::settled());
         const RemindTop* top = home->remindTop();
-        const QJsonObject ranking = AppFixture::ask(
-            [](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) { Endpoints::doctorRanking(life, ok, fail); });
+        const QJsonObject ranking =
+            AppFixture::askRaw<RankingReply>([](Lifetime life, ReplyOk<RankingReply> ok, GetNetData::Fail fail) {
+                Endpoints::doctorRanking(life, ok, fail);
+            });
         QCOMPARE(top->txtScore->text(), text(ranking, "strscore"));
         QCOMPARE(top->txtRank->text(), text(ranking, "rank"));
         QCOMPARE(top->txtName->text(), text(info, "name"));
@@ -545,7 +547,8 @@ private slots:
         QVERIFY(top->soundBn->isActive());
         QCOMPARE(top->txtScore->text(), QStringLiteral("4.8"));
         QCOMPARE(top->txtRank->text(), QStringLiteral("12"));
-        QCOMPARE(GlobalConstant::myDoctorInfo.value(QStringLiteral("name")).toString(), QStringLiteral("林医生"));
+        QVERIFY(GlobalConstant::myDoctorInfo);
+        QCOMPARE(GlobalConstant::myDoctorInfo->name, QStringLiteral("林医生"));
 
         // Once both have come, the poll asks for the reminders alone.
         for (int round = 0; round < 2; ++round) {
@@ -658,7 +661,8 @@ private:
 
     void signIn()
     {
-        const QJsonObject reply = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+        const QJsonObject reply = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok,
+                                                                    GetNetData::Fail fail) {
             Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
         });
         GlobalConstant::myDoctorID = text(reply, "uuid");
@@ -667,22 +671,29 @@ private:
 
     static QJsonObject profile()
     {
-        return AppFixture::ask(
-            [](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) { Endpoints::doctorInfo(life, ok, fail); });
+        return AppFixture::askRaw<DoctorInfoReply>(
+            [](Lifetime life, ReplyOk<DoctorInfoReply> ok, GetNetData::Fail fail) {
+                Endpoints::doctorInfo(life, ok, fail);
+            });
     }
 
     static QJsonObject reminders()
     {
-        return AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-            Endpoints::doctorNotification(Endpoints::NotificationFrom::Home, life, ok, fail);
-        });
+        return AppFixture::askRaw<NotificationReply>(
+            [](Lifetime life, ReplyOk<NotificationReply> ok, GetNetData::Fail fail) {
+                Endpoints::doctorNotification(Endpoints::NotificationFrom::Home, life, ok, fail);
+            });
     }
 
     // The main frame on screen under the top-most layer, its home page built for `info`.
     RemindWin* buildHome(const QJsonObject& info)
     {
         buildMainFrame();
-        GlobalConstant::myDoctorInfo = info;
+        // An empty object stands for a profile that never came.
+        if (info.isEmpty())
+            GlobalConstant::myDoctorInfo.reset();
+        else
+            GlobalConstant::myDoctorInfo = DoctorInfoReply::parse(info);
         auto* home = qobject_cast<RemindWin*>(GlobalConstant::myRemindWin.data());
         home->setDoctorInfo();
         return home;

@@ -340,8 +340,10 @@ private slots:
         m_app->clock().advance(ReplyWin::SWITCH_MS + ManualScheduler::FRAME_MS);
         GlobalConstant::myContentWin->initContentWin(ContentWin::HOME_PAGE);
         auto* home = qobject_cast<RemindWin*>(GlobalConstant::myRemindWin.data());
-        GlobalConstant::myDoctorInfo = AppFixture::ask(
-            [](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) { Endpoints::doctorInfo(life, ok, fail); });
+        GlobalConstant::myDoctorInfo =
+            AppFixture::ask<DoctorInfoReply>([](Lifetime life, ReplyOk<DoctorInfoReply> ok, GetNetData::Fail fail) {
+                Endpoints::doctorInfo(life, ok, fail);
+            });
         home->setDoctorInfo();
         QVERIFY(AppFixture::settled());
 
@@ -518,7 +520,8 @@ private:
         m_app = std::make_unique<AppFixture>(screen);
         m_server->configureApp();
         GlobalConstant::myStatWebView = m_app->webViews().create(m_app->stage());
-        const QJsonObject reply = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+        const QJsonObject reply = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok,
+                                                                    GetNetData::Fail fail) {
             Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
         });
         GlobalConstant::myDoctorID = reply.value("uuid").toVariant().toString();

@@ -356,7 +356,8 @@ private:
 
     void signIn()
     {
-        const QJsonObject reply = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+        const QJsonObject reply = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok,
+                                                                    GetNetData::Fail fail) {
             Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
         });
         GlobalConstant::myDoctorID = reply.value(QStringLiteral("uuid")).toVariant().toString();
@@ -398,9 +399,10 @@ private:
 
     std::optional<QJsonObject> findSlot(const QString& date, const QString& begin)
     {
-        const QJsonObject reply = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-            BookingEndpoints::scheduleList(life, ok, fail);
-        });
+        const QJsonObject reply = AppFixture::askRaw<ScheduleListReply>(
+            [](Lifetime life, ReplyOk<ScheduleListReply> ok, GetNetData::Fail fail) {
+                BookingEndpoints::scheduleList(life, ok, fail);
+            });
         for (const QJsonValue& row : reply.value("resultlist").toArray()) {
             const QJsonObject slot = row.toObject();
             if (slot.value("date").toString() == date && slot.value("begintime").toString() == begin)

@@ -811,7 +811,7 @@ private slots:
         shot("update-at-start");
         m_f->click(GlobalConstant::myConfirmWin->mConfirmCancel());
         QVERIFY(AppFixture::waitFor([] { return !GlobalConstant::myLoginWin; }, 10000));
-        QVERIFY(AppFixture::waitFor([] { return !GlobalConstant::myDoctorInfo.isEmpty(); }));
+        QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myDoctorInfo.has_value(); }));
         settle();
 
         m_f->click(GlobalConstant::myFooterWin->personalBn);
@@ -923,7 +923,7 @@ private:
             return;
         QVERIFY(AppFixture::waitFor([] { return bool(GlobalConstant::myLoginWin); }));
         QVERIFY(AppFixture::waitFor([] { return !GlobalConstant::myLoginWin; }, 10000));
-        QVERIFY(AppFixture::waitFor([] { return !GlobalConstant::myDoctorInfo.isEmpty(); }));
+        QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myDoctorInfo.has_value(); }));
         settle();
         QVERIFY(AppFixture::settled());
         shot("home");
@@ -988,15 +988,16 @@ private:
 
     static qint64 bookingWithPictures()
     {
-        const QJsonArray bookings = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-                                        BookingEndpoints::untreatedBookings(life, ok, fail);
-                                    })
+        const QJsonArray bookings = AppFixture::askRaw<UntreatedBookingsReply>(
+                                        [](Lifetime life, ReplyOk<UntreatedBookingsReply> ok, GetNetData::Fail fail) {
+                                            BookingEndpoints::untreatedBookings(life, ok, fail);
+                                        })
                                         .value("resultlist")
                                         .toArray();
         for (const QJsonValue& entry : bookings) {
             const qint64 id = entry.toObject().value("oid").toVariant().toLongLong();
-            const QJsonObject description =
-                AppFixture::ask([id](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+            const QJsonObject description = AppFixture::askRaw<BookingDescriptionReply>(
+                [id](Lifetime life, ReplyOk<BookingDescriptionReply> ok, GetNetData::Fail fail) {
                     BookingEndpoints::bookingDescription(id, life, ok, fail);
                 });
             if (!description.value("picturelist").toArray().isEmpty())

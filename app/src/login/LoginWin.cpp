@@ -11,7 +11,6 @@
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
 #include "static/net/Endpoints.h"
-#include "static/net/ReplyMember.h"
 #include "static/theme/Theme.h"
 #include "store/LocalStore.h"
 #include "text/NativeTextField.h"
@@ -366,29 +365,20 @@ void LoginWin::sendLogin()
 {
     m_attemptRunning = true;
     Endpoints::doctorLogin(
-        myUserName, myPassword, lifetime(), [this](const QJsonObject& reply) { onLoginReply(reply); },
+        myUserName, myPassword, lifetime(), [this](const LoginReply& reply) { onLoginReply(reply); },
         [this] { onLoginFailed(); });
 }
 
-std::optional<QString> LoginWin::doctorIdOf(const QJsonObject& reply)
-{
-    const QString key = QStringLiteral("uuid");
-    if (!GetNetData::isTrue(reply.value(key)))
-        return std::nullopt;
-    return ReplyMember::idOf(reply, key);
-}
-
-void LoginWin::onLoginReply(const QJsonObject& reply)
+void LoginWin::onLoginReply(const LoginReply& reply)
 {
     m_attemptRunning = false;
-    const std::optional<QString> doctorId = doctorIdOf(reply);
     // Without the doctor's id nobody is signed in: the form comes back as after a refusal, with its word.
-    if (!doctorId) {
-        CommonInfoBall::show(GetNetData::refusalText(reply));
+    if (!reply.doctorId) {
+        CommonInfoBall::show(reply.refusal);
         onLoginFailed();
         return;
     }
-    GlobalConstant::myDoctorID = *doctorId;
+    GlobalConstant::myDoctorID = *reply.doctorId;
     rememberSignIn();
     removeFromParent();
     if (GlobalConstant::myMainBg)

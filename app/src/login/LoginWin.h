@@ -5,13 +5,12 @@
 #include "time/Subscription.h"
 #include "time/Timer.h"
 
-#include <QJsonObject>
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 class FlipNode;
+struct LoginReply;
 class NativeTextField;
 class TouchArea;
 
@@ -51,9 +50,6 @@ public:
     [[nodiscard]] bool introEnded() const { return m_frame >= INTRO_FRAMES; }
     // The toast for missing input, or an empty text when both are given.
     [[nodiscard]] static QString missingInput(const QString& user, const QString& password);
-    // The doctor's id of a login reply whose `result` is true: a true `uuid`
-    // that is a non-empty text or a whole number; nullopt for anything else.
-    [[nodiscard]] static std::optional<QString> doctorIdOf(const QJsonObject& reply);
 
     TouchArea* loginbn = nullptr;
     TouchArea* regbn = nullptr;
@@ -103,7 +99,7 @@ private:
     void onLoginPressed();
     void openPage(const QString& url);
     void sendLogin();
-    void onLoginReply(const QJsonObject& reply);
+    void onLoginReply(const LoginReply& reply);
     void onLoginFailed();
     void rememberSignIn();
     void slideMainFormIn();

@@ -49,12 +49,14 @@ void MainForm::getDoctorInfo()
     // the reminders, and its poll asks for the profile again.
     // Every page made so far hears of it, not only the home page: one the
     // doctor opened before the profile came would otherwise stay blank.
-    const auto buildHome = [](const QJsonObject& profile) {
+    const auto buildHome = [](const std::optional<DoctorInfoReply>& profile) {
         GlobalConstant::myDoctorInfo = profile;
         if (const ContentWin* content = GlobalConstant::myContentWin)
             content->showDoctorInfo();
     };
-    Endpoints::doctorInfo(lifetime(), buildHome, [buildHome] { buildHome({}); });
+    Endpoints::doctorInfo(
+        lifetime(), [buildHome](const DoctorInfoReply& profile) { buildHome(profile); },
+        [buildHome] { buildHome(std::nullopt); });
 }
 
 void MainForm::onRemoved()

@@ -3,7 +3,7 @@
 #include "CommonInfoBall.h"
 #include "GlobalConstant.h"
 #include "loading/LoadingInfoMC.h"
-#include "static/net/ReplyMember.h"
+#include "static/net/ReplyRefusal.h"
 
 #include <QJsonDocument>
 #include <QList>
@@ -16,14 +16,11 @@ namespace {
 QList<GetNetData*> g_live;
 
 const QString TimeoutText = QStringLiteral("网络超时，请稍后重试");
-// Shown when the server refuses without saying why.
-const QString RefusedText = QStringLiteral("请求未成功，请稍后重试");
 } // namespace
 
 QString GetNetData::refusalText(const QJsonObject& reply)
 {
-    const QString text = ReplyMember::shownOrEmpty(reply, QStringLiteral("msg"));
-    return text.trimmed().isEmpty() ? RefusedText : text;
+    return ReplyRefusal::textOf(reply);
 }
 
 void GetNetData::send(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, Overlay overlay,

@@ -39,7 +39,7 @@ QString GlobalConstant::mySource;
 QString GlobalConstant::newVersion = GlobalConstant::VERSION;
 QString GlobalConstant::downloadVersion;
 QString GlobalConstant::myDoctorID;
-QJsonObject GlobalConstant::myDoctorInfo;
+std::optional<DoctorInfoReply> GlobalConstant::myDoctorInfo;
 QStringList GlobalConstant::myPictureArray;
 
 QString GlobalConstant::shareArticleTitle, GlobalConstant::shareArticleThumb, GlobalConstant::shareArticleAbstract,
@@ -163,7 +163,7 @@ void GlobalConstant::resetState()
     g_pendingStatQuery.clear();
     g_statQueryPending = false;
     myDoctorID.clear();
-    myDoctorInfo = QJsonObject();
+    myDoctorInfo.reset();
     mySource.clear();
     newVersion = VERSION;
     downloadVersion.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "static/WindowSlot.h"
+#include "static/net/HomeReplies.h"
 #include "store/LocalStore.h"
 
 #include <QJsonObject>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class Main;
 class Stage;
@@ -86,7 +88,8 @@ public:
     static QString newVersion;
     static QString downloadVersion;
     static QString myDoctorID;
-    static QJsonObject myDoctorInfo;
+    // The doctor's profile once doctor_info.php answered; none before, after a failure and after sign-out.
+    static std::optional<DoctorInfoReply> myDoctorInfo;
     static inline std::unique_ptr<LocalStore> myShareObject;
     static inline QPointer<WebView> myStatWebView;
     static inline QPointer<WebView> myWebView;

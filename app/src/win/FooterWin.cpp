@@ -7,11 +7,9 @@
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
 #include "static/net/Endpoints.h"
-#include "static/net/ReplyMember.h"
 #include "static/theme/Theme.h"
 #include "win/ContentWin.h"
 
-#include <QJsonObject>
 #include <QPointer>
 
 namespace {
@@ -130,10 +128,11 @@ void FooterWin::press(int page)
 
 void FooterWin::requestCounts()
 {
-    Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, lifetime(), [this](const QJsonObject& reply) {
-        messageNum = ReplyMember::countOf(reply, QStringLiteral("newmessage"));
-        newBookingNum = ReplyMember::countOf(reply, QStringLiteral("newbooking"));
-    });
+    Endpoints::doctorNotification(Endpoints::NotificationFrom::Footer, lifetime(),
+                                  [this](const NotificationReply& reply) {
+                                      messageNum = reply.newMessageCount;
+                                      newBookingNum = reply.newBookingCount;
+                                  });
 }
 
 void FooterWin::showBadge(const Badge& badge, int count)

@@ -6,13 +6,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QScreen>
 #include <QTest>
 
 AppFixture::AppFixture(QSize screen, QScreen* display, const QDateTime& clockStart)
     : m_clock(clockStart.isValid() ? std::make_unique<ManualScheduler>(clockStart)
                                    : std::make_unique<ManualScheduler>()),
-      m_window(std::make_unique<QQuickWindow>()), m_http(std::make_unique<QtHttp>()),
+      m_window(std::make_unique<QQuickWindow>()), m_http(std::make_unique<RecordingHttp>()),
       m_app(std::make_unique<FakeApplication>()), m_browser(std::make_unique<RecordingSystemBrowser>()),
       m_webViews(std::make_unique<RecordingWebViewFactory>()), m_credentials(std::make_unique<MemoryCredentialStore>()),
       m_textFields(std::make_unique<QtNativeTextFieldFactory>()),
@@ -109,13 +110,39 @@ bool AppFixture::settled(int ms)
 
 QJsonObject AppFixture::ask(const std::function<void(Lifetime, GetNetData::Ok, GetNetData::Fail)>& send)
 {
-    QJsonObject answer;
-    bool done = false;
+    // The raw callback is the typed one of the reply as it came.
+    return ask<QJsonObject>(send).value_or(QJsonObject());
+}
+
+QJsonObject AppFixture::rawAnswer(
+    const std::function<void(Lifetime, const std::function<void()>& ok, const GetNetData::Fail&)>& send)
+{
+    // Shared: a reply that comes after the wait still has somewhere to go.
+    auto body = std::make_shared<QByteArray>();
+    auto* http = qobject_cast<RecordingHttp*>(Http::instance());
+    Q_ASSERT(http); // the fixture's transport
+    http->watchNext([body](const QByteArray& text) { *body = text; });
+    bool accepted = false;
+    askUntilDone([&](Lifetime life, const std::function<void()>& done) {
+        send(
+            life,
+            [&accepted, done] {
+                accepted = true;
+                done();
+            },
+            done);
+        // The transfer starts inside `send`: the watch is taken or not needed.
+        http->watchNext({});
+    });
+    return accepted ? QJsonDocument::fromJson(*body).object() : QJsonObject();
+}
+
+void AppFixture::askUntilDone(const std::function<void(Lifetime, const std::function<void()>& done)>& send)
+{
+    bool finished = false;
     const QObject asker;
-    send(
-        &asker, [&](const QJsonObject& reply) { answer = reply, done = true; }, [&] { done = true; });
-    waitFor([&] { return done; });
-    return answer;
+    send(&asker, [&finished] { finished = true; });
+    waitFor([&] { return finished; });
 }
 
 void AppFixture::saveScreenshot(const QString& name)

@@ -2,19 +2,21 @@
 
 #include "FakeApplication.h"
 #include "MemoryCredentialStore.h"
+#include "RecordingHttp.h"
 #include "RecordingSystemBrowser.h"
 #include "RecordingWebViewFactory.h"
 #include "display/Stage.h"
-#include "net/QtHttp.h"
 #include "text/QtNativeTextFieldFactory.h"
 #include "time/ManualScheduler.h"
 
 #include "static/GetNetData.h"
+#include "static/net/TypedReply.h"
 
 #include <QJsonObject>
 #include <QQuickWindow>
 
 #include <memory>
+#include <optional>
 
 class QScreen;
 
@@ -38,6 +40,7 @@ public:
     RecordingSystemBrowser& browser() { return *m_browser; }
     RecordingWebViewFactory& webViews() { return *m_webViews; }
     MemoryCredentialStore& credentials() { return *m_credentials; }
+    RecordingHttp& http() { return *m_http; }
 
     // Clicks at a point in screen pixels. A finger lands on a drawn screen: what
     // changes before each frame (lists cull rows outside their mask, so those take
@@ -57,15 +60,49 @@ public:
     static bool settled(int ms = 5000);
     // Sends one request through `send` and waits for its answer; an empty object when it failed.
     static QJsonObject ask(const std::function<void(Lifetime, GetNetData::Ok, GetNetData::Fail)>& send);
+    // Sends one request of a typed endpoint through `send` and waits for its parsed answer;
+    // nullopt when it failed.
+    template <class Reply>
+    static std::optional<Reply> ask(const std::function<void(Lifetime, ReplyOk<Reply>, GetNetData::Fail)>& send)
+    {
+        std::optional<Reply> answer;
+        askUntilDone([&](Lifetime life, const std::function<void()>& done) {
+            send(
+                life,
+                [&answer, done](const Reply& reply) {
+                    answer = reply;
+                    done();
+                },
+                done);
+        });
+        return answer;
+    }
+    // Sends one request of a typed endpoint through `send` and waits for its answer: the reply as
+    // the server sent it, for checks against the server's own members; an empty object when it failed.
+    template <class Reply>
+    static QJsonObject askRaw(const std::function<void(Lifetime, ReplyOk<Reply>, GetNetData::Fail)>& send)
+    {
+        return rawAnswer([&send](Lifetime life, const std::function<void()>& ok, const GetNetData::Fail& fail) {
+            send(
+                life, [ok](const Reply&) { ok(); }, fail);
+        });
+    }
+    // Sends through `send`, whose `ok` runs on success, and waits; the reply as the server sent it,
+    // an empty object when the request failed.
+    static QJsonObject
+    rawAnswer(const std::function<void(Lifetime, const std::function<void()>& ok, const GetNetData::Fail&)>& send);
     // Saves the window as DIR/name when TSR_SCREENSHOT_DIR is set (pictures for the README).
     void saveScreenshot(const QString& name);
 
 private:
+    // Runs `send` with a lifetime that lasts until `send`'s callback `done` runs or the wait of
+    // waitFor ends; callbacks tied to it are silent after that.
+    static void askUntilDone(const std::function<void(Lifetime, const std::function<void()>& done)>& send);
     void prepareFrame();
 
     std::unique_ptr<ManualScheduler> m_clock;
     std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<QtHttp> m_http;
+    std::unique_ptr<RecordingHttp> m_http;
     std::unique_ptr<FakeApplication> m_app;
     std::unique_ptr<RecordingSystemBrowser> m_browser;
     std::unique_ptr<RecordingWebViewFactory> m_webViews;

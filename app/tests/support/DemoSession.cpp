@@ -15,9 +15,10 @@ std::unique_ptr<DataServerProcess> startDemoSession(QString* error, const QDateT
         return nullptr;
     }
     server->configureApp();
-    const QJsonObject reply = AppFixture::ask([](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-        Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
-    });
+    const QJsonObject reply =
+        AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok, GetNetData::Fail fail) {
+            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
+        });
     GlobalConstant::myDoctorID = reply.value(QStringLiteral("uuid")).toVariant().toString();
     if (GlobalConstant::myDoctorID.isEmpty()) {
         *error = QStringLiteral("the demo doctor could not sign in");

@@ -1,56 +1,54 @@
 #include "ServerReplies.h"
 
 #include "AppFixture.h"
-#include "static/GlobalConstant.h"
-#include "static/net/EndpointsRequest.h"
+#include "static/net/ConsultEndpoints.h"
 
-using R = EndpointsRequest;
+using Fail = GetNetData::Fail;
 
 QJsonObject ServerReplies::articleList(ColumnEndpoints::PostKind kind)
 {
-    return ask(GlobalConstant::nDoctorArticleListURL, R::doctorForm()
-                                                          .add(QStringLiteral("cid"), int(kind))
-                                                          .add(QStringLiteral("page"), 1)
-                                                          .add(QStringLiteral("amount"), R::WHOLE_LIST));
+    return AppFixture::askRaw<ColumnReplies::PostList>(
+        [kind](Lifetime life, ReplyOk<ColumnReplies::PostList> ok, Fail fail) {
+            ColumnEndpoints::articleList(kind, life, std::move(ok), std::move(fail));
+        });
 }
 
 QJsonObject ServerReplies::articleDetails(qint64 aid)
 {
-    return ask(GlobalConstant::nDoctorArticleDetailsURL,
-               FormFields().add(QStringLiteral("aid"), aid).add(QStringLiteral("did"), R::doctorId()));
+    return AppFixture::askRaw<ColumnReplies::PostDetails>(
+        [aid](Lifetime life, ReplyOk<ColumnReplies::PostDetails> ok, Fail fail) {
+            ColumnEndpoints::articleDetails(aid, life, std::move(ok), std::move(fail));
+        });
 }
 
 QJsonObject ServerReplies::doctorMessage()
 {
-    return ask(GlobalConstant::nDoctorMessageURL, R::doctorForm().add(QStringLiteral("amount"), R::WHOLE_LIST));
+    return AppFixture::askRaw<ConsultReplies::PatientList>(
+        [](Lifetime life, ReplyOk<ConsultReplies::PatientList> ok, Fail fail) {
+            ConsultEndpoints::doctorMessage(life, std::move(ok), std::move(fail));
+        });
 }
 
 QJsonObject ServerReplies::tabList()
 {
-    return ask(GlobalConstant::nTabListURL, FormFields());
+    return AppFixture::askRaw<ConsultReplies::TabList>(
+        [](Lifetime life, ReplyOk<ConsultReplies::TabList> ok, Fail fail) {
+            ConsultEndpoints::tabList(life, std::move(ok), std::move(fail));
+        });
 }
 
 QJsonObject ServerReplies::questionList(qint64 tabid, int page)
 {
-    return ask(GlobalConstant::nDoctorQuestionListURL,
-               FormFields()
-                   .add(QStringLiteral("uid"), QString())
-                   .add(QStringLiteral("doctorid"), QString())
-                   .add(QStringLiteral("tabid"), tabid)
-                   .add(QStringLiteral("page"), page)
-                   .add(QStringLiteral("amount"), R::PAGE_SIZE),
-               Overlay::Hide);
+    return AppFixture::askRaw<ConsultReplies::QuestionPage>(
+        [tabid, page](Lifetime life, ReplyOk<ConsultReplies::QuestionPage> ok, Fail fail) {
+            ConsultEndpoints::questionList(tabid, page, life, std::move(ok), std::move(fail));
+        });
 }
 
 QJsonObject ServerReplies::questionDetails(qint64 id)
 {
-    return ask(GlobalConstant::nQuestionContentURL,
-               FormFields().add(QStringLiteral("id"), id).add(QStringLiteral("uid"), QString()));
-}
-
-QJsonObject ServerReplies::ask(const QString& url, const FormFields& fields, Overlay overlay)
-{
-    return AppFixture::ask([&](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-        R::post(url, fields, overlay, life, std::move(ok), std::move(fail));
-    });
+    return AppFixture::askRaw<ConsultReplies::QuestionDetails>(
+        [id](Lifetime life, ReplyOk<ConsultReplies::QuestionDetails> ok, Fail fail) {
+            ConsultEndpoints::questionDetails(id, life, std::move(ok), std::move(fail));
+        });
 }

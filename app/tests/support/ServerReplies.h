@@ -5,8 +5,8 @@
 #include <QJsonObject>
 
 // The replies of the column's and the consultation tab's list and detail
-// scripts as the server sends them, asked for with the fields the app sends but
-// read without the app's parsing: what tests compare the screens with. An
+// scripts as the server sends them, asked for through the app's own endpoints
+// but read before the app's parsing: what tests compare the screens with. An
 // empty object when the request failed.
 class ServerReplies {
 public:
@@ -18,7 +18,4 @@ public:
     static QJsonObject tabList();
     static QJsonObject questionList(qint64 tabid, int page);
     static QJsonObject questionDetails(qint64 id);
-
-private:
-    static QJsonObject ask(const QString& url, const FormFields& fields, Overlay overlay = Overlay::Show);
 };

@@ -6,7 +6,7 @@
 using R = EndpointsRequest;
 
 void DialogEndpoints::messageHistoryOlder(const QString& uid, const QDateTime& before, int page, Lifetime context,
-                                          Ok ok, Fail fail)
+                                          ReplyOk<MessageHistoryReply> ok, Fail fail)
 {
     const FormFields fields = FormFields()
                                   .add(QStringLiteral("uid"), uid)
@@ -18,8 +18,8 @@ void DialogEndpoints::messageHistoryOlder(const QString& uid, const QDateTime& b
     history(fields, Overlay::Show, context, std::move(ok), std::move(fail));
 }
 
-void DialogEndpoints::messageHistoryNewer(const QString& uid, const QDateTime& after, Lifetime context, Ok ok,
-                                          Fail fail)
+void DialogEndpoints::messageHistoryNewer(const QString& uid, const QDateTime& after, Lifetime context,
+                                          ReplyOk<MessageHistoryReply> ok, Fail fail)
 {
     const FormFields fields = FormFields()
                                   .add(QStringLiteral("uid"), uid)
@@ -31,38 +31,44 @@ void DialogEndpoints::messageHistoryNewer(const QString& uid, const QDateTime& a
     history(fields, Overlay::Hide, context, std::move(ok), std::move(fail));
 }
 
-void DialogEndpoints::addMessageText(const QString& uid, const QString& text, Lifetime context, Ok ok, Fail fail)
+void DialogEndpoints::addMessageText(const QString& uid, const QString& text, Lifetime context,
+                                     ReplyOk<AcceptedReply> ok, Fail fail)
 {
     const FormFields fields = FormFields()
                                   .add(QStringLiteral("uid"), uid)
                                   .add(QStringLiteral("did"), R::doctorId())
                                   .add(QStringLiteral("direction"), R::DIRECTION_DOCTOR)
                                   .add(QStringLiteral("text"), text);
-    R::post(GlobalConstant::nMessageTextSaveURL, fields, Overlay::Show, context, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nMessageTextSaveURL, fields, Overlay::Show, context, parsedInto(std::move(ok)),
+            std::move(fail));
 }
 
-void DialogEndpoints::addMessageVoice(const QString& uid, const QByteArray& mp3, Lifetime context, Ok ok, Fail fail)
+void DialogEndpoints::addMessageVoice(const QString& uid, const QByteArray& mp3, Lifetime context,
+                                      ReplyOk<AcceptedReply> ok, Fail fail)
 {
     upload(GlobalConstant::nMessageVoiceSaveURL, uid, mp3, context, std::move(ok), std::move(fail));
 }
 
-void DialogEndpoints::addMessagePicture(const QString& uid, const QByteArray& jpeg, Lifetime context, Ok ok, Fail fail)
+void DialogEndpoints::addMessagePicture(const QString& uid, const QByteArray& jpeg, Lifetime context,
+                                        ReplyOk<AcceptedReply> ok, Fail fail)
 {
     upload(GlobalConstant::nMessagePictureSaveURL, uid, jpeg, context, std::move(ok), std::move(fail));
 }
 
-void DialogEndpoints::history(const FormFields& fields, Overlay overlay, Lifetime context, Ok ok, Fail fail)
+void DialogEndpoints::history(const FormFields& fields, Overlay overlay, Lifetime context,
+                              ReplyOk<MessageHistoryReply> ok, Fail fail)
 {
-    R::post(R::withRandom(GlobalConstant::nDialogListURL), fields, overlay, context, std::move(ok), std::move(fail));
+    R::post(R::withRandom(GlobalConstant::nDialogListURL), fields, overlay, context, parsedInto(std::move(ok)),
+            std::move(fail));
 }
 
-void DialogEndpoints::upload(const QString& url, const QString& uid, const QByteArray& body, Lifetime context, Ok ok,
-                             Fail fail)
+void DialogEndpoints::upload(const QString& url, const QString& uid, const QByteArray& body, Lifetime context,
+                             ReplyOk<AcceptedReply> ok, Fail fail)
 {
     const R::Query query{{QStringLiteral("uid"), uid},
                          {QStringLiteral("did"), R::doctorId()},
                          {QStringLiteral("direction"), QString::number(R::DIRECTION_DOCTOR)}};
-    R::upload(url, query, body, context, std::move(ok), std::move(fail));
+    R::upload(url, query, body, context, parsedInto(std::move(ok)), std::move(fail));
 }
 
 QString DialogEndpoints::timeText(const QDateTime& time)

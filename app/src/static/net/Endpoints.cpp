@@ -7,13 +7,14 @@
 
 using R = EndpointsRequest;
 
-void Endpoints::opening(Lifetime context, Ok ok, Fail fail)
+void Endpoints::opening(Lifetime context, ReplyOk<OpeningReply> ok, Fail fail)
 {
-    R::post(R::withRandom(GlobalConstant::nDefaultURL), FormFields(), Overlay::Show, context, std::move(ok),
+    R::post(R::withRandom(GlobalConstant::nDefaultURL), FormFields(), Overlay::Show, context, parsedInto(std::move(ok)),
             std::move(fail));
 }
 
-void Endpoints::doctorLogin(const QString& user, const QString& password, Lifetime context, Ok ok, Fail fail)
+void Endpoints::doctorLogin(const QString& user, const QString& password, Lifetime context, ReplyOk<LoginReply> ok,
+                            Fail fail)
 {
     FormFields fields;
     fields.add(QStringLiteral("user"), user)
@@ -22,27 +23,29 @@ void Endpoints::doctorLogin(const QString& user, const QString& password, Lifeti
         .add(QStringLiteral("os"), GlobalConstant::myOS)
         .add(QStringLiteral("channel"), GlobalConstant::myMarket);
     R::addSource(fields);
-    R::post(GlobalConstant::nLoginURL, fields, Overlay::Show, context, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nLoginURL, fields, Overlay::Show, context, parsedInto(std::move(ok)), std::move(fail));
 }
 
-void Endpoints::doctorInfo(Lifetime context, Ok ok, Fail fail, Overlay overlay)
+void Endpoints::doctorInfo(Lifetime context, ReplyOk<DoctorInfoReply> ok, Fail fail, Overlay overlay)
 {
     const FormFields fields =
         FormFields().add(QStringLiteral("uid"), QString()).add(QStringLiteral("did"), R::doctorId());
-    R::post(GlobalConstant::nDoctorInfoURL, fields, overlay, context, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nDoctorInfoURL, fields, overlay, context, parsedInto(std::move(ok)), std::move(fail));
 }
 
-void Endpoints::doctorNotification(NotificationFrom from, Lifetime context, Ok ok, Fail fail)
+void Endpoints::doctorNotification(NotificationFrom from, Lifetime context, ReplyOk<NotificationReply> ok, Fail fail)
 {
     FormFields fields = R::doctorForm();
     if (from == NotificationFrom::Home)
         R::addSource(fields);
-    R::post(GlobalConstant::nDoctorNotificationURL, fields, Overlay::Hide, context, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nDoctorNotificationURL, fields, Overlay::Hide, context, parsedInto(std::move(ok)),
+            std::move(fail));
 }
 
-void Endpoints::doctorRanking(Lifetime context, Ok ok, Fail fail)
+void Endpoints::doctorRanking(Lifetime context, ReplyOk<RankingReply> ok, Fail fail)
 {
-    R::post(GlobalConstant::nDoctorRankURL, R::doctorForm(), Overlay::Hide, context, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nDoctorRankURL, R::doctorForm(), Overlay::Hide, context, parsedInto(std::move(ok)),
+            std::move(fail));
 }
 
 void Endpoints::doctorLogout()

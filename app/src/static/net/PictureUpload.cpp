@@ -99,6 +99,7 @@ PictureUpload::Sender PictureUpload::toColumn()
 PictureUpload::Sender PictureUpload::toDialog(const QString& uid)
 {
     return [uid](const QByteArray& jpeg, Lifetime context, Ok ok) {
-        DialogEndpoints::addMessagePicture(uid, jpeg, context, std::move(ok));
+        // The dialog's reply is the envelope alone: the caller hears that it was taken.
+        DialogEndpoints::addMessagePicture(uid, jpeg, context, acceptedInto(std::move(ok)));
     };
 }

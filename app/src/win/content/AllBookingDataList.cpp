@@ -2,7 +2,6 @@
 
 #include "static/GlobalConstant.h"
 #include "static/net/BookingEndpoints.h"
-#include "static/net/ReplyMember.h"
 
 AllBookingDataList::AllBookingDataList(double maskHeight, Swipe showUntreated, Node* parent)
     : BookingDataList(maskHeight, std::move(showUntreated), {}, parent)
@@ -16,25 +15,23 @@ void AllBookingDataList::getAllBookingDataListFromNet()
     loadFromNet();
 }
 
-void AllBookingDataList::request(Lifetime context, GetNetData::Ok ok)
+void AllBookingDataList::request(Lifetime context, std::function<void(const Rows&)> ok)
 {
-    BookingEndpoints::scheduleList(context, std::move(ok));
+    BookingEndpoints::scheduleList(
+        context, [ok = std::move(ok)](const ScheduleListReply& reply) { ok(rowsOf(reply.rows, &rowOf)); });
 }
 
-BookingDataList::Row AllBookingDataList::rowOf(const QJsonObject& entry) const
+BookingDataList::Row AllBookingDataList::rowOf(const SlotRow& entry)
 {
     Row row;
-    row.date = ReplyMember::textOf(entry, QStringLiteral("date")).value_or(QString());
-    row.bookingId = ReplyMember::idOf(entry, QStringLiteral("bid")).value_or(QString()).toLongLong();
-    row.schedule = ReplyMember::shownOrEmpty(entry, QStringLiteral("schedule"));
-    row.price = ReplyMember::shownOrEmpty(entry, QStringLiteral("price"));
-    row.name = ReplyMember::shownOrEmpty(entry, QStringLiteral("name"));
-    // A number or its text; without one the row keeps the booked look.
-    bool isState = false;
-    const int state = ReplyMember::shownOrEmpty(entry, QStringLiteral("status")).toInt(&isState);
-    if (isState)
-        row.state = state;
-    row.slotId = ReplyMember::idOf(entry, QStringLiteral("sid")).value_or(QString());
+    row.date = entry.date;
+    row.bookingId = entry.bookingId;
+    row.schedule = entry.schedule;
+    row.price = entry.price;
+    row.name = entry.patientName;
+    // Without a state the row keeps the booked look.
+    row.state = entry.state.value_or(row.state);
+    row.slotId = entry.slotId;
     row.marker = true;
     return row;
 }

@@ -2,6 +2,8 @@
 
 #include "BookingDataList.h"
 
+struct SlotRow;
+
 // The doctor's schedule: every slot with its booking, if any. Reloaded after
 // every change to a slot through GlobalConstant::myAllBookingDataList.
 class AllBookingDataList : public BookingDataList {
@@ -15,6 +17,6 @@ public:
     void getAllBookingDataListFromNet();
 
 protected:
-    void request(Lifetime context, GetNetData::Ok ok) override;
-    Row rowOf(const QJsonObject& entry) const override;
+    void request(Lifetime context, std::function<void(const Rows&)> ok) override;
+    [[nodiscard]] static Row rowOf(const SlotRow& entry);
 };

@@ -6,10 +6,7 @@
 #include "display/Rect.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
-#include "static/net/ReplyMember.h"
 #include "static/widgets/ListContent.h"
-
-#include <QJsonArray>
 
 BookingDataList::BookingDataList(double maskHeight, Swipe left, Swipe right, Node* parent)
     : BookingList(parent), m_mask(new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this)),
@@ -27,16 +24,16 @@ void BookingDataList::clearBookingList()
 void BookingDataList::resetBookingList()
 {
     clearBookingList();
-    m_reply.reset();
+    m_rows.reset();
     loadFromNet();
 }
 
 void BookingDataList::loadFromNet()
 {
-    request(lifetime(), [this](const QJsonObject& reply) {
+    request(lifetime(), [this](const Rows& rows) {
         // A reply without a list of rows is not held: the next load asks again.
-        if (ReplyMember::listOf(reply, QStringLiteral("resultlist")))
-            m_reply = reply;
+        if (rows)
+            m_rows = rows;
         layOut();
     });
 }
@@ -44,15 +41,10 @@ void BookingDataList::loadFromNet()
 void BookingDataList::layOut()
 {
     clearBookingList();
-    if (!m_reply)
+    if (!m_rows)
         return;
-    const QJsonArray entries = ReplyMember::listOf(*m_reply, QStringLiteral("resultlist")).value_or(QJsonArray());
     DatedRowLayout dated(m_content, [](const QString& date, Node* content) { return new DateBar(date, content); });
-    for (const QJsonValue& entry : entries) {
-        // An entry that is no object carries no booking: it takes no place.
-        if (!entry.isObject())
-            continue;
-        const Row row = rowOf(entry.toObject());
+    for (const Row& row : *m_rows) {
         dated.place(
             new BookingInfoCell(row.bookingId, row.schedule, row.price, row.name, row.state, row.slotId, row.marker),
             row.date, BookingInfoCell::HEIGHT);

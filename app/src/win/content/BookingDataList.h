@@ -3,7 +3,6 @@
 #include "BookingList.h"
 #include "static/GetNetData.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 
@@ -50,15 +49,28 @@ protected:
     // `left` runs on a swipe toward the right, `right` on one toward the left.
     BookingDataList(double maskHeight, Swipe left, Swipe right, Node* parent);
 
-    // Sends the list's request; `ok` receives the reply.
-    virtual void request(Lifetime context, GetNetData::Ok ok) = 0;
-    virtual Row rowOf(const QJsonObject& entry) const = 0;
+    // The rows of a reply; none when the reply has no list.
+    using Rows = std::optional<QList<Row>>;
+
+    // Sends the list's request; `ok` receives the reply's rows.
+    virtual void request(Lifetime context, std::function<void(const Rows&)> ok) = 0;
+
+    // Returns the rows of a reply's `entries`, one each, none without a list.
+    template <class Entry> static Rows rowsOf(const std::optional<QList<Entry>>& entries, Row (*rowOf)(const Entry&))
+    {
+        if (!entries)
+            return std::nullopt;
+        QList<Row> rows;
+        for (const Entry& entry : *entries)
+            rows.append(rowOf(entry));
+        return rows;
+    }
 
     // Always asks the server; the reply is kept and laid out.
     void loadFromNet();
     // Lays the held reply out again (rows cleared first).
     void layOut();
-    bool holdsReply() const { return m_reply.has_value(); }
+    bool holdsReply() const { return m_rows.has_value(); }
 
     void onRemoved() override;
 
@@ -66,5 +78,5 @@ private:
     Rect* m_mask;
     ListContent* m_content;
     QPointer<EasingAction> m_easing;
-    std::optional<QJsonObject> m_reply;
+    Rows m_rows;
 };

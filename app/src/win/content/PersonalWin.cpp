@@ -24,7 +24,6 @@
 #include "win/thirdWin/ThirdLayerWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
-#include <QJsonObject>
 #include <QUrl>
 
 namespace {
@@ -92,9 +91,8 @@ QString PersonalWin::statisticsAddress(const QString& doctorId)
 
 void PersonalWin::setDoctorInfo()
 {
-    const QJsonObject& info = GlobalConstant::myDoctorInfo;
-    if (!info.isEmpty())
-        ProfileBlock{mPhoto, txtName, txtTitle, txtHospital, fansTxt}.show(info, m_picture);
+    if (const std::optional<DoctorInfoReply>& info = GlobalConstant::myDoctorInfo)
+        ProfileBlock{mPhoto, txtName, txtTitle, txtHospital, fansTxt}.show(*info, m_picture);
 }
 
 void PersonalWin::checkVersion()
@@ -142,7 +140,7 @@ void PersonalWin::restartSignIn()
 {
     // The next doctor's requests and pages must not carry this one's id or profile.
     GlobalConstant::myDoctorID.clear();
-    GlobalConstant::myDoctorInfo = QJsonObject();
+    GlobalConstant::myDoctorInfo.reset();
     if (MainForm* form = GlobalConstant::myMainForm)
         form->removeFromParent();
     GlobalConstant::myMainForm = nullptr;

@@ -5,10 +5,9 @@
 #include "display/Rect.h"
 #include "display/ServerText.h"
 #include "static/GlobalConstant.h"
-#include "static/net/ReplyMember.h"
+#include "static/net/HomeReplies.h"
 #include "static/theme/Theme.h"
 
-#include <QJsonObject>
 #include <QUrl>
 
 namespace {
@@ -16,12 +15,6 @@ namespace {
 constexpr double RING = 4;
 // Of the first line, the name takes this share; the title the rest.
 constexpr double NAME_SHARE = 0.6;
-
-// Server values are shown as they came, numbers and texts alike.
-QString shown(const QJsonObject& info, const char* key)
-{
-    return ReplyMember::shownOrEmpty(info, QLatin1String(key));
-}
 
 void showPhoto(Node* frame, const QString& address, QPointer<Picture>& picture)
 {
@@ -71,12 +64,12 @@ ProfileBlock ProfileBlock::make(Node* parent, double photoY)
     return {photo, name, title, hospital, fans};
 }
 
-void ProfileBlock::show(const QJsonObject& info, QPointer<Picture>& picture) const
+void ProfileBlock::show(const DoctorInfoReply& info, QPointer<Picture>& picture) const
 {
-    showPhoto(mPhoto, ReplyMember::textOf(info, QStringLiteral("photo")).value_or(QString()), picture);
-    txtName->setText(shown(info, "name"));
-    txtTitle->setText(shown(info, "title"));
+    showPhoto(mPhoto, info.photo, picture);
+    txtName->setText(info.name);
+    txtTitle->setText(info.title);
     txtTitle->setX(txtName->x() + txtName->textWidth() + TITLE_GAP);
-    txtHospital->setText(shown(info, "hospital") + QLatin1Char(' ') + shown(info, "department"));
-    fansTxt->setText(shown(info, "focuscount") + QStringLiteral("位粉丝"));
+    txtHospital->setText(info.hospital + QLatin1Char(' ') + info.department);
+    fansTxt->setText(info.followers + QStringLiteral("位粉丝"));
 }

@@ -5,7 +5,7 @@
 class Label;
 class Node;
 class Picture;
-class QJsonObject;
+struct DoctorInfoReply;
 
 // The doctor's own lines as the home and the personal page show them: the
 // photo in its frame, the name with the title after it, hospital and
@@ -37,8 +37,8 @@ struct ProfileBlock {
     Label* txtHospital;
     Label* fansTxt;
 
-    // Fills the lines from a doctor_info reply. A photo address replaces
+    // Fills the lines from the doctor's profile. A photo address replaces
     // `picture`, which shows once loaded over the frame's placeholder; one
     // that fails to load is dropped.
-    void show(const QJsonObject& info, QPointer<Picture>& picture) const;
+    void show(const DoctorInfoReply& info, QPointer<Picture>& picture) const;
 };

@@ -7,7 +7,6 @@
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
 #include "static/net/Endpoints.h"
-#include "static/net/ReplyMember.h"
 #include "static/theme/Theme.h"
 #include "time/Timer.h"
 #include "win/BrowserWin.h"
@@ -15,8 +14,6 @@
 #include "win/FooterWin.h"
 #include "win/content/PageWin.h"
 #include "win/topmostWin/TopmostMc.h"
-
-#include <QJsonObject>
 
 namespace {
 
@@ -35,16 +32,16 @@ constexpr double TEXT_X = 120;
 struct ReminderKind {
     const char* icon;
     const char* title;
-    const char* field;
+    QString NotificationReply::*count;
     const char* before;
     const char* after;
 };
 
 constexpr std::array<ReminderKind, 4> REMINDERS{{
-    {"remind-message", "未读咨询", "newmessage", "您有 ", " 个咨询未查看"},
-    {"remind-booking", "新增预约", "newbooking", "今天内您有 ", " 个新增预约单"},
-    {"remind-video", "待执行视频问诊", "queuedbooking", "今天内您有 ", " 个待执行视频问诊"},
-    {"remind-pressure", "血压预警", "newwarning", "您有 ", " 条血压预警提示，请点击查看"},
+    {"remind-message", "未读咨询", &NotificationReply::newMessages, "您有 ", " 个咨询未查看"},
+    {"remind-booking", "新增预约", &NotificationReply::newBookings, "今天内您有 ", " 个新增预约单"},
+    {"remind-video", "待执行视频问诊", &NotificationReply::queuedBookings, "今天内您有 ", " 个待执行视频问诊"},
+    {"remind-pressure", "血压预警", &NotificationReply::newWarnings, "您有 ", " 条血压预警提示，请点击查看"},
 }};
 
 QUrl icon(const char* name)
@@ -94,22 +91,22 @@ void RemindAffairs::requestReminders()
     if (m_timer.isRunning())
         m_timer.reset();
     Endpoints::doctorNotification(Endpoints::NotificationFrom::Home, lifetime(),
-                                  [this](const QJsonObject& reply) { showReminders(reply); });
+                                  [this](const NotificationReply& reply) { showReminders(reply); });
     m_timer.start();
 }
 
-void RemindAffairs::showReminders(const QJsonObject& reply)
+void RemindAffairs::showReminders(const NotificationReply& reply)
 {
     if (FooterWin* footer = GlobalConstant::myFooterWin) {
-        footer->messageNum = ReplyMember::countOf(reply, QStringLiteral("newmessage"));
-        footer->newBookingNum = ReplyMember::countOf(reply, QStringLiteral("newbooking"));
+        footer->messageNum = reply.newMessageCount;
+        footer->newBookingNum = reply.newBookingCount;
     }
     for (int index = 0; index < int(m_cards.size()); ++index) {
         const ReminderKind& kind = REMINDERS[index];
-        const QString count = ReplyMember::shownOrEmpty(reply, QLatin1String(kind.field));
-        m_cards[index].text->setText(QString::fromUtf8(kind.before) + count + QString::fromUtf8(kind.after));
+        m_cards[index].text->setText(QString::fromUtf8(kind.before) + reply.*kind.count +
+                                     QString::fromUtf8(kind.after));
     }
-    warningURL = ReplyMember::textOf(reply, QStringLiteral("warningurl")).value_or(QString());
+    warningURL = reply.warningUrl;
 }
 
 void RemindAffairs::openWarningPage() const

@@ -12,7 +12,7 @@
 class FooterWin;
 class Label;
 class PageWin;
-class QJsonObject;
+struct NotificationReply;
 class TouchArea;
 
 // The reminder block of the home page: unread consultations, today's new
@@ -57,7 +57,7 @@ private:
 
     Card buildCard(int index);
     void requestReminders();
-    void showReminders(const QJsonObject& reply);
+    void showReminders(const NotificationReply& reply);
     void openWarningPage() const;
     // Shows tab `page`, chooses its first list in the page registered in
     // `pageWin` (made by the showing), then runs the footer's press of that tab.

@@ -9,13 +9,10 @@
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
 #include "static/net/Endpoints.h"
-#include "static/net/ReplyMember.h"
 #include "static/theme/Theme.h"
 #include "win/ContentWin.h"
 #include "win/FooterWin.h"
 #include "win/content/PageWin.h"
-
-#include <QJsonObject>
 
 namespace {
 
@@ -28,12 +25,6 @@ constexpr double TILE_HEIGHT = RemindTop::STATS_HEIGHT - SCORE_ROW_HEIGHT;
 constexpr double COLUMN_BN_WIDTH = 150;
 constexpr double COLUMN_BN_HEIGHT = 44;
 constexpr double COLUMN_BN_Y = 102;
-
-// Server values are shown as they came, numbers and texts alike.
-QString shown(const QJsonObject& reply, const char* key)
-{
-    return ReplyMember::shownOrEmpty(reply, QLatin1String(key));
-}
 
 // A one-line label centred in a box of `width` starting at x.
 Label* centredLabel(Node* parent, double x, double y, double width, double size, const QColor& color)
@@ -69,37 +60,39 @@ void RemindTop::askForMissing()
 {
     if (!m_rankingShown)
         requestRanking();
-    if (GlobalConstant::myDoctorInfo.isEmpty())
+    if (!GlobalConstant::myDoctorInfo)
         requestProfile();
 }
 
 void RemindTop::showProfileIfThere()
 {
-    const QJsonObject& info = GlobalConstant::myDoctorInfo;
-    if (info.isEmpty())
+    const std::optional<DoctorInfoReply>& info = GlobalConstant::myDoctorInfo;
+    if (!info)
         return;
-    showProfile(info);
+    showProfile(*info);
     setButtonsActive(true);
 }
 
 void RemindTop::requestRanking()
 {
-    askOnce(
+    askOnce<RankingReply>(
         &RemindTop::m_rankingAsked,
-        [this](Endpoints::Ok ok, Endpoints::Fail fail) { Endpoints::doctorRanking(lifetime(), ok, fail); },
-        [this](const QJsonObject& reply) {
+        [this](ReplyOk<RankingReply> ok, Endpoints::Fail fail) { Endpoints::doctorRanking(lifetime(), ok, fail); },
+        [this](const RankingReply& reply) {
             m_rankingShown = true;
-            txtScore->setText(shown(reply, "strscore"));
-            txtRank->setText(shown(reply, "rank"));
+            txtScore->setText(reply.score);
+            txtRank->setText(reply.rank);
         });
 }
 
 void RemindTop::requestProfile()
 {
-    askOnce(
+    askOnce<DoctorInfoReply>(
         &RemindTop::m_profileAsked,
-        [this](Endpoints::Ok ok, Endpoints::Fail fail) { Endpoints::doctorInfo(lifetime(), ok, fail, Overlay::Hide); },
-        [this](const QJsonObject& reply) {
+        [this](ReplyOk<DoctorInfoReply> ok, Endpoints::Fail fail) {
+            Endpoints::doctorInfo(lifetime(), ok, fail, Overlay::Hide);
+        },
+        [this](const DoctorInfoReply& reply) {
             // Every page made so far shows it, this block through its page.
             GlobalConstant::myDoctorInfo = reply;
             if (const ContentWin* content = GlobalConstant::myContentWin)
@@ -109,26 +102,26 @@ void RemindTop::requestProfile()
         });
 }
 
-void RemindTop::askOnce(bool RemindTop::*inFlight, const Send& send, std::function<void(const QJsonObject&)> done)
+template <class Reply> void RemindTop::askOnce(bool RemindTop::*inFlight, const Send<Reply>& send, ReplyOk<Reply> done)
 {
     if (this->*inFlight)
         return;
     this->*inFlight = true;
     // The callbacks are tied to the block's lifetime: a released block hears nothing.
     send(
-        [this, inFlight, done = std::move(done)](const QJsonObject& reply) {
+        [this, inFlight, done = std::move(done)](const Reply& reply) {
             this->*inFlight = false;
             done(reply);
         },
         [this, inFlight] { this->*inFlight = false; });
 }
 
-void RemindTop::showProfile(const QJsonObject& info)
+void RemindTop::showProfile(const DoctorInfoReply& info)
 {
     ProfileBlock{mPhoto, txtName, txtTitle, txtHospital, fansTxt}.show(info, m_picture);
-    blogCount->setText(shown(info, "readcount_blog"));
-    audioCount->setText(shown(info, "readcount_voice"));
-    videoCount->setText(shown(info, "readcount_video"));
+    blogCount->setText(info.blogReads);
+    audioCount->setText(info.voiceReads);
+    videoCount->setText(info.videoReads);
 }
 
 void RemindTop::openColumnList(int marker, int list)

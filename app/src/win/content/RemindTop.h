@@ -3,6 +3,7 @@
 #include "ProfileBlock.h"
 #include "display/Node.h"
 #include "static/GetNetData.h"
+#include "static/net/TypedReply.h"
 
 #include <QPointer>
 
@@ -10,7 +11,7 @@
 
 class Label;
 class Picture;
-class QJsonObject;
+struct DoctorInfoReply;
 class TouchArea;
 
 // The upper block of the home page: who the doctor is (photo, name, title,
@@ -66,11 +67,11 @@ private:
     Label* buildReadTile(Node* card, int index, const QString& caption, TouchArea*& button);
     void requestRanking();
     void requestProfile();
-    using Send = std::function<void(GetNetData::Ok, GetNetData::Fail)>;
+    template <class Reply> using Send = std::function<void(ReplyOk<Reply>, GetNetData::Fail)>;
     // Sends with `send` unless the request flagged by `inFlight` is still on
     // its way; `done` runs on success while the block lives.
-    void askOnce(bool RemindTop::*inFlight, const Send& send, std::function<void(const QJsonObject&)> done);
-    void showProfile(const QJsonObject& info);
+    template <class Reply> void askOnce(bool RemindTop::*inFlight, const Send<Reply>& send, ReplyOk<Reply> done);
+    void showProfile(const DoctorInfoReply& info);
     void setButtonsActive(bool active);
 
     QPointer<Picture> m_picture;

@@ -2,7 +2,6 @@
 
 #include "static/GlobalConstant.h"
 #include "static/net/BookingEndpoints.h"
-#include "static/net/ReplyMember.h"
 
 namespace {
 
@@ -35,20 +34,19 @@ QString UntreatedBookingDataList::timeText(const QString& start, const QString& 
     return clockOf(start) + QStringLiteral(" - ") + clockOf(end);
 }
 
-void UntreatedBookingDataList::request(Lifetime context, GetNetData::Ok ok)
+void UntreatedBookingDataList::request(Lifetime context, std::function<void(const Rows&)> ok)
 {
-    BookingEndpoints::untreatedBookings(context, std::move(ok));
+    BookingEndpoints::untreatedBookings(
+        context, [ok = std::move(ok)](const UntreatedBookingsReply& reply) { ok(rowsOf(reply.rows, &rowOf)); });
 }
 
-BookingDataList::Row UntreatedBookingDataList::rowOf(const QJsonObject& entry) const
+BookingDataList::Row UntreatedBookingDataList::rowOf(const BookingRow& entry)
 {
-    const QString start = ReplyMember::textOf(entry, QStringLiteral("datetime")).value_or(QString());
-    const QString end = ReplyMember::textOf(entry, QStringLiteral("endtime")).value_or(QString());
     Row row;
-    row.date = start.section(QLatin1Char(' '), 0, 0);
-    row.bookingId = ReplyMember::idOf(entry, QStringLiteral("oid")).value_or(QString()).toLongLong();
-    row.schedule = timeText(start, end);
-    row.price = ReplyMember::shownOrEmpty(entry, QStringLiteral("price"));
-    row.name = ReplyMember::shownOrEmpty(entry, QStringLiteral("username"));
+    row.date = entry.start.section(QLatin1Char(' '), 0, 0);
+    row.bookingId = entry.bookingId;
+    row.schedule = timeText(entry.start, entry.end);
+    row.price = entry.price;
+    row.name = entry.patientName;
     return row;
 }

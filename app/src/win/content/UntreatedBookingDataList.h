@@ -2,6 +2,8 @@
 
 #include "BookingDataList.h"
 
+struct BookingRow;
+
 // The untreated bookings, loaded once when the booking tab is first shown.
 class UntreatedBookingDataList : public BookingDataList {
     Q_OBJECT
@@ -17,6 +19,6 @@ public:
     [[nodiscard]] static QString timeText(const QString& start, const QString& end);
 
 protected:
-    void request(Lifetime context, GetNetData::Ok ok) override;
-    Row rowOf(const QJsonObject& entry) const override;
+    void request(Lifetime context, std::function<void(const Rows&)> ok) override;
+    [[nodiscard]] static Row rowOf(const BookingRow& entry);
 };

@@ -16,7 +16,6 @@
 #include "static/GlobalConstant.h"
 #include "static/net/DialogEndpoints.h"
 #include "static/net/PictureUpload.h"
-#include "static/net/ReplyMember.h"
 #include "static/theme/Theme.h"
 #include "time/Scheduler.h"
 #include "time/Tween.h"
@@ -107,7 +106,7 @@ void DialogServiceWin::getDialogHistory()
     m_historyPending = true;
     DialogEndpoints::messageHistoryOlder(
         m_itemId, m_dtHistory, m_curPage, lifetime(),
-        [this](const QJsonObject& reply) {
+        [this](const MessageHistoryReply& reply) {
             m_historyPending = false;
             initDialogHistory(reply);
         },
@@ -115,25 +114,25 @@ void DialogServiceWin::getDialogHistory()
         [this] { m_historyPending = false; });
 }
 
-void DialogServiceWin::initDialogHistory(const QJsonObject& reply)
+void DialogServiceWin::initDialogHistory(const MessageHistoryReply& reply)
 {
-    const std::optional<QJsonArray> list = ReplyMember::listOf(reply, QStringLiteral("resultlist"));
-    if (!list)
+    if (!reply.messages)
         return;
+    const QList<DialogMessage>& messages = *reply.messages;
     // The first page sets the cursor: after its newest message, on the server's clock.
     if (!m_dtNew.isKnown()) {
         m_dtNew.begin();
-        for (const QJsonValue& message : *list)
-            m_dtNew.follow(ReplyMember::textOf(message.toObject(), QStringLiteral("datetime")).value_or(QString()));
+        for (const DialogMessage& message : messages)
+            m_dtNew.follow(message.datetime);
     }
-    if (list->isEmpty()) {
+    if (reply.entries == 0) {
         m_isEnd = true;
         return;
     }
     const bool firstPage = m_curPage == 1;
     QList<QPointer<DialogItem>> page;
-    for (qsizetype i = list->size() - 1; i >= 0; --i)
-        if (DialogItem* row = makeRow(list->at(i)))
+    for (qsizetype i = messages.size() - 1; i >= 0; --i)
+        if (DialogItem* row = makeRow(messages.at(i)))
             page.append(row);
     double pageHeight = 0;
     for (const QPointer<DialogItem>& row : page)
@@ -169,7 +168,7 @@ void DialogServiceWin::getDialogNew()
     m_newAgain = false;
     DialogEndpoints::messageHistoryNewer(
         m_itemId, m_dtNew.value(), lifetime(),
-        [this](const QJsonObject& reply) {
+        [this](const MessageHistoryReply& reply) {
             m_newPending = false;
             initDialogNew(reply);
             if (m_newAgain)
@@ -181,22 +180,22 @@ void DialogServiceWin::getDialogNew()
         });
 }
 
-void DialogServiceWin::initDialogNew(const QJsonObject& reply)
+void DialogServiceWin::initDialogNew(const MessageHistoryReply& reply)
 {
-    const std::optional<QJsonArray> list = ReplyMember::listOf(reply, QStringLiteral("resultlist"));
-    if (!list)
+    if (!reply.messages)
         return;
+    const QList<DialogMessage>& messages = *reply.messages;
     bool added = false;
     const QDateTime before = m_dtNew.value();
-    for (qsizetype i = list->size() - 1; i >= 0; --i) {
-        m_dtNew.follow(ReplyMember::textOf(list->at(i).toObject(), QStringLiteral("datetime")).value_or(QString()));
-        if (DialogItem* row = makeRow(list->at(i))) {
+    for (qsizetype i = messages.size() - 1; i >= 0; --i) {
+        m_dtNew.follow(messages.at(i).datetime);
+        if (DialogItem* row = makeRow(messages.at(i))) {
             m_rows.append(row);
             added = true;
         }
     }
     // A full page may have left more behind it; a reply that did not move the cursor is not asked again.
-    if (list->size() >= pageAmount && m_dtNew.value() > before)
+    if (reply.entries >= pageAmount && m_dtNew.value() > before)
         m_newAgain = true;
     if (!added)
         return;
@@ -213,28 +212,19 @@ void DialogServiceWin::initDialogNew(const QJsonObject& reply)
     }
 }
 
-DialogItem* DialogServiceWin::makeRow(const QJsonValue& value)
+DialogItem* DialogServiceWin::makeRow(const DialogMessage& message)
 {
-    if (!value.isObject())
-        return nullptr;
-    const QJsonObject message = value.toObject();
-    const QString id = ReplyMember::idOf(message, QStringLiteral("id")).value_or(QString());
+    const QString& id = message.id;
     if (!id.isEmpty() && m_shownIds.contains(id))
         return nullptr;
     if (!id.isEmpty())
         m_shownIds.insert(id);
-    const QString name = ReplyMember::shownOrEmpty(message, QStringLiteral("name"));
-    const QString photo = ReplyMember::textOf(message, QStringLiteral("photo")).value_or(QString());
-    const QString content = ReplyMember::shownOrEmpty(message, QStringLiteral("content"));
-    const QString datetime = ReplyMember::shownOrEmpty(message, QStringLiteral("datetime"));
-    bool known = false;
-    const int type = ReplyMember::shownOrEmpty(message, QStringLiteral("type")).toInt(&known);
-    const int shownType = known ? type : 0;
+    const DialogMessage& m = message;
     DialogItem* row = nullptr;
-    if (GetNetData::isTrue(message.value(QStringLiteral("from"))))
-        row = new DialogItemA(id, name, photo, content, datetime, shownType, mContainer);
+    if (m.fromDoctor)
+        row = new DialogItemA(id, m.name, m.photo, m.content, m.datetime, m.type, mContainer);
     else
-        row = new DialogItemB(id, name, photo, content, datetime, shownType, mContainer);
+        row = new DialogItemB(id, m.name, m.photo, m.content, m.datetime, m.type, mContainer);
     connect(row, &DialogItem::viewerOpened, this, [this](Node* viewer) { m_subWindows.append(viewer); });
     return row;
 }
@@ -273,7 +263,7 @@ void DialogServiceWin::sendDialogText()
     m_sendingText = true;
     DialogEndpoints::addMessageText(
         m_itemId, text, lifetime(),
-        [this, text](const QJsonObject&) {
+        [this, text](const AcceptedReply&) {
             m_sendingText = false;
             getDialogNew();
             TextEntry* input = mDialogFooter->mDialogFooterText.txtDialog;
@@ -349,8 +339,7 @@ void DialogServiceWin::voiceFailed(const QByteArray& mp3)
             return;
         }
     // The recording is kept in a bubble of the doctor's that sends it again on a tap.
-    const QString photo =
-        ReplyMember::textOf(GlobalConstant::myDoctorInfo, QStringLiteral("photo")).value_or(QString());
+    const QString photo = GlobalConstant::myDoctorInfo ? GlobalConstant::myDoctorInfo->photo : QString();
     auto* row = new DialogItemA(QString(), QString(), photo, QString(), QString(), DialogItem::VOICE, mContainer);
     row->markUnsent([this, row] { resend(row); });
     m_unsent.append({row, mp3, false});

@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -15,7 +14,9 @@
 
 class DialogFooter;
 class DialogItem;
+struct DialogMessage;
 class EasingAction;
+struct MessageHistoryReply;
 class Rect;
 class RecordingIndicator;
 class VoiceMessageSender;
@@ -78,10 +79,10 @@ protected:
 
 private:
     void layout();
-    void initDialogHistory(const QJsonObject& reply);
-    void initDialogNew(const QJsonObject& reply);
-    // A bubble for `message`, or null when it is not a message or already shown.
-    DialogItem* makeRow(const QJsonValue& message);
+    void initDialogHistory(const MessageHistoryReply& reply);
+    void initDialogNew(const MessageHistoryReply& reply);
+    // A bubble for `message`, or null when it is already shown.
+    DialogItem* makeRow(const DialogMessage& message);
     void restack();
     [[nodiscard]] double columnHeight() const;
     void scrollToBottom();

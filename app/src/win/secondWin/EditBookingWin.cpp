@@ -9,7 +9,6 @@
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
 #include "static/net/BookingEndpoints.h"
-#include "static/net/ReplyMember.h"
 #include "static/theme/Theme.h"
 #include "win/BrowserWin.h"
 #include "win/thirdWin/PreDiagnosisMemo.h"
@@ -46,7 +45,7 @@ EditBookingWin::EditBookingWin(qint64 oid, Node* parent) : Node(parent), m_oid(o
     mMask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
     m_easing = new EasingAction(mContent, mMask, {.dragPastEnds = false});
 
-    BookingEndpoints::bookingDetail(m_oid, lifetime(), [this](const QJsonObject& reply) { show(reply); });
+    BookingEndpoints::bookingDetail(m_oid, lifetime(), [this](const BookingDetailReply& reply) { show(reply); });
 }
 
 void EditBookingWin::buildPage()
@@ -131,30 +130,27 @@ TouchArea* EditBookingWin::addButton(const QString& caption, int index, std::fun
     return button;
 }
 
-void EditBookingWin::show(const QJsonObject& reply)
+void EditBookingWin::show(const BookingDetailReply& reply)
 {
-    m_uid = ReplyMember::idOf(reply, QStringLiteral("uid")).value_or(QString());
-    m_did = ReplyMember::idOf(reply, QStringLiteral("did")).value_or(QString());
-    const int state = ReplyMember::shownOrEmpty(reply, QStringLiteral("statuscode")).toInt();
-    if (state == PENDING)
+    m_uid = reply.patientId;
+    m_did = reply.doctorId;
+    if (reply.state == PENDING)
         pending->setAlpha(1);
-    else if (state == EXECUTED)
+    else if (reply.state == EXECUTED)
         executed->setAlpha(1);
 
-    const QStringList pieces = ReplyMember::textOf(reply, QStringLiteral("datetime"))
-                                   .value_or(QString())
-                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList pieces = reply.dateTime.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (pieces.size() > 0)
         dayTxt->setText(pieces.at(0));
     if (pieces.size() > 1)
         timeTxt->setText(pieces.at(1));
-    if (const auto duration = ReplyMember::shownOf(reply, QStringLiteral("duration")))
-        durationTxt->setText(*duration + QStringLiteral("分钟"));
+    if (reply.duration)
+        durationTxt->setText(*reply.duration + QStringLiteral("分钟"));
     // The fee as it came, no number conversion.
-    if (const auto price = ReplyMember::shownOf(reply, QStringLiteral("price")))
-        priceTxt->setText(*price + QStringLiteral("元"));
-    remarkTxt->setText(ReplyMember::shownOrEmpty(reply, QStringLiteral("remark")));
-    userNameTxt->setText(ReplyMember::shownOrEmpty(reply, QStringLiteral("username")));
+    if (reply.price)
+        priceTxt->setText(*reply.price + QStringLiteral("元"));
+    remarkTxt->setText(reply.remark);
+    userNameTxt->setText(reply.patientName);
     updateSendInfoBn();
 }
 

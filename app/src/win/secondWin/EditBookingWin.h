@@ -2,12 +2,12 @@
 
 #include "display/Node.h"
 
-#include <QJsonObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
+struct BookingDetailReply;
 class EasingAction;
 class Label;
 class Rect;
@@ -56,7 +56,7 @@ private:
     Label* addField(Node* card, const QString& caption, int row);
     Node* addStamp(Node* card, const QString& caption, const QColor& color);
     TouchArea* addButton(const QString& caption, int index, std::function<void()> action);
-    void show(const QJsonObject& reply);
+    void show(const BookingDetailReply& reply);
     void updateSendInfoBn();
     // Opens a sub-screen in the third layer unless one is open or sliding.
     void openSubWindow(const std::function<Node*()>& make);

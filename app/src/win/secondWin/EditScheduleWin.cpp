@@ -2,7 +2,6 @@
 
 #include "static/GlobalConstant.h"
 #include "static/net/BookingEndpoints.h"
-#include "static/net/ReplyMember.h"
 #include "win/content/BookingList.h"
 #include "win/secondWin/schedule/ScheduleForm.h"
 #include "win/thirdWin/ThirdLayerWin.h"
@@ -30,9 +29,8 @@ void EditScheduleWin::buildForm()
 
 void EditScheduleWin::load()
 {
-    BookingEndpoints::scheduleDetail(m_sid.toLongLong(), lifetime(), [this](const QJsonObject& reply) {
-        const auto shown = [&reply](const char* key) { return ReplyMember::shownOrEmpty(reply, QLatin1String(key)); };
-        m_form->setTexts({shown("date"), shown("begintime"), shown("duration"), shown("price"), shown("remark")});
+    BookingEndpoints::scheduleDetail(m_sid.toLongLong(), lifetime(), [this](const ScheduleDetailReply& reply) {
+        m_form->setTexts({reply.date, reply.begintime, reply.duration, reply.price, reply.remark});
     });
 }
 
@@ -40,7 +38,7 @@ void EditScheduleWin::save()
 {
     send(
         [this](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
-            BookingEndpoints::modifySchedule(m_sid.toLongLong(), m_form->texts(), context, std::move(ok),
+            BookingEndpoints::modifySchedule(m_sid.toLongLong(), m_form->texts(), context, acceptedInto(std::move(ok)),
                                              std::move(fail));
         },
         QStringLiteral("修改成功"));
@@ -50,7 +48,7 @@ void EditScheduleWin::deleteSlot()
 {
     askDelete(
         [this](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
-            BookingEndpoints::deleteSchedule(m_sid.toLongLong(), context, std::move(ok), std::move(fail));
+            BookingEndpoints::deleteSchedule(m_sid.toLongLong(), context, acceptedInto(std::move(ok)), std::move(fail));
         },
         QStringLiteral("删除成功"));
 }

@@ -8,7 +8,6 @@
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
 #include "static/net/BookingEndpoints.h"
-#include "static/net/ReplyMember.h"
 #include "static/theme/Theme.h"
 #include "text/SoftKeyboard.h"
 
@@ -43,7 +42,7 @@ PreDiagnosisMemo::PreDiagnosisMemo(qint64 oid) : SubScreenWin(QStringLiteral("�
     connect(keyboard, &SoftKeyboard::heightChanged, lifetime().object(), [this] { layOutCard(); });
     layOutCard();
 
-    BookingEndpoints::bookingBackup(m_oid, lifetime(), [this](const QJsonObject& reply) { show(reply); });
+    BookingEndpoints::bookingBackup(m_oid, lifetime(), [this](const BookingBackupReply& reply) { show(reply); });
 }
 
 void PreDiagnosisMemo::buildCard()
@@ -99,9 +98,9 @@ void PreDiagnosisMemo::layOutCard()
     contentTxt->setY(PADDING - m_scroll);
 }
 
-void PreDiagnosisMemo::show(const QJsonObject& reply)
+void PreDiagnosisMemo::show(const BookingBackupReply& reply)
 {
-    const QString saved = ReplyMember::textOf(reply, QStringLiteral("content")).value_or(QString());
+    const QString& saved = reply.content;
     contentTxt->setText(saved);
     // A memo longer than the box holds is shown cut; saving it would drop the
     // rest unseen, so it stays as the server has it.
@@ -119,7 +118,7 @@ void PreDiagnosisMemo::save()
     setSaveUsable(false);
     BookingEndpoints::saveBookingBackup(
         m_oid, contentTxt->text(), lifetime(),
-        [this](const QJsonObject&) {
+        [this](const AcceptedReply&) {
             CommonInfoBall::show(QStringLiteral("保存预诊备忘内容成功"));
             clearWin();
         },

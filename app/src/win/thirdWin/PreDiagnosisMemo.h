@@ -2,8 +2,7 @@
 
 #include "SubScreenWin.h"
 
-#include <QJsonObject>
-
+struct BookingBackupReply;
 class Rect;
 class TextEntry;
 class TouchArea;
@@ -36,7 +35,7 @@ private:
     void layOutCard();
     // The keyboard's covered height in design units.
     static double keyboardHeight();
-    void show(const QJsonObject& reply);
+    void show(const BookingBackupReply& reply);
     void save();
     void setSaveUsable(bool usable);
 

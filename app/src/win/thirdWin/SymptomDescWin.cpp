@@ -8,10 +8,7 @@
 #include "static/EasingX.h"
 #include "static/GlobalConstant.h"
 #include "static/net/BookingEndpoints.h"
-#include "static/net/ReplyMember.h"
 #include "static/theme/Theme.h"
-
-#include <QJsonArray>
 
 namespace {
 
@@ -36,7 +33,8 @@ SymptomDescWin::SymptomDescWin(qint64 oid) : SubScreenWin(QStringLiteral("症状
 {
     buildStrip();
     buildText();
-    BookingEndpoints::bookingDescription(m_oid, lifetime(), [this](const QJsonObject& reply) { show(reply); });
+    BookingEndpoints::bookingDescription(m_oid, lifetime(),
+                                         [this](const BookingDescriptionReply& reply) { show(reply); });
 }
 
 void SymptomDescWin::buildStrip()
@@ -71,18 +69,14 @@ void SymptomDescWin::buildText()
     m_textEasing = new EasingAction(m_textContent, mask);
 }
 
-void SymptomDescWin::show(const QJsonObject& reply)
+void SymptomDescWin::show(const BookingDescriptionReply& reply)
 {
-    contentTxt->setText(ReplyMember::textOf(reply, QStringLiteral("content")).value_or(QString()));
+    contentTxt->setText(reply.content);
     m_textCard->setSize(STRIP_WIDTH, contentTxt->textHeight() + 2 * TEXT_PADDING);
 
-    const QJsonArray pictures = ReplyMember::listOf(reply, QStringLiteral("picturelist")).value_or(QJsonArray());
-    for (const QJsonValue& picture : pictures) {
-        const QJsonObject entry = picture.toObject();
-        const QString url = ReplyMember::textOf(entry, QStringLiteral("url")).value_or(QString());
-        const QString pid = ReplyMember::idOf(entry, QStringLiteral("pid")).value_or(QString());
-        m_urls.append(url);
-        m_ids.append(pid);
+    for (const SymptomPicture& picture : reply.pictures) {
+        m_urls.append(picture.url);
+        m_ids.append(picture.pid);
     }
     // The thumbnails come once every address is in: each takes the whole list.
     for (int i = 0; i < m_urls.size(); ++i)

@@ -3,10 +3,10 @@
 #include "SubScreenWin.h"
 #include "main/item/PictureUrls.h"
 
-#include <QJsonObject>
 #include <QPointer>
 #include <QStringList>
 
+struct BookingDescriptionReply;
 class EasingAction;
 class EasingX;
 class Label;
@@ -38,7 +38,7 @@ protected:
 private:
     void buildStrip();
     void buildText();
-    void show(const QJsonObject& reply);
+    void show(const BookingDescriptionReply& reply);
     // Puts picture `index` of the description into the strip, at index x THUMB_STEP:
     // a thumbnail that opens the viewer on the description's pictures (no delete).
     void addPictureItem(int index, const QString& pid, const QString& url);

@@ -44,7 +44,7 @@ void VoiceMessageSender::send(const QByteArray& mp3)
     // The request outlives this object; its callbacks are copies that run only while the window lives.
     DialogEndpoints::addMessageVoice(
         m_uid, mp3, m_window,
-        [sent = onSent, mp3](const QJsonObject&) {
+        [sent = onSent, mp3](const AcceptedReply&) {
             if (sent)
                 sent(mp3);
         },
