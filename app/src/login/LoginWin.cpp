@@ -266,9 +266,9 @@ void LoginWin::initNativeText()
     if (!m_formReady || txtUID)
         return;
     m_fields = std::make_unique<QObject>();
-    txtPWD = makeField(PWD_FIELD_Y, true, myPassword, m_pwdMover);
+    txtPWD = makeField(PWD_FIELD_Y, true, myPassword, m_pwdMover, m_pwdSlide);
     pwdY = txtPWD->y();
-    txtUID = makeField(UID_FIELD_Y, false, myUserName, m_uidMover);
+    txtUID = makeField(UID_FIELD_Y, false, myUserName, m_uidMover, m_uidSlide);
     uidY = txtUID->y();
     // Tab and Shift+Tab go between the two; the order lives as long as the password field.
     auto* order = new FocusChain(txtPWD);
@@ -281,7 +281,8 @@ void LoginWin::initNativeText()
     });
 }
 
-NativeTextField* LoginWin::makeField(double panelY, bool masked, const QString& text, Node* mover)
+NativeTextField* LoginWin::makeField(double panelY, bool masked, const QString& text, Node* mover,
+                                     TweenHandle& moverSlide)
 {
     const double scale = GlobalConstant::myScale;
     NativeTextField* field = NativeTextFieldFactory::instance()->create(m_fields.get());
@@ -290,7 +291,7 @@ NativeTextField* LoginWin::makeField(double panelY, bool masked, const QString& 
     field->setGeometry(x() + FIELD_X * scale, saveY + panelY * scale, FIELD_WIDTH * scale);
     field->setText(text);
     field->setVisible(true);
-    Tween::killTweensOf(mover);
+    moverSlide.stop();
     mover->setY(field->y());
     connect(mover, &Node::geometryChanged, field, [field, mover] { field->setY(mover->y()); });
     connect(field, &NativeTextField::keyboardOpened, this, [this] { slideForKeyboard(true); });
@@ -323,8 +324,10 @@ void LoginWin::slideForKeyboard(bool open)
     const double d = open ? KEYBOARD_LIFT * GlobalConstant::myScale : 0;
     slideY(GlobalConstant::myMainBg, -d);
     slideY(this, saveY - d);
-    slideY(m_uidMover, uidY - d);
-    slideY(m_pwdMover, pwdY - d);
+    if (m_uidMover)
+        m_uidSlide = Tween::start(m_uidMover, {{Prop::Y, uidY - d}}, SLIDE_MS, Ease::CubicIn);
+    if (m_pwdMover)
+        m_pwdSlide = Tween::start(m_pwdMover, {{Prop::Y, pwdY - d}}, SLIDE_MS, Ease::CubicIn);
 }
 
 // ---- Sign-in ----

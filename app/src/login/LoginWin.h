@@ -4,6 +4,7 @@
 #include "login/LoginFields.h"
 #include "time/Subscription.h"
 #include "time/Timer.h"
+#include "time/TweenHandle.h"
 
 #include <QString>
 
@@ -92,7 +93,7 @@ private:
     void makeFormReady();
     void setButtonsActive(bool on);
 
-    NativeTextField* makeField(double panelY, bool masked, const QString& text, Node* mover);
+    NativeTextField* makeField(double panelY, bool masked, const QString& text, Node* mover, TweenHandle& moverSlide);
     void releaseFields();
     void slideForKeyboard(bool open);
 
@@ -109,6 +110,9 @@ private:
     // Stand-ins whose y the keyboard slide tweens; the native fields follow them.
     Node* m_uidMover = nullptr;
     Node* m_pwdMover = nullptr;
+    // The movers' keyboard slides: a field made anew stops its mover's slide.
+    TweenHandle m_uidSlide;
+    TweenHandle m_pwdSlide;
     // The owner of the native fields; resetting it removes them.
     std::unique_ptr<QObject> m_fields;
     qint64 m_introStart = 0;

@@ -142,7 +142,12 @@ void EasingAction::coastTick()
 
 void EasingAction::bounceTo(double y)
 {
-    Tween::to(m_content, {{Prop::Y, y}}, BOUNCE_MS, Ease::CircInOut);
+    m_bounce = Tween::start(m_content, {{Prop::Y, y}}, BOUNCE_MS, Ease::CircInOut);
+}
+
+void EasingAction::stopBounce()
+{
+    m_bounce.stop();
 }
 
 void EasingAction::swiped(int direction)

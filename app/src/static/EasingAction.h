@@ -1,5 +1,7 @@
 #pragma once
 
+#include "time/TweenHandle.h"
+
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -63,6 +65,8 @@ public:
 
     // Stops listening for touch-down, swipes, frame ticks and coast ticks.
     void Dispose();
+    // Stops the bounce back to the range under way, where it is; does nothing when none runs.
+    void stopBounce();
 
 private:
     void touchDown(QPointF stagePos);
@@ -95,4 +99,5 @@ private:
     const std::unique_ptr<Timer> m_moveTimer;
     const std::unique_ptr<FingerFollower> m_finger;
     std::unique_ptr<SwipeRecognizer> m_swipe; // owned; only when recognizing swipes
+    TweenHandle m_bounce;
 };

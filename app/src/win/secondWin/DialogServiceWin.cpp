@@ -140,7 +140,7 @@ void DialogServiceWin::initDialogHistory(const MessageHistoryReply& reply)
     m_rows = page + m_rows;
     restack();
 
-    Tween::killTweensOf(mContainer);
+    m_easing->stopBounce();
     const double overflow = columnHeight() - mContentMask->rectHeight();
     if (overflow <= 0)
         mContainer->setY(MASK_Y);
@@ -207,7 +207,7 @@ void DialogServiceWin::initDialogNew(const MessageHistoryReply& reply)
         }
     restack();
     if (columnHeight() > mContentMask->rectHeight()) {
-        Tween::killTweensOf(mContainer);
+        m_easing->stopBounce();
         scrollToBottom();
     }
 }
@@ -346,7 +346,7 @@ void DialogServiceWin::voiceFailed(const QByteArray& mp3)
     m_rows.append(row);
     restack();
     if (columnHeight() > mContentMask->rectHeight()) {
-        Tween::killTweensOf(mContainer);
+        m_easing->stopBounce();
         scrollToBottom();
     }
 }
