@@ -1,6 +1,6 @@
 #pragma once
 
-#include "static/WindowSlot.h"
+#include "display/WindowSlot.h"
 #include "static/net/HomeReplies.h"
 #include "store/LocalStore.h"
 

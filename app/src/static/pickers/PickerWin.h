@@ -1,7 +1,7 @@
 #pragma once
 
 #include "display/Node.h"
-#include "static/WindowSlot.h"
+#include "display/WindowSlot.h"
 
 #include <functional>
 

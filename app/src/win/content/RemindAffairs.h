@@ -1,6 +1,6 @@
 #pragma once
 
-#include "static/WindowSlot.h"
+#include "display/WindowSlot.h"
 #include "static/widgets/ListContent.h"
 #include "time/Timer.h"
 
