@@ -138,6 +138,19 @@ QList<int> childProcesses()
     return pids;
 }
 
+// A store of the current schema in `dir`; null (with a warning) when it cannot be opened.
+std::unique_ptr<Database> migratedStore(const QTemporaryDir& dir)
+{
+    QString error;
+    std::unique_ptr<Database> db = Database::open(dir.filePath(u"t.db"_s), &error);
+    if (!db) {
+        qWarning("cannot open a store: %s", qPrintable(error));
+        return nullptr;
+    }
+    Migrations::apply(*db);
+    return db;
+}
+
 template <typename T> bool finishes(QFuture<T>& future)
 {
     QElapsedTimer timer;
@@ -402,10 +415,8 @@ void UnitsTest::mp3Check()
 void UnitsTest::pageTickets()
 {
     QTemporaryDir dir;
-    QString error;
-    const std::unique_ptr<Database> db = Database::open(dir.filePath(u"t.db"_s), &error);
-    QVERIFY2(db, qPrintable(error));
-    Migrations::apply(*db);
+    const std::unique_ptr<Database> db = migratedStore(dir);
+    QVERIFY(db);
     const Settings settings(*db);
     const Clock now(Clock::parse(u"2026-03-10 10:00:00"_s));
     const Clock later(Clock::parse(u"2026-03-11 10:00:00"_s));
@@ -461,10 +472,8 @@ void UnitsTest::resetRemovesDatabaseAndMedia()
 void UnitsTest::failedStoreLeavesNoFile()
 {
     QTemporaryDir dir;
-    QString error;
-    const std::unique_ptr<Database> db = Database::open(dir.filePath(u"t.db"_s), &error);
-    QVERIFY2(db, qPrintable(error));
-    Migrations::apply(*db);
+    const std::unique_ptr<Database> db = migratedStore(dir);
+    QVERIFY(db);
     const Clock clock(Clock::parse(u"2026-03-10 10:00:00"_s));
     const QString directory = dir.filePath(u"media"_s);
     const MediaStore store(*db, clock, directory);
@@ -482,10 +491,8 @@ void UnitsTest::failedStoreLeavesNoFile()
 void UnitsTest::orphanedMediaFilesAreSwept()
 {
     QTemporaryDir dir;
-    QString error;
-    const std::unique_ptr<Database> db = Database::open(dir.filePath(u"t.db"_s), &error);
-    QVERIFY2(db, qPrintable(error));
-    Migrations::apply(*db);
+    const std::unique_ptr<Database> db = migratedStore(dir);
+    QVERIFY(db);
     const Clock clock(Clock::parse(u"2026-03-10 10:00:00"_s));
     const QString directory = dir.filePath(u"media"_s);
     const MediaStore store(*db, clock, directory);
@@ -522,10 +529,8 @@ void UnitsTest::orphanedMediaFilesAreSwept()
 void UnitsTest::throttleDelaysGrowAndRunOut()
 {
     QTemporaryDir dir;
-    QString error;
-    const std::unique_ptr<Database> db = Database::open(dir.filePath(u"t.db"_s), &error);
-    QVERIFY2(db, qPrintable(error));
-    Migrations::apply(*db);
+    const std::unique_ptr<Database> db = migratedStore(dir);
+    QVERIFY(db);
     const QDateTime start = *Clock::parse(u"2026-03-10 10:00:00"_s);
     // Each call at a moment `seconds` after start, as separate requests would come.
     auto wait = [&](qint64 seconds, const QString& name, const QString& address) {
@@ -571,10 +576,8 @@ void UnitsTest::throttleDelaysGrowAndRunOut()
 void UnitsTest::throttleCountsChecksUnderWay()
 {
     QTemporaryDir dir;
-    QString error;
-    const std::unique_ptr<Database> db = Database::open(dir.filePath(u"t.db"_s), &error);
-    QVERIFY2(db, qPrintable(error));
-    Migrations::apply(*db);
+    const std::unique_ptr<Database> db = migratedStore(dir);
+    QVERIFY(db);
     const QDateTime start = *Clock::parse(u"2026-03-10 10:00:00"_s);
     auto at = [&](qint64 seconds) { return std::make_unique<Clock>(start.addSecs(seconds)); };
     const QString name = u"doctor"_s, guesser = u"10.0.0.2"_s;
