@@ -219,7 +219,7 @@ private slots:
         signIn();
         IncreaseTimeWin* win = openAddWindow();
         auto* menu = qobject_cast<NewPageWin*>(GlobalConstant::myNewPageWin.data());
-        fill(win->form(), {"2026-12-28", "20:00", "30", "50", ""});
+        fill(win->form(), {"2026-12-28", "20:00", "30", "50.5", ""});
         m_server->clearJournal();
         m_f->click(centreOf(win->form()->saveBn));
         QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("订单添加成功"); }));
@@ -229,6 +229,7 @@ private slots:
         QCOMPARE(sent.field("did"), GlobalConstant::myDoctorID);
         QCOMPARE(sent.field("date"), QStringLiteral("2026-12-28"));
         QCOMPARE(sent.field("begintime"), QStringLiteral("20:00"));
+        QCOMPARE(sent.field("price"), QStringLiteral("50.5")); // the fee keeps its decimal point
         QCOMPARE(sent.field("remark"), QString());
 
         QVERIFY(win->isClosing());

@@ -20,6 +20,7 @@ enum class Field { SingleEntry, MultiEntry, Native };
 } // namespace
 
 Q_DECLARE_METATYPE(TextEntry::Lines)
+Q_DECLARE_METATYPE(TextEntry::Content)
 Q_DECLARE_METATYPE(Field)
 
 class TestTextEntry : public QObject {
@@ -183,6 +184,73 @@ private slots:
         type(QStringLiteral("x"));
         QCOMPARE(entry->text(), QStringLiteral("12345x"));
         QCOMPARE(Qt::InputMethodHints(inputOf(entry)->property("inputMethodHints").toInt()), Qt::ImhNone);
+    }
+
+    void contentRefusesWhatItCannotTake_data()
+    {
+        QTest::addColumn<TextEntry::Content>("content");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("typed");  // key by key
+        QTest::addColumn<QString>("pasted"); // at once, after the keys
+        QTest::addColumn<QString>("expected");
+        using C = TextEntry::Content;
+        QTest::newRow("digits: other keys refused") << C::Digits << "12"
+                                                    << "3x-4"
+                                                    << ""
+                                                    << "1234";
+        QTest::newRow("digits: a paste with a letter refused whole") << C::Digits << "12"
+                                                                     << ""
+                                                                     << "5a0"
+                                                                     << "12";
+        QTest::newRow("digits: a point refused") << C::Digits << ""
+                                                 << "50.5"
+                                                 << ""
+                                                 << "505"; // whole minutes
+        QTest::newRow("amount: one point, two decimals") << C::Amount << ""
+                                                         << "50.5"
+                                                         << ""
+                                                         << "50.5";
+        QTest::newRow("amount: a third decimal refused") << C::Amount << ""
+                                                         << "50.555"
+                                                         << ""
+                                                         << "50.55";
+        QTest::newRow("amount: a second point refused") << C::Amount << ""
+                                                        << "5..0"
+                                                        << ""
+                                                        << "5.0";
+        QTest::newRow("amount: a paste of a fee") << C::Amount << ""
+                                                  << ""
+                                                  << "88.50"
+                                                  << "88.50";
+        QTest::newRow("amount: a paste with a second point refused") << C::Amount << "1"
+                                                                     << ""
+                                                                     << ".2.3"
+                                                                     << "1";
+        QTest::newRow("amount: given text keeps what fits") << C::Amount << "1,234.567元"
+                                                            << ""
+                                                            << ""
+                                                            << "1234.56";
+    }
+    void contentRefusesWhatItCannotTake()
+    {
+        QFETCH(TextEntry::Content, content);
+        QFETCH(QString, given);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        TextEntry* entry = addEntry(TextEntry::Lines::Single, 100, 300);
+        entry->setContent(content);
+        entry->setText(given);
+        m_f->click(entry->mapToScreen(entry->localBounds().center()));
+        inputOf(entry)->setProperty("cursorPosition", int(entry->text().size()));
+        type(typed);
+        if (!pasted.isEmpty()) {
+            QSignalSpy changed(entry, &TextEntry::textChanged);
+            const QString before = entry->text();
+            inputOf(entry)->setProperty("text", before + pasted);
+            QCOMPARE(changed.isEmpty(), entry->text() == before); // a refusal tells nobody of a change
+        }
+        QCOMPARE(entry->text(), expected);
     }
 
     void noticesFollowTextAndFocus_data() { linesRows(); }

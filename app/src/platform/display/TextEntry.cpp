@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QQuickItem>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +42,9 @@ void TextEntry::setText(const QString& text)
     if (!m_input)
         return;
     // A text given whole keeps its beginning: what does not fit is cut from the end.
-    int end = int(text.size());
-    m_input->setProperty("text", fitted(text, &end));
+    const QString kept = sanitized(text);
+    int end = int(kept.size());
+    m_input->setProperty("text", fitted(kept, &end));
 }
 
 void TextEntry::setPlaceholder(const QString& text)
@@ -58,8 +60,11 @@ QString TextEntry::placeholder() const
 void TextEntry::setContent(Content content)
 {
     m_content = content;
-    m_input->setProperty("inputMethodHints", int(content == Content::Digits ? Qt::ImhDigitsOnly : Qt::ImhNone));
-    onInputTextChanged();
+    const Qt::InputMethodHints hints = content == Content::Digits   ? Qt::ImhDigitsOnly
+                                       : content == Content::Amount ? Qt::ImhFormattedNumbersOnly
+                                                                    : Qt::ImhNone;
+    m_input->setProperty("inputMethodHints", int(hints));
+    setText(text());
 }
 
 void TextEntry::setMaxLength(int n)
@@ -130,18 +135,42 @@ void TextEntry::onRemoved()
     item()->setVisible(false);
 }
 
+bool TextEntry::accepts(const QString& text) const
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
+    static const QRegularExpression amount(QStringLiteral("^[0-9]*(\\.[0-9]{0,2})?$"));
+    switch (m_content) {
+    case Content::Digits:
+        return digits.match(text).hasMatch();
+    case Content::Amount:
+        return amount.match(text).hasMatch();
+    case Content::Any:
+        break;
+    }
+    return true;
+}
+
+QString TextEntry::sanitized(const QString& text) const
+{
+    if (m_content == Content::Any)
+        return text;
+    QString out;
+    qsizetype point = -1;
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            if (point < 0 || out.size() - point <= 2)
+                out += c;
+        } else if (c == QLatin1Char('.') && m_content == Content::Amount && point < 0) {
+            point = out.size();
+            out += c;
+        }
+    }
+    return out;
+}
+
 QString TextEntry::fitted(const QString& text, int* cursor) const
 {
     QString out = text;
-    if (m_content == Content::Digits) {
-        for (qsizetype i = out.size() - 1; i >= 0; --i) {
-            if (out[i] >= QLatin1Char('0') && out[i] <= QLatin1Char('9'))
-                continue;
-            out.remove(i, 1);
-            if (i < *cursor)
-                --*cursor;
-        }
-    }
     // What does not fit is what was just typed or pasted: the characters before the cursor.
     const qsizetype excess = m_maxLength > 0 ? out.size() - m_maxLength : 0;
     if (excess > 0) {
@@ -158,7 +187,14 @@ void TextEntry::onInputTextChanged()
         return;
     const QString typed = m_input->property("text").toString();
     int cursor = m_input->property("cursorPosition").toInt();
-    const QString kept = fitted(typed, &cursor);
+    QString kept;
+    if (accepts(typed)) {
+        kept = fitted(typed, &cursor);
+    } else {
+        // Refused whole: the cursor goes back to where it was before the keys.
+        kept = m_lastText;
+        cursor = int(std::clamp<qsizetype>(cursor - (typed.size() - kept.size()), 0, kept.size()));
+    }
     if (kept != typed) {
         m_fitting = true;
         m_input->setProperty("text", kept);

@@ -16,7 +16,8 @@ class TextEntry : public Node, public FocusChain::Member {
     Q_OBJECT
 public:
     enum class Lines { Single, Multi };
-    enum class Content { Any, Digits };
+    // Digits: a whole number; Amount: digits with at most one decimal point and two decimals (a fee).
+    enum class Content { Any, Digits, Amount };
 
     TextEntry(Lines lines, double width, double fontSize, Node* parent = nullptr);
 
@@ -26,7 +27,9 @@ public:
     void setText(const QString& text);
     void setPlaceholder(const QString& text);
     [[nodiscard]] QString placeholder() const;
-    // Keeps to digits: the soft keyboard offers digits, other typed characters are dropped.
+    // Keeps to the content: the soft keyboard offers digits (and the point for an amount);
+    // a key or paste that would leave other text is refused whole, the text stays as it was.
+    // A text already there or given by setText keeps what fits of it.
     void setContent(Content content);
     [[nodiscard]] Content content() const { return m_content; }
     // Keeps the text to `n` characters; 0 lifts the limit. Shortens a longer text at once.
@@ -70,6 +73,11 @@ private slots:
 
 private:
     [[nodiscard]] QString fitted(const QString& text, int* cursor) const;
+    // Whether `text` is of this entry's content.
+    [[nodiscard]] bool accepts(const QString& text) const;
+    // What of a given text is of this entry's content: other characters dropped, an
+    // amount's second point and third decimal on.
+    [[nodiscard]] QString sanitized(const QString& text) const;
 
     QPointer<QQuickItem> m_input;
     QPointer<QQuickItem> m_placeholder;

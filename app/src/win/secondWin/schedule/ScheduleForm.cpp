@@ -40,7 +40,7 @@ ScheduleForm::ScheduleForm(std::function<Node*()> pickerLayer, const QString& se
     durationTxt = addField(QStringLiteral("持续时间"), QStringLiteral("单位：分钟"), &durationTxt2, ENTRY_W);
     durationTxt->setContent(TextEntry::Content::Digits);
     priceTxt = addField(QStringLiteral("坐诊收费"), QStringLiteral("单位：人民币（元）"), &priceTxt2, ENTRY_W);
-    priceTxt->setContent(TextEntry::Content::Digits);
+    priceTxt->setContent(TextEntry::Content::Amount);
     remarkTxt = addField(QStringLiteral("备注"), QStringLiteral("备注说明"), &remarkTxt2, ENTRY_W);
     buildButtons(secondCaption);
     new KeyboardLift(this, fields(), Theme::Margin);
