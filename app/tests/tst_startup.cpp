@@ -26,6 +26,7 @@
 #include "win/NotificationConfirmWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -92,12 +93,12 @@ QString tabTap(int page, int ms)
     return QStringLiteral("%1,%2@%3").arg(x).arg(y).arg(ms);
 }
 
-QStringList sessionArguments(const QString& server, const QString& dataDir, const QString& picture)
+QStringList sessionArguments(const QString& server, const QString& dataDir, const QString& picture, int firstTabMs)
 {
     QStringList args{"--server",   server,
                      "--data-dir", dataDir,
                      "--size",     QStringLiteral("%1x%2").arg(SESSION_WINDOW.width()).arg(SESSION_WINDOW.height())};
-    int at = FIRST_TAB_MS;
+    int at = firstTabMs;
     for (const TabVisit& tab : SESSION_TABS) {
         args << "--tap" << tabTap(tab.page, at);
         at += STEP_MS;
@@ -107,9 +108,9 @@ QStringList sessionArguments(const QString& server, const QString& dataDir, cons
     return args;
 }
 
-int sessionMs()
+int sessionMs(int firstTabMs)
 {
-    return FIRST_TAB_MS + (FooterWin::TAB_COUNT + 1) * STEP_MS;
+    return firstTabMs + (FooterWin::TAB_COUNT + 1) * STEP_MS;
 }
 
 // The sign-in an earlier version left in the app's store: the program signs in
@@ -527,24 +528,27 @@ private slots:
     {
         DataServerProcess server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
-        QTemporaryDir appData;
-        QVERIFY(appData.isValid());
-        rememberDemoSignIn(appData.path());
-
-        QProcess app;
-        app.start(QStringLiteral(TSR_APP_BIN),
-                  sessionArguments(server.baseUrl(), appData.path(), appData.filePath("end.png")));
-        const bool finished = app.waitForFinished(sessionMs() + 60000);
-        if (!finished)
-            app.kill();
-        const QString errors = QString::fromLocal8Bit(app.readAllStandardError());
-        QVERIFY2(finished, qPrintable(errors.right(6000)));
+        // The taps are timed from the program's start: on a machine so busy that the
+        // profile had not arrived a second before the first of them, the run tells
+        // nothing and goes again with more time.
+        for (int pace = 1;; ++pace) {
+            const int firstTabMs = FIRST_TAB_MS * pace;
+            server.clearJournal();
+            const SessionRun run = runSession(server, firstTabMs);
+            QVERIFY2(run.finished, qPrintable(run.errors.right(6000)));
 #ifdef TSR_SANITIZED_BUILD
-        const QString report = sanitizerReport(errors);
-        QVERIFY2(report.isEmpty(), qPrintable(report));
+            const QString report = sanitizerReport(run.errors);
+            QVERIFY2(report.isEmpty(), qPrintable(report));
 #endif
-        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(app.exitCode() == 0, qPrintable(errors.right(6000)));
+            QCOMPARE(run.exitStatus, QProcess::NormalExit);
+            QVERIFY2(run.exitCode == 0, qPrintable(run.errors.right(6000)));
+            if (run.profileAtMs >= 0 && run.profileAtMs < firstTabMs - 1000)
+                break;
+            QVERIFY2(pace < 3,
+                     qPrintable(QStringLiteral("no profile %1 ms before the first tap, three times").arg(1000)));
+            qWarning("the profile came %lld ms after start, too late for a tap at %d ms: again", run.profileAtMs,
+                     firstTabMs);
+        }
 
         // Signed in: the profile was asked for with the doctor's id from the reply.
         const DataServerProcess::Request sent = server.lastRequest(QStringLiteral("doctor_login.php"));
@@ -559,6 +563,44 @@ private slots:
     }
 
 private:
+    struct SessionRun {
+        bool finished = false;
+        QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+        int exitCode = -1;
+        QString errors;
+        qint64 profileAtMs = -1; // when the server had the profile request, from the start; -1: never
+    };
+
+    // Runs the program through the scripted session on a fresh data directory, watching
+    // the server for the moment the signed-in profile is asked for.
+    static SessionRun runSession(DataServerProcess& server, int firstTabMs)
+    {
+        QTemporaryDir appData;
+        rememberDemoSignIn(appData.path());
+        SessionRun run;
+        QProcess app;
+        QElapsedTimer clock;
+        clock.start();
+        app.start(QStringLiteral(TSR_APP_BIN),
+                  sessionArguments(server.baseUrl(), appData.path(), appData.filePath("end.png"), firstTabMs));
+        const qint64 limit = sessionMs(firstTabMs) + 60000;
+        while (!app.waitForFinished(200) && clock.elapsed() < limit) {
+            if (run.profileAtMs < 0 && !server.lastRequest(QStringLiteral("doctor_info.php")).method.isEmpty())
+                run.profileAtMs = clock.elapsed();
+        }
+        run.finished = app.state() == QProcess::NotRunning;
+        if (!run.finished) {
+            app.kill();
+            app.waitForFinished();
+        }
+        if (run.profileAtMs < 0 && !server.lastRequest(QStringLiteral("doctor_info.php")).method.isEmpty())
+            run.profileAtMs = clock.elapsed();
+        run.exitStatus = app.exitStatus();
+        run.exitCode = app.exitCode();
+        run.errors = QString::fromLocal8Bit(app.readAllStandardError());
+        return run;
+    }
+
     void startMain()
     {
         m_main = std::make_unique<Main>();
