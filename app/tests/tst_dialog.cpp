@@ -827,8 +827,17 @@ private slots:
         QPointer<PictureShowWin> viewer = qobject_cast<PictureShowWin*>(layer->childAt(0));
         QVERIFY(viewer);
         QVERIFY(!viewer->mDelete->isActive());
-        // The back key closes the dialog, and the viewer opened from it goes with it.
+        // The back key closes the viewer first, as over a question; the dialog stays.
         BackKeyRules::apply();
+        m_app->clock().advance(2 * ManualScheduler::FRAME_MS);
+        QVERIFY(!viewer || viewer->isReleased());
+        QCOMPARE(layer->numChildren(), 0);
+        QVERIFY(GlobalConstant::myDialogWin);
+        // A viewer still goes with the dialog when the dialog itself is closed.
+        m_app->click(row->bnChosen);
+        viewer = qobject_cast<PictureShowWin*>(layer->childAt(0));
+        QVERIFY(viewer);
+        GlobalConstant::myDialogWin->Dispose();
         m_app->clock().advance(DialogServiceWin::CLOSE_MS + 2 * ManualScheduler::FRAME_MS);
         QVERIFY(!GlobalConstant::myDialogWin);
         QVERIFY(!viewer || viewer->isReleased());

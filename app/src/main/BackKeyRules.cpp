@@ -47,9 +47,9 @@ void BackKeyRules::apply()
 {
     using Rule = bool (*)();
     static constexpr Rule rules[] = {
-        closeBrowser,        closeDatePicker,   closeTimePicker,       closeDialog,           closeTopmostViewer,
-        closeShare,          closeNewPageMenu,  askQuitWhileSigningIn, closeThirdLayerViewer, closeThirdLayerWin,
-        closeSecondLayerWin, closeMoreSettings, askQuitFromMainForm,
+        closeBrowser,       closeDatePicker,     closeTimePicker,   closeDialogViewer,     closeDialog,
+        closeTopmostViewer, closeShare,          closeNewPageMenu,  askQuitWhileSigningIn, closeThirdLayerViewer,
+        closeThirdLayerWin, closeSecondLayerWin, closeMoreSettings, askQuitFromMainForm,
     };
     for (Rule rule : rules)
         if (rule())
@@ -74,6 +74,11 @@ bool BackKeyRules::closeDatePicker()
 bool BackKeyRules::closeTimePicker()
 {
     return dispose(GlobalConstant::myTimePickerWin);
+}
+
+bool BackKeyRules::closeDialogViewer()
+{
+    return GlobalConstant::myDialogWin && closeViewerOnTop(GlobalConstant::myThirdWin);
 }
 
 bool BackKeyRules::closeDialog()

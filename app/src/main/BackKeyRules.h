@@ -19,6 +19,8 @@ private:
     static bool closeBrowser();
     static bool closeDatePicker();
     static bool closeTimePicker();
+    // A picture viewer opened from the patient dialog goes before the dialog.
+    static bool closeDialogViewer();
     static bool closeDialog();
     // A picture viewer opened over a window of the top-most layer goes before that window.
     static bool closeTopmostViewer();
