@@ -74,6 +74,11 @@ QString fieldsOf(const ColumnReplies::StoredPicture& stored)
     return stored.picture ? fieldsOf(*stored.picture) : QStringLiteral("<none>");
 }
 
+QString fieldsOf(const ColumnReplies::StoredVoice& voice)
+{
+    return line({voice.stored ? "stored" : "not stored", voice.url});
+}
+
 QStringList fieldsOf(const ConsultReplies::PatientList& list)
 {
     QStringList out;
@@ -134,6 +139,8 @@ const QStringList DetailsFields{"康复操",         "正文", "https://v/1.mp4"
                                 "http://t/5.jpg", "5",    "7@http://p/7.jpg,8@http://p/8.jpg"};
 
 const QJsonObject Stored{{"result", 1}, {"id", 9}, {"picture", "http://p/9.jpg"}};
+
+const QJsonObject Voice{{"result", 1}, {"url", "http://v/3.mp3"}};
 
 const QJsonObject Patient{{"uid", "7"},          {"name", "王芳"},      {"photo", "http://p/u7.jpg"},
                           {"lasttime", "12-01"}, {"nexttime", "12-08"}, {"isnew", 1}};
@@ -302,6 +309,36 @@ private slots:
         QFETCH(QJsonObject, reply);
         QFETCH(QString, fields);
         QCOMPARE(fieldsOf(ColumnReplies::StoredPicture::parse(reply)), fields);
+    }
+
+    void storedVoice_data()
+    {
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<QString>("fields");
+        const auto row = [](const char* name, const QString& key, const QJsonValue& value, const QString& expected) {
+            QTest::newRow(name) << with(Voice, key, value) << expected;
+        };
+        QTest::newRow("normal") << Voice << "stored | http://v/3.mp3";
+        QTest::newRow("no reply") << QJsonObject() << "not stored | ";
+        row("result as text", "result", "1", "stored | http://v/3.mp3");
+        row("result true", "result", true, "stored | http://v/3.mp3");
+        row("result absent", "result", Absent, "not stored | ");
+        row("result null", "result", Null, "not stored | ");
+        row("result zero", "result", 0, "not stored | ");
+        row("result false", "result", false, "not stored | ");
+        row("result empty text", "result", "", "not stored | ");
+        row("url absent", "url", Absent, "stored | ");
+        row("url null", "url", Null, "stored | ");
+        row("url a number", "url", 3, "stored | ");
+        row("url an object", "url", AnObject, "stored | ");
+        row("url an array", "url", AnArray, "stored | ");
+        row("url of 20 MB", "url", Huge, "stored | " + Huge);
+    }
+    void storedVoice()
+    {
+        QFETCH(QJsonObject, reply);
+        QFETCH(QString, fields);
+        QCOMPARE(fieldsOf(ColumnReplies::StoredVoice::parse(reply)), fields);
     }
 
     void patientList_data()
