@@ -191,6 +191,24 @@ auto memberRowsOf(const QJsonObject& row)
         QTest::newRow(name) << listReply({with(row, key, value)}) << QStringList{line};
     };
 }
+// The columns of a table of a reply shown on one line, and its rows with one
+// member of `reply` changed: (name, key, value, parsed line).
+auto oneLineRowsOf(const QJsonObject& reply)
+{
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::addColumn<QString>("fields");
+    return [reply](const char* name, const QString& key, const QJsonValue& value, const QString& line) {
+        QTest::newRow(name) << with(reply, key, value) << line;
+    };
+}
+
+// The test of such a table: the reply parsed into `Reply` shows as its line.
+template <class Reply> void compareOneLine()
+{
+    QFETCH(QJsonObject, reply);
+    QFETCH(QString, fields);
+    QCOMPARE(fieldsOf(Reply::parse(reply)), fields);
+}
 } // namespace
 
 class TestColumnConsultReplies : public QObject {
@@ -285,11 +303,7 @@ private slots:
 
     void storedPicture_data()
     {
-        QTest::addColumn<QJsonObject>("reply");
-        QTest::addColumn<QString>("fields");
-        const auto row = [](const char* name, const QString& key, const QJsonValue& value, const QString& expected) {
-            QTest::newRow(name) << with(Stored, key, value) << expected;
-        };
+        const auto row = oneLineRowsOf(Stored);
         QTest::newRow("normal") << Stored << "9@http://p/9.jpg";
         row("id as text", "id", "9", "9@http://p/9.jpg");
         row("id absent", "id", Absent, "<none>");
@@ -304,20 +318,11 @@ private slots:
         row("picture empty", "picture", "", "9@");
         row("picture of 20 MB", "picture", Huge, "9@" + Huge);
     }
-    void storedPicture()
-    {
-        QFETCH(QJsonObject, reply);
-        QFETCH(QString, fields);
-        QCOMPARE(fieldsOf(ColumnReplies::StoredPicture::parse(reply)), fields);
-    }
+    void storedPicture() { compareOneLine<ColumnReplies::StoredPicture>(); }
 
     void storedVoice_data()
     {
-        QTest::addColumn<QJsonObject>("reply");
-        QTest::addColumn<QString>("fields");
-        const auto row = [](const char* name, const QString& key, const QJsonValue& value, const QString& expected) {
-            QTest::newRow(name) << with(Voice, key, value) << expected;
-        };
+        const auto row = oneLineRowsOf(Voice);
         QTest::newRow("normal") << Voice << "stored | http://v/3.mp3";
         QTest::newRow("no reply") << QJsonObject() << "not stored | ";
         row("result as text", "result", "1", "stored | http://v/3.mp3");
@@ -334,12 +339,7 @@ private slots:
         row("url an array", "url", AnArray, "stored | ");
         row("url of 20 MB", "url", Huge, "stored | " + Huge);
     }
-    void storedVoice()
-    {
-        QFETCH(QJsonObject, reply);
-        QFETCH(QString, fields);
-        QCOMPARE(fieldsOf(ColumnReplies::StoredVoice::parse(reply)), fields);
-    }
+    void storedVoice() { compareOneLine<ColumnReplies::StoredVoice>(); }
 
     void patientList_data()
     {
