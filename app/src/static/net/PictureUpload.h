@@ -55,8 +55,8 @@ public:
     {
         startSending(
             file,
-            [send = std::move(send), ok = std::move(ok)](const QByteArray& jpeg, Lifetime context) {
-                send(jpeg, context, ok);
+            [send = std::move(send), ok = std::move(ok)](const QByteArray& jpeg, Lifetime life) {
+                send(jpeg, life, ok);
             },
             context, onFailure);
     }
