@@ -26,6 +26,9 @@ seed login    '\x02{"result":1,"uuid":"42"}'
 seed refused  '\x02{"result":0,"msg":"账户名或密码错误"}'
 seed profile  '\x03{"result":1,"name":"王","title":"医师","hospital":"一院","focuscount":3,"readcount_blog":1}'
 seed home     '\x04{"result":1,"strscore":"98","rank":2,"newmessage":1,"newbooking":"2","warningurl":""}'
+seed rows     '\x05{"result":1,"resultlist":[{"id":12,"title":"t","oid":"3","sid":4,"uid":"7","qid":41,"good":"3"}]}'
+seed details  '\x05{"result":1,"title":"t","thumbid":5,"picturelist":[{"id":7,"url":"u"}],"answerlist":[{"aid":5,"answer":"a"}]}'
+seed stored   '\x05{"result":1,"id":9,"picture":"http://p/9.jpg","url":"http://v/3.mp3"}'
 
 # Leaks inside Qt's own libraries are not ours to find here; the sanitizer build checks ours.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}

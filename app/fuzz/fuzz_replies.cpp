@@ -1,6 +1,7 @@
-// Random reply texts into the request client and the opening, login and home
-// handlers. The first byte picks the path, the rest is the reply body. Every
-// input starts from an empty stage and ends with it emptied again.
+// Random reply texts into the request client, every reply parser and the
+// opening, login and home handlers. The first byte picks the path, the rest is
+// the reply body. Every input starts from an empty stage and ends with it
+// emptied again.
 #include "AppFixture.h"
 #include "CannedHttp.h"
 
@@ -10,6 +11,12 @@
 #include "main/MainForm.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
+#include "static/net/AcceptedReply.h"
+#include "static/net/BookingReplies.h"
+#include "static/net/ColumnReplies.h"
+#include "static/net/ConsultReplies.h"
+#include "static/net/DialogReplies.h"
+#include "static/net/HomeReplies.h"
 #include "store/LocalStore.h"
 #include "win/topmostWin/TopmostMc.h"
 
@@ -26,7 +33,7 @@
 
 namespace {
 
-enum class Path { Client, Opening, Login, Profile, Home, Count };
+enum class Path { Client, Opening, Login, Profile, Home, Parsers, Count };
 
 const QString User = QStringLiteral("fuzz");
 
@@ -41,6 +48,25 @@ QByteArray goodProfile()
                            {"department", "内科"}, {"focuscount", 12},    {"photo", ""},         {"readcount_blog", 3},
                            {"readcount_voice", 4}, {"readcount_video", 5}};
     return QJsonDocument(info).toJson(QJsonDocument::Compact);
+}
+
+template <class... Reply> void parseInto(const QJsonObject& reply)
+{
+    (static_cast<void>(Reply::parse(reply)), ...);
+}
+
+// Every reply struct's parser, the rows' too, on one reply.
+void parseAll(const QJsonObject& reply)
+{
+    using namespace ColumnReplies;
+    using namespace ConsultReplies;
+    parseInto<OpeningReply, LoginReply, DoctorInfoReply, NotificationReply, RankingReply>(reply);
+    parseInto<BookingRow, UntreatedBookingsReply, SlotRow, ScheduleListReply, BookingDetailReply, SymptomPicture,
+              BookingDescriptionReply, BookingBackupReply, ScheduleDetailReply>(reply);
+    parseInto<DialogMessage, MessageHistoryReply, AcceptedReply>(reply);
+    parseInto<Post, PostList, PostDetails, StoredPicture, StoredVoice>(reply);
+    parseInto<Patient, PatientList, Tab, TabList, QuestionRow, QuestionPage, QuestionPicture, Answer, QuestionDetails>(
+        reply);
 }
 
 class World {
@@ -58,9 +84,13 @@ public:
         m_http.setDefaultAnswer(body);
         switch (path) {
         case Path::Client:
-            GetNetData::send(
-                GlobalConstant::nDoctorInfoURL, FormFields(), [](const QJsonObject&) {}, [] {});
+            // What the client accepts goes on to the parsers, as an endpoint's reply does.
+            GetNetData::send(GlobalConstant::nDoctorInfoURL, FormFields(), &m_asker, parseAll, [] {});
             answerAll();
+            break;
+        case Path::Parsers:
+            // Any body, as the voice upload reads its own: one that is no object is the empty one.
+            parseAll(QJsonDocument::fromJson(body).object());
             break;
         case Path::Opening: {
             Main main;
@@ -134,6 +164,7 @@ private:
                             ? QStringLiteral("/dev/shm/tsr-fuzz-XXXXXX")
                             : QDir::tempPath() + QStringLiteral("/tsr-fuzz-XXXXXX")};
     AppFixture m_fixture;
+    QObject m_asker; // the lifetime the client's callbacks are tied to
     CannedHttp m_http;
     const ServiceSlot<Http>::Installed m_httpInstalled = Http::slot.install(&m_http);
 };

@@ -194,7 +194,7 @@ private:
             {"/quorina/modify_booking_schedule.php", &GlobalConstant::nModifyBookingScheduleURL, json({{"result", 1}})},
             {"/quorina/delete_booking_schedule.php", &GlobalConstant::nDeleteBookingScheduleURL, json({{"result", 1}})},
             {"/quorina/add_picture.php", &GlobalConstant::nDoctorPictureSaveURL,
-             json({{"result", 1}, {"picture", m_server->url(QStringLiteral("/stored.jpg"))}})},
+             json({{"result", 1}, {"id", 9}, {"picture", m_server->url(QStringLiteral("/stored.jpg"))}})},
         };
     }
 
@@ -455,8 +455,8 @@ private:
             auto* chooser = new CameraWin(GlobalConstant::myThirdWin, host->lifetime(), [this, host](const QString& f) {
                 PictureUpload::start(
                     f, PictureUpload::toColumn(), host->lifetime(),
-                    [this](const QJsonObject& reply) {
-                        m_uploaded = reply.value(QStringLiteral("picture")).toString();
+                    [this](const ColumnReplies::StoredPicture& reply) {
+                        m_uploaded = reply.picture ? reply.picture->url : QString();
                     },
                     PictureUpload::DecodeFailure::Toast);
             });

@@ -83,7 +83,8 @@ private slots:
         GlobalConstant::configure(m_server.baseUrl(), m_server.baseUrl(), m_server.baseUrl());
         GlobalConstant::myDoctorID = QStringLiteral("7");
         m_server.clear();
-        m_server.json(AddPicture, QJsonDocument(QJsonObject{{"result", 1}, {"picture", StoredUrl}}).toJson());
+        m_server.json(AddPicture,
+                      QJsonDocument(QJsonObject{{"result", 1}, {"id", 9}, {"picture", StoredUrl}}).toJson());
         m_camera = std::make_unique<FakeCamera>();
         m_cameraInstalled = Camera::slot.install(m_camera.get());
         m_pickerInstalled = MediaPicker::slot.install(&m_picker);
@@ -280,7 +281,9 @@ private:
             m_closedFirst = !findViewfinder();
             PictureUpload::start(
                 file, PictureUpload::toColumn(), m_caller->lifetime(),
-                [this](const QJsonObject& reply) { m_uploaded = reply.value(QStringLiteral("picture")).toString(); },
+                [this](const ColumnReplies::StoredPicture& reply) {
+                    m_uploaded = reply.picture ? reply.picture->url : QString();
+                },
                 PictureUpload::DecodeFailure::Toast);
         });
     }

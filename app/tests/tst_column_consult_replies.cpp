@@ -74,6 +74,11 @@ QString fieldsOf(const ColumnReplies::StoredPicture& stored)
     return stored.picture ? fieldsOf(*stored.picture) : QStringLiteral("<none>");
 }
 
+QString fieldsOf(const ColumnReplies::StoredVoice& voice)
+{
+    return line({voice.stored ? "stored" : "not stored", voice.url});
+}
+
 QStringList fieldsOf(const ConsultReplies::PatientList& list)
 {
     QStringList out;
@@ -135,6 +140,8 @@ const QStringList DetailsFields{"康复操",         "正文", "https://v/1.mp4"
 
 const QJsonObject Stored{{"result", 1}, {"id", 9}, {"picture", "http://p/9.jpg"}};
 
+const QJsonObject Voice{{"result", 1}, {"url", "http://v/3.mp3"}};
+
 const QJsonObject Patient{{"uid", "7"},          {"name", "王芳"},      {"photo", "http://p/u7.jpg"},
                           {"lasttime", "12-01"}, {"nexttime", "12-08"}, {"isnew", 1}};
 const QString PatientLine = "7 | 王芳 | http://p/u7.jpg | 12-01 | 12-08 | new";
@@ -183,6 +190,24 @@ auto memberRowsOf(const QJsonObject& row)
     return [row](const char* name, const QString& key, const QJsonValue& value, const QString& line) {
         QTest::newRow(name) << listReply({with(row, key, value)}) << QStringList{line};
     };
+}
+// The columns of a table of a reply shown on one line, and its rows with one
+// member of `reply` changed: (name, key, value, parsed line).
+auto oneLineRowsOf(const QJsonObject& reply)
+{
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::addColumn<QString>("fields");
+    return [reply](const char* name, const QString& key, const QJsonValue& value, const QString& line) {
+        QTest::newRow(name) << with(reply, key, value) << line;
+    };
+}
+
+// The test of such a table: the reply parsed into `Reply` shows as its line.
+template <class Reply> void compareOneLine()
+{
+    QFETCH(QJsonObject, reply);
+    QFETCH(QString, fields);
+    QCOMPARE(fieldsOf(Reply::parse(reply)), fields);
 }
 } // namespace
 
@@ -278,11 +303,7 @@ private slots:
 
     void storedPicture_data()
     {
-        QTest::addColumn<QJsonObject>("reply");
-        QTest::addColumn<QString>("fields");
-        const auto row = [](const char* name, const QString& key, const QJsonValue& value, const QString& expected) {
-            QTest::newRow(name) << with(Stored, key, value) << expected;
-        };
+        const auto row = oneLineRowsOf(Stored);
         QTest::newRow("normal") << Stored << "9@http://p/9.jpg";
         row("id as text", "id", "9", "9@http://p/9.jpg");
         row("id absent", "id", Absent, "<none>");
@@ -297,12 +318,28 @@ private slots:
         row("picture empty", "picture", "", "9@");
         row("picture of 20 MB", "picture", Huge, "9@" + Huge);
     }
-    void storedPicture()
+    void storedPicture() { compareOneLine<ColumnReplies::StoredPicture>(); }
+
+    void storedVoice_data()
     {
-        QFETCH(QJsonObject, reply);
-        QFETCH(QString, fields);
-        QCOMPARE(fieldsOf(ColumnReplies::StoredPicture::parse(reply)), fields);
+        const auto row = oneLineRowsOf(Voice);
+        QTest::newRow("normal") << Voice << "stored | http://v/3.mp3";
+        QTest::newRow("no reply") << QJsonObject() << "not stored | ";
+        row("result as text", "result", "1", "stored | http://v/3.mp3");
+        row("result true", "result", true, "stored | http://v/3.mp3");
+        row("result absent", "result", Absent, "not stored | ");
+        row("result null", "result", Null, "not stored | ");
+        row("result zero", "result", 0, "not stored | ");
+        row("result false", "result", false, "not stored | ");
+        row("result empty text", "result", "", "not stored | ");
+        row("url absent", "url", Absent, "stored | ");
+        row("url null", "url", Null, "stored | ");
+        row("url a number", "url", 3, "stored | ");
+        row("url an object", "url", AnObject, "stored | ");
+        row("url an array", "url", AnArray, "stored | ");
+        row("url of 20 MB", "url", Huge, "stored | " + Huge);
     }
+    void storedVoice() { compareOneLine<ColumnReplies::StoredVoice>(); }
 
     void patientList_data()
     {

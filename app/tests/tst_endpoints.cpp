@@ -94,6 +94,12 @@ QString shown(const Pairs& pairs)
     return parts.join(QLatin1Char('&'));
 }
 
+// The voice upload's callback that keeps what it reported in `done`.
+ReplyOk<ColumnReplies::StoredVoice> reportInto(const std::shared_ptr<std::optional<QPair<bool, QString>>>& done)
+{
+    return [done](const ColumnReplies::StoredVoice& voice) { *done = qMakePair(voice.stored, voice.url); };
+}
+
 qint64 idOf(const QJsonValue& value)
 {
     return value.isString() ? value.toString().toLongLong() : value.toInteger();
@@ -232,8 +238,9 @@ class TestEndpoints : public QObject {
         QVERIFY(m_picture1 && m_picture2 && m_picture1 != m_picture2);
 
         auto done = std::make_shared<std::optional<QString>>();
-        ColumnEndpoints::uploadVoice(mp3Bytes(), this,
-                                     [done](bool stored, const QString& url) { *done = stored ? url : QString(); });
+        ColumnEndpoints::uploadVoice(mp3Bytes(), this, [done](const ColumnReplies::StoredVoice& voice) {
+            *done = voice.stored ? voice.url : QString();
+        });
         QVERIFY(AppFixture::waitFor([done] { return done->has_value(); }));
         m_voiceUrl = **done;
         QVERIFY(!m_voiceUrl.isEmpty());
@@ -676,7 +683,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(bool, stored);
         auto done = std::make_shared<std::optional<QPair<bool, QString>>>();
-        ColumnEndpoints::uploadVoice(body, this, [done](bool ok, const QString& url) { *done = qMakePair(ok, url); });
+        ColumnEndpoints::uploadVoice(body, this, reportInto(done));
         QCOMPARE(overlays(), 0);
         QVERIFY(AppFixture::waitFor([done] { return done->has_value(); }));
         QCOMPARE((*done)->first, stored);
@@ -719,8 +726,7 @@ private slots:
     {
         m_server.stop();
         auto done = std::make_shared<std::optional<QPair<bool, QString>>>();
-        ColumnEndpoints::uploadVoice(mp3Bytes(), this,
-                                     [done](bool ok, const QString& url) { *done = qMakePair(ok, url); });
+        ColumnEndpoints::uploadVoice(mp3Bytes(), this, reportInto(done));
         QVERIFY(AppFixture::waitFor([done] { return done->has_value(); }));
         QCOMPARE(**done, qMakePair(false, QString()));
     }

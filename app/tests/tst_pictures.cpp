@@ -208,15 +208,24 @@ class TestPictures : public QObject {
     }
 
     // Uploads `file` and waits for the upload to end; the reply when the caller's callback ran.
-    std::optional<QJsonObject> upload(const QString& file, PictureUpload::Sender send,
-                                      PictureUpload::DecodeFailure onFailure, const QObject* caller)
+    template <class Reply>
+    std::optional<Reply> upload(const QString& file, PictureUpload::Sender<Reply> send,
+                                PictureUpload::DecodeFailure onFailure, const QObject* caller)
     {
-        auto reply = std::make_shared<std::optional<QJsonObject>>();
+        auto reply = std::make_shared<std::optional<Reply>>();
         PictureUpload::start(
-            file, std::move(send), caller, [reply](const QJsonObject& r) { *reply = r; }, onFailure);
+            file, std::move(send), caller, [reply](const Reply& r) { *reply = r; }, onFailure);
         AppFixture::waitFor([] { return onStage<LoadingInfoMC>().isEmpty() && GetNetData::liveCount() == 0; });
         AppFixture::waitFor([reply] { return reply->has_value(); }, 300);
         return *reply;
+    }
+
+    // Uploads `file` to the patient dialog or the column and waits; whether the caller's callback ran.
+    bool uploadTo(bool toDialog, const QString& file, PictureUpload::DecodeFailure onFailure, const QObject* caller)
+    {
+        if (toDialog)
+            return upload(file, PictureUpload::toDialog(m_patient), onFailure, caller).has_value();
+        return upload(file, PictureUpload::toColumn(), onFailure, caller).has_value();
     }
 
     QByteArray fetch(const QString& url)
@@ -364,19 +373,24 @@ private slots:
         QFETCH(bool, toDialog);
         const QString file = writeFile(QStringLiteral("photo.jpg"), jpegOf(QSize(4000, 3000)));
         const QObject caller;
-        const auto reply = upload(file, toDialog ? PictureUpload::toDialog(m_patient) : PictureUpload::toColumn(),
-                                  PictureUpload::DecodeFailure::Toast, &caller);
-        QVERIFY2(reply, qPrintable(QStringLiteral("upload refused: ") + toastText()));
+        QString url; // the column's reply names the stored picture; the dialog's is the envelope alone
+        if (toDialog) {
+            QVERIFY2(uploadTo(true, file, PictureUpload::DecodeFailure::Toast, &caller),
+                     qPrintable(QStringLiteral("upload refused: ") + toastText()));
+        } else {
+            const auto reply = upload(file, PictureUpload::toColumn(), PictureUpload::DecodeFailure::Toast, &caller);
+            QVERIFY2(reply && reply->picture, qPrintable(QStringLiteral("upload refused: ") + toastText()));
+            url = reply->picture->url;
+        }
         const auto sent = m_server.lastRequest(toDialog ? QStringLiteral("add_message_picture.php")
                                                         : QStringLiteral("add_picture.php"));
         QCOMPARE(sent.method, QStringLiteral("PUT"));
         if (toDialog) {
             QCOMPARE(sent.queryValue(QStringLiteral("uid")), m_patient);
             QCOMPARE(sent.queryValue(QStringLiteral("did")), GlobalConstant::myDoctorID);
-            return; // the dialog's reply is the envelope alone
+            return;
         }
         QCOMPARE(sent.queryValue(QStringLiteral("uid")), GlobalConstant::myDoctorID);
-        const QString url = reply->value(QStringLiteral("picture")).toString();
         QVERIFY(!url.isEmpty());
         const QByteArray stored = fetch(url);
         QCOMPARE(stored.size(), sent.bodySize);
@@ -391,7 +405,7 @@ private slots:
         const QObject caller;
         bool ok = false;
         PictureUpload::start(
-            file, PictureUpload::toColumn(), &caller, [&ok](const QJsonObject&) { ok = true; },
+            file, PictureUpload::toColumn(), &caller, [&ok](const ColumnReplies::StoredPicture&) { ok = true; },
             PictureUpload::DecodeFailure::Toast);
         // Back from start() with the overlay up and nothing sent yet: the work is elsewhere.
         QCOMPARE(onStage<LoadingInfoMC>().size(), 1);
@@ -409,8 +423,8 @@ private slots:
         for (const QString& file : {wide, tall})
             PictureUpload::start(
                 file, PictureUpload::toColumn(), &caller,
-                [&stored](const QJsonObject& reply) {
-                    stored.append(reply.value(QStringLiteral("picture")).toString());
+                [&stored](const ColumnReplies::StoredPicture& reply) {
+                    stored.append(reply.picture ? reply.picture->url : QString());
                 },
                 PictureUpload::DecodeFailure::Toast);
         QVERIFY(AppFixture::waitFor([&stored] { return stored.size() == 2; }));
@@ -439,9 +453,7 @@ private slots:
         QFETCH(QString, toast);
         const QString file = writeFile(QStringLiteral("broken.jpg"), QByteArray("\xff\xd8\xff not really", 14));
         const QObject caller;
-        const auto reply =
-            upload(file, toDialog ? PictureUpload::toDialog(m_patient) : PictureUpload::toColumn(), onFailure, &caller);
-        QVERIFY(!reply);
+        QVERIFY(!uploadTo(toDialog, file, onFailure, &caller));
         QCOMPARE(toastText(), toast);
         QVERIFY(onStage<LoadingInfoMC>().isEmpty());
         QVERIFY(m_server.journal().isEmpty());
@@ -455,8 +467,8 @@ private slots:
             bool called = false;
             auto caller = std::make_unique<QObject>();
             PictureUpload::start(
-                file, PictureUpload::toColumn(), caller.get(), [&called](const QJsonObject&) { called = true; },
-                PictureUpload::DecodeFailure::Toast);
+                file, PictureUpload::toColumn(), caller.get(),
+                [&called](const ColumnReplies::StoredPicture&) { called = true; }, PictureUpload::DecodeFailure::Toast);
             caller.reset(); // the window closed while the picture was decoding
             QVERIFY(AppFixture::waitFor([] { return onStage<LoadingInfoMC>().isEmpty(); }));
             QVERIFY(AppFixture::settled());

@@ -944,19 +944,21 @@ private:
     {
         const auto upload = [] {
             const QByteArray jpeg = PictureUpload::prepare(photoFile());
-            return AppFixture::ask([jpeg](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
-                ColumnEndpoints::addPicture(jpeg, life, ok, fail);
-            });
+            const auto stored = AppFixture::ask<ColumnReplies::StoredPicture>(
+                [jpeg](Lifetime life, ReplyOk<ColumnReplies::StoredPicture> ok, GetNetData::Fail fail) {
+                    ColumnEndpoints::addPicture(jpeg, life, ok, fail);
+                });
+            return stored && stored->picture ? qint64(stored->picture->id) : 0;
         };
         ColumnEndpoints::ArticleFields post;
         post.kind = kind;
         post.title = QStringLiteral("测试文章 %1").arg(++m_posts);
         post.content = kind == Kind::Blog ? QStringLiteral("原来的正文") : QString();
         post.link = kind == Kind::Video ? QStringLiteral("https://v.example/%1.mp4").arg(m_posts) : QString();
-        post.thumb = upload().value("id").toInteger();
+        post.thumb = upload();
         for (int i = 0; i < pictures; ++i)
-            post.pictureIds.append(upload().value("id").toInteger());
-        AppFixture::ask([post](Lifetime life, GetNetData::Ok ok, GetNetData::Fail fail) {
+            post.pictureIds.append(upload());
+        AppFixture::ask<AcceptedReply>([post](Lifetime life, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             ColumnEndpoints::addArticle(post, life, ok, fail);
         });
         const std::optional<QJsonObject> row = findPost(kind, post.title);

@@ -30,8 +30,6 @@ public:
     using Body = std::variant<std::monostate, FormFields, QByteArray>;
     using Ok = std::function<void(const QJsonObject& reply)>;
     using Fail = std::function<void()>;
-    // An endpoint call waiting for its lifetime and callbacks.
-    using Call = std::function<void(Lifetime, Ok, Fail)>;
 
     static constexpr int TIMEOUT_MS = 10000;
 

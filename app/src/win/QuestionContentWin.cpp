@@ -257,7 +257,7 @@ void QuestionContentWin::sendAnswer()
     m_sending = true;
     setSubmitUsable(false);
     ConsultEndpoints::answerQuestion(
-        myItemID, answer, lifetime(), [this](const QJsonObject&) { answered(); },
+        myItemID, answer, lifetime(), [this](const AcceptedReply&) { answered(); },
         [this] {
             // The answer stays as typed, ready to be sent again.
             m_sending = false;

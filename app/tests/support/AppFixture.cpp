@@ -108,12 +108,6 @@ bool AppFixture::settled(int ms)
     return waitFor([] { return GetNetData::liveCount() == 0; }, ms);
 }
 
-QJsonObject AppFixture::ask(const std::function<void(Lifetime, GetNetData::Ok, GetNetData::Fail)>& send)
-{
-    // The raw callback is the typed one of the reply as it came.
-    return ask<QJsonObject>(send).value_or(QJsonObject());
-}
-
 QJsonObject AppFixture::rawAnswer(
     const std::function<void(Lifetime, const std::function<void()>& ok, const GetNetData::Fail&)>& send)
 {

@@ -58,8 +58,6 @@ public:
     static void flushDeletes();
     // Waits until no request to the data server is in flight.
     static bool settled(int ms = 5000);
-    // Sends one request through `send` and waits for its answer; an empty object when it failed.
-    static QJsonObject ask(const std::function<void(Lifetime, GetNetData::Ok, GetNetData::Fail)>& send);
     // Sends one request of a typed endpoint through `send` and waits for its parsed answer;
     // nullopt when it failed.
     template <class Reply>

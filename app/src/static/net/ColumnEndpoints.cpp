@@ -4,7 +4,6 @@
 #include "static/GlobalConstant.h"
 
 #include <QJsonDocument>
-#include <QJsonObject>
 
 using R = EndpointsRequest;
 
@@ -23,35 +22,37 @@ void ColumnEndpoints::articleDetails(qint64 aid, Lifetime context, ReplyOk<Colum
     post(GlobalConstant::nDoctorArticleDetailsURL, fields, context, parsedInto(std::move(ok)), std::move(fail));
 }
 
-void ColumnEndpoints::addArticle(const ArticleFields& article, Lifetime context, Ok ok, Fail fail)
+void ColumnEndpoints::addArticle(const ArticleFields& article, Lifetime context, ReplyOk<AcceptedReply> ok, Fail fail)
 {
     FormFields fields = R::doctorForm();
     addPostFields(fields, article, true);
-    post(GlobalConstant::nDoctorAddArticleURL, fields, context, std::move(ok), std::move(fail));
+    post(GlobalConstant::nDoctorAddArticleURL, fields, context, parsedInto(std::move(ok)), std::move(fail));
 }
 
-void ColumnEndpoints::modifyArticle(qint64 aid, const ArticleFields& article, Lifetime context, Ok ok, Fail fail)
+void ColumnEndpoints::modifyArticle(qint64 aid, const ArticleFields& article, Lifetime context,
+                                    ReplyOk<AcceptedReply> ok, Fail fail)
 {
     FormFields fields = R::doctorForm().add(QStringLiteral("aid"), aid);
     addPostFields(fields, article, article.kind == PostKind::Video);
-    post(GlobalConstant::nDoctorModifyArticleURL, fields, context, std::move(ok), std::move(fail));
+    post(GlobalConstant::nDoctorModifyArticleURL, fields, context, parsedInto(std::move(ok)), std::move(fail));
 }
 
-void ColumnEndpoints::deleteArticle(qint64 aid, Lifetime context, Ok ok, Fail fail)
+void ColumnEndpoints::deleteArticle(qint64 aid, Lifetime context, ReplyOk<AcceptedReply> ok, Fail fail)
 {
     const FormFields fields = FormFields().add(QStringLiteral("aid"), aid).add(QStringLiteral("did"), R::doctorId());
-    post(GlobalConstant::nDoctorDeleteArticleURL, fields, context, std::move(ok), std::move(fail));
+    post(GlobalConstant::nDoctorDeleteArticleURL, fields, context, parsedInto(std::move(ok)), std::move(fail));
 }
 
-void ColumnEndpoints::addPicture(const QByteArray& jpeg, Lifetime context, Ok ok, Fail fail)
+void ColumnEndpoints::addPicture(const QByteArray& jpeg, Lifetime context, ReplyOk<ColumnReplies::StoredPicture> ok,
+                                 Fail fail)
 {
     // This script takes the doctor's id under `uid`.
     const R::Query query{{QStringLiteral("uid"), R::doctorId()},
                          {QStringLiteral("direction"), QString::number(R::DIRECTION_DOCTOR)}};
-    R::upload(GlobalConstant::nDoctorPictureSaveURL, query, jpeg, context, std::move(ok), std::move(fail));
+    R::upload(GlobalConstant::nDoctorPictureSaveURL, query, jpeg, context, parsedInto(std::move(ok)), std::move(fail));
 }
 
-void ColumnEndpoints::uploadVoice(const QByteArray& mp3, Lifetime context, VoiceDone done)
+void ColumnEndpoints::uploadVoice(const QByteArray& mp3, Lifetime context, ReplyOk<ColumnReplies::StoredVoice> done)
 {
     const QString url = R::withQuery(GlobalConstant::nDoctorVoiceSaveURL, {{QStringLiteral("did"), R::doctorId()}});
     HttpReply* reply = Http::instance()->put(QUrl(url), mp3);
@@ -81,17 +82,14 @@ void ColumnEndpoints::addPostFields(FormFields& fields, const ArticleFields& art
     }
 }
 
-void ColumnEndpoints::post(const QString& url, const FormFields& fields, Lifetime context, Ok ok, Fail fail)
+void ColumnEndpoints::post(const QString& url, const FormFields& fields, Lifetime context, GetNetData::Ok ok, Fail fail)
 {
     R::post(url, fields, Overlay::Show, context, std::move(ok), std::move(fail));
 }
 
-void ColumnEndpoints::voiceReplied(const QByteArray& body, const VoiceDone& done)
+void ColumnEndpoints::voiceReplied(const QByteArray& body, const ReplyOk<ColumnReplies::StoredVoice>& done)
 {
-    if (!done)
-        return;
-    const QJsonDocument doc = QJsonDocument::fromJson(body);
-    const QJsonObject reply = doc.object();
-    const bool stored = doc.isObject() && GetNetData::isTrue(reply.value(QStringLiteral("result")));
-    done(stored, stored ? reply.value(QStringLiteral("url")).toString() : QString());
+    // A body that is no JSON object reads as the empty object: not stored.
+    if (done)
+        done(ColumnReplies::StoredVoice::parse(QJsonDocument::fromJson(body).object()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AcceptedReply.h"
 #include "ColumnReplies.h"
 #include "TypedReply.h"
 #include "static/GetNetData.h"
@@ -8,17 +9,11 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-
 // The doctor's column: post lists, post details, saving and deleting posts,
-// and the uploads their pictures and recordings go through first. Saving and
-// deleting keep the raw callback: their replies carry nothing beyond the result.
+// and the uploads their pictures and recordings go through first.
 class ColumnEndpoints {
 public:
-    using Ok = GetNetData::Ok;
     using Fail = GetNetData::Fail;
-    // The sound upload's own report: whether the server stored it, and where.
-    using VoiceDone = std::function<void(bool stored, const QString& url)>;
 
     // Post kind code, sent as `cid` and `type`.
     enum class PostKind { Blog = 1, Sound = 2, Video = 3 };
@@ -41,21 +36,23 @@ public:
     // doctor_article_details.php
     static void articleDetails(qint64 aid, Lifetime context, ReplyOk<ColumnReplies::PostDetails> ok, Fail fail = {});
     // add_article.php
-    static void addArticle(const ArticleFields& article, Lifetime context, Ok ok, Fail fail = {});
+    static void addArticle(const ArticleFields& article, Lifetime context, ReplyOk<AcceptedReply> ok, Fail fail = {});
     // modify_article.php: only a video states its kind again.
-    static void modifyArticle(qint64 aid, const ArticleFields& article, Lifetime context, Ok ok, Fail fail = {});
+    static void modifyArticle(qint64 aid, const ArticleFields& article, Lifetime context, ReplyOk<AcceptedReply> ok,
+                              Fail fail = {});
     // delete_article.php
-    static void deleteArticle(qint64 aid, Lifetime context, Ok ok, Fail fail = {});
-    // add_picture.php: one JPEG; the reply's `id` and `picture` name the stored picture
-    // (ColumnReplies::StoredPicture). The raw reply, as PictureUpload passes it on.
-    static void addPicture(const QByteArray& jpeg, Lifetime context, Ok ok, Fail fail = {});
+    static void deleteArticle(qint64 aid, Lifetime context, ReplyOk<AcceptedReply> ok, Fail fail = {});
+    // add_picture.php: one JPEG.
+    static void addPicture(const QByteArray& jpeg, Lifetime context, ReplyOk<ColumnReplies::StoredPicture> ok,
+                           Fail fail = {});
     // upload_voice.php, sent outside the request client: no overlay, no time-out,
-    // no toast. `done` runs once while `context` lives; a transfer without a
-    // reply or a reply that does not decode reports not stored.
-    static void uploadVoice(const QByteArray& mp3, Lifetime context, VoiceDone done);
+    // no toast. `done` runs once while `context` lives, also when nothing was
+    // stored; a transfer without a reply or a reply that does not decode
+    // reports not stored.
+    static void uploadVoice(const QByteArray& mp3, Lifetime context, ReplyOk<ColumnReplies::StoredVoice> done);
 
 private:
     static void addPostFields(FormFields& fields, const ArticleFields& article, bool withType);
-    static void post(const QString& url, const FormFields& fields, Lifetime context, Ok ok, Fail fail);
-    static void voiceReplied(const QByteArray& body, const VoiceDone& done);
+    static void post(const QString& url, const FormFields& fields, Lifetime context, GetNetData::Ok ok, Fail fail);
+    static void voiceReplied(const QByteArray& body, const ReplyOk<ColumnReplies::StoredVoice>& done);
 };

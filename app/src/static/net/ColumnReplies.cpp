@@ -1,6 +1,7 @@
 #include "ColumnReplies.h"
 
 #include "ReplyMember.h"
+#include "static/GetNetData.h"
 
 #include <limits>
 
@@ -60,6 +61,13 @@ StoredPicture StoredPicture::parse(const QJsonObject& reply)
     if (id == 0 || !url)
         return {};
     return {Picture{id, *url}};
+}
+
+StoredVoice StoredVoice::parse(const QJsonObject& reply)
+{
+    if (!GetNetData::isTrue(reply.value(QStringLiteral("result"))))
+        return {};
+    return {true, textOrEmpty(reply, QStringLiteral("url"))};
 }
 
 } // namespace ColumnReplies

@@ -49,4 +49,13 @@ struct StoredPicture {
     static StoredPicture parse(const QJsonObject& reply);
 };
 
+// upload_voice.php: whether the server stored the recording, and where. Sent
+// outside the request client, so its `result` is read here.
+struct StoredVoice {
+    bool stored = false;
+    QString url; // empty unless stored with a text `url`
+
+    static StoredVoice parse(const QJsonObject& reply);
+};
+
 } // namespace ColumnReplies

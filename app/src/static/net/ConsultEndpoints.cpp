@@ -40,15 +40,19 @@ void ConsultEndpoints::questionDetails(qint64 id, Lifetime context, ReplyOk<Cons
             std::move(fail));
 }
 
-void ConsultEndpoints::answerQuestion(qint64 qid, const QString& answer, Lifetime context, Ok ok, Fail fail)
+void ConsultEndpoints::answerQuestion(qint64 qid, const QString& answer, Lifetime context, ReplyOk<AcceptedReply> ok,
+                                      Fail fail)
 {
     const FormFields fields = R::doctorForm().add(QStringLiteral("qid"), qid).add(QStringLiteral("answer"), answer);
-    R::post(GlobalConstant::nAnswerQuestionURL, fields, Overlay::Show, context, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nAnswerQuestionURL, fields, Overlay::Show, context, parsedInto(std::move(ok)),
+            std::move(fail));
 }
 
-void ConsultEndpoints::addDatabase(const QString& title, const QString& content, Lifetime context, Ok ok, Fail fail)
+void ConsultEndpoints::addDatabase(const QString& title, const QString& content, Lifetime context,
+                                   ReplyOk<AcceptedReply> ok, Fail fail)
 {
     const FormFields fields =
         R::doctorForm().add(QStringLiteral("title"), title).add(QStringLiteral("content"), content);
-    R::post(GlobalConstant::nAddDatabaseURL, fields, Overlay::Show, context, std::move(ok), std::move(fail));
+    R::post(GlobalConstant::nAddDatabaseURL, fields, Overlay::Show, context, parsedInto(std::move(ok)),
+            std::move(fail));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AcceptedReply.h"
 #include "ConsultReplies.h"
 #include "TypedReply.h"
 #include "static/GetNetData.h"
@@ -9,7 +10,6 @@
 // Consultation tab, question square and word-library scripts.
 class ConsultEndpoints {
 public:
-    using Ok = GetNetData::Ok;
     using Fail = GetNetData::Fail;
 
     ConsultEndpoints() = delete;
@@ -24,8 +24,10 @@ public:
     // question_details.php: the question with its pictures and answers.
     static void questionDetails(qint64 id, Lifetime context, ReplyOk<ConsultReplies::QuestionDetails> ok,
                                 Fail fail = {});
-    // doctor_question_answer.php; the reply carries nothing beyond its result.
-    static void answerQuestion(qint64 qid, const QString& answer, Lifetime context, Ok ok, Fail fail = {});
-    // add_database.php: a word-library entry; the reply carries nothing beyond its result.
-    static void addDatabase(const QString& title, const QString& content, Lifetime context, Ok ok, Fail fail = {});
+    // doctor_question_answer.php
+    static void answerQuestion(qint64 qid, const QString& answer, Lifetime context, ReplyOk<AcceptedReply> ok,
+                               Fail fail = {});
+    // add_database.php: a word-library entry.
+    static void addDatabase(const QString& title, const QString& content, Lifetime context, ReplyOk<AcceptedReply> ok,
+                            Fail fail = {});
 };

@@ -59,15 +59,15 @@ QByteArray PictureUpload::prepare(const QByteArray& picture)
     return fitAndEncode(PictureFile::readScaled(picture, &PictureUpload::fitSize));
 }
 
-void PictureUpload::start(const QString& file, Sender send, Lifetime context, Ok ok, DecodeFailure onFailure)
+void PictureUpload::startSending(const QString& file, Send send, Lifetime context, DecodeFailure onFailure)
 {
-    auto* upload = new PictureUpload(std::move(send), context, std::move(ok), onFailure);
+    auto* upload = new PictureUpload(std::move(send), context, onFailure);
     connect(&upload->m_watcher, &QFutureWatcher<QByteArray>::finished, upload, &PictureUpload::prepared);
     upload->m_watcher.setFuture(QtConcurrent::run([file] { return prepare(file); }));
 }
 
-PictureUpload::PictureUpload(Sender send, Lifetime context, Ok ok, DecodeFailure onFailure)
-    : m_send(std::move(send)), m_context(context), m_ok(std::move(ok)), m_onFailure(onFailure)
+PictureUpload::PictureUpload(Send send, Lifetime context, DecodeFailure onFailure)
+    : m_send(std::move(send)), m_context(context), m_onFailure(onFailure)
 {
     if (GlobalConstant::myStage)
         m_overlay = new LoadingInfoMC();
@@ -86,20 +86,19 @@ void PictureUpload::prepared()
             CommonInfoBall::show(DECODE_FAILED);
         return;
     }
-    m_send(jpeg, m_context, std::move(m_ok));
+    m_send(jpeg, m_context);
 }
 
-PictureUpload::Sender PictureUpload::toColumn()
+PictureUpload::Sender<ColumnReplies::StoredPicture> PictureUpload::toColumn()
 {
-    return [](const QByteArray& jpeg, Lifetime context, Ok ok) {
+    return [](const QByteArray& jpeg, Lifetime context, ReplyOk<ColumnReplies::StoredPicture> ok) {
         ColumnEndpoints::addPicture(jpeg, context, std::move(ok));
     };
 }
 
-PictureUpload::Sender PictureUpload::toDialog(const QString& uid)
+PictureUpload::Sender<AcceptedReply> PictureUpload::toDialog(const QString& uid)
 {
-    return [uid](const QByteArray& jpeg, Lifetime context, Ok ok) {
-        // The dialog's reply is the envelope alone: the caller hears that it was taken.
-        DialogEndpoints::addMessagePicture(uid, jpeg, context, acceptedInto(std::move(ok)));
+    return [uid](const QByteArray& jpeg, Lifetime context, ReplyOk<AcceptedReply> ok) {
+        DialogEndpoints::addMessagePicture(uid, jpeg, context, std::move(ok));
     };
 }

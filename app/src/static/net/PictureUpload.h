@@ -1,6 +1,8 @@
 #pragma once
 
-#include "static/GetNetData.h"
+#include "AcceptedReply.h"
+#include "ColumnReplies.h"
+#include "TypedReply.h"
 
 #include <QByteArray>
 #include <QFutureWatcher>
@@ -10,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 
 class LoadingInfoMC;
 
@@ -19,7 +22,7 @@ class LoadingInfoMC;
 // quality 80 and send the bytes as the raw body of an upload script.
 //
 //     PictureUpload::start(file, PictureUpload::toColumn(), lifetime(),
-//                          [this](const QJsonObject& reply) { addThumb(reply); },
+//                          [this](const ColumnReplies::StoredPicture& reply) { addThumb(reply); },
 //                          PictureUpload::DecodeFailure::Toast);
 class PictureUpload : public QObject {
     Q_OBJECT
@@ -28,9 +31,9 @@ public:
     static constexpr int MAX_TALL_HEIGHT = 1280; // a picture taller than wide
     static constexpr int JPEG_QUALITY = 80;
 
-    using Ok = GetNetData::Ok;
-    // Sends the JPEG bytes through one upload script; `ok` runs while `context` lives.
-    using Sender = std::function<void(const QByteArray& jpeg, Lifetime context, Ok ok)>;
+    // Sends the JPEG bytes through one upload script; `ok` gets its parsed reply while `context` lives.
+    template <class Reply>
+    using Sender = std::function<void(const QByteArray& jpeg, Lifetime context, ReplyOk<Reply> ok)>;
     enum class DecodeFailure { Toast, Quiet };
 
     // Returns the size a decoded picture of `decoded` is sent at: within 720
@@ -46,22 +49,35 @@ public:
     // while it decodes. A picture that cannot be decoded sends nothing and,
     // with DecodeFailure::Toast, shows "加载图片出错！". Once `context` is
     // over nothing more is shown or sent, but the overlay still goes.
-    static void start(const QString& file, Sender send, Lifetime context, Ok ok, DecodeFailure onFailure);
+    template <class Reply>
+    static void start(const QString& file, Sender<Reply> send, Lifetime context,
+                      std::type_identity_t<ReplyOk<Reply>> ok, DecodeFailure onFailure)
+    {
+        startSending(
+            file,
+            [send = std::move(send), ok = std::move(ok)](const QByteArray& jpeg, Lifetime life) {
+                send(jpeg, life, ok);
+            },
+            context, onFailure);
+    }
 
     // add_picture.php (the column posts).
-    [[nodiscard]] static Sender toColumn();
+    [[nodiscard]] static Sender<ColumnReplies::StoredPicture> toColumn();
     // add_message_picture.php to patient `uid` (the patient dialog).
-    [[nodiscard]] static Sender toDialog(const QString& uid);
+    [[nodiscard]] static Sender<AcceptedReply> toDialog(const QString& uid);
 
     static inline const QString DECODE_FAILED = QStringLiteral("加载图片出错！");
 
 private:
-    PictureUpload(Sender send, Lifetime context, Ok ok, DecodeFailure onFailure);
+    // A sender with its reply's callback bound.
+    using Send = std::function<void(const QByteArray& jpeg, Lifetime context)>;
+
+    static void startSending(const QString& file, Send send, Lifetime context, DecodeFailure onFailure);
+    PictureUpload(Send send, Lifetime context, DecodeFailure onFailure);
     void prepared();
 
-    Sender m_send;
+    Send m_send;
     Lifetime m_context;
-    Ok m_ok;
     DecodeFailure m_onFailure;
     QPointer<LoadingInfoMC> m_overlay;
     QFutureWatcher<QByteArray> m_watcher;

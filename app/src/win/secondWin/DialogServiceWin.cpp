@@ -285,7 +285,7 @@ void DialogServiceWin::openCamera()
 void DialogServiceWin::getMediaData(const QString& file)
 {
     PictureUpload::start(
-        file, PictureUpload::toDialog(m_itemId), lifetime(), [this](const QJsonObject&) { getDialogNew(); },
+        file, PictureUpload::toDialog(m_itemId), lifetime(), [this](const AcceptedReply&) { getDialogNew(); },
         PictureUpload::DecodeFailure::Toast);
 }
 

@@ -31,7 +31,7 @@ void EditFormWin::send(const Request& request, const QString& toast, const QStri
 {
     setButtonsActive(false);
     request(
-        lifetime(), [this, toast](const QJsonObject&) { closeChanged(toast); },
+        lifetime(), [this, toast](const AcceptedReply&) { closeChanged(toast); },
         [this, failToast] {
             if (!failToast.isEmpty())
                 CommonInfoBall::show(failToast);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "display/Node.h"
-#include "static/GetNetData.h"
+#include "static/net/AcceptedReply.h"
 
 #include <QPointer>
 
@@ -22,7 +22,7 @@ public:
     QPointer<EasingAction> myEasingAction;
 
 protected:
-    using Request = GetNetData::Call;
+    using Request = ReplyCall<AcceptedReply>;
 
     // Draws the page, the mask and the content the form goes into.
     explicit EditFormWin(Node* parent);

@@ -37,8 +37,8 @@ void EditScheduleWin::load()
 void EditScheduleWin::save()
 {
     send(
-        [this](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
-            BookingEndpoints::modifySchedule(m_sid.toLongLong(), m_form->texts(), context, acceptedInto(std::move(ok)),
+        [this](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
+            BookingEndpoints::modifySchedule(m_sid.toLongLong(), m_form->texts(), context, std::move(ok),
                                              std::move(fail));
         },
         QStringLiteral("修改成功"));
@@ -47,8 +47,8 @@ void EditScheduleWin::save()
 void EditScheduleWin::deleteSlot()
 {
     askDelete(
-        [this](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
-            BookingEndpoints::deleteSchedule(m_sid.toLongLong(), context, acceptedInto(std::move(ok)), std::move(fail));
+        [this](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
+            BookingEndpoints::deleteSchedule(m_sid.toLongLong(), context, std::move(ok), std::move(fail));
         },
         QStringLiteral("删除成功"));
 }

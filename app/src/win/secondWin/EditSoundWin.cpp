@@ -43,7 +43,7 @@ void EditSoundWin::load()
 void EditSoundWin::save()
 {
     send(
-        [this](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
+        [this](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             ColumnEndpoints::modifyArticle(mySoundId, m_form->article(), context, std::move(ok), std::move(fail));
         },
         QStringLiteral("保存成功"));
@@ -52,7 +52,7 @@ void EditSoundWin::save()
 void EditSoundWin::deletePost()
 {
     askDelete(
-        [this](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
+        [this](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             ColumnEndpoints::deleteArticle(mySoundId, context, std::move(ok), std::move(fail));
         },
         QStringLiteral("删除成功"));

@@ -23,8 +23,8 @@ IncreaseTimeWin::IncreaseTimeWin()
 void IncreaseTimeWin::add()
 {
     publish(
-        [this](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
-            BookingEndpoints::addSchedule(m_form->texts(), context, acceptedInto(std::move(ok)), std::move(fail));
+        [this](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
+            BookingEndpoints::addSchedule(m_form->texts(), context, std::move(ok), std::move(fail));
         },
         QStringLiteral("订单添加成功"));
 }

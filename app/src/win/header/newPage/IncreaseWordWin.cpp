@@ -126,7 +126,7 @@ void IncreaseWordWin::save()
         return;
     }
     publish(
-        [title = titleTxt->text(), content = contentTxt->text()](Lifetime context, GetNetData::Ok ok,
+        [title = titleTxt->text(), content = contentTxt->text()](Lifetime context, ReplyOk<AcceptedReply> ok,
                                                                  GetNetData::Fail fail) {
             ConsultEndpoints::addDatabase(title, content, context, std::move(ok), std::move(fail));
         },

@@ -38,7 +38,7 @@ Label* NewPageEntryWin::addHeading(const QString& text, double width)
     return heading;
 }
 
-void NewPageEntryWin::publish(const GetNetData::Call& call, const QString& savedToast,
+void NewPageEntryWin::publish(const ReplyCall<AcceptedReply>& call, const QString& savedToast,
                               const std::function<void()>& saved, const QString& failToast)
 {
     if (m_publishing)
@@ -47,7 +47,7 @@ void NewPageEntryWin::publish(const GetNetData::Call& call, const QString& saved
     setButtonsActive(false);
     call(
         lifetime(),
-        [this, savedToast, saved](const QJsonObject&) {
+        [this, savedToast, saved](const AcceptedReply&) {
             CommonInfoBall::show(savedToast);
             if (saved)
                 saved();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "display/Node.h"
-#include "static/GetNetData.h"
+#include "static/net/AcceptedReply.h"
 
 #include <QString>
 
@@ -37,8 +37,8 @@ protected:
     // Holds the buttons and sends `call`; success shows `savedToast`, runs
     // `saved` (when given) and closes; a failure shows `failToast` (when
     // given) and frees the buttons. Nothing goes out while a call is under way.
-    void publish(const GetNetData::Call& call, const QString& savedToast, const std::function<void()>& saved = {},
-                 const QString& failToast = {});
+    void publish(const ReplyCall<AcceptedReply>& call, const QString& savedToast,
+                 const std::function<void()>& saved = {}, const QString& failToast = {});
     [[nodiscard]] bool isPublishing() const { return m_publishing; }
     virtual void setButtonsActive(bool active) = 0;
 

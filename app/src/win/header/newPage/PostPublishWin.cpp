@@ -37,7 +37,7 @@ void PostPublishWin::publishPost(const ColumnEndpoints::ArticleFields& post, con
                                  const std::function<void()>& saved)
 {
     publish(
-        [post](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
+        [post](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             ColumnEndpoints::addArticle(post, context, std::move(ok), std::move(fail));
         },
         savedToast, saved, PostTexts::SaveFailed);

@@ -18,7 +18,7 @@ ReleaseSoundWin::ReleaseSoundWin()
 void ReleaseSoundWin::add()
 {
     publish(
-        [this](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
+        [this](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             ColumnEndpoints::addArticle(m_form->article(), context, std::move(ok), std::move(fail));
         },
         QStringLiteral("录音文件保存成功"), [] { ColumnDataList::reset(ColumnDataList::Kind::Sound); });

@@ -73,7 +73,7 @@ bool PostEditorWin::isSaveAllowed()
 void PostEditorWin::modify(const ColumnEndpoints::ArticleFields& post)
 {
     send(
-        [this, post](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
+        [this, post](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             ColumnEndpoints::modifyArticle(m_postId, post, context, std::move(ok), std::move(fail));
         },
         PostTexts::Saved, PostTexts::SaveFailed);
@@ -82,7 +82,7 @@ void PostEditorWin::modify(const ColumnEndpoints::ArticleFields& post)
 void PostEditorWin::deletePost()
 {
     askDelete(
-        [this](Lifetime context, GetNetData::Ok ok, GetNetData::Fail fail) {
+        [this](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             ColumnEndpoints::deleteArticle(m_postId, context, std::move(ok), std::move(fail));
         },
         PostTexts::Deleted, PostTexts::DeleteFailed);

@@ -17,18 +17,19 @@ void PostPicturePick::upload(const QString& file, Lifetime context, PictureUploa
                              Uploaded uploaded)
 {
     // A failure the request client shows nothing for still gets a word.
-    PictureUpload::Sender send = [](const QByteArray& jpeg, Lifetime life, PictureUpload::Ok ok) {
+    PictureUpload::Sender<ColumnReplies::StoredPicture> send = [](const QByteArray& jpeg, Lifetime life,
+                                                                  ReplyOk<ColumnReplies::StoredPicture> ok) {
         ColumnEndpoints::addPicture(jpeg, life, std::move(ok), [] { CommonInfoBall::show(UPLOAD_FAILED); });
     };
-    PictureUpload::start(file, std::move(send), context,
-                         parsedInto<ColumnReplies::StoredPicture>(
-                             [uploaded = std::move(uploaded)](const ColumnReplies::StoredPicture& reply) {
-                                 if (!reply.picture) {
-                                     CommonInfoBall::show(UPLOAD_FAILED);
-                                     return;
-                                 }
-                                 if (uploaded)
-                                     uploaded(*reply.picture);
-                             }),
-                         onFailure);
+    PictureUpload::start(
+        file, std::move(send), context,
+        [uploaded = std::move(uploaded)](const ColumnReplies::StoredPicture& reply) {
+            if (!reply.picture) {
+                CommonInfoBall::show(UPLOAD_FAILED);
+                return;
+            }
+            if (uploaded)
+                uploaded(*reply.picture);
+        },
+        onFailure);
 }

@@ -400,9 +400,9 @@ void SoundForm::onSubmitClick()
         return;
     const quint64 upload = ++m_newestUpload;
     mUpload->setAlpha(1);
-    ColumnEndpoints::uploadVoice(m_recorder->mp3(), lifetime(), [this, upload](bool stored, const QString& url) {
-        onLoaderComplete(upload, stored, url);
-    });
+    ColumnEndpoints::uploadVoice(
+        m_recorder->mp3(), lifetime(),
+        [this, upload](const ColumnReplies::StoredVoice& voice) { onLoaderComplete(upload, voice.stored, voice.url); });
 }
 
 void SoundForm::onLoaderComplete(quint64 upload, bool stored, const QString& url)
