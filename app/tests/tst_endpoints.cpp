@@ -514,7 +514,7 @@ class TestEndpoints : public QObject {
             addRow({.name = k.modify,
                     .call = [id, post](Lifetime life, Ok ok, Fail fail) { P::modifyArticle(id, post, life, ok, fail); },
                     .script = "modify_article.php",
-                    .fields = did + Pairs{{"aid", text(id)}} + modifyType + k.tail});
+                    .fields = did + modifyType + Pairs{{"aid", text(id)}} + k.tail});
         }
     }
 

@@ -32,8 +32,12 @@ void ColumnEndpoints::addArticle(const ArticleFields& article, Lifetime context,
 void ColumnEndpoints::modifyArticle(qint64 aid, const ArticleFields& article, Lifetime context,
                                     ReplyOk<AcceptedReply> ok, Fail fail)
 {
-    FormFields fields = R::doctorForm().add(QStringLiteral("aid"), aid);
-    addPostFields(fields, article, article.kind == PostKind::Video);
+    FormFields fields = R::doctorForm();
+    // Only the video editor states the kind again, before the post's id.
+    if (article.kind == PostKind::Video)
+        fields.add(QStringLiteral("type"), int(article.kind));
+    fields.add(QStringLiteral("aid"), aid);
+    addPostFields(fields, article, false);
     post(GlobalConstant::nDoctorModifyArticleURL, fields, context, parsedInto(std::move(ok)), std::move(fail));
 }
 

@@ -37,7 +37,7 @@ public:
     static void articleDetails(qint64 aid, Lifetime context, ReplyOk<ColumnReplies::PostDetails> ok, Fail fail = {});
     // add_article.php
     static void addArticle(const ArticleFields& article, Lifetime context, ReplyOk<AcceptedReply> ok, Fail fail = {});
-    // modify_article.php: only a video states its kind again.
+    // modify_article.php: only a video states its kind again (did, type, aid, …).
     static void modifyArticle(qint64 aid, const ArticleFields& article, Lifetime context, ReplyOk<AcceptedReply> ok,
                               Fail fail = {});
     // delete_article.php
