@@ -25,6 +25,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
+#include "static/media/OnePlayback.h"
 #include "static/media/VoiceRecorder.h"
 #include "static/net/DialogEndpoints.h"
 #include "static/net/PictureUpload.h"
@@ -446,7 +447,8 @@ private slots:
         stored->removeFromParent();
     }
 
-    // A voice bubble plays on a tap, stops on the next, ends on its own, and stops when removed.
+    // A voice bubble plays on a tap, stops on the next, ends on its own, and stops when removed;
+    // one recording plays at a time in the whole app.
     void voicePlayback()
     {
         AppFixture app;
@@ -466,9 +468,12 @@ private slots:
         QVERIFY(a->isPlaying() && playerA->isPlaying());
         app.clock().advance(DialogItem::WAVE_FRAME_MS);
         QCOMPARE(a->mVoice->currentFrame(), 2);
-        app.click(b->bnChosen); // both play at once
-        QVERIFY(a->isPlaying() && b->isPlaying());
         app.click(a->bnChosen);
+        QVERIFY(!a->isPlaying() && !playerA->isPlaying());
+        QCOMPARE(a->mVoice->currentFrame(), 1);
+        app.click(a->bnChosen);
+        app.click(b->bnChosen); // starting one stops the other
+        QVERIFY(b->isPlaying() && playerB->isPlaying());
         QVERIFY(!a->isPlaying() && !playerA->isPlaying());
         QCOMPARE(a->mVoice->currentFrame(), 1);
         // Played to its end, it plays again from the start.
@@ -478,9 +483,17 @@ private slots:
         app.click(b->bnChosen);
         QCOMPARE(playerB->plays(), 2);
         QVERIFY(b->isPlaying());
-        b->removeFromParent();
-        QVERIFY(!playerB->isPlaying());
+        // Anything else that starts to play (a sound row of the column) stops it too.
+        QObject soundRow;
+        bool rowStopped = false;
+        OnePlayback::begin(&soundRow, [&] { rowStopped = true; });
+        QVERIFY(!b->isPlaying() && !playerB->isPlaying());
+        app.click(a->bnChosen);
+        QVERIFY(rowStopped && a->isPlaying());
         a->removeFromParent();
+        QVERIFY(!playerA->isPlaying());
+        QVERIFY(!OnePlayback::isPlaying(a));
+        b->removeFromParent();
     }
 
     // The input grows with its text up to 135 and sits right on the keyboard, on every screen.

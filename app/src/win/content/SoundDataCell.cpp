@@ -8,6 +8,7 @@
 #include "media/VoiceDevices.h"
 #include "static/CommonInfoBall.h"
 #include "static/input/TapTest.h"
+#include "static/media/OnePlayback.h"
 #include "static/net/ColumnEndpoints.h"
 #include "static/theme/Theme.h"
 
@@ -73,9 +74,7 @@ void SoundDataCell::togglePlay()
 
 void SoundDataCell::startPlaying()
 {
-    if (s_playingRow && s_playingRow != this)
-        s_playingRow->stopPlaying();
-    s_playingRow = this;
+    OnePlayback::begin(this, [this] { stopPlaying(); });
     m_playing = true;
     showStatus(PLAYING_FRAME);
     if (m_recording)
@@ -90,8 +89,7 @@ void SoundDataCell::stopPlaying()
     showStatus(IDLE_FRAME);
     if (m_recording)
         m_recording->stop();
-    if (s_playingRow == this)
-        s_playingRow = nullptr;
+    OnePlayback::end(this);
 }
 
 void SoundDataCell::askForRecording()
@@ -154,8 +152,7 @@ void SoundDataCell::onRemoved()
         delete m_recording;
     }
     m_playing = false;
-    if (s_playingRow == this)
-        s_playingRow = nullptr;
+    OnePlayback::end(this);
     if (playBt) {
         playBt->onPress = {};
         playBt->setActive(false);

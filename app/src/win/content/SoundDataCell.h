@@ -57,5 +57,4 @@ private:
     QPointer<StreamPlayer> m_recording;
 
     // The row whose sound plays now, if any.
-    static inline QPointer<SoundDataCell> s_playingRow;
 };

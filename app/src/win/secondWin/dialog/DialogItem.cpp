@@ -12,6 +12,7 @@
 #include "media/VoiceDevices.h"
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
+#include "static/media/OnePlayback.h"
 #include "static/theme/Theme.h"
 #include "win/thirdWin/ThirdLayerWin.h"
 
@@ -231,6 +232,10 @@ void DialogItem::toggle()
         stopPlaying();
         return;
     }
+    OnePlayback::begin(this, [this] {
+        m_player->stop();
+        stopPlaying();
+    });
     m_playing = true;
     m_wave.reset();
     m_wave.start();
@@ -239,6 +244,7 @@ void DialogItem::toggle()
 
 void DialogItem::stopPlaying()
 {
+    OnePlayback::end(this);
     m_playing = false;
     m_wave.stop();
     if (mVoice)
@@ -263,4 +269,5 @@ void DialogItem::onRemoved()
     if (m_player)
         m_player->stop();
     m_playing = false;
+    OnePlayback::end(this);
 }
