@@ -120,19 +120,25 @@ private slots:
         QCOMPARE(topLeft, QPointF(0, 0));
     }
 
-    void anyNumberOfAlertsEachClosedByEitherButton()
+    void anyNumberOfAlertsEachClosedByItsButtons()
     {
-        int oks = 0;
-        AlertWin* a = AlertWin::show(QStringLiteral("加载图片出错！"), [&] { ++oks; });
+        int oks = 0, cancels = 0;
+        AlertWin* a = AlertWin::show(
+            QStringLiteral("加载图片出错！"), [&] { ++oks; }, [&] { ++cancels; });
         AlertWin* b = AlertWin::show(QStringLiteral("打开摄像头出错"));
         QVERIFY(a && b);
+        // A plain message has one button, 确定, as wide as the box.
+        QVERIFY(!b->mConfirmCancel());
+        QCOMPARE(b->mConfirmOK()->width(), DialogFrame::BOX_WIDTH);
+        QVERIFY(a->mConfirmCancel());
         m_f->saveScreenshot(QStringLiteral("dialog-alert.png"));
         QSignalSpy aRemoved(a, &Node::removed), bRemoved(b, &Node::removed);
-        m_f->click(b->mConfirmCancel());
+        m_f->click(b->mConfirmOK());
         QCOMPARE(bRemoved.count(), 1);
         QCOMPARE(aRemoved.count(), 0);
-        m_f->click(a->mConfirmOK());
-        QCOMPARE(oks, 1);
+        m_f->click(a->mConfirmCancel());
+        QCOMPARE(cancels, 1);
+        QCOMPARE(oks, 0);
         QCOMPARE(aRemoved.count(), 1);
     }
 

@@ -26,7 +26,7 @@ AlertWin* AlertWin::show(const QString& msg, Callback ok, Callback cancel)
 }
 
 AlertWin::AlertWin(const QString& msg, Callback ok, Callback cancel, Node* box)
-    : DialogFrame(box, Buttons::OkAndCancel, BOX_HEIGHT_ALERT), m_msg(msg)
+    : DialogFrame(box, cancel ? Buttons::OkAndCancel : Buttons::OkOnly, BOX_HEIGHT_ALERT), m_msg(msg)
 {
     // The alert shows its text field itself, filled, centred 50 units above the box's centre.
     auto* field = new Rect(FIELD_W, FIELD_H, QColor(0xfb, 0xf8, 0xf2), box);
@@ -36,7 +36,8 @@ AlertWin::AlertWin(const QString& msg, Callback ok, Callback cancel, Node* box)
     // Inside the field the text keeps the same rule, centred on the field.
     text->setPos(FIELD_W / 2 + text->x(), FIELD_H / 2 + text->y() + 50);
     okArea()->onClick = [this, ok = std::move(ok)] { answer(ok); };
-    cancelArea()->onClick = [this, cancel = std::move(cancel)] { answer(cancel); };
+    if (TouchArea* cancelBn = cancelArea())
+        cancelBn->onClick = [this, cancel = std::move(cancel)] { answer(cancel); };
 }
 
 void AlertWin::onRemoved()

@@ -2,7 +2,8 @@
 
 #include "win/DialogFrame.h"
 
-// An error message with two closing buttons; any number may show at once.
+// An error message; any number may show at once. A plain message (no cancel
+// callback) has one closing button, 确定; one with a cancel callback has 取消 too.
 class AlertWin : public DialogFrame {
     Q_OBJECT
 public:
@@ -10,6 +11,7 @@ public:
 
     QString message() const { return m_msg; }
     TouchArea* mConfirmOK() const { return okArea(); }
+    // Null for a plain message.
     TouchArea* mConfirmCancel() const { return cancelArea(); }
 
 protected:
