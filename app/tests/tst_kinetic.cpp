@@ -213,6 +213,8 @@ private slots:
     void bounceIsCircularEaseInOutOver200ms();
     void rangeFollowsContentChanges_data();
     void rangeFollowsContentChanges();
+    void shorterContentIsKeptInRange_data();
+    void shorterContentIsKeptInRange();
     void flickStartsCoast_data();
     void flickStartsCoast();
     void coastPath_data();
@@ -377,6 +379,43 @@ void TestKinetic::rangeFollowsContentChanges()
     app.release(overList(-4000));
     app.clock().advance(216);
     QCOMPARE(list->y(), 100.0 - std::max(0.0, std::ceil(height - MASK_H)));
+}
+
+void TestKinetic::shorterContentIsKeptInRange_data()
+{
+    QTest::addColumn<double>("shorterHeight");
+    QTest::addColumn<double>("expectedY");
+    // Scrolled to the end of 1600 (y -900): a reload leaves fewer rows.
+    QTest::newRow("still longer than the mask") << 1000.0 << 100.0 - (1000 - MASK_H);
+    QTest::newRow("shorter than the mask: to the top") << 300.0 << 100.0;
+    QTest::newRow("long enough: stays where it was") << 1600.0 << -900.0;
+}
+
+void TestKinetic::shorterContentIsKeptInRange()
+{
+    QFETCH(double, shorterHeight);
+    QFETCH(double, expectedY);
+    AppFixture app(PHONE);
+    auto list = buildList(app);
+    dragAlong(app, overList(), steps(-100, -4000, -100));
+    app.release(overList(-4000));
+    app.clock().advance(216);
+    QCOMPARE(list->y(), -900.0);
+
+    // A finger on the list keeps it where the finger has it; its release bounces it back.
+    app.press(overList());
+    list->content->clear();
+    if (shorterHeight > MASK_H)
+        new Rect(GlobalConstant::MAIN_WIDTH, shorterHeight, Qt::white, list->content);
+    list->easing->keepInRange();
+    QCOMPARE(list->y(), -900.0);
+    app.release(overList());
+    app.clock().advance(216);
+    QCOMPARE(list->y(), expectedY);
+    // Without a finger, at once.
+    list->content->setY(-900);
+    list->easing->keepInRange();
+    QCOMPARE(list->y(), expectedY);
 }
 
 void TestKinetic::flickStartsCoast_data()

@@ -94,8 +94,14 @@ void EasingAction::followFinger()
 void EasingAction::mContentMoveComplete(QPointF stagePos)
 {
     const double r = range();
-    if (r <= 0 || !m_content)
+    if (!m_content)
         return;
+    if (r <= 0) {
+        // Shortened under the finger (a reload): back to the top.
+        if (m_content->y() != startY())
+            bounceTo(startY());
+        return;
+    }
     const qint64 dt = Scheduler::instance()->now() - m_downTime;
     const double y = m_content->y();
     const double ds = m_downY - y;
@@ -148,6 +154,18 @@ void EasingAction::bounceTo(double y)
 void EasingAction::stopBounce()
 {
     m_bounce.stop();
+}
+
+void EasingAction::keepInRange()
+{
+    if (!m_content || m_finger->isFollowing())
+        return;
+    const double end = startY() - std::max(0.0, range());
+    if (m_content->y() >= end)
+        return;
+    m_moveTimer->stop();
+    m_bounce.stop();
+    m_content->setY(end);
 }
 
 void EasingAction::swiped(int direction)

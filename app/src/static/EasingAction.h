@@ -67,6 +67,10 @@ public:
     void Dispose();
     // Stops the bounce back to the range under way, where it is; does nothing when none runs.
     void stopBounce();
+    // Moves the content back to its end at once when a shorter content (after a reload)
+    // left it scrolled past it, to the top when it is shorter than the mask. Does nothing
+    // while a finger holds the content or when it is within its range.
+    void keepInRange();
 
 private:
     void touchDown(QPointF stagePos);

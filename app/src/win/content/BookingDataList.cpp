@@ -41,14 +41,17 @@ void BookingDataList::loadFromNet()
 void BookingDataList::layOut()
 {
     clearBookingList();
-    if (!m_rows)
-        return;
-    DatedRowLayout dated(m_content, [](const QString& date, Node* content) { return new DateBar(date, content); });
-    for (const Row& row : *m_rows) {
-        dated.place(
-            new BookingInfoCell(row.bookingId, row.schedule, row.price, row.name, row.state, row.slotId, row.marker),
-            row.date, BookingInfoCell::HEIGHT);
+    if (m_rows) {
+        DatedRowLayout dated(m_content, [](const QString& date, Node* content) { return new DateBar(date, content); });
+        for (const Row& row : *m_rows) {
+            dated.place(new BookingInfoCell(row.bookingId, row.schedule, row.price, row.name, row.state, row.slotId,
+                                            row.marker),
+                        row.date, BookingInfoCell::HEIGHT);
+        }
     }
+    // A shorter list must not stay scrolled past its end.
+    if (m_easing)
+        m_easing->keepInRange();
 }
 
 QList<BookingInfoCell*> BookingDataList::rows() const

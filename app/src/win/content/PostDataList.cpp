@@ -48,15 +48,16 @@ void PostDataList::layOut()
 {
     // Two reloads may be under way at once: each layout starts from an empty content.
     clearList();
-    if (m_reply.rows.isEmpty()) {
+    if (m_reply.rows.isEmpty())
         new TextPromptCell(m_emptyText, m_content);
-        return;
-    }
     DatedRowLayout dated(m_content, [](const QString& date, Node* content) { return new LazyDateBar(date, content); });
     for (const Post& post : std::as_const(m_reply.rows)) {
         PostListCell* row = makeRow(post);
         dated.place(row, post.date, row->height());
     }
+    // A shorter list must not stay scrolled past its end.
+    if (m_easing)
+        m_easing->keepInRange();
 }
 
 QList<PostListCell*> PostDataList::rows() const
