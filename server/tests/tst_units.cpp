@@ -151,6 +151,15 @@ std::unique_ptr<Database> migratedStore(const QTemporaryDir& dir)
     return db;
 }
 
+// A media store on a migrated store of its own, in a temporary directory.
+struct MediaScene {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db = migratedStore(dir);
+    Clock clock{Clock::parse(u"2026-03-10 10:00:00"_s)};
+    QString directory = dir.filePath(u"media"_s);
+    std::unique_ptr<MediaStore> store = db ? std::make_unique<MediaStore>(*db, clock, directory) : nullptr;
+};
+
 template <typename T> bool finishes(QFuture<T>& future)
 {
     QElapsedTimer timer;
@@ -471,12 +480,11 @@ void UnitsTest::resetRemovesDatabaseAndMedia()
 
 void UnitsTest::failedStoreLeavesNoFile()
 {
-    QTemporaryDir dir;
-    const std::unique_ptr<Database> db = migratedStore(dir);
-    QVERIFY(db);
-    const Clock clock(Clock::parse(u"2026-03-10 10:00:00"_s));
-    const QString directory = dir.filePath(u"media"_s);
-    const MediaStore store(*db, clock, directory);
+    MediaScene scene;
+    QVERIFY(scene.db);
+    const std::unique_ptr<Database>& db = scene.db;
+    const QString& directory = scene.directory;
+    const MediaStore& store = *scene.store;
     auto files = [&] { return QDir(directory).entryList(QDir::Files | QDir::Hidden); };
 
     const qint64 stored = store.store(MediaStore::Kind::Jpeg, TestMedia::jpeg(), 0).id;
@@ -490,12 +498,11 @@ void UnitsTest::failedStoreLeavesNoFile()
 
 void UnitsTest::orphanedMediaFilesAreSwept()
 {
-    QTemporaryDir dir;
-    const std::unique_ptr<Database> db = migratedStore(dir);
-    QVERIFY(db);
-    const Clock clock(Clock::parse(u"2026-03-10 10:00:00"_s));
-    const QString directory = dir.filePath(u"media"_s);
-    const MediaStore store(*db, clock, directory);
+    MediaScene scene;
+    QVERIFY(scene.db);
+    const std::unique_ptr<Database>& db = scene.db;
+    const QString& directory = scene.directory;
+    const MediaStore& store = *scene.store;
     const QString kept = db->scalar(u"SELECT file_name FROM media WHERE id = ?"_s,
                                     {store.store(MediaStore::Kind::Jpeg, TestMedia::jpeg(), 0).id})
                              .toString();
