@@ -3,6 +3,7 @@
 #include "FakeSoftKeyboard.h"
 #include "ScriptedHttpServer.h"
 
+#include "display/Rect.h"
 #include "display/TextEntry.h"
 #include "display/TouchArea.h"
 #include "main/MainForm.h"
@@ -104,7 +105,12 @@ private slots:
         auto* memo = new PreDiagnosisMemo(57);
         QVERIFY(AppFixture::waitFor([memo] { return memo->isLoaded(); }));
         const Node* card = memo->contentTxt->parentNode();
-        const double closedBottom = screenBottom(card);
+        // The card's own extent (its text may lie past it, masked).
+        const auto cardBottom = [card] {
+            const auto* face = qobject_cast<const Rect*>(card);
+            return face->mapToScreen(QPointF(0, face->rectHeight())).y();
+        };
+        const double closedBottom = cardBottom();
         memo->contentTxt->focus();
         QVERIFY(memo->contentTxt->hasFocus());
         QTest::keyClick(&m_f->window(), Qt::Key_End, Qt::ControlModifier);
@@ -121,9 +127,12 @@ private slots:
         QVERIFY2(cursorBottom <= keyboardTop, "the cursor is above the keyboard");
         QVERIFY2(memo->contentTxt->mapToScreen(cursor.topLeft()).y() >= screenTop(card), "the cursor is in the card");
 
-        // Closed again: the card is as it was.
+        // Closed again: the card is as it was, on the screen, the cursor still in view.
         m_keyboard.setHeightPx(0);
-        QCOMPARE(screenBottom(card), closedBottom);
+        QCOMPARE(cardBottom(), closedBottom);
+        QVERIFY2(closedBottom <= GlobalConstant::myStageHeight, "the card ends on the screen");
+        const QRectF atEnd = memo->contentTxt->cursorRect();
+        QVERIFY2(memo->contentTxt->mapToScreen(atEnd.bottomLeft()).y() <= closedBottom, "the cursor is in the card");
         QCOMPARE(memo->contentTxt->text(), text.join('\n'));
     }
 

@@ -63,7 +63,7 @@ void PreDiagnosisMemo::buildCard()
     m_textMask = new Rect(CARD_WIDTH - 2 * PADDING, CARD_HEIGHT - 2 * PADDING, Qt::transparent, m_card);
     m_textMask->setPos(PADDING, PADDING);
     contentTxt->setMask(m_textMask);
-    // A long memo makes the card grow with it, up to the keyboard's edge while it is open.
+    // A long memo makes the card grow with it, up to the screen's or the keyboard's edge.
     connect(contentTxt, &TextEntry::heightChanged, this, [this] { layOutCard(); });
     connect(contentTxt, &TextEntry::cursorMoved, this, [this] { layOutCard(); });
 }
@@ -77,12 +77,9 @@ double PreDiagnosisMemo::keyboardHeight()
 void PreDiagnosisMemo::layOutCard()
 {
     const double textHeight = contentTxt->height();
-    double cardHeight = qMax(CARD_HEIGHT, textHeight + 2 * PADDING);
-    const double keyboard = keyboardHeight();
-    if (keyboard > 0) {
-        const double room = screenHeight() - keyboard - CARD_Y - Theme::Margin;
-        cardHeight = qMin(cardHeight, qMax(MIN_CARD_HEIGHT, room));
-    }
+    // The card grows with its text up to the screen's edge, or the keyboard's while it is open.
+    const double room = screenHeight() - keyboardHeight() - CARD_Y - Theme::Margin;
+    const double cardHeight = qMin(qMax(CARD_HEIGHT, textHeight + 2 * PADDING), qMax(MIN_CARD_HEIGHT, room));
     m_card->setSize(CARD_WIDTH, cardHeight);
     m_cardArea->setSize(CARD_WIDTH, cardHeight);
     const double visible = cardHeight - 2 * PADDING;

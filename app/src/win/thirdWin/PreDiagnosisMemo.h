@@ -9,8 +9,8 @@ class TouchArea;
 
 // The doctor's pre-diagnosis memo for a booking, edited in place and saved
 // whole. Saving waits for the saved memo, so an unseen memo is never
-// overwritten. While the soft keyboard is open the card ends above it and a
-// longer memo scrolls inside it, the cursor in view.
+// overwritten. The card ends on the screen, above the soft keyboard while it is
+// open, and a longer memo scrolls inside it, the cursor in view.
 class PreDiagnosisMemo : public SubScreenWin {
     Q_OBJECT
 public:
