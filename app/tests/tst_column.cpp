@@ -516,7 +516,7 @@ private slots:
         QVERIFY(!row->isPlaying());
         QCOMPARE(row->mStatus->currentFrame(), 1);
         if (removed) {
-            tab->soundDataList->reload();
+            tab->soundDataList->reload(ColumnDataList::Scroll::Kept);
             QCOMPARE(tab->soundDataList->rows().size(), 0);
         }
         m_scripted.releaseHeld(DetailsScript);
@@ -606,7 +606,7 @@ private slots:
         QPointer<TimedStreamPlayer> secondPlayer = m_devices->lastStreamPlayer();
         QVERIFY(secondPlayer && secondPlayer != firstPlayer && secondPlayer->isPlaying());
 
-        tab->soundDataList->reload();
+        tab->soundDataList->reload(ColumnDataList::Scroll::Kept);
         QVERIFY(!secondPlayer || !secondPlayer->isPlaying());
         m_app->clock().advance(FakeVoiceDevices::DEFAULT_STREAM_MS);
         QVERIFY(FaultCheck::toastText() != SoundDataCell::ENDED_TEXT);
@@ -655,6 +655,38 @@ private slots:
     }
 
     // The strict server: what the three lists send, what they show of its demo posts.
+    // A save that adds a post shows the list from its top; a plain reload keeps the place
+    // within the list, and a list that became shorter does not stay scrolled past its end.
+    void reloadsKeepTheirPlaceOrGoToTheTop()
+    {
+        QJsonArray many;
+        for (int i = 1; i <= 30; ++i)
+            many.append(post(i, QStringLiteral("文章%1").arg(i), "2015-03-08 09:00:00"));
+        m_scripted.json(ListScript, listReply(many));
+        ColumnWin* tab = openTab();
+        QVERIFY(AppFixture::settled());
+        PostDataList* list = tab->blogDataList;
+        const double top = list->content()->y();
+        const double end = top - (list->content()->height() - list->listMask()->rectHeight());
+        QVERIFY(end < top - 200);
+        const double scrolled = top - 200; // as a drag leaves it
+        list->content()->setY(scrolled);
+        list->reload(ColumnDataList::Scroll::Kept);
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(list->content()->y(), scrolled);
+
+        list->reload(ColumnDataList::Scroll::ToTop);
+        list->reload(ColumnDataList::Scroll::Kept); // the window closing right after the save
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(list->content()->y(), top);
+
+        list->content()->setY(end);
+        m_scripted.json(ListScript, listReply({post(1, "一", "2015-03-08 09:00:00")}));
+        list->reload(ColumnDataList::Scroll::Kept);
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(list->content()->y(), top);
+    }
+
     void listsAgainstTheServer()
     {
         if (!signInToDemoSession(m_server))

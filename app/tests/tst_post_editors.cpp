@@ -61,7 +61,12 @@ constexpr qint64 EASED = 200 + FRAME;
 class CountingList : public ColumnDataList {
 public:
     int reloads = 0;
-    void reload() override { ++reloads; }
+    Scroll lastScroll = Scroll::Kept;
+    void reload(Scroll scroll) override
+    {
+        ++reloads;
+        lastScroll = scroll;
+    }
 };
 
 QPointF centreOf(const Node* node)
@@ -210,8 +215,9 @@ private slots:
         QCOMPARE(picturelist(sent),
                  (QStringList{QString::number(ids[0]), QString::number(ids[2]), QString::number(ids[3])}));
 
-        // The save resets the list at once, the close loads it again.
+        // The save resets the list at once, to show the new post at its top; the close loads it again.
         QCOMPARE(m_blogs->reloads, 1);
+        QCOMPARE(m_blogs->lastScroll, ColumnDataList::Scroll::ToTop);
         expectBackInTheMenu(win);
         QCOMPARE(m_blogs->reloads, 2);
         QCOMPARE(m_videos->reloads, 0);
@@ -377,6 +383,7 @@ private slots:
         QCOMPARE(sent.field("keyword"), QString());
         QCOMPARE(picturelist(sent), pictureIds);
         QCOMPARE((blog ? m_blogs : m_videos)->reloads, 1);
+        QCOMPARE((blog ? m_blogs : m_videos)->lastScroll, ColumnDataList::Scroll::Kept); // an edit keeps the place
         expectClosedAsByTheBackButton(win);
         QCOMPARE(this->details(aid).value("title").toString(), QStringLiteral("改过的标题"));
     }

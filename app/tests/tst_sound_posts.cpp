@@ -117,7 +117,12 @@ Answer answer(const QByteArray& body, int delayMs = 0)
 class TestSoundList : public ColumnDataList {
 public:
     int reloads = 0;
-    void reload() override { ++reloads; }
+    Scroll lastScroll = Scroll::Kept;
+    void reload(Scroll scroll) override
+    {
+        ++reloads;
+        lastScroll = scroll;
+    }
 };
 
 QString toast()

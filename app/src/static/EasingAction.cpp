@@ -156,6 +156,15 @@ void EasingAction::stopBounce()
     m_bounce.stop();
 }
 
+void EasingAction::scrollToTop()
+{
+    if (!m_content || m_finger->isFollowing())
+        return;
+    m_moveTimer->stop();
+    m_bounce.stop();
+    m_content->setY(startY());
+}
+
 void EasingAction::keepInRange()
 {
     if (!m_content || m_finger->isFollowing())

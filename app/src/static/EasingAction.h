@@ -71,6 +71,9 @@ public:
     // left it scrolled past it, to the top when it is shorter than the mask. Does nothing
     // while a finger holds the content or when it is within its range.
     void keepInRange();
+    // Moves the content to its top at once, ending a coast or bounce; does nothing while a
+    // finger holds the content.
+    void scrollToTop();
 
 private:
     void touchDown(QPointF stagePos);

@@ -17,7 +17,7 @@ void BlogDataList::getBlogDataListFromNet()
 
 void BlogDataList::resetBlogList()
 {
-    reload();
+    reload(Scroll::Kept);
 }
 
 void BlogDataList::clearBlogList()

@@ -2,7 +2,7 @@
 
 #include "static/GlobalConstant.h"
 
-void ColumnDataList::reset(Kind kind)
+void ColumnDataList::reset(Kind kind, Scroll scroll)
 {
     ColumnDataList* list = nullptr;
     switch (kind) {
@@ -17,5 +17,5 @@ void ColumnDataList::reset(Kind kind)
         break;
     }
     if (list)
-        list->reload();
+        list->reload(scroll);
 }

@@ -14,13 +14,17 @@ public:
     // The post kinds as the server codes them (`cid` of the list, `type` of a post).
     using Kind = ColumnEndpoints::PostKind;
 
+    // Where a reloaded list shows: where it was, or at its top (after a save that
+    // adds a post, which the list shows first).
+    enum class Scroll { Kept, ToTop };
+
     using Node::Node;
 
     // Clears the rows and asks the server for the list again.
-    virtual void reload() = 0;
+    virtual void reload(Scroll scroll) = 0;
 
     // Reloads the kind's list if the column tab has built it.
-    static void reset(Kind kind);
+    static void reset(Kind kind, Scroll scroll = Scroll::Kept);
 
     // What a row's edit button opens in the second layer; installed at
     // start-up (unset: the button does nothing).

@@ -1,5 +1,7 @@
 #include "PostDataList.h"
 
+#include <utility>
+
 #include "DatedRowLayout.h"
 #include "LazyDateBar.h"
 #include "PostListCell.h"
@@ -20,8 +22,11 @@ PostDataList::PostDataList(Kind kind, const QString& emptyText, double maskHeigh
         m_content, m_mask, {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)});
 }
 
-void PostDataList::reload()
+void PostDataList::reload(Scroll scroll)
 {
+    // A reload for the top is not undone by a plain one right after it (the window closing).
+    if (scroll == Scroll::ToTop)
+        m_nextScroll = Scroll::ToTop;
     clearList();
     forgetReply();
     getFromNet();
@@ -37,6 +42,8 @@ void PostDataList::showReply(const ColumnReplies::PostList& reply)
 {
     m_reply = reply;
     layOut();
+    if (std::exchange(m_nextScroll, Scroll::Kept) == Scroll::ToTop && m_easing)
+        m_easing->scrollToTop();
 }
 
 void PostDataList::clearList()

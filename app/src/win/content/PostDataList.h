@@ -23,7 +23,7 @@ public:
     using Post = ColumnReplies::Post;
 
     // Empties the list, forgets the kept reply and asks the server again.
-    void reload() override;
+    void reload(Scroll scroll) override;
     // Keeps `reply` as the list's last one and lays it out.
     void showReply(const ColumnReplies::PostList& reply);
 
@@ -59,5 +59,6 @@ private:
     Rect* m_mask;
     ListContent* m_content;
     QPointer<EasingAction> m_easing;
+    Scroll m_nextScroll = Scroll::Kept; // how the reply of the reload under way shows
     ColumnReplies::PostList m_reply;
 };

@@ -17,7 +17,7 @@ void SoundDataList::getSoundDataListFromNet()
 
 void SoundDataList::resetSoundList()
 {
-    reload();
+    reload(Scroll::Kept);
 }
 
 void SoundDataList::clearSoundList()

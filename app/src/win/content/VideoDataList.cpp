@@ -17,7 +17,7 @@ void VideoDataList::getVideoDataListFromNet()
 
 void VideoDataList::resetVideoList()
 {
-    reload();
+    reload(Scroll::Kept);
 }
 
 void VideoDataList::clearVideoList()

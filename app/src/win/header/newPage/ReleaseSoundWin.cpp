@@ -21,7 +21,8 @@ void ReleaseSoundWin::add()
         [this](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             ColumnEndpoints::addArticle(m_form->article(), context, std::move(ok), std::move(fail));
         },
-        QStringLiteral("录音文件保存成功"), [] { ColumnDataList::reset(ColumnDataList::Kind::Sound); });
+        QStringLiteral("录音文件保存成功"),
+        [] { ColumnDataList::reset(ColumnDataList::Kind::Sound, ColumnDataList::Scroll::ToTop); });
 }
 
 void ReleaseSoundWin::setButtonsActive(bool active)

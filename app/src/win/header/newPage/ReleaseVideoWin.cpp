@@ -13,5 +13,6 @@ ReleaseVideoWin::ReleaseVideoWin()
 void ReleaseVideoWin::save()
 {
     if (const std::optional<ColumnEndpoints::ArticleFields> post = checked())
-        publishPost(*post, PostTexts::Saved, [] { ColumnDataList::reset(ColumnDataList::Kind::Video); });
+        publishPost(*post, PostTexts::Saved,
+                    [] { ColumnDataList::reset(ColumnDataList::Kind::Video, ColumnDataList::Scroll::ToTop); });
 }

@@ -15,7 +15,8 @@ WriteBlogWin::WriteBlogWin()
 void WriteBlogWin::save()
 {
     if (const std::optional<ColumnEndpoints::ArticleFields> post = checked())
-        publishPost(*post, SAVED, [] { ColumnDataList::reset(ColumnDataList::Kind::Blog); });
+        publishPost(*post, SAVED,
+                    [] { ColumnDataList::reset(ColumnDataList::Kind::Blog, ColumnDataList::Scroll::ToTop); });
 }
 
 void WriteBlogWin::onCleared()
