@@ -660,6 +660,25 @@ private slots:
         QVERIFY(gone.isNull());
     }
 
+    // A thumbnail fills its square with the middle of a wide picture, aspect kept, nothing outside.
+    void thumbnailIsCroppedNotStretched()
+    {
+        QImage thirds(300, 100, QImage::Format_RGB32);
+        thirds.fill(Qt::green);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 100; x < 300; ++x)
+                thirds.setPixelColor(x, y, x < 200 ? QColor(Qt::red) : QColor(Qt::blue));
+        auto* thumb = new QuestionPictureItem(m_app->stage(), 1, thirds, {100, 100, 95, 95});
+        QVERIFY(thumb->picture()->isReady());
+        const QImage shot = m_app->window().grabWindow();
+        const auto at = [&](double x, double y) {
+            return shot.pixelColor(thumb->mapToScreen(QPointF(x, y)).toPoint());
+        };
+        QCOMPARE(at(5, 47), QColor(Qt::red)); // stretched, the left edge would be green
+        QCOMPARE(at(90, 47), QColor(Qt::red));
+        QVERIFY(at(-10, 47) != QColor(Qt::green) && at(105, 47) != QColor(Qt::blue)); // cut to the square
+    }
+
     // --- the viewer ---
 
     void viewerPagesWithoutWrapping()

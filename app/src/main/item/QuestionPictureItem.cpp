@@ -14,7 +14,8 @@ QuestionPictureItem::QuestionPictureItem(Node* parent, uint itemId, const QRectF
 {
     setPos(place.x(), place.y());
     m_picture = new Picture(this);
-    m_picture->setFill(Picture::Fill::Stretch);
+    // Thumbnails fill their square keeping the picture's aspect.
+    m_picture->setFill(Picture::Fill::Crop);
     m_picture->setSize(m_w, m_h);
     // Touches are taken from the start, before the picture arrives.
     m_area = new TouchArea(m_w, m_h, this);

@@ -79,6 +79,8 @@ void Picture::setFill(Fill f)
 {
     const int mode = f == Fill::Stretch ? 0 : f == Fill::Fit ? 1 : 2; // Image.Stretch/PreserveAspectFit/Crop
     item()->setProperty("fillMode", mode);
+    // A cropped picture is drawn larger than its box: only the box shows.
+    item()->setClip(f == Fill::Crop);
 }
 
 bool Picture::isReady() const

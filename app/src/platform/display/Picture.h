@@ -11,6 +11,7 @@
 class Picture : public Node {
     Q_OBJECT
 public:
+    // Crop fills the box keeping the picture's aspect, cut to the box.
     enum class Fill { Stretch, Fit, Crop };
 
     explicit Picture(Node* parent = nullptr);
