@@ -19,6 +19,7 @@
 #include "static/widgets/ListContent.h"
 #include "win/ContentWin.h"
 #include "win/FooterWin.h"
+#include "win/HeaderWin.h"
 #include "win/content/Pages.h"
 #include "win/content/PersonalConsultingCell.h"
 #include "win/content/PersonalConsultingList.h"
@@ -412,21 +413,30 @@ private slots:
         const QList<PersonalConsultingCell*> cells = rowsOf<PersonalConsultingCell>(page->perConsultingList());
         SecondLayerWin* layer = GlobalConstant::mySecondWin;
 
+        HeaderWin* header = GlobalConstant::myHeaderWin;
+        const QString tabTitle = header->titleTxt->text();
         stroke(cells[0]->clickBn, 100, QPointF());
         stroke(cells[1]->clickBn, 100, QPointF());
         QCOMPARE(layer->numChildren(), 1);
         QCOMPARE(layer->childAt(0)->objectName(), cells[0]->uid());
+        // Once in, the dialog's header names the patient; closed, the tab's title is back.
+        m_app->clock().advance(SecondLayerWin::OPEN_MS + ManualScheduler::FRAME_MS);
+        QCOMPARE(header->titleTxt->text(), cells[0]->userNameTxt->text());
+        QVERIFY(header->titleTxt->text() != tabTitle);
 
         // Closed, the next tap opens: here a tab's question list, for its id.
         layer->clearWin(layer->childAt(0));
         m_app->clock().advance(SecondLayerWin::CLOSE_MS + 50);
         QCOMPARE(layer->numChildren(), 0);
+        QCOMPARE(header->titleTxt->text(), tabTitle);
         page->initReplyWin(ReplyWin::TAB_LIST);
         m_app->clock().advance(ReplyWin::SWITCH_MS + ManualScheduler::FRAME_MS);
         const QList<QuestionTabCell*> tabs = rowsOf<QuestionTabCell>(page->questionTabList());
         stroke(tabs[1]->editQuestionBn, 100, QPointF());
         QCOMPARE(layer->numChildren(), 1);
         QCOMPARE(layer->childAt(0)->objectName(), QString::number(tabs[1]->tabId()));
+        m_app->clock().advance(SecondLayerWin::OPEN_MS + ManualScheduler::FRAME_MS);
+        QCOMPARE(header->titleTxt->text(), tabs[1]->tabNameTxt->text()); // the tab's questions name the tab
     }
 
     // Without a dialog to open a tap opens nothing and the dot stays.

@@ -64,6 +64,18 @@ void HeaderWin::buildAddBn()
 
 void HeaderWin::setTitle(const QString& title)
 {
+    m_pageTitle = title;
+    showTitle(m_screenTitle.isEmpty() ? m_pageTitle : m_screenTitle);
+}
+
+void HeaderWin::setScreenTitle(const QString& title)
+{
+    m_screenTitle = title;
+    showTitle(title.isEmpty() ? m_pageTitle : title);
+}
+
+void HeaderWin::showTitle(const QString& title)
+{
     titleTxt->setText(title);
     titleTxt->setY((Theme::HeaderHeight - titleTxt->textHeight()) / 2);
 }

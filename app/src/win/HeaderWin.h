@@ -26,7 +26,11 @@ public:
     // Registers itself in GlobalConstant::myHeaderWin; back button hidden.
     HeaderWin();
 
+    // The title of the tab shown; it shows while no detail screen names itself.
     void setTitle(const QString& title);
+    // Shows a detail screen's own title (the patient's name, the tab's name); an empty
+    // one shows the tab's title again.
+    void setScreenTitle(const QString& title);
 
     // Makes `mc`, a window just slid into the second layer, the one the back
     // button closes, and brings the back button into view.
@@ -52,5 +56,9 @@ private:
     void buildAddBn();
     void setBackBnShown(bool shown);
 
+    void showTitle(const QString& title);
+
     QPointer<Node> m_popupsWin;
+    QString m_pageTitle;
+    QString m_screenTitle;
 };

@@ -82,5 +82,5 @@ bool PersonalConsultingCell::openPatientDialog()
 {
     if (m_uid.isEmpty() || !dialogFactory)
         return false;
-    return SecondLayerWin::openAlone([this] { return dialogFactory(m_uid); });
+    return SecondLayerWin::openAlone([this] { return dialogFactory(m_uid); }, m_userName);
 }

@@ -39,5 +39,5 @@ bool QuestionTabCell::openTabQuestions()
 {
     if (m_tabId == NO_TAB || !tabWinFactory)
         return false;
-    return SecondLayerWin::openAlone([this] { return tabWinFactory(m_tabId); });
+    return SecondLayerWin::openAlone([this] { return tabWinFactory(m_tabId); }, m_tabName);
 }

@@ -180,7 +180,7 @@ void EditBookingWin::openDialog()
     if (m_uid.isEmpty() || !makePatientDialog || !layer || (m_dialog && !m_dialog->isReleased()))
         return;
     m_dialog = makePatientDialog(m_uid);
-    layer->openWin(m_dialog);
+    layer->openWin(m_dialog, userNameTxt ? userNameTxt->text() : QString());
 }
 
 void EditBookingWin::onRemoved()

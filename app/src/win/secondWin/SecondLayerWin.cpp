@@ -12,29 +12,39 @@ SecondLayerWin::SecondLayerWin()
     setPos(0, Theme::HeaderHeight);
 }
 
-void SecondLayerWin::openWin(Node* mc)
+void SecondLayerWin::openWin(Node* mc, const QString& title)
 {
     if (!mc)
         return;
     addChild(mc);
+    m_titles.insert(mc, title);
     mc->setX(GlobalConstant::myStageWidth);
     // A tween of a released node does not complete, so `mc` is still there at the end.
-    Tween::to(mc, {{Prop::X, 0}}, OPEN_MS, Ease::CubicIn, lifetime(), [mc] {
-        if (GlobalConstant::myHeaderWin)
-            GlobalConstant::myHeaderWin->getPopupsWin(mc);
+    Tween::to(mc, {{Prop::X, 0}}, OPEN_MS, Ease::CubicIn, lifetime(), [this, mc] {
+        if (HeaderWin* header = GlobalConstant::myHeaderWin) {
+            header->getPopupsWin(mc);
+            header->setScreenTitle(m_titles.value(mc));
+        }
     });
 }
 
 void SecondLayerWin::onWinCleared()
 {
+    // What has left the layer has no title to show any more.
+    for (auto it = m_titles.begin(); it != m_titles.end();)
+        it = it.key()->parentNode() == this ? std::next(it) : m_titles.erase(it);
     HeaderWin* header = GlobalConstant::myHeaderWin;
     if (!header)
         return;
     // A screen opened from another (a dialog over a booking) hands the back button down when it goes.
-    if (numChildren() > 0)
-        header->getPopupsWin(childAt(numChildren() - 1));
-    else
+    if (numChildren() > 0) {
+        Node* below = childAt(numChildren() - 1);
+        header->getPopupsWin(below);
+        header->setScreenTitle(m_titles.value(below));
+    } else {
+        header->setScreenTitle({});
         header->hideBackCaption();
+    }
 }
 
 void SecondLayerWin::closeAsBack(Node* win)
@@ -46,7 +56,7 @@ void SecondLayerWin::closeAsBack(Node* win)
         layer->clearWin(win);
 }
 
-bool SecondLayerWin::openAlone(const std::function<Node*()>& make)
+bool SecondLayerWin::openAlone(const std::function<Node*()>& make, const QString& title)
 {
     SecondLayerWin* layer = GlobalConstant::mySecondWin;
     if (!layer || layer->numChildren() > 0)
@@ -54,6 +64,6 @@ bool SecondLayerWin::openAlone(const std::function<Node*()>& make)
     Node* window = make();
     if (!window)
         return false;
-    layer->openWin(window);
+    layer->openWin(window, title);
     return true;
 }

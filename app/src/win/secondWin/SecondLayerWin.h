@@ -2,6 +2,9 @@
 
 #include "win/LayerWin.h"
 
+#include <QHash>
+#include <QString>
+
 #include <functional>
 
 // The layer of detail screens: inside the main frame right under the header,
@@ -15,13 +18,14 @@ public:
     SecondLayerWin();
 
     // Opens a detail screen: takes ownership of `mc`, puts it on top of the
-    // layer, slides it in from the right edge and then hands it to the header's back button.
-    void openWin(Node* mc);
+    // layer, slides it in from the right edge and then hands it to the header's
+    // back button. A non-empty `title` is the header's title while it is on top.
+    void openWin(Node* mc, const QString& title = {});
 
     // Opens the window `make` returns, unless a detail screen is already in
     // the layer or sliding (one at a time: a second tap opens nothing), there
     // is no layer, or nothing is made. True when it opened.
-    static bool openAlone(const std::function<Node*()>& make);
+    static bool openAlone(const std::function<Node*()>& make, const QString& title = {});
 
     // Closes a detail screen as the header's back button does (it slides out
     // and the back button goes), or takes it out at once when the header does
@@ -29,6 +33,10 @@ public:
     static void closeAsBack(Node* win);
 
 protected:
-    // Takes the header's back button out of view again.
+    // Takes the header's back button out of view again, or hands it and the
+    // title to the screen below.
     void onWinCleared() override;
+
+private:
+    QHash<const Node*, QString> m_titles;
 };
