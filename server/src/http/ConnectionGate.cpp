@@ -1,14 +1,13 @@
 #include "ConnectionGate.h"
+#include "ClientAddress.h"
 #include "OutgoingResponse.h"
 
 #include <QTcpSocket>
 
 using namespace Qt::Literals::StringLiterals;
 
-ConnectionGate::ConnectionGate(std::atomic<int>& openConnections, int maxConnections, int idleSeconds,
-                               ConnectionGuard::BodyLimit bodyLimit, QObject* parent)
-    : QTcpServer(parent), m_maxConnections(maxConnections), m_idleSeconds(idleSeconds),
-      m_bodyLimit(std::move(bodyLimit)), m_open(openConnections)
+ConnectionGate::ConnectionGate(ConnectionLedger& ledger, ConnectionGuard::Settings settings, QObject* parent)
+    : QTcpServer(parent), m_ledger(ledger), m_settings(std::move(settings))
 {
 }
 
@@ -19,15 +18,19 @@ void ConnectionGate::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    // Counted first, so gates on other threads accepting at the same moment see it.
-    if (const int open = m_open.fetch_add(1); open >= m_maxConnections) {
-        m_open.fetch_sub(1);
-        qWarning("tessara-data-server: %d connections open, refusing one more", open);
-        ConnectionGuard::refuse(socket, OutgoingResponse::refusal(u"服务器繁忙，请稍后重试"_s, 503));
+    auto* guard = new ConnectionGuard(socket, m_ledger, m_settings);
+    const QString address = ClientAddress::ofConnection(socket->peerAddress(), m_settings.trustedProxies);
+    const ConnectionLedger::Admission admission = guard->admit(address);
+    if (admission == ConnectionLedger::Admission::Admitted) {
+        addPendingConnection(socket); // Qt HTTP Server connects its reading slot here
+        guard->followServerReads();
         return;
     }
-    // Not through `this`: a socket may outlive its gate while the server shuts down.
-    connect(socket, &QObject::destroyed, [&open = m_open] { open.fetch_sub(1); });
-    new ConnectionGuard(socket, m_idleSeconds, m_bodyLimit);
-    addPendingConnection(socket);
+    delete guard;
+    const bool serverFull = admission == ConnectionLedger::Admission::ServerFull;
+    qWarning("tessara-data-server: refusing a connection from %s: %s", qPrintable(address),
+             serverFull ? "the server is full" : "its address has used its share");
+    ConnectionGuard::refuse(
+        socket,
+        OutgoingResponse::refusal(serverFull ? u"服务器繁忙，请稍后重试"_s : u"此地址的连接过多，请稍后重试"_s, 503));
 }
