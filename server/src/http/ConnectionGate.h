@@ -19,6 +19,8 @@ protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
+    void refuse(qintptr descriptor, const QString& address, bool serverFull);
+
     ConnectionLedger& m_ledger;
     const ConnectionGuard::Settings m_settings;
 };

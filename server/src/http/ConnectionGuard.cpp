@@ -37,8 +37,8 @@ QString pathOf(const QByteArray& target)
 
 } // namespace
 
-ConnectionGuard::ConnectionGuard(QTcpSocket* socket, ConnectionLedger& ledger, const Settings& settings)
-    : QObject(socket), m_socket(socket), m_ledger(ledger), m_settings(settings),
+ConnectionGuard::ConnectionGuard(QTcpSocket* socket, ConnectionLedger& ledger, quint64 id, const Settings& settings)
+    : QObject(socket), m_socket(socket), m_ledger(ledger), m_id(id), m_settings(settings),
       m_behindProxy(ClientAddress::ofConnection(socket->peerAddress(), settings.trustedProxies).isEmpty())
 {
     m_idle.setSingleShot(true);
@@ -56,13 +56,6 @@ ConnectionGuard::ConnectionGuard(QTcpSocket* socket, ConnectionLedger& ledger, c
 ConnectionGuard::~ConnectionGuard()
 {
     m_ledger.release(m_id);
-}
-
-ConnectionLedger::Admission ConnectionGuard::admit(const QString& address)
-{
-    // Queued: the ledger asks on the newcomer's thread, this guard lives on its own.
-    return m_ledger.admit(
-        address, [this] { QMetaObject::invokeMethod(this, &ConnectionGuard::close, Qt::QueuedConnection); }, &m_id);
 }
 
 void ConnectionGuard::followServerReads()
@@ -93,12 +86,17 @@ std::optional<QByteArray> ConnectionGuard::takeRawQuery(const QByteArray& method
     return std::nullopt;
 }
 
-void ConnectionGuard::refuse(QTcpSocket* socket, const OutgoingResponse& response)
+QByteArray ConnectionGuard::closingAnswer(const OutgoingResponse& response)
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
     out += "Content-Type: " + response.contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-    out += "Connection: close\r\n\r\n" + response.body;
+    return out + "Connection: close\r\n\r\n" + response.body;
+}
+
+void ConnectionGuard::refuse(QTcpSocket* socket, const OutgoingResponse& response)
+{
+    const QByteArray out = closingAnswer(response);
     // Qt HTTP Server must not parse what follows; whatever it has read so far is dropped.
     QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
     if (socket->isTransactionStarted())
@@ -237,7 +235,8 @@ void ConnectionGuard::updateIdle()
     if (m_idleInLedger || !isBetweenRequests())
         return;
     m_idleInLedger = true;
-    m_ledger.idle(m_id);
+    // Queued: the ledger evicts on the newcomer's thread, this guard lives on its own.
+    m_ledger.idle(m_id, [this] { QMetaObject::invokeMethod(this, &ConnectionGuard::close, Qt::QueuedConnection); });
 }
 
 void ConnectionGuard::close()

@@ -36,11 +36,10 @@ public:
         QList<QHostAddress> trustedProxies;
     };
 
-    ConnectionGuard(QTcpSocket* socket, ConnectionLedger& ledger, const Settings& settings);
+    // id: the connection's place in ledger, released when the guard goes.
+    ConnectionGuard(QTcpSocket* socket, ConnectionLedger& ledger, quint64 id, const Settings& settings);
     ~ConnectionGuard() override;
 
-    // Takes the connection's place in the ledger under address (see ClientAddress::ofConnection).
-    ConnectionLedger::Admission admit(const QString& address);
     // Call once Qt HTTP Server reads from the socket: from then on the guard learns
     // after each read which bytes it has already seen.
     void followServerReads();
@@ -54,6 +53,8 @@ public:
     std::optional<QByteArray> takeRawQuery(const QByteArray& method, const QString& path);
     // Writes response with "Connection: close" and closes the socket after it.
     static void refuse(QTcpSocket* socket, const OutgoingResponse& response);
+    // The bytes refuse() writes.
+    static QByteArray closingAnswer(const OutgoingResponse& response);
 
     static constexpr qsizetype MaxHeadBytes = 16 * 1024;
     // How much of a refused body is read and dropped before the connection is reset.
@@ -72,7 +73,7 @@ private:
 
     QTcpSocket* m_socket;
     ConnectionLedger& m_ledger;
-    quint64 m_id = 0; // 0: holds no place
+    const quint64 m_id;
     const Settings m_settings;
     bool m_behindProxy;
     QTimer m_idle;

@@ -5,7 +5,7 @@ ConnectionLedger::ConnectionLedger(int maxConnections, int maxPerAddress)
 {
 }
 
-ConnectionLedger::Admission ConnectionLedger::admit(const QString& address, Evict evict, quint64* id)
+ConnectionLedger::Admission ConnectionLedger::admit(const QString& address, quint64* id)
 {
     const std::lock_guard lock(m_mutex);
     if (!address.isEmpty() && m_perAddress.value(address) >= m_maxPerAddress)
@@ -14,7 +14,7 @@ ConnectionLedger::Admission ConnectionLedger::admit(const QString& address, Evic
         return Admission::ServerFull;
     takeShare(address);
     *id = ++m_nextId;
-    m_entries.insert(*id, Entry{address, std::move(evict)});
+    m_entries.insert(*id, Entry{address});
     return Admission::Admitted;
 }
 
@@ -31,12 +31,13 @@ bool ConnectionLedger::assign(quint64 id, const QString& address)
     return true;
 }
 
-void ConnectionLedger::idle(quint64 id)
+void ConnectionLedger::idle(quint64 id, Evict evict)
 {
     const std::lock_guard lock(m_mutex);
     const auto entry = m_entries.find(id);
     if (entry == m_entries.end() || entry->idleSince != 0)
         return;
+    entry->evict = std::move(evict);
     entry->idleSince = ++m_nextIdle;
     m_idle.emplace(entry->idleSince, id);
 }

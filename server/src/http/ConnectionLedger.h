@@ -14,19 +14,20 @@
 class ConnectionLedger {
 public:
     enum class Admission { Admitted, ServerFull, AddressFull };
-    // Asks the evicted connection to close; called on the newcomer's thread with the
+    // Asks an evicted connection to close; called on the newcomer's thread with the
     // ledger locked, so the connection cannot have been released meanwhile.
     using Evict = std::function<void()>;
 
     ConnectionLedger(int maxConnections, int maxPerAddress);
 
     // address: empty while the client is not known yet (a trusted proxy's connection).
-    Admission admit(const QString& address, Evict evict, quint64* id);
+    Admission admit(const QString& address, quint64* id);
     // The connection now speaks for address (a proxy names its client per request).
     // False when that address has no room left; then the connection holds no share
     // of any address.
     bool assign(quint64 id, const QString& address);
-    void idle(quint64 id);
+    // Between two requests: the connection may now be evicted, by calling evict.
+    void idle(quint64 id, Evict evict);
     // False when the connection was evicted while it was idle.
     bool busy(quint64 id);
     void release(quint64 id);
