@@ -53,7 +53,8 @@ void ConnectionGate::incomingConnection(qintptr descriptor)
 
 void ConnectionGate::refuse(qintptr descriptor, const QString& address, bool serverFull)
 {
-    qWarning("tessara-data-server: refusing a connection from %s: %s", qPrintable(address),
+    qWarning("tessara-data-server: refusing a connection from %s: %s",
+             address.isEmpty() ? "a trusted proxy" : qPrintable(address),
              serverFull ? "the server is full" : "its address has used its share");
     const OutgoingResponse answer =
         OutgoingResponse::refusal(serverFull ? u"服务器繁忙，请稍后重试"_s : u"此地址的连接过多，请稍后重试"_s, 503);
