@@ -1,7 +1,9 @@
 // Load on the reference data server: 200 keep-alive connections of mixed reads and
 // writes with 3 % sign-ins, against 1 and 4 worker threads, on SQLite and on
 // PostgreSQL, in one run; then 100 sign-ins at once; then every acknowledged write
-// is looked up in the store. Each connection sends its next request as soon as the
+// is looked up in the store; and a hostile run: 20,000 idle sockets from one address
+// that reconnect whenever closed, while a signed-in doctor on another address reads
+// on a fresh connection each time. Each connection sends its next request as soon as the
 // last is answered (a saturated server: a request waits for the ones queued ahead of
 // it, p50 near 200 ÷ req/s), and once more with a pause after each answer, as a
 // phone's user would, so latency is seen where the server is not saturated.
@@ -9,9 +11,9 @@
 //   ./build/bench/bench_server_load [seconds per run, default 6] [filters]
 //
 // Filters pick some of the runs: --store sqlite|postgresql, --workers 1|4,
-// --sign-ins 0|3, --pause 0|200; --rounds N (at most 9) repeats them and judges the
-// workers by the median of the rounds. TSR_BENCH_SERVER names another server binary,
-// to compare two builds on the same machine one after the other.
+// --sign-ins 0|3, --pause 0|200, --hostile 0|1 (1: that run alone); --rounds N (at
+// most 9) repeats them and judges the workers by the median of the rounds. TSR_BENCH_SERVER names another server
+// binary, to compare two builds on the same machine one after the other.
 //
 // PostgreSQL comes from a throw-away cluster: without PGHOST the bench runs itself
 // again inside pg_virtualenv (postgresql-common). Loopback only; every run is
@@ -45,9 +47,12 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <optional>
+#include <poll.h>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -63,6 +68,9 @@ constexpr int BurstSignIns = 100;
 constexpr int WritePercent = 20;
 constexpr int MaxRequestsPerRun = 400000;
 constexpr int SocketTimeoutSeconds = 15;
+constexpr int HostileSocketCount = 20000;
+constexpr int HostileProcesses = 2; // the sockets are split over them: a process may not have 20,000
+constexpr int DoctorReadPauseMs = 10;
 
 // ---------------------------------------------------------------------------
 // A blocking HTTP/1.1 client on one keep-alive connection.
@@ -294,13 +302,13 @@ private:
 
 class Server {
 public:
-    Server(const QString& dataDir, const QStringList& storeArguments, int workers)
+    Server(const QString& dataDir, const QStringList& arguments, int workers)
     {
         m_process.setStandardErrorFile(dataDir + u"/server.log"_s, QIODevice::Append);
         const QString binary = qEnvironmentVariable("TSR_BENCH_SERVER", QString::fromUtf8(TSR_SERVER_BIN));
         m_process.start(binary, QStringList{u"--host"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--data-dir"_s, dataDir,
                                             u"--seed"_s, u"--workers"_s, QString::number(workers)} +
-                                    storeArguments);
+                                    arguments);
         static const QRegularExpression first(u"listening on http://127\\.0\\.0\\.1:(\\d+)/"_s);
         QElapsedTimer timer;
         timer.start();
@@ -514,7 +522,10 @@ std::optional<Result> measure(Store& store, const QString& dataDir, int round, i
                   QByteArray::number(workers) + 'w' + QByteArray::number(signInPercent) + 's' +
                       QByteArray::number(pauseMs) + 'p'};
     {
-        const Server server(dataDir, store.serverArguments(), workers);
+        // The 200 connections and the burst all come from 127.0.0.1: more than an
+        // address's default share.
+        const Server server(
+            dataDir, store.serverArguments() + QStringList{u"--max-connections-per-address"_s, u"512"_s}, workers);
         if (server.port() == 0) {
             std::fprintf(stderr, "server_load: the server did not start (%s/server.log)\n", qPrintable(dataDir));
             return std::nullopt;
@@ -579,6 +590,202 @@ void judge(const QList<Result>& results)
     }
 }
 
+// ---------------------------------------------------------------------------
+// One client address holding far more sockets than its share, reconnecting each one
+// the server closes, beside a signed-in doctor on another address.
+
+class HostileSockets {
+public:
+    struct Counts {
+        long reconnects = 0;
+        long failedOpens = 0;
+    };
+
+    HostileSockets(quint16 port, int count) : m_port(port), m_fds(size_t(count), pollfd{-1, 0, 0})
+    {
+        m_fds.reserve(m_fds.size() + 1); // nothing is allocated in the child process
+    }
+
+    // In a child process: opens every socket, says so on control, then reopens each
+    // one that closes until control is written to, and answers with the counts.
+    void run(int control)
+    {
+        for (pollfd& entry : m_fds)
+            reopen(entry);
+        ::send(control, "o", 1, MSG_NOSIGNAL);
+        m_fds.push_back({control, POLLIN, 0});
+        char scratch[4096];
+        while (true) {
+            if (::poll(m_fds.data(), m_fds.size(), 100) <= 0)
+                continue;
+            if (m_fds.back().revents != 0)
+                break;
+            for (size_t i = 0; i + 1 < m_fds.size(); ++i) {
+                pollfd& entry = m_fds[i];
+                if (entry.revents == 0)
+                    continue;
+                const ssize_t n = ::recv(entry.fd, scratch, sizeof scratch, 0);
+                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                    ++m_counts.reconnects;
+                    reopen(entry);
+                }
+            }
+        }
+        ::send(control, &m_counts, sizeof m_counts, MSG_NOSIGNAL);
+    }
+
+private:
+    void reopen(pollfd& entry)
+    {
+        if (entry.fd >= 0)
+            ::close(entry.fd);
+        entry = {::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0), POLLIN | POLLRDHUP, 0};
+        // The port is chosen at connect(), per destination: bound ports would use up
+        // the range the doctor's connections need too.
+        const int one = 1;
+        ::setsockopt(entry.fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1); // 127.0.0.2
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(m_port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (entry.fd < 0 || ::bind(entry.fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0 ||
+            (::connect(entry.fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
+            ++m_counts.failedOpens;
+            if (entry.fd >= 0)
+                ::close(entry.fd);
+            entry.fd = -1; // poll skips it
+        }
+    }
+
+    quint16 m_port;
+    std::vector<pollfd> m_fds;
+    Counts m_counts;
+};
+
+// The hostile client's processes, each holding its part of the sockets.
+class HostileClient {
+public:
+    explicit HostileClient(quint16 port)
+    {
+        for (int i = 0; i < HostileProcesses; ++i) {
+            HostileSockets sockets(port, HostileSocketCount / HostileProcesses);
+            int pair[2];
+            if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0)
+                continue;
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(pair[0]);
+                sockets.run(pair[1]);
+                ::_exit(0);
+            }
+            ::close(pair[1]);
+            if (child < 0) {
+                ::close(pair[0]);
+                continue;
+            }
+            m_children.append({child, pair[0]});
+        }
+        for (const Child& child : std::as_const(m_children)) {
+            char opened = 0;
+            ::recv(child.control, &opened, 1, MSG_WAITALL);
+        }
+    }
+    // Stops the processes and adds up their counts.
+    HostileSockets::Counts stop()
+    {
+        HostileSockets::Counts all;
+        for (const Child& child : std::as_const(m_children)) {
+            ::send(child.control, "s", 1, MSG_NOSIGNAL);
+            HostileSockets::Counts counts;
+            if (::recv(child.control, &counts, sizeof counts, MSG_WAITALL) == ssize_t(sizeof counts)) {
+                all.reconnects += counts.reconnects;
+                all.failedOpens += counts.failedOpens;
+            }
+            ::close(child.control);
+            ::waitpid(child.pid, nullptr, 0);
+        }
+        m_children.clear();
+        return all;
+    }
+    int processes() const { return int(m_children.size()); }
+
+private:
+    struct Child {
+        pid_t pid;
+        int control;
+    };
+    QList<Child> m_children;
+};
+
+struct Hostile {
+    std::vector<double> reads; // milliseconds, each on a fresh connection
+    long refused = 0;          // 503
+    long failures = 0;         // anything else not accepted
+    HostileSockets::Counts sockets;
+    int processes = 0;
+};
+
+std::optional<Hostile> hostileRun(Store& store, const QString& dataDir, int seconds)
+{
+    const Server server(dataDir, store.serverArguments(), 4);
+    if (server.port() == 0) {
+        std::fprintf(stderr, "server_load: the server did not start (%s/server.log)\n", qPrintable(dataDir));
+        return std::nullopt;
+    }
+    const QList<QByteArray> cookie = signIn(server.port(), 1);
+    if (cookie.isEmpty())
+        return std::nullopt;
+    HostileClient flood(server.port());
+    Hostile result;
+    result.processes = flood.processes();
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < deadline) {
+        Connection connection(server.port());
+        const Clock::time_point start = Clock::now();
+        const std::optional<Reply> reply = connection.post("/quorina/doctor_info.php", "uid=&did=1", cookie.first());
+        if (reply && accepted(*reply))
+            result.reads.push_back(millisecondsSince(start));
+        else if (reply && reply->status == 503)
+            ++result.refused;
+        else {
+            ++result.failures;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(DoctorReadPauseMs));
+    }
+    result.sockets = flood.stop();
+    return result;
+}
+
+void print(const Hostile& h)
+{
+    std::printf("\nhostile: %d idle sockets from 127.0.0.2 in %d processes (%ld could not be opened, %ld reopened "
+                "after the server closed them);\n  a signed-in doctor from 127.0.0.1, a fresh connection per read: "
+                "%zu reads, read p50 %.1f ms, p99 %.1f ms, %ld answered 503, %ld failed otherwise\n",
+                HostileSocketCount, h.processes, h.sockets.failedOpens, h.sockets.reconnects, h.reads.size(),
+                percentile(h.reads, 50), percentile(h.reads, 99), h.refused, h.failures);
+    std::fflush(stdout);
+}
+
+// Every hostile socket is a descriptor in the bench, and a refused one is one in the
+// server until it is closed; the server inherits this limit.
+void raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    const rlim_t wanted = 4 * rlim_t(HostileSocketCount);
+    limit.rlim_cur = std::max(limit.rlim_cur, wanted);
+    limit.rlim_max = std::max(limit.rlim_max, wanted);
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        ::getrlimit(RLIMIT_NOFILE, &limit); // without the right to raise the hard limit: up to it
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 // PostgreSQL needs a cluster: run again inside a throw-away one when there is none.
 bool reexecInsideCluster(int argc, char** argv)
 {
@@ -599,7 +806,7 @@ bool reexecInsideCluster(int argc, char** argv)
 // Which runs to take; an unset filter takes all.
 struct Filters {
     QString store;
-    std::optional<int> workers, signIns, pause;
+    std::optional<int> workers, signIns, pause, hostile;
     int rounds = 1;
 
     static Filters from(const QStringList& arguments)
@@ -616,6 +823,8 @@ struct Filters {
                 filters.signIns = value.toInt();
             else if (name == u"--pause"_s)
                 filters.pause = value.toInt();
+            else if (name == u"--hostile"_s)
+                filters.hostile = value.toInt();
             else if (name == u"--rounds"_s)
                 filters.rounds = std::clamp(value.toInt(), 1, 9);
         }
@@ -624,9 +833,14 @@ struct Filters {
 
     bool take(bool postgres, int runWorkers, int runSignIns, int runPause) const
     {
-        return (store.isEmpty() || store == (postgres ? u"postgresql"_s : u"sqlite"_s)) &&
-               workers.value_or(runWorkers) == runWorkers && signIns.value_or(runSignIns) == runSignIns &&
-               pause.value_or(runPause) == runPause;
+        return hostile.value_or(0) == 0 && takeStore(postgres) && workers.value_or(runWorkers) == runWorkers &&
+               signIns.value_or(runSignIns) == runSignIns && pause.value_or(runPause) == runPause;
+    }
+    // The hostile run is on SQLite: the store is not what it tests.
+    bool takeHostile() const { return hostile.value_or(1) == 1 && takeStore(false); }
+    bool takeStore(bool postgres) const
+    {
+        return store.isEmpty() || store == (postgres ? u"postgresql"_s : u"sqlite"_s);
     }
 };
 
@@ -638,6 +852,7 @@ int main(int argc, char** argv)
         std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "sqlite") == 0; });
     if (!sqliteOnly)
         reexecInsideCluster(argc, argv);
+    raiseDescriptorLimit();
     QCoreApplication app(argc, argv);
     const int seconds = std::clamp(argc > 1 && argv[1][0] != '-' ? std::atoi(argv[1]) : 6, 1, 60);
     const Filters filters = Filters::from(app.arguments());
@@ -679,6 +894,20 @@ int main(int argc, char** argv)
             }
         }
     }
+    std::optional<Hostile> hostile;
+    if (filters.takeHostile()) {
+        QTemporaryDir dir;
+        SqliteStore store(dir.path());
+        hostile = hostileRun(store, dir.path(), seconds);
+        if (hostile)
+            print(*hostile);
+    }
     judge(results);
-    return results.isEmpty() ? 1 : 0;
+    if (hostile) {
+        const double readP99 = percentile(hostile->reads, 99);
+        std::printf("  hostile: the doctor's read p99 %.1f ms %s 50 ms beside %d idle sockets from one address; "
+                    "%ld answered 503 (goal: none)\n",
+                    readP99, readP99 < 50 ? "<" : ">=", HostileSocketCount, hostile->refused);
+    }
+    return results.isEmpty() && !hostile ? 1 : 0;
 }

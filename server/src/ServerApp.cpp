@@ -127,7 +127,8 @@ bool ServerApp::listen(QString* error)
         return false;
     }
     m_serving = std::make_unique<ServingThreads>(
-        ServingThreads::Limits{m_options.maxConnections, m_options.idleTimeoutSeconds, m_options.trustedProxies});
+        ServingThreads::Limits{m_options.maxConnections, m_options.maxConnectionsPerAddress,
+                               m_options.idleTimeoutSeconds, m_options.headTimeoutSeconds, m_options.trustedProxies});
     QString problem;
     if (!m_serving->listen(address, quint16(m_options.port), threadCount(), &problem)) {
         *error = u"cannot listen on %1:%2: %3"_s.arg(m_options.host).arg(m_options.port).arg(problem);

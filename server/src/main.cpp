@@ -8,6 +8,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/resource.h>
+
+namespace {
+
+// Every open connection is a descriptor, and so is every refused one while its 503
+// goes out: the soft limit (often 1024) would stop accepting long before the
+// connection limits are reached. Raising it up to the hard limit needs no rights.
+void raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -29,6 +46,7 @@ int main(int argc, char* argv[])
     if (options.command != ServerOptions::Command::Serve)
         return DemoControl::run(options);
 
+    raiseDescriptorLimit();
     const StopSignals stopSignals;
     ServerApp server(options);
     QString error;

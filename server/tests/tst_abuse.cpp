@@ -34,32 +34,48 @@ QHostAddress client(int n)
     return QHostAddress(u"127.0.0.%1"_s.arg(n));
 }
 
-// One request answered on `connection`, which stays open: the server has taken
-// the connection in and counts it among the open ones.
-bool answeredAndKept(RawConnection& connection)
+// The reverse proxy the server believes about its clients' addresses.
+const QHostAddress TrustedProxy = client(9);
+
+QByteArray contactRequest(const QByteArray& forwardedFor = {})
 {
-    connection.send(head("GET /quorina/html/contact.php", {}));
+    return head("GET /quorina/html/contact.php",
+                forwardedFor.isEmpty() ? QByteArray() : "X-Forwarded-For: " + forwardedFor + "\r\n");
+}
+
+// One request answered on `connection`, which stays open: the server has taken
+// the connection in and counts it among the open ones. `next` is sent in the same
+// write, so the server has seen it by the time the answer arrives: the start of a
+// request leaves the connection in the middle of one.
+bool answeredAndKept(RawConnection& connection, const QByteArray& next = {}, const QByteArray& forwardedFor = {})
+{
+    connection.send(contactRequest(forwardedFor) + next);
     const RawConnection::Answer answer = connection.receive(3000);
     return answer.status == 200 && !answer.closed;
 }
 
-// New clients, one after the other, until one is served: the server sees a client
-// that left go on its own time. Not a QTRY_ condition, which is tried again after
-// it holds: each try takes a connection of its own.
-bool newClientServedWithin(const TestServer& server, int ms)
+// New clients, one after the other, until one is served; it is returned, still
+// open. The server sees a client that left go on its own time. Not a QTRY_
+// condition, which is tried again after it holds: each try takes a connection of its own.
+std::unique_ptr<RawConnection> servedWithin(const TestServer& server, int ms, const QHostAddress& from,
+                                            const QByteArray& forwardedFor = {})
 {
     const QDeadlineTimer deadline(ms);
     do {
-        RawConnection next(server.base());
-        if (answeredAndKept(next))
-            return true;
+        auto next = std::make_unique<RawConnection>(server.base(), from);
+        if (answeredAndKept(*next, {}, forwardedFor))
+            return next;
         QTest::qWait(50);
     } while (!deadline.hasExpired());
-    return false;
+    return nullptr;
 }
 
-// The reverse proxy the server believes about its clients' addresses.
-const QHostAddress TrustedProxy = client(9);
+// A connection that has had one request answered and then sent `next`.
+std::unique_ptr<RawConnection> keptConnection(const TestServer& server, const QByteArray& next = {})
+{
+    auto connection = std::make_unique<RawConnection>(server.base());
+    return answeredAndKept(*connection, next) ? std::move(connection) : nullptr;
+}
 
 // Runs SQL on the server's store from the test, as another process would; the
 // first column of the first row, if any, goes to *value.
@@ -126,6 +142,10 @@ private slots:
     void hostileRequests_data();
     void hostileRequests();
     void connectionCap();
+    void addressShares_data();
+    void addressShares();
+    void slowHeads_data();
+    void slowHeads();
     void statisticsQueriesNeedJournal();
     void uploads_data();
     void uploads();
@@ -144,8 +164,10 @@ private:
                       const QByteArray& forwardedFor = {});
     int mediaFiles() const;
 
+    // The burst of parallel guesses takes more connections than an address's default share.
     TestServer m_server{TestServer::defaultArguments() + QStringList{u"--idle-timeout"_s, QString::number(IdleSeconds),
-                                                                     u"--trusted-proxy"_s, TrustedProxy.toString()}};
+                                                                     u"--trusted-proxy"_s, TrustedProxy.toString(),
+                                                                     u"--max-connections-per-address"_s, u"64"_s}};
     std::unique_ptr<TestClient> m_doctor;
 };
 
@@ -229,21 +251,129 @@ void AbuseTest::hostileRequests()
 
 void AbuseTest::connectionCap()
 {
-    TestServer server(TestServer::defaultArguments() + QStringList{u"--max-connections"_s, u"3"_s});
+    TestServer server(TestServer::defaultArguments() + QStringList{u"--max-connections"_s, u"4"_s});
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    std::vector<std::unique_ptr<RawConnection>> held;
-    for (int i = 0; i < 3; ++i) {
-        held.push_back(std::make_unique<RawConnection>(server.base()));
-        QVERIFY(answeredAndKept(*held.back()));
-    }
+    const QByteArray headStarted = "GET /quorina/html/contact.php HTTP/1.1\r\n";
+    const QByteArray login = RawConnection::formRequest(u"/quorina/doctor_login.php"_s, "user=a&password=b");
+    const std::unique_ptr<RawConnection> oldestIdle = keptConnection(server);
+    const std::unique_ptr<RawConnection> newerIdle = keptConnection(server);
+    // In the middle of a request: its body still coming, its head still coming.
+    const std::unique_ptr<RawConnection> inBody = keptConnection(server, login.first(login.size() - 5));
+    const std::unique_ptr<RawConnection> inHead = keptConnection(server, headStarted);
+    QVERIFY(oldestIdle);
+    QVERIFY(newerIdle);
+    QVERIFY(inBody);
+    QVERIFY(inHead);
+
+    // At the cap a newcomer is served in the place of the connection idle longest.
+    RawConnection first(server.base());
+    QVERIFY(answeredAndKept(first, headStarted));
+    QVERIFY(oldestIdle->waitForClose(3000));
+    RawConnection second(server.base());
+    QVERIFY(answeredAndKept(second, headStarted));
+    QVERIFY(newerIdle->waitForClose(3000));
+
+    // Nobody is idle: the next one is refused, and no request under way was cut off.
     RawConnection extra(server.base());
     const RawConnection::Answer refused = extra.receive(3000);
     QCOMPARE(refused.status, 503);
     QVERIFY(QString::fromUtf8(refused.body).contains(u"服务器繁忙"_s));
     QVERIFY(extra.waitForClose(1000));
+    inBody->send(login.last(5));
+    QCOMPARE(inBody->receive(10000).status, 200);
+    const QByteArray headEnd = "Host: 127.0.0.1\r\n\r\n";
+    for (RawConnection* connection : {inHead.get(), &first, &second}) {
+        connection->send(headEnd);
+        QCOMPARE(connection->receive(3000).status, 200);
+    }
+}
 
-    held.pop_back(); // one client leaves: once the server has seen it go, the next one is served
-    QVERIFY(newClientServedWithin(server, 5000));
+void AbuseTest::addressShares_data()
+{
+    QTest::addColumn<QHostAddress>("peer");
+    QTest::addColumn<QByteArray>("hog");   // X-Forwarded-For of the address over its share
+    QTest::addColumn<QByteArray>("other"); // of a client the hog must not crowd out
+    QTest::addColumn<QHostAddress>("otherPeer");
+    QTest::newRow("direct clients") << client(20) << QByteArray() << QByteArray() << client(21);
+    QTest::newRow("behind the trusted proxy")
+        << TrustedProxy << QByteArray("198.51.100.20") << QByteArray("198.51.100.21") << TrustedProxy;
+    // The header is believed only from the proxy: a direct client cannot spread over names.
+    QTest::newRow("direct client naming others")
+        << client(22) << QByteArray("198.51.100.22, 198.51.100.23") << QByteArray() << client(23);
+}
+
+void AbuseTest::addressShares()
+{
+    QFETCH(QHostAddress, peer);
+    QFETCH(QByteArray, hog);
+    QFETCH(QByteArray, other);
+    QFETCH(QHostAddress, otherPeer);
+    TestServer server(TestServer::defaultArguments() + QStringList{u"--max-connections-per-address"_s, u"2"_s,
+                                                                   u"--trusted-proxy"_s, TrustedProxy.toString()});
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 2; ++i) {
+        held.push_back(std::make_unique<RawConnection>(server.base(), peer));
+        QVERIFY(answeredAndKept(*held.back(), {}, hog));
+    }
+    const auto refusedOnce = [&] {
+        RawConnection extra(server.base(), peer);
+        extra.send(contactRequest(hog));
+        const RawConnection::Answer refused = extra.receive(3000);
+        return refused.status == 503 && QString::fromUtf8(refused.body).contains(u"此地址的连接过多"_s) &&
+               extra.waitForClose(1000);
+    };
+    QVERIFY(refusedOnce());
+    RawConnection otherClient(server.base(), otherPeer);
+    QVERIFY(answeredAndKept(otherClient, {}, other));
+
+    // A connection that leaves gives its place back, once: one newcomer gets it, the next does not.
+    held.pop_back();
+    held.push_back(servedWithin(server, 5000, peer, hog));
+    QVERIFY(held.back());
+    QVERIFY(refusedOnce());
+}
+
+void AbuseTest::slowHeads_data()
+{
+    QTest::addColumn<bool>("keptFirst");     // one request answered before
+    QTest::addColumn<QByteArray>("trickle"); // sent a byte at a time; empty: nothing at all
+    QTest::addColumn<bool>("closes");
+    const QByteArray unfinished =
+        "GET /quorina/html/contact.php HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + QByteArray(40, 'a');
+    QTest::newRow("silent new connection") << false << QByteArray() << true;
+    QTest::newRow("head trickling in") << false << unfinished << true;
+    QTest::newRow("next head trickling in") << true << unfinished << true;
+    QTest::newRow("waiting between requests") << true << QByteArray() << false;
+}
+
+void AbuseTest::slowHeads()
+{
+    QFETCH(bool, keptFirst);
+    QFETCH(QByteArray, trickle);
+    QFETCH(bool, closes);
+    constexpr int HeadMs = 1000;
+    // The idle time is long: only the head time can close a connection here.
+    TestServer server(TestServer::defaultArguments() + QStringList{u"--head-timeout"_s, u"1"_s});
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    std::unique_ptr<RawConnection> connection =
+        keptFirst ? keptConnection(server) : std::make_unique<RawConnection>(server.base());
+    QVERIFY(connection && connection->isConnected());
+    QElapsedTimer waited;
+    waited.start();
+    qsizetype sent = 0;
+    bool closed = false;
+    // One byte every 100 ms keeps the connection from being silent.
+    while (!closed && waited.elapsed() < HeadMs * 3) {
+        if (sent < trickle.size())
+            connection->send(trickle.sliced(sent++, 1));
+        closed = connection->waitForClose(100);
+    }
+    QCOMPARE(closed, closes);
+    if (closes)
+        QVERIFY2(waited.elapsed() >= HeadMs - 100, QByteArray::number(waited.elapsed()).constData());
+    else
+        QVERIFY(answeredAndKept(*connection));
 }
 
 void AbuseTest::statisticsQueriesNeedJournal()

@@ -16,6 +16,7 @@
 #include "core/PasswordPool.h"
 #include "core/Settings.h"
 #include "http/ClientAddress.h"
+#include "http/ConnectionLedger.h"
 #include "http/FormCodec.h"
 #include "http/RequestHead.h"
 #include "media/MediaCheck.h"
@@ -29,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <csignal>
 
 using namespace Qt::Literals::StringLiterals;
@@ -67,6 +69,8 @@ private slots:
     void requestHead();
     void clientAddress_data();
     void clientAddress();
+    void connectionLedgerShares();
+    void connectionLedgerEvictsOldestIdle();
 };
 
 void UnitsTest::legacyHash_data()
@@ -727,6 +731,62 @@ void UnitsTest::clientAddress()
     for (const QString& address : trusted)
         proxies.append(QHostAddress(address));
     QCOMPARE(ClientAddress::of(QHostAddress(peer), forwardedFor, proxies), client);
+}
+
+void UnitsTest::connectionLedgerShares()
+{
+    using Admission = ConnectionLedger::Admission;
+    ConnectionLedger ledger(100, 2);
+    quint64 a1 = 0, a2 = 0, a3 = 0, proxied = 0;
+    QCOMPARE(ledger.admit(u"192.0.2.1"_s, &a1), Admission::Admitted);
+    QCOMPARE(ledger.admit(u"192.0.2.1"_s, &a2), Admission::Admitted);
+    QCOMPARE(ledger.admit(u"192.0.2.1"_s, &a3), Admission::AddressFull);
+    QCOMPARE(ledger.admit(u"192.0.2.2"_s, &a3), Admission::Admitted);
+    // Not known yet: counted in all, under no address, until its request names one.
+    QCOMPARE(ledger.admit(QString(), &proxied), Admission::Admitted);
+    QVERIFY(!ledger.assign(proxied, u"192.0.2.1"_s));
+    QVERIFY(ledger.assign(proxied, u"192.0.2.3"_s));
+    QVERIFY(ledger.assign(proxied, u"192.0.2.3"_s)); // the same client again holds one share, not two
+    quint64 other = 0;
+    QCOMPARE(ledger.admit(u"192.0.2.3"_s, &other), Admission::Admitted);
+    QCOMPARE(ledger.admit(u"192.0.2.3"_s, &other), Admission::AddressFull);
+    // Released once: a second release, or one after the connection moved on, frees nothing more.
+    ledger.release(a1);
+    ledger.release(a1);
+    quint64 again = 0;
+    QCOMPARE(ledger.admit(u"192.0.2.1"_s, &again), Admission::Admitted);
+    QCOMPARE(ledger.admit(u"192.0.2.1"_s, &again), Admission::AddressFull);
+    QVERIFY(ledger.assign(proxied, u"192.0.2.4"_s)); // its old client's share is given back
+    QCOMPARE(ledger.admit(u"192.0.2.3"_s, &again), Admission::Admitted);
+}
+
+void UnitsTest::connectionLedgerEvictsOldestIdle()
+{
+    using Admission = ConnectionLedger::Admission;
+    ConnectionLedger ledger(3, 10);
+    QList<quint64> evicted;
+    std::array<quint64, 3> ids{};
+    for (quint64& id : ids)
+        QCOMPARE(ledger.admit(u"192.0.2.1"_s, &id), Admission::Admitted);
+    const auto evictable = [&](quint64 id) { ledger.idle(id, [&evicted, id] { evicted.append(id); }); };
+    evictable(ids[1]);
+    evictable(ids[0]);
+    evictable(ids[2]);
+    QVERIFY(ledger.busy(ids[2])); // a request came in: no longer idle
+    quint64 newcomer = 0;
+    QCOMPARE(ledger.admit(u"192.0.2.2"_s, &newcomer), Admission::Admitted);
+    QCOMPARE(evicted, QList<quint64>{ids[1]}); // idle longest, not first admitted
+    QVERIFY(!ledger.busy(ids[1]));             // it learns it was evicted
+    QCOMPARE(ledger.admit(u"192.0.2.2"_s, &newcomer), Admission::Admitted);
+    QCOMPARE(evicted, (QList<quint64>{ids[1], ids[0]}));
+    // Only busy ones are left: the next newcomer is refused and nobody else is evicted.
+    QCOMPARE(ledger.admit(u"192.0.2.2"_s, &newcomer), Admission::ServerFull);
+    QCOMPARE(evicted.size(), 2);
+    // An evicted connection's own release later frees no second place.
+    ledger.release(ids[1]);
+    QCOMPARE(ledger.admit(u"192.0.2.2"_s, &newcomer), Admission::ServerFull);
+    ledger.release(ids[2]);
+    QCOMPARE(ledger.admit(u"192.0.2.2"_s, &newcomer), Admission::Admitted);
 }
 
 int main(int argc, char* argv[])

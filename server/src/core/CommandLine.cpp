@@ -73,7 +73,8 @@ QString CommandLine::usage()
   tessara-data-server [--host 127.0.0.1] [--port N] [--data-dir DIR] [--seed] [--reset]
                       [--strict] [--journal] [--public-url URL] [--now "yyyy-MM-dd hh:mm:ss"]
                       [--database postgresql://USER@HOST:PORT/NAME] [--workers N]
-                      [--idle-timeout SECONDS] [--max-connections N] [--trusted-proxy ADDRESS]
+                      [--idle-timeout SECONDS] [--head-timeout SECONDS] [--max-connections N]
+                      [--max-connections-per-address N] [--trusted-proxy ADDRESS]
   tessara-data-server simulate message --patient N --text "..." | --picture | --voice [--doctor D] --data-dir DIR
   tessara-data-server simulate booking --patient N [--doctor D] --data-dir DIR
   tessara-data-server simulate warning --patient N [--doctor D] --data-dir DIR
@@ -98,7 +99,11 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
     const QCommandLineOption workers(u"workers"_s, u"threads that answer requests"_s, u"n"_s);
     const QCommandLineOption idleTimeout(u"idle-timeout"_s, u"seconds before a silent connection is closed"_s,
                                          u"seconds"_s);
+    const QCommandLineOption headTimeout(u"head-timeout"_s, u"seconds a connection has to send a request head"_s,
+                                         u"seconds"_s);
     const QCommandLineOption maxConnections(u"max-connections"_s, u"open connections served at once"_s, u"n"_s);
+    const QCommandLineOption maxPerAddress(u"max-connections-per-address"_s,
+                                           u"open connections served at once for one client address"_s, u"n"_s);
     const QCommandLineOption trustedProxy(u"trusted-proxy"_s, u"proxy whose X-Forwarded-For names the client"_s,
                                           u"address"_s);
     const QCommandLineOption patient(u"patient"_s, u"patient id"_s, u"id"_s);
@@ -111,9 +116,10 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
     const QCommandLineOption allow(u"allow"_s, u"let the app run again"_s);
     const QCommandLineOption versionAndroid(u"version-android"_s, u"newest Android version"_s, u"version"_s);
     const QCommandLineOption versionIos(u"version-ios"_s, u"newest iOS version"_s, u"version"_s);
-    parser.addOptions({host, port,     dataDir, seed,        reset,          strict,       journal,        publicUrl,
-                       now,  database, workers, idleTimeout, maxConnections, trustedProxy, patient,        doctor,
-                       text, picture,  voice,   post,        notice,         allow,        versionAndroid, versionIos});
+    parser.addOptions({host,          port,         dataDir,  seed,           reset,       strict,      journal,
+                       publicUrl,     now,          database, workers,        idleTimeout, headTimeout, maxConnections,
+                       maxPerAddress, trustedProxy, patient,  doctor,         text,        picture,     voice,
+                       post,          notice,       allow,    versionAndroid, versionIos});
     parser.addPositionalArgument(u"command"_s, u"simulate message|booking|warning|praise, or opening"_s);
     if (!parser.parse(arguments))
         return parser.errorText();
@@ -150,17 +156,21 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
         if (!options.now)
             return u"--now must be \"yyyy-MM-dd hh:mm:ss\""_s;
     }
-    if (parser.isSet(idleTimeout)) {
-        const std::optional<qint64> seconds = positive(parser.value(idleTimeout));
-        if (!seconds || *seconds > 3600)
-            return u"--idle-timeout must be a number of seconds from 1 to 3600"_s;
-        options.idleTimeoutSeconds = int(*seconds);
-    }
-    if (parser.isSet(maxConnections)) {
-        const std::optional<qint64> count = positive(parser.value(maxConnections));
-        if (!count || *count > 100000)
-            return u"--max-connections must be a number from 1 to 100000"_s;
-        options.maxConnections = int(*count);
+    const auto bounded = [&parser](const QCommandLineOption& option, int most, const QString& what, int* value) {
+        if (!parser.isSet(option))
+            return QString();
+        const std::optional<qint64> given = positive(parser.value(option));
+        if (!given || *given > most)
+            return u"--%1 must be a number%2 from 1 to %3"_s.arg(option.names().first(), what).arg(most);
+        *value = int(*given);
+        return QString();
+    };
+    for (const QString& problem : {bounded(idleTimeout, 3600, u" of seconds"_s, &options.idleTimeoutSeconds),
+                                   bounded(headTimeout, 3600, u" of seconds"_s, &options.headTimeoutSeconds),
+                                   bounded(maxConnections, 100000, {}, &options.maxConnections),
+                                   bounded(maxPerAddress, 100000, {}, &options.maxConnectionsPerAddress)}) {
+        if (!problem.isEmpty())
+            return problem;
     }
     for (const QString& proxy : parser.values(trustedProxy)) {
         const QHostAddress address(proxy);

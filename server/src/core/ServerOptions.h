@@ -27,8 +27,10 @@ struct ServerOptions {
     int workers = 0;   // threads that answer requests; 0: one per core, at most 8
     static constexpr int MaxWorkers = 64;
     int idleTimeoutSeconds = 30;
+    int headTimeoutSeconds = 10;
     int maxConnections = 512;
-    // Proxies whose X-Forwarded-For names the client (for the sign-in throttle).
+    int maxConnectionsPerAddress = 32;
+    // Proxies whose X-Forwarded-For names the client (sign-in throttle, connection shares).
     QList<QHostAddress> trustedProxies;
     std::optional<QDateTime> now;
 

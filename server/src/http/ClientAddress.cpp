@@ -41,3 +41,9 @@ QString ClientAddress::of(const QHostAddress& peer, const QByteArray& forwardedF
     }
     return client.toString();
 }
+
+QString ClientAddress::ofConnection(const QHostAddress& peer, const QList<QHostAddress>& trustedProxies)
+{
+    const QHostAddress client = plain(peer);
+    return trusted(client, trustedProxies) ? QString() : client.toString();
+}

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-// The address a request is counted under (the sign-in throttle). Behind a reverse
+// The address a request is counted under (the sign-in throttle, connection shares). Behind a reverse
 // proxy every peer is the proxy, so a peer named in trustedProxies is looked
 // through: the client is the rightmost X-Forwarded-For hop that is not itself a
 // trusted proxy. Hops left of it were written by the client and are never believed.
@@ -14,4 +14,7 @@ class ClientAddress {
 public:
     static QString of(const QHostAddress& peer, const QByteArray& forwardedFor,
                       const QList<QHostAddress>& trustedProxies);
+    // The address a new connection is counted under before it sends anything: the
+    // peer's, or empty for a trusted proxy, whose client each request names.
+    static QString ofConnection(const QHostAddress& peer, const QList<QHostAddress>& trustedProxies);
 };

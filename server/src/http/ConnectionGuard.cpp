@@ -1,4 +1,5 @@
 #include "ConnectionGuard.h"
+#include "ClientAddress.h"
 #include "OutgoingResponse.h"
 
 #include <QTcpSocket>
@@ -36,15 +37,38 @@ QString pathOf(const QByteArray& target)
 
 } // namespace
 
-ConnectionGuard::ConnectionGuard(QTcpSocket* socket, int idleSeconds, BodyLimit bodyLimit)
-    : QObject(socket), m_socket(socket), m_idleMs(idleSeconds * 1000), m_bodyLimit(std::move(bodyLimit))
+ConnectionGuard::ConnectionGuard(QTcpSocket* socket, ConnectionLedger& ledger, quint64 id, const Settings& settings)
+    : QObject(socket), m_socket(socket), m_ledger(ledger), m_id(id), m_settings(settings),
+      m_behindProxy(ClientAddress::ofConnection(socket->peerAddress(), settings.trustedProxies).isEmpty())
 {
     m_idle.setSingleShot(true);
     connect(&m_idle, &QTimer::timeout, this, [this] { m_socket->abort(); });
     connect(socket, &QTcpSocket::readyRead, this, &ConnectionGuard::received);
     // A long download is not idleness: every chunk sent counts as activity.
-    connect(socket, &QTcpSocket::bytesWritten, this, &ConnectionGuard::restartTimer);
+    connect(socket, &QTcpSocket::bytesWritten, this, [this] {
+        restartTimer();
+        updateIdle();
+    });
+    m_headStarted.start();
     restartTimer();
+}
+
+ConnectionGuard::~ConnectionGuard()
+{
+    m_ledger.release(m_id);
+}
+
+void ConnectionGuard::followServerReads()
+{
+    // Connected after Qt's own slot: Qt may leave a pipelined request in the buffer and
+    // signal readyRead again for it without new bytes; those must not be scanned twice.
+    connect(m_socket, &QTcpSocket::readyRead, this, [this] { m_seenUnread = m_socket->bytesAvailable(); });
+}
+
+void ConnectionGuard::answered()
+{
+    --m_unanswered;
+    updateIdle();
 }
 
 ConnectionGuard* ConnectionGuard::of(QTcpSocket* socket)
@@ -62,12 +86,17 @@ std::optional<QByteArray> ConnectionGuard::takeRawQuery(const QByteArray& method
     return std::nullopt;
 }
 
-void ConnectionGuard::refuse(QTcpSocket* socket, const OutgoingResponse& response)
+QByteArray ConnectionGuard::closingAnswer(const OutgoingResponse& response)
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
     out += "Content-Type: " + response.contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-    out += "Connection: close\r\n\r\n" + response.body;
+    return out + "Connection: close\r\n\r\n" + response.body;
+}
+
+void ConnectionGuard::refuse(QTcpSocket* socket, const OutgoingResponse& response)
+{
+    const QByteArray out = closingAnswer(response);
     // Qt HTTP Server must not parse what follows; whatever it has read so far is dropped.
     QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
     if (socket->isTransactionStarted())
@@ -98,9 +127,20 @@ void ConnectionGuard::received()
 {
     if (m_refused)
         return;
-    scan(m_socket->peek(m_socket->bytesAvailable()));
+    if (m_idleInLedger) {
+        m_idleInLedger = false;
+        if (!m_ledger.busy(m_id)) {
+            close(); // evicted just before this request came in: it must not run
+            return;
+        }
+    }
+    const qint64 available = m_socket->bytesAvailable();
+    if (available > m_seenUnread)
+        scan(m_socket->peek(available).sliced(m_seenUnread));
+    m_seenUnread = available;
     if (!m_refused)
         restartTimer();
+    updateIdle();
 }
 
 void ConnectionGuard::scan(const QByteArray& data)
@@ -113,7 +153,7 @@ void ConnectionGuard::scan(const QByteArray& data)
             at += take;
             continue;
         }
-        if (m_head.isEmpty())
+        if (m_head.isEmpty() && !m_firstHead)
             m_headStarted.start();
         const qsizetype before = m_head.size();
         m_head += data.sliced(at, std::min<qsizetype>(data.size() - at, MaxHeadBytes + 1 - before));
@@ -132,6 +172,7 @@ void ConnectionGuard::scan(const QByteArray& data)
         case RequestHead::Status::Complete:
             at += length - before;
             m_head.clear();
+            m_firstHead = false;
             if (acceptHead(head))
                 m_bodyLeft = head.contentLength;
             break;
@@ -145,12 +186,18 @@ bool ConnectionGuard::acceptHead(const RequestHead& head)
         refuseRequest(411, u"请求须带 Content-Length，不接受分块传输"_s);
         return false;
     }
-    const qint64 limit = m_bodyLimit(head.method, pathOf(head.target));
+    const qint64 limit = m_settings.bodyLimit(head.method, pathOf(head.target));
     if (head.contentLength > limit) {
         refuseRequest(413, u"请求内容过大（最多 %1 字节）"_s.arg(limit));
         return false;
     }
+    if (m_behindProxy && !m_ledger.assign(m_id, ClientAddress::of(m_socket->peerAddress(), head.forwardedFor,
+                                                                  m_settings.trustedProxies))) {
+        refuseRequest(503, u"此地址的连接过多，请稍后重试"_s);
+        return false;
+    }
     m_pending.append(head);
+    ++m_unanswered;
     return true;
 }
 
@@ -167,9 +214,36 @@ void ConnectionGuard::restartTimer()
 {
     if (m_refused)
         return;
-    // A head must be complete within the idle time of its first byte, however slowly
-    // it trickles in.
-    const bool inHead = !m_head.isEmpty() && m_bodyLeft == 0;
-    const qint64 left = inHead ? m_idleMs - m_headStarted.elapsed() : m_idleMs;
+    const qint64 silence = qint64(m_settings.idleSeconds) * 1000;
+    // A head must be complete within the head time, however slowly it trickles in.
+    const bool inHead = m_bodyLeft == 0 && (m_firstHead || !m_head.isEmpty());
+    const qint64 left =
+        inHead ? std::min(silence, qint64(m_settings.headSeconds) * 1000 - m_headStarted.elapsed()) : silence;
     m_idle.start(int(std::max<qint64>(0, left)));
+}
+
+bool ConnectionGuard::isBetweenRequests() const
+{
+    return !m_refused && !m_firstHead && m_unanswered == 0 && m_head.isEmpty() && m_bodyLeft == 0 &&
+           m_socket->bytesToWrite() == 0;
+}
+
+// Only a connection between requests may give its place to a newcomer: one that is
+// sending or awaiting an answer never does.
+void ConnectionGuard::updateIdle()
+{
+    if (m_idleInLedger || !isBetweenRequests())
+        return;
+    m_idleInLedger = true;
+    // Queued: the ledger evicts on the newcomer's thread, this guard lives on its own.
+    m_ledger.idle(m_id, [this] { QMetaObject::invokeMethod(this, &ConnectionGuard::close, Qt::QueuedConnection); });
+}
+
+void ConnectionGuard::close()
+{
+    m_refused = true;
+    m_idle.stop();
+    // Qt HTTP Server must not read a request that came in meanwhile.
+    QObject::disconnect(m_socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    m_socket->abort();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ConnectionLedger.h"
 #include "RequestHead.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -18,14 +20,31 @@ class QTcpSocket;
 // reads everything. A head that is too large or malformed, a chunked body, or a
 // Content-Length above what the request's path accepts is answered here and the
 // connection closed, before the body is buffered. A connection silent for the idle
-// time, or whose head takes longer than that, is closed. The raw request targets
-// are kept so the query reaches the dispatcher exactly as sent.
+// time, or whose head takes longer than the head time (from its first byte, or from
+// the connection's start for the first head), is closed. It holds the connection's
+// place in the ledger: idle between requests, busy otherwise, under the address a
+// trusted proxy names in each head. The raw request targets are kept so the query
+// reaches the dispatcher exactly as sent.
 class ConnectionGuard : public QObject {
     Q_OBJECT
 public:
     using BodyLimit = std::function<qint64(const QByteArray& method, const QString& path)>;
+    struct Settings {
+        int idleSeconds = 30;
+        int headSeconds = 10;
+        BodyLimit bodyLimit;
+        QList<QHostAddress> trustedProxies;
+    };
 
-    ConnectionGuard(QTcpSocket* socket, int idleSeconds, BodyLimit bodyLimit);
+    // id: the connection's place in ledger, released when the guard goes.
+    ConnectionGuard(QTcpSocket* socket, ConnectionLedger& ledger, quint64 id, const Settings& settings);
+    ~ConnectionGuard() override;
+
+    // Call once Qt HTTP Server reads from the socket: from then on the guard learns
+    // after each read which bytes it has already seen.
+    void followServerReads();
+    // One answer of this connection was handed to the socket.
+    void answered();
 
     // The guard of a socket the gate accepted, or null.
     static ConnectionGuard* of(QTcpSocket* socket);
@@ -34,6 +53,8 @@ public:
     std::optional<QByteArray> takeRawQuery(const QByteArray& method, const QString& path);
     // Writes response with "Connection: close" and closes the socket after it.
     static void refuse(QTcpSocket* socket, const OutgoingResponse& response);
+    // The bytes refuse() writes.
+    static QByteArray closingAnswer(const OutgoingResponse& response);
 
     static constexpr qsizetype MaxHeadBytes = 16 * 1024;
     // How much of a refused body is read and dropped before the connection is reset.
@@ -46,14 +67,23 @@ private:
     bool acceptHead(const RequestHead& head);
     void refuseRequest(int status, const QString& message);
     void restartTimer();
+    bool isBetweenRequests() const;
+    void updateIdle();
+    void close();
 
     QTcpSocket* m_socket;
-    int m_idleMs;
-    BodyLimit m_bodyLimit;
+    ConnectionLedger& m_ledger;
+    const quint64 m_id;
+    const Settings m_settings;
+    bool m_behindProxy;
     QTimer m_idle;
     QElapsedTimer m_headStarted;
-    QByteArray m_head;      // bytes of a head still being received
-    qint64 m_bodyLeft = 0;  // body bytes of the current request still to come
-    bool m_refused = false; // answered here; nothing more is looked at
+    qint64 m_seenUnread = 0; // bytes at the front of the socket's buffer already scanned
+    QByteArray m_head;       // bytes of a head still being received
+    qint64 m_bodyLeft = 0;   // body bytes of the current request still to come
+    bool m_refused = false;  // answered here; nothing more is looked at
+    bool m_firstHead = true; // no head complete yet: its time runs from the start
+    int m_unanswered = 0;    // requests received whose answer is not written yet
+    bool m_idleInLedger = false;
     QList<RequestHead> m_pending;
 };

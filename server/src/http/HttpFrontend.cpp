@@ -133,8 +133,11 @@ void HttpFrontend::deliver(QTcpSocket* socket, Ticket ticket, OutgoingResponse a
     while (!entry->ready.isEmpty() && entry->ready.firstKey() == entry->nextToWrite) {
         const OutgoingResponse next = entry->ready.take(entry->nextToWrite);
         ++entry->nextToWrite;
-        if (socket->state() == QAbstractSocket::ConnectedState)
-            write(*entry->request, socket, next);
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        write(*entry->request, socket, next);
+        if (ConnectionGuard* guard = ConnectionGuard::of(socket))
+            guard->answered();
     }
 }
 

@@ -76,6 +76,8 @@ bool RequestHead::readField(const QByteArray& line)
             return false; // two different lengths: which one a proxy used is unknown
         m_lengthSeen = true;
         contentLength = given;
+    } else if (name == "x-forwarded-for") {
+        forwardedFor += (forwardedFor.isEmpty() ? "" : ",") + value;
     }
     return true;
 }

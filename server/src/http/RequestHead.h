@@ -21,7 +21,8 @@ public:
     QByteArray method;
     QByteArray target; // as sent: path, '?' and the query, still percent-encoded
     qint64 contentLength = 0;
-    bool chunked = false; // a Transfer-Encoding was given
+    bool chunked = false;    // a Transfer-Encoding was given
+    QByteArray forwardedFor; // every X-Forwarded-For field, joined by ','
 
     QByteArray rawQuery() const; // after '?', without a '#fragment'
 

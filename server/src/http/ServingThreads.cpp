@@ -15,7 +15,10 @@ struct ServingThreads::Serving {
     QObject* home = nullptr;
 };
 
-ServingThreads::ServingThreads(Limits limits) : m_limits(std::move(limits)) {}
+ServingThreads::ServingThreads(Limits limits)
+    : m_limits(std::move(limits)), m_ledger(m_limits.maxConnections, m_limits.maxPerAddress)
+{
+}
 
 ServingThreads::~ServingThreads()
 {
@@ -59,8 +62,8 @@ void ServingThreads::start(RequestWorkers& workers)
             home,
             [this, home, fd, &workers] {
                 auto* frontend = new HttpFrontend(workers, m_limits.trustedProxies, home);
-                auto* server = new ConnectionGate(m_openConnections, m_limits.maxConnections, m_limits.idleSeconds,
-                                                  &RequestDispatcher::bodyLimit);
+                auto* server = new ConnectionGate(m_ledger, {m_limits.idleSeconds, m_limits.headSeconds,
+                                                             &RequestDispatcher::bodyLimit, m_limits.trustedProxies});
                 if (!server->setSocketDescriptor(fd))
                     qWarning("tessara-data-server: cannot serve on a listening socket: %s",
                              qPrintable(server->errorString()));

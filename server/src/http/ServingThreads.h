@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ConnectionLedger.h"
+
 #include <QHostAddress>
 #include <QList>
 #include <QString>
-#include <atomic>
 #include <memory>
 
 class QThread;
@@ -16,7 +17,9 @@ class ServingThreads {
 public:
     struct Limits {
         int maxConnections = 512; // over all the threads together
+        int maxPerAddress = 32;
         int idleSeconds = 30;
+        int headSeconds = 10;
         QList<QHostAddress> trustedProxies;
     };
 
@@ -37,7 +40,7 @@ private:
     struct Serving;
 
     Limits m_limits;
-    std::atomic<int> m_openConnections = 0;
+    ConnectionLedger m_ledger;
     QList<int> m_sockets;
     QList<std::shared_ptr<Serving>> m_threads;
     quint16 m_port = 0;
