@@ -239,6 +239,11 @@ class TestPictures : public QObject {
     }
 
     QPointF centreOf(const Node* node) { return node->mapToScreen(node->localBounds().center()); }
+    static QRectF screenRect(const Node* node)
+    {
+        const QRectF b = node->localBounds();
+        return QRectF(node->mapToScreen(b.topLeft()), node->mapToScreen(b.bottomRight()));
+    }
 
     void tap(QPointF at, qint64 heldMs = 50)
     {
@@ -745,6 +750,45 @@ private slots:
         QCOMPARE(viewer->index(), 2);
         QVERIFY(!viewer->shownPicture());
         QCOMPARE(viewer->mPicture->numChildren(), 0);
+    }
+
+    // The viewer says which picture of how many it shows and that one is on its way, and
+    // centres the buttons it shows.
+    void viewerShowsPlaceLoadingAndCentredButtons()
+    {
+        ScriptedHttpServer http;
+        http.script(QStringLiteral("/slow.png"),
+                    {.body = encode(halves(QSize(100, 300)), "png"), .contentType = "image/png", .delayMs = -1});
+        auto urls =
+            std::make_shared<QStringList>(QStringList{http.url(QStringLiteral("/slow.png")), QString(), QString()});
+        auto* viewer = new PictureShowWin(GlobalConstant::myThirdWin, urls, 0);
+        QCOMPARE(viewer->positionTxt->text(), QStringLiteral("1/3"));
+        QVERIFY(viewer->loadingTxt->isVisible());
+        QCOMPARE(viewer->loadingTxt->text(), PictureShowWin::LOADING_TEXT);
+        QVERIFY(AppFixture::waitFor([&http] { return !http.received().isEmpty(); }));
+        QVERIFY(viewer->loadingTxt->isVisible());
+        http.releaseHeld();
+        QVERIFY(
+            AppFixture::waitFor([viewer] { return viewer->shownPicture() && viewer->shownPicture()->isVisible(); }));
+        QVERIFY(!viewer->loadingTxt->isVisible());
+        // Without delete the two paging buttons sit in the middle, side by side.
+        const QRectF prev = screenRect(viewer->mPrevPoint), next = screenRect(viewer->mNextPoint);
+        QVERIFY(!viewer->mDelete->parentNode()->isVisible());
+        QCOMPARE(prev.left() + next.right(), double(GlobalConstant::myStageWidth));
+        QVERIFY(prev.right() < next.left());
+        tap(centreOf(viewer->mNextPoint));
+        QCOMPARE(viewer->positionTxt->text(), QStringLiteral("2/3"));
+        QVERIFY(!viewer->loadingTxt->isVisible()); // nothing to load there
+        viewer->Dispose();
+
+        // A lone picture with delete: no place, no paging, the delete button in the middle.
+        auto* lone = new PictureShowWin(GlobalConstant::myThirdWin,
+                                        std::make_shared<QStringList>(QStringList{QString()}), 0, [](int) {});
+        QCOMPARE(lone->positionTxt->text(), QString());
+        QVERIFY(!lone->mPrevPoint->parentNode()->isVisible() && !lone->mNextPoint->parentNode()->isVisible());
+        const QRectF del = screenRect(lone->mDelete);
+        QCOMPARE(del.left() + del.right(), double(GlobalConstant::myStageWidth));
+        lone->Dispose();
     }
 
     void viewerTapClosesDragMoves()

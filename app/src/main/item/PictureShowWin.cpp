@@ -42,9 +42,15 @@ PictureShowWin::PictureShowWin(Node* m, PictureUrls arrURL, int idx, DeleteCallb
     mPictureShowFooter = new Node(this);
     mPictureShowFooter->setY(m_height - FOOTER_H);
     new Rect(GlobalConstant::MAIN_WIDTH, FOOTER_H, QColor(0, 0, 0, 0xb0), mPictureShowFooter);
-    mPrevPoint = addFooterButton(QStringLiteral("上一张"), 20, Theme::BrandDark);
-    mNextPoint = addFooterButton(QStringLiteral("下一张"), 260, Theme::BrandDark);
-    mDelete = addFooterButton(QStringLiteral("删除"), 500, Theme::Danger);
+    mPrevPoint = addFooterButton(QStringLiteral("上一张"), Theme::BrandDark);
+    mNextPoint = addFooterButton(QStringLiteral("下一张"), Theme::BrandDark);
+    mDelete = addFooterButton(QStringLiteral("删除"), Theme::Danger);
+    positionTxt = new Label(QString(), Theme::FontBody, Theme::TextOnBrand, this);
+    positionTxt->setY(Theme::Margin);
+    loadingTxt = new Label(LOADING_TEXT, Theme::FontBody, Theme::TextOnBrand, this);
+    loadingTxt->setPos((GlobalConstant::MAIN_WIDTH - loadingTxt->textWidth()) / 2,
+                       (m_height - loadingTxt->textHeight()) / 2);
+    loadingTxt->setVisible(false);
     new TapTest(
         mPrevPoint, [this] { show(m_index - 1); }, TapTest::Rule::Button);
     new TapTest(
@@ -53,6 +59,7 @@ PictureShowWin::PictureShowWin(Node* m, PictureUrls arrURL, int idx, DeleteCallb
         mDelete, [this] { askDelete(); }, TapTest::Rule::Button);
     if (!m_onDelete) {
         mDelete->parentNode()->setAlpha(0);
+        mDelete->parentNode()->setVisible(false);
         mDelete->setActive(false);
     }
 
@@ -68,11 +75,11 @@ PictureShowWin::PictureShowWin(Node* m, const QImage& picture)
     show(0);
 }
 
-TouchArea* PictureShowWin::addFooterButton(const QString& caption, double x, const QColor& color)
+TouchArea* PictureShowWin::addFooterButton(const QString& caption, const QColor& color)
 {
     auto* face = new Rect(BUTTON_W, BUTTON_H, color, mPictureShowFooter);
     face->setRadius(Theme::Radius);
-    face->setPos(x, (FOOTER_H - BUTTON_H) / 2);
+    face->setY((FOOTER_H - BUTTON_H) / 2);
     auto* text = new Label(caption, Theme::FontBody, Theme::TextOnBrand, face);
     text->setPos((BUTTON_W - text->textWidth()) / 2, (BUTTON_H - text->textHeight()) / 2);
     return new TouchArea(BUTTON_W, BUTTON_H, face);
@@ -90,13 +97,19 @@ void PictureShowWin::show(int index)
     m_shown = nullptr;
     const QString url = m_urls->at(index);
     const bool inMemory = url.isEmpty() && !m_memoryPicture.isNull();
+    showLoading(false);
     if (!inMemory && !isWebPicture(url))
         return;
+    showLoading(true);
     auto* picture = new Picture(mPicture);
     picture->setVisible(false);
     picture->setFill(Picture::Fill::Stretch);
     m_shown = picture;
     connect(picture, &Picture::loaded, this, [this, picture] { arrived(picture); });
+    connect(picture, &Picture::failed, this, [this, picture] {
+        if (picture == m_shown)
+            showLoading(false);
+    });
     if (inMemory)
         picture->setImage(m_memoryPicture);
     else
@@ -116,6 +129,7 @@ void PictureShowWin::arrived(Picture* picture)
     picture->setSize(PICTURE_WIDTH, h);
     picture->setPos(-PICTURE_WIDTH / 2, -h / 2);
     picture->setVisible(true);
+    showLoading(false);
     mPicture->setScale(1);
     mPicture->setPos(GlobalConstant::MAIN_WIDTH / 2.0, m_height / 2);
 }
@@ -190,6 +204,30 @@ void PictureShowWin::showPaging()
     };
     set(mPrevPoint, m_index > 0);
     set(mNextPoint, m_index + 1 < m_urls->size());
+    mPrevPoint->parentNode()->setVisible(!lone);
+    mNextPoint->parentNode()->setVisible(!lone);
+    positionTxt->setText(lone ? QString() : QStringLiteral("%1/%2").arg(m_index + 1).arg(m_urls->size()));
+    positionTxt->setX((GlobalConstant::MAIN_WIDTH - positionTxt->textWidth()) / 2);
+    centreButtons();
+}
+
+void PictureShowWin::centreButtons()
+{
+    QList<Node*> shown;
+    for (TouchArea* button : {mPrevPoint, mNextPoint, mDelete})
+        if (button->parentNode()->isVisible())
+            shown.append(button->parentNode());
+    const double gap = Theme::Margin * 2;
+    double x = (GlobalConstant::MAIN_WIDTH - shown.size() * BUTTON_W - (shown.size() - 1) * gap) / 2;
+    for (Node* face : shown) {
+        face->setX(x);
+        x += BUTTON_W + gap;
+    }
+}
+
+void PictureShowWin::showLoading(bool loading)
+{
+    loadingTxt->setVisible(loading);
 }
 
 void PictureShowWin::deletePicture()

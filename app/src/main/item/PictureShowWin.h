@@ -11,6 +11,7 @@
 #include <functional>
 
 class FingerFollower;
+class Label;
 class Picture;
 class PinchRecognizer;
 class Rect;
@@ -30,6 +31,7 @@ public:
     static constexpr double MAX_SCALE = 6;
     static constexpr double FOOTER_H = 120;
     static inline const QString DELETE_QUESTION = QStringLiteral("即将删除该图片，你是否继续？");
+    static inline const QString LOADING_TEXT = QStringLiteral("图片加载中…");
 
     // Opens on `arrURL` at `idx` in layer `m` (which takes ownership), at (0, 0).
     PictureShowWin(Node* m, PictureUrls arrURL, int idx = 0, DeleteCallback delfunc = {});
@@ -51,14 +53,21 @@ public:
     TouchArea* mPrevPoint = nullptr;
     TouchArea* mNextPoint = nullptr;
     TouchArea* mDelete = nullptr;
+    // "3/8": the shown picture's place among several; empty for a lone picture.
+    Label* positionTxt = nullptr;
+    // Shown while the picture of the shown index is on its way.
+    Label* loadingTxt = nullptr;
 
 protected:
     void onRemoved() override;
 
 private:
-    TouchArea* addFooterButton(const QString& caption, double x, const QColor& color);
+    TouchArea* addFooterButton(const QString& caption, const QColor& color);
     void show(int index);
     void showPaging();
+    // Lays the footer's buttons that are shown side by side in its middle.
+    void centreButtons();
+    void showLoading(bool loading);
     void arrived(Picture* picture);
     void pressed(QPointF local);
     void dragged();
