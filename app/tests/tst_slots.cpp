@@ -148,8 +148,19 @@ private slots:
 
         m_f->click(centreOf(win->form()->mSelectDate));
         datePicker = qobject_cast<DatePickerWin*>(GlobalConstant::myDatePickerWin.data());
+        // A day before today is drawn dimmed and cannot be taken: the server takes no slot in the past.
+        QVERIFY(QDate(day.year(), day.month(), 12) < NOW.date());
+        QVERIFY(!datePicker->mCalendar->isTakeable(12));
         m_f->click(centreOf(datePicker->mCalendar->dayCell(12)));
-        QCOMPARE(win->form()->dayTxt->text(), QDate(day.year(), day.month(), 12).toString("yyyy-MM-dd"));
+        QVERIFY(GlobalConstant::myDatePickerWin);
+        QCOMPARE(win->form()->dayTxt->text(), date);
+        if (day.month() != NOW.date().month() || day.year() != NOW.date().year()) {
+            BackKeyRules::apply();
+            return;
+        }
+        QVERIFY(datePicker->mCalendar->isTakeable(NOW.date().day()));
+        m_f->click(centreOf(datePicker->mCalendar->dayCell(28)));
+        QCOMPARE(win->form()->dayTxt->text(), QDate(day.year(), day.month(), 28).toString("yyyy-MM-dd"));
     }
 
     void pickerAnswerForAClosedWindowIsDropped()

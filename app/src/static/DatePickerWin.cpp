@@ -30,3 +30,8 @@ void DatePickerWin::choose(QDate day)
     if (cb)
         cb(QDateTime(day, QTime(0, 0)));
 }
+
+void DatePickerWin::setFirstDay(QDate first)
+{
+    mCalendar->setFirstDay(first);
+}

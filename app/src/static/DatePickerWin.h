@@ -22,6 +22,9 @@ public:
     // first passes a callback guarded by its lifetime.
     DatePickerWin(Node* layer, QDate date, Callback cb = {});
 
+    // Days before `first` are dimmed and cannot be chosen (see CalendarGrid::setFirstDay).
+    void setFirstDay(QDate first);
+
     CalendarGrid* mCalendar = nullptr;
 
 private:

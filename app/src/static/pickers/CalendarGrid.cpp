@@ -90,6 +90,7 @@ void CalendarGrid::buildDays()
     for (int day = 1; day <= first.daysInMonth(); ++day) {
         const int slot = lead + day - 1;
         const bool lit = day == m_litDay;
+        const bool takeable = isTakeable(day);
         const TextButton::Look look{CELL_W - 8,
                                     CELL_H - 8,
                                     lit ? Theme::Brand : Qt::transparent,
@@ -101,8 +102,20 @@ void CalendarGrid::buildDays()
                 onDayTapped(QDate(m_year, m_month, day));
         });
         cell->setPos(PAD + (slot % 7) * CELL_W + 4, (slot / 7) * CELL_H + 4);
+        TextButton::setEnabled(cell, takeable);
         m_cells.append(cell);
     }
+}
+
+void CalendarGrid::setFirstDay(QDate first)
+{
+    m_firstDay = first;
+    buildDays();
+}
+
+bool CalendarGrid::isTakeable(int day) const
+{
+    return !m_firstDay.isValid() || QDate(m_year, m_month, day) >= m_firstDay;
 }
 
 TouchArea* CalendarGrid::dayCell(int day) const

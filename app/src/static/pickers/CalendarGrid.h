@@ -36,6 +36,12 @@ public:
     // Whether `day` of the shown month is drawn lit.
     [[nodiscard]] bool isLit(int day) const;
 
+    // Draws the days before `first` dimmed and lets no tap on them through (a new
+    // slot cannot lie in the past); an invalid date lifts the limit.
+    void setFirstDay(QDate first);
+    // Whether `day` of the shown month can be tapped.
+    [[nodiscard]] bool isTakeable(int day) const;
+
     // Shows the month before or after; does nothing at the ends of the range.
     void showPreviousMonth();
     void showNextMonth();
@@ -57,4 +63,5 @@ private:
     Node* m_days = nullptr;
     QList<TouchArea*> m_cells;
     int m_litDay = 0;
+    QDate m_firstDay;
 };

@@ -123,8 +123,10 @@ void ScheduleForm::openDatePicker()
     if (pickerOpen())
         return;
     const QDate today = Scheduler::instance()->currentDateTime().date();
-    new DatePickerWin(m_pickerLayer(), SlotTexts::dayOf(dayTxt->text(), today),
-                      lifetime().guard([this](const QDateTime& day) { selectDate(day); }));
+    auto* picker = new DatePickerWin(m_pickerLayer(), SlotTexts::dayOf(dayTxt->text(), today),
+                                     lifetime().guard([this](const QDateTime& day) { selectDate(day); }));
+    // The server takes no slot in the past.
+    picker->setFirstDay(today);
 }
 
 void ScheduleForm::openTimePicker()
