@@ -12,6 +12,7 @@
 
 #include "display/Label.h"
 #include "display/Picture.h"
+#include "display/Rect.h"
 #include "display/TextEntry.h"
 #include "display/TouchArea.h"
 #include "main/BackKeyRules.h"
@@ -165,6 +166,7 @@ private slots:
         const QList<uint> ids = win->imgIdArr();
         const QStringList urls = *win->imgPictureArr();
         QCOMPARE(win->_contentAmount(), 4u);
+        QCOMPARE(win->pictureStrip()->countTxt->text(), QStringLiteral("4/9"));
 
         // The second picture goes from its viewer, which opens above the window.
         openViewerOf(win->pictureStrip()->thumbnail(1));
@@ -178,6 +180,7 @@ private slots:
         m_f->clock().advance(EASED);
 
         QCOMPARE(win->_contentAmount(), 3u);
+        QCOMPARE(win->pictureStrip()->countTxt->text(), QStringLiteral("3/9"));
         QCOMPARE(win->imgIdArr(), (QList<uint>{ids[0], ids[2], ids[3]}));
         QCOMPARE(*win->imgPictureArr(), (QStringList{urls[0], urls[2], urls[3]}));
         QCOMPARE(win->pictureStrip()->thumbnail(1)->x(), 100.0);
@@ -228,8 +231,19 @@ private slots:
     void nineIsTheLimit()
     {
         WriteBlogWin* win = openFromMenu<WriteBlogWin>(&NewPageWin::addBlogBn);
-        for (int i = 0; i < PostPictureStrip::MAX_PICTURES; ++i)
-            QVERIFY(addPicture(win->addPictureBn, win->pictureStrip(), GlobalConstant::myTopmostMc));
+        PostPictureStrip* strip = win->pictureStrip();
+        QCOMPARE(strip->countTxt->text(), QStringLiteral("0/9"));
+        QVERIFY(!strip->mFade->isVisible());
+        for (int i = 0; i < PostPictureStrip::MAX_PICTURES; ++i) {
+            QVERIFY(addPicture(win->addPictureBn, strip, GlobalConstant::myTopmostMc));
+            // The edge fades as soon as the row holds more than its mask shows.
+            const bool overflows =
+                (i + 1) * PostPictureStrip::STEP - (PostPictureStrip::STEP - PostPictureStrip::SIZE) >
+                strip->mMask->rectWidth();
+            QCOMPARE(strip->mFade->isVisible(), overflows);
+        }
+        QVERIFY(strip->mFade->isVisible());
+        QCOMPARE(strip->countTxt->text(), QStringLiteral("9/9"));
         m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + FRAME);
         const int launches = int(m_picker.launches().size());
 

@@ -27,9 +27,34 @@ PostPictureStrip::PostPictureStrip(PostPictureSetup setup, double width, Node* p
     face->setRadius(8);
     face->setBorder(2, Theme::Brand);
     auto* plus = new Label(QStringLiteral("+"), Theme::FontTitle + 12, Theme::Brand, addBn);
-    plus->setPos((SIZE - plus->textWidth()) / 2, (SIZE - plus->textHeight()) / 2);
+    // Above the middle: the count sits under it.
+    plus->setPos((SIZE - plus->textWidth()) / 2, (SIZE - plus->textHeight()) / 2 - 14);
     new TapTest(
         addBn, [this] { pick(); }, TapTest::Rule::Button);
+    countTxt = new Label(QString(), Theme::FontSmall, Theme::Brand, addBn);
+    buildFade(maskWidth);
+    showCount();
+}
+
+void PostPictureStrip::buildFade(double maskWidth)
+{
+    constexpr int STEPS = 6;
+    constexpr double STEP_W = 8;
+    mFade = new Node(this);
+    mFade->setX(maskWidth - STEPS * STEP_W);
+    for (int i = 0; i < STEPS; ++i) {
+        QColor veil = Theme::Card;
+        veil.setAlphaF(double(i + 1) / (STEPS + 1));
+        new Rect(STEP_W, SIZE, veil, mFade);
+        mFade->childAt(i)->setX(i * STEP_W);
+    }
+}
+
+void PostPictureStrip::showCount()
+{
+    countTxt->setText(QStringLiteral("%1/%2").arg(m_count).arg(MAX_PICTURES));
+    countTxt->setPos((SIZE - countTxt->textWidth()) / 2, SIZE - countTxt->textHeight() - 4);
+    mFade->setVisible(m_count * STEP - (STEP - SIZE) > mMask->rectWidth());
 }
 
 void PostPictureStrip::pick()
@@ -60,6 +85,7 @@ void PostPictureStrip::stored(uint id, const QString& url)
     m_urls->append(url);
     addThumbnail(int(m_count));
     ++m_count;
+    showCount();
     if (!m_setup.uploadedToast.isEmpty())
         CommonInfoBall::show(m_setup.uploadedToast);
 }
@@ -85,6 +111,7 @@ void PostPictureStrip::showImages()
         addThumbnail(i);
         ++m_count;
     }
+    showCount();
 }
 
 void PostPictureStrip::addThumbnail(int position)
@@ -106,6 +133,7 @@ void PostPictureStrip::delPicture(int idx)
     m_urls->removeAt(idx);
     m_items.takeAt(idx)->Dispose();
     --m_count;
+    showCount();
 }
 
 void PostPictureStrip::onRemoved()

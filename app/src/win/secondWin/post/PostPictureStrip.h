@@ -8,6 +8,7 @@
 #include <QList>
 
 class EasingX;
+class Label;
 class QuestionPictureItem;
 class Rect;
 class TouchArea;
@@ -51,6 +52,10 @@ public:
     Rect* mMask = nullptr;
     Node* mPictureList = nullptr;
     TouchArea* addBn = nullptr;
+    // "4/9" under the add button: the pictures in the row, of the most it takes.
+    Label* countTxt = nullptr;
+    // The mask's right edge fades out while the row holds more than it shows.
+    Node* mFade = nullptr;
 
 protected:
     void onRemoved() override;
@@ -58,6 +63,9 @@ protected:
 private:
     void stored(uint id, const QString& url);
     void addThumbnail(int position);
+    void buildFade(double maskWidth);
+    // Brings the count and the fade up to date with the row.
+    void showCount();
 
     PostPictureSetup m_setup;
     EasingX* m_scroller = nullptr;
