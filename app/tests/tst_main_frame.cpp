@@ -9,6 +9,7 @@
 #include "main/BackKeyRules.h"
 #include "main/MainBackground.h"
 #include "main/MainForm.h"
+#include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
 #include "static/theme/Theme.h"
 #include "win/BrowserWin.h"
@@ -483,6 +484,40 @@ private slots:
         QCOMPARE(GlobalConstant::myHeaderWin->backTxt->x(), HeaderWin::CAPTION_HIDDEN_X);
         QVERIFY(!GlobalConstant::myHeaderWin->backBn->isVisible());
         QCOMPARE(GlobalConstant::myHeaderWin->titleTxt->text(), QStringLiteral("我的诊所"));
+    }
+
+    // A toast over the main frame keeps above its footer; a bar given later (the dialog's
+    // input bar) while it shows; at the screen's bottom once neither shows.
+    void toastsKeepClearOfTheBottomBars()
+    {
+        makeFrame();
+        MainForm* form = GlobalConstant::myMainForm;
+        const auto toastBottom = [] {
+            const CommonInfoBall* toast = GlobalConstant::myComInfoBall;
+            return toast ? toast->y() + toast->height() : -1.0;
+        };
+        const auto closeToast = [this] { m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + 50); };
+        const double gap = 10 * GlobalConstant::myScale;
+        const double footerTop = (1280.0 - Theme::FooterHeight) * GlobalConstant::myScale;
+
+        CommonInfoBall::show(QStringLiteral("保存成功"));
+        QCOMPARE(toastBottom(), footerTop - gap);
+        closeToast();
+
+        auto bar = std::make_unique<Rect>(720, 100, Qt::white, m_f->stage());
+        bar->setY(500);
+        CommonInfoBall::keepClearOf(bar->lifetime(), [&bar] { return bar->y(); });
+        CommonInfoBall::show(QStringLiteral("发送失败"));
+        QCOMPARE(toastBottom(), 500 - gap);
+        closeToast();
+        bar->removeFromParent(); // released: its place no longer counts
+        CommonInfoBall::show(QStringLiteral("发送失败"));
+        QCOMPARE(toastBottom(), footerTop - gap);
+        closeToast();
+
+        form->setVisible(false); // the main frame hidden, as at the sign-in
+        CommonInfoBall::show(QStringLiteral("登录失败"));
+        QCOMPARE(toastBottom(), double(GlobalConstant::myStageHeight) - gap);
     }
 
     void laterAttemptReplacesContents()

@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "display/Rect.h"
+#include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
 #include "static/net/Endpoints.h"
 #include "static/theme/Theme.h"
@@ -31,6 +32,9 @@ void MainForm::initMainForm()
     Node* footer = makeFooter();
     footer->setY(GlobalConstant::myStageHeight / GlobalConstant::myScale - Theme::FooterHeight);
     addChild(footer);
+    // Toasts over the main frame sit above its footer, not over the tab captions.
+    CommonInfoBall::keepClearOf(footer->lifetime(),
+                                [this, footer] { return isVisible() ? footer->mapToScreen(QPointF(0, 0)).y() : -1.0; });
 
     addChild(new SecondLayerWin());
     addChild(new ThirdLayerWin());

@@ -46,9 +46,24 @@ void CommonInfoBall::layoutBox()
     m_box->setSize(infoTxt->width() + 2 * PaddingX, infoTxt->height() + 2 * PaddingY);
 }
 
+void CommonInfoBall::keepClearOf(Lifetime owner, std::function<double()> barTop)
+{
+    s_bars.append({std::move(owner), std::move(barTop)});
+}
+
+double CommonInfoBall::floorY()
+{
+    s_bars.removeIf([](const Bar& bar) { return !bar.owner.isAlive(); });
+    for (auto it = s_bars.crbegin(); it != s_bars.crend(); ++it) {
+        const double top = it->top();
+        if (top >= 0 && top <= GlobalConstant::myStageHeight)
+            return top;
+    }
+    return GlobalConstant::myStageHeight;
+}
+
 void CommonInfoBall::placeOnScreen()
 {
     // Screen pixels: width() and height() already include the scale; the gap is in design units.
-    setPos(GlobalConstant::myStageWidth / 2.0 - width() / 2,
-           GlobalConstant::myStageHeight - height() - BottomGap * GlobalConstant::myScale);
+    setPos(GlobalConstant::myStageWidth / 2.0 - width() / 2, floorY() - height() - BottomGap * GlobalConstant::myScale);
 }

@@ -11,6 +11,7 @@
 #include "display/TextEntry.h"
 
 #include "static/CameraWin.h"
+#include "static/CommonInfoBall.h"
 #include "static/EasingAction.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
@@ -88,6 +89,10 @@ void DialogServiceWin::layout()
     m_hitArea = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, mContainer);
     mDialogFooter = new DialogFooter(this);
     mDialogFooter->setPos(0, height - DialogFooter::FOOTER_H - Theme::HeaderHeight);
+    // Toasts of the dialog sit above its input bar, not over the input and the record button.
+    CommonInfoBall::keepClearOf(lifetime(), [footer = QPointer<Node>(mDialogFooter)] {
+        return footer ? footer->mapToScreen(QPointF(0, 0)).y() : -1.0;
+    });
 }
 
 QList<DialogItem*> DialogServiceWin::rows() const
