@@ -331,6 +331,9 @@ private slots:
         // Low in the card, far below the one line of text.
         m_app->click(memo->contentTxt->mapToScreen(QPointF(300, 400)));
         QVERIFY(memo->contentTxt->hasFocus());
+        // Its bar offers 取消 and 保存 only: no second way back beside 取消.
+        QVERIFY(!memo->backBn->isVisible() && !memo->backBn->isActive());
+        QVERIFY(memo->cancelBn->isActive());
     }
 
     void failedMemoLoadKeepsSaveInert()

@@ -14,6 +14,7 @@
 #include "static/input/TapTest.h"
 #include "static/net/ConsultEndpoints.h"
 #include "static/theme/Theme.h"
+#include "static/widgets/BackButton.h"
 #include "static/widgets/TextButton.h"
 #include "text/SoftKeyboard.h"
 #include "win/secondWin/dialog/DialogItemA.h"
@@ -32,7 +33,6 @@ constexpr double TEXT_WIDTH = GlobalConstant::MAIN_WIDTH - 2 * TEXT_X;
 constexpr double DATE_Y = QuestionContentWin::CARD_Y + 26;
 constexpr double CONTENT_Y = QuestionContentWin::CARD_Y + 80;
 constexpr double PILL_PADDING = 14;
-constexpr double BACK_WIDTH = 150;
 constexpr double FIELD_Y = 18;
 constexpr double FIELD_HEIGHT = QuestionContentWin::PANEL_HEIGHT - 2 * FIELD_Y;
 constexpr double SEND_WIDTH = 108;
@@ -77,11 +77,7 @@ void QuestionContentWin::buildHeader()
     auto* caption = new Label(QStringLiteral("问题详情"), Theme::FontTitle, Theme::TextOnBrand, mQuestionContentHeader);
     caption->setPos((GlobalConstant::MAIN_WIDTH - caption->textWidth()) / 2,
                     (HEADER_HEIGHT - caption->textHeight()) / 2);
-    mBack = new TouchArea(BACK_WIDTH, HEADER_HEIGHT, mQuestionContentHeader);
-    auto* backTxt = new Label(QStringLiteral("‹ 返回"), Theme::FontBody, Theme::TextOnBrand, mBack);
-    backTxt->setPos(Theme::Margin, (HEADER_HEIGHT - backTxt->textHeight()) / 2);
-    new TapTest(
-        mBack, [this] { Dispose(); }, TapTest::Rule::Button);
+    mBack = BackButton::make(mQuestionContentHeader, HEADER_HEIGHT, [this] { Dispose(); });
 }
 
 void QuestionContentWin::buildContent()

@@ -35,6 +35,7 @@ PreDiagnosisMemo::PreDiagnosisMemo(qint64 oid) : SubScreenWin(QStringLiteral("é¢
         saveBn, [this] { save(); }, TapTest::Rule::Button);
     new TapTest(
         cancelBn, [this] { clearWin(); }, TapTest::Rule::Button);
+    hideBackButton();
     setSaveUsable(false);
 
     buildCard();

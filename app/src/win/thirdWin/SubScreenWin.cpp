@@ -5,8 +5,8 @@
 #include "display/Rect.h"
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
-#include "static/input/TapTest.h"
 #include "static/theme/Theme.h"
+#include "static/widgets/BackButton.h"
 
 SubScreenWin::SubScreenWin(const QString& title)
 {
@@ -19,11 +19,13 @@ SubScreenWin::SubScreenWin(const QString& title)
     caption->setWrapWidth(GlobalConstant::MAIN_WIDTH);
     caption->setPos(0, (BAR_HEIGHT - Theme::FontTitle * 1.4) / 2);
 
-    auto* backTxt = new Label(QStringLiteral("‹ 返回"), Theme::FontBody, Theme::TextOnBrand, topBg);
-    backTxt->setPos(Theme::Margin, (BAR_HEIGHT - Theme::FontBody * 1.4) / 2);
-    backBn = new TouchArea(BAR_BUTTON_WIDTH + Theme::Margin, BAR_HEIGHT, topBg);
-    new TapTest(
-        backBn, [this] { clearWin(); }, TapTest::Rule::Button);
+    backBn = BackButton::make(topBg, BAR_HEIGHT, [this] { clearWin(); });
+}
+
+void SubScreenWin::hideBackButton()
+{
+    backBn->setVisible(false);
+    backBn->setActive(false);
 }
 
 void SubScreenWin::clearWin()

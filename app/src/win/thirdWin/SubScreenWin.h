@@ -28,6 +28,8 @@ protected:
 
     // The screen's height in design units.
     static double screenHeight();
+    // For a screen whose bar has a 取消 of its own: no second way back in the bar.
+    void hideBackButton();
     // A text button of the bar with its right edge at `right`.
     TouchArea* addBarButton(const QString& caption, double right);
     void onRemoved() override;
