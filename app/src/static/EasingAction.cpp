@@ -158,23 +158,23 @@ void EasingAction::stopBounce()
 
 void EasingAction::scrollToTop()
 {
-    if (!m_content || m_finger->isFollowing())
-        return;
-    m_moveTimer->stop();
-    m_bounce.stop();
-    m_content->setY(startY());
+    jumpTo(startY());
 }
 
 void EasingAction::keepInRange()
 {
-    if (!m_content || m_finger->isFollowing())
-        return;
     const double end = startY() - std::max(0.0, range());
-    if (m_content->y() >= end)
+    if (m_content && m_content->y() < end)
+        jumpTo(end);
+}
+
+void EasingAction::jumpTo(double y)
+{
+    if (!m_content || m_finger->isFollowing())
         return;
     m_moveTimer->stop();
     m_bounce.stop();
-    m_content->setY(end);
+    m_content->setY(y);
 }
 
 void EasingAction::swiped(int direction)

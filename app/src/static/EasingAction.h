@@ -83,6 +83,8 @@ private:
     void startCoast(double ds, qint64 dt, double range);
     void coastTick();
     void bounceTo(double y);
+    // Puts the content at `y` at once, ending a coast or bounce; not under a finger.
+    void jumpTo(double y);
     void swiped(int direction);
     double range() const;
     static double overscrollLimit();

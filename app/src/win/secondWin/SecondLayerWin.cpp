@@ -6,6 +6,11 @@
 #include "time/Tween.h"
 #include "win/HeaderWin.h"
 
+namespace {
+// The title a screen gave openWin, kept on the screen itself: it goes with the screen.
+constexpr const char* TitleProperty = "screenTitle";
+} // namespace
+
 SecondLayerWin::SecondLayerWin()
 {
     GlobalConstant::mySecondWin = this;
@@ -17,22 +22,19 @@ void SecondLayerWin::openWin(Node* mc, const QString& title)
     if (!mc)
         return;
     addChild(mc);
-    m_titles.insert(mc, title);
+    mc->setProperty(TitleProperty, title);
     mc->setX(GlobalConstant::myStageWidth);
     // A tween of a released node does not complete, so `mc` is still there at the end.
     Tween::to(mc, {{Prop::X, 0}}, OPEN_MS, Ease::CubicIn, lifetime(), [this, mc] {
         if (HeaderWin* header = GlobalConstant::myHeaderWin) {
             header->getPopupsWin(mc);
-            header->setScreenTitle(m_titles.value(mc));
+            header->setScreenTitle(mc->property(TitleProperty).toString());
         }
     });
 }
 
 void SecondLayerWin::onWinCleared()
 {
-    // What has left the layer has no title to show any more.
-    for (auto it = m_titles.begin(); it != m_titles.end();)
-        it = it.key()->parentNode() == this ? std::next(it) : m_titles.erase(it);
     HeaderWin* header = GlobalConstant::myHeaderWin;
     if (!header)
         return;
@@ -40,7 +42,7 @@ void SecondLayerWin::onWinCleared()
     if (numChildren() > 0) {
         Node* below = childAt(numChildren() - 1);
         header->getPopupsWin(below);
-        header->setScreenTitle(m_titles.value(below));
+        header->setScreenTitle(below->property(TitleProperty).toString());
     } else {
         header->setScreenTitle({});
         header->hideBackCaption();

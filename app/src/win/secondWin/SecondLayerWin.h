@@ -2,7 +2,6 @@
 
 #include "win/LayerWin.h"
 
-#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -36,7 +35,4 @@ protected:
     // Takes the header's back button out of view again, or hands it and the
     // title to the screen below.
     void onWinCleared() override;
-
-private:
-    QHash<const Node*, QString> m_titles;
 };
