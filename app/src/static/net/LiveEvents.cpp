@@ -1,0 +1,7 @@
+#include "LiveEvents.h"
+
+LiveEvents& LiveEvents::hub()
+{
+    static LiveEvents events;
+    return events;
+}
