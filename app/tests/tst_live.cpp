@@ -86,15 +86,6 @@ public:
     QStringList told;
 };
 
-QList<DataServerProcess::Request> requestsTo(DataServerProcess& server, const QString& script)
-{
-    QList<DataServerProcess::Request> out;
-    for (const DataServerProcess::Request& r : server.journal())
-        if (r.script() == script)
-            out.append(r);
-    return out;
-}
-
 QByteArray questionPage(const QList<qint64>& ids)
 {
     QJsonArray rows;
@@ -227,9 +218,7 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(bool, askedAgain);
-        startFixture();
-        FakeLiveSocket& live = m_app->live();
-        LiveChannel::open(noDelay());
+        FakeLiveSocket& live = startChannel();
         live.latest()->refuse(status);
         m_app->clock().advance(10 * LiveChannel::MAX_CAP_MS);
         QCOMPARE(live.attempts() > 1, askedAgain);
@@ -248,9 +237,7 @@ private slots:
 
     void silenceCountsAsABreak()
     {
-        startFixture();
-        FakeLiveSocket& live = m_app->live();
-        LiveChannel::open(noDelay());
+        FakeLiveSocket& live = startChannel();
         QPointer<FakeLiveConnection> first = live.latest();
         first->accept();
         m_app->clock().advance(LiveChannel::PING_AFTER_MS - 1);
@@ -283,9 +270,7 @@ private slots:
 
     void signOutStopsIt()
     {
-        startFixture();
-        FakeLiveSocket& live = m_app->live();
-        LiveChannel::open(noDelay());
+        FakeLiveSocket& live = startChannel();
         QPointer<FakeLiveConnection> connection = live.latest();
         connection->accept();
         connection->send(Hello.arg(3));
@@ -312,9 +297,7 @@ private slots:
     {
         QFETCH(bool, downOnReturn);
         QFETCH(int, helloOnReturn);
-        startFixture();
-        FakeLiveSocket& live = m_app->live();
-        LiveChannel::open(noDelay());
+        FakeLiveSocket& live = startChannel();
         QPointer<FakeLiveConnection> first = live.latest();
         first->accept();
         first->send(Hello.arg(5));
@@ -408,9 +391,7 @@ private slots:
     {
         QFETCH(QStringList, frames);
         QFETCH(QStringList, told);
-        startFixture();
-        FakeLiveSocket& live = m_app->live();
-        LiveChannel::open(noDelay());
+        FakeLiveSocket& live = startChannel();
         live.latest()->accept();
         int breaks = 0;
         for (const QString& frame : frames) {
@@ -516,7 +497,7 @@ private slots:
         // At once: the request is out before the clock or the event loop moves.
         QCOMPARE(GetNetData::liveCount() > 0, asks);
         QVERIFY(AppFixture::settled());
-        const QList<DataServerProcess::Request> history = requestsTo(*m_server, HistoryScript);
+        const QList<DataServerProcess::Request> history = m_server->requestsTo(HistoryScript);
         QCOMPARE(!history.isEmpty(), asks);
         if (asks) {
             QCOMPARE(history.first().field("uid"), Patient);
@@ -551,12 +532,12 @@ private slots:
         for (const QString& frame : frames)
             connection->send(frame);
         QVERIFY(AppFixture::settled());
-        QCOMPARE(requestsTo(*m_server, NotificationScript).size(), asked);
+        QCOMPARE(m_server->requestsTo(NotificationScript).size(), asked);
         // The poll keeps its 20 s, counted from the last request.
         m_server->clearJournal();
         m_app->clock().advance(RemindAffairs::POLL_MS);
         QVERIFY(AppFixture::settled());
-        QCOMPARE(requestsTo(*m_server, NotificationScript).size(), 1);
+        QCOMPARE(m_server->requestsTo(NotificationScript).size(), 1);
         affairs->removeFromParent();
     }
 
@@ -609,6 +590,14 @@ private:
     {
         m_app = std::make_unique<AppFixture>();
         m_log = std::make_unique<HubLog>();
+    }
+
+    // A fixture with the channel open, reconnecting without delay.
+    FakeLiveSocket& startChannel()
+    {
+        startFixture();
+        LiveChannel::open(noDelay());
+        return m_app->live();
     }
 
     // The reference server with the demo doctor signed in, and the main frame with its layers.

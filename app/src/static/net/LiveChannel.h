@@ -52,9 +52,6 @@ public:
 
     ~LiveChannel() override;
 
-    // Whether a connection is being made or is open.
-    [[nodiscard]] bool isConnecting() const { return !m_connection.isNull(); }
-
 private:
     LiveChannel(const QUrl& dataServer, Jitter jitter);
 
