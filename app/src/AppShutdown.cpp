@@ -3,6 +3,7 @@
 #include "display/QuickPrimitives.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
+#include "static/net/LiveChannel.h"
 #include "time/Scheduler.h"
 #include "time/Tween.h"
 #include "web/WebView.h"
@@ -13,6 +14,7 @@
 void AppShutdown::run()
 {
     // First, so that nothing scheduled starts a tween or a request while the rest goes.
+    LiveChannel::endRun();
     Scheduler::instance()->cancelAll();
     Tween::killAll();
     GetNetData::abortAll();

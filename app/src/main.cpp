@@ -8,6 +8,7 @@
 #include "media/QtMediaPicker.h"
 #include "media/QtVoiceDevices.h"
 #include "net/QtHttp.h"
+#include "net/QtLiveSocket.h"
 #include "static/GlobalConstant.h"
 #include "static/theme/Theme.h"
 #include "store/KeychainCredentialStore.h"
@@ -184,8 +185,10 @@ int main(int argc, char** argv)
 
     RealScheduler scheduler;
     QtHttp http;
+    QtLiveSocket liveSocket;
     // Installed until main returns, after the windows are gone.
-    const std::tuple timeAndNetwork{Scheduler::slot.install(&scheduler), Http::slot.install(&http)};
+    const std::tuple timeAndNetwork{Scheduler::slot.install(&scheduler), Http::slot.install(&http),
+                                    LiveSocket::slot.install(&liveSocket)};
 
     QQuickWindow window;
     window.setTitle(GlobalConstant::APP_NAME);

@@ -18,6 +18,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
+#include "static/net/LiveChannel.h"
 #include "static/theme/Theme.h"
 #include "store/LocalStore.h"
 #include "win/BrowserWin.h"
@@ -395,6 +396,11 @@ private slots:
         QNetworkCookieJar* jar = Http::instance()->manager()->cookieJar();
         const QList<QNetworkCookie> session = jar->cookiesForUrl(QUrl(m_server->baseUrl() + "/quorina/"));
         QVERIFY(!session.isEmpty());
+        // The sign-in opened the live channel with the session's cookie.
+        QCOMPARE(m_f->live().attempts(), 1);
+        QPointer<FakeLiveConnection> live = m_f->live().latest();
+        QCOMPARE(live->cookie(), session.first().toRawForm(QNetworkCookie::NameAndValueOnly));
+        live->accept();
 
         m_f->click(page->logoutBn);
         QCOMPARE(GlobalConstant::myConfirmWin->message(), QStringLiteral("您将退出Tessara诊所？"));
@@ -406,6 +412,10 @@ private slots:
         QVERIFY(Http::instance()->manager()->cookieJar()->cookiesForUrl(QUrl(m_server->baseUrl())).isEmpty());
         QCOMPARE(rankingWith(session, doctor), QStringLiteral("登录已失效，请重新登录"));
         QCOMPARE(toastText(), QString()); // no toast, whatever the answer
+        // The channel closed with the session, and nothing opens it again.
+        QVERIFY(!LiveChannel::current());
+        AppFixture::flushDeletes();
+        QVERIFY(!live);
 
         // The name is out of the store at once; the frame waits for the storage.
         QCOMPARE(LocalStore::open(GlobalConstant::myShareObjectName)->value(RememberedSignIn::KEY_USER), QString());
@@ -451,6 +461,8 @@ private slots:
         QCOMPARE(login->txtPWD->text(), QString());
         AppFixture::settled();
         QCOMPARE(m_server->lastRequest(QStringLiteral("doctor_login.php")).method, QString());
+        m_f->clock().advance(10 * LiveChannel::MAX_CAP_MS);
+        QCOMPARE(m_f->live().attempts(), 1);
         if (answer == Answer::Never)
             held.answer();
     }

@@ -11,6 +11,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
 #include "static/net/Endpoints.h"
+#include "static/net/LiveChannel.h"
 #include "static/theme/Theme.h"
 #include "store/LocalStore.h"
 #include "text/NativeTextField.h"
@@ -382,6 +383,7 @@ void LoginWin::onLoginReply(const LoginReply& reply)
         return;
     }
     GlobalConstant::myDoctorID = *reply.doctorId;
+    LiveChannel::open();
     rememberSignIn();
     removeFromParent();
     if (GlobalConstant::myMainBg)

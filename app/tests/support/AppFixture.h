@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeApplication.h"
+#include "FakeLiveSocket.h"
 #include "MemoryCredentialStore.h"
 #include "RecordingHttp.h"
 #include "RecordingSystemBrowser.h"
@@ -24,8 +25,8 @@ class QScreen;
 // transport, wired into GlobalConstant as the app wires them at start.
 // Tests advance time with clock().advance(ms) and pump network events with
 // waitFor(...). The platform doubles stand in for the application object,
-// the system browser, web views and the protected storage; text fields are
-// the real Qt Quick ones.
+// the system browser, web views, the protected storage and the live channel's
+// transport (the test plays the server's frames); text fields are the real Qt Quick ones.
 class AppFixture {
 public:
     // `display` puts the window on that screen (its device-pixel ratio); the primary one by default.
@@ -41,6 +42,7 @@ public:
     RecordingWebViewFactory& webViews() { return *m_webViews; }
     MemoryCredentialStore& credentials() { return *m_credentials; }
     RecordingHttp& http() { return *m_http; }
+    FakeLiveSocket& live() { return *m_live; }
 
     // Clicks at a point in screen pixels. A finger lands on a drawn screen: what
     // changes before each frame (lists cull rows outside their mask, so those take
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<ManualScheduler> m_clock;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<RecordingHttp> m_http;
+    std::unique_ptr<FakeLiveSocket> m_live;
     std::unique_ptr<FakeApplication> m_app;
     std::unique_ptr<RecordingSystemBrowser> m_browser;
     std::unique_ptr<RecordingWebViewFactory> m_webViews;
@@ -109,6 +112,7 @@ private:
     // Installed for the fixture's life: after it, no test sees its doubles.
     ServiceSlot<Scheduler>::Installed m_clockInstalled;
     ServiceSlot<Http>::Installed m_httpInstalled;
+    ServiceSlot<LiveSocket>::Installed m_liveInstalled;
     ServiceSlot<Application>::Installed m_appInstalled;
     ServiceSlot<SystemBrowser>::Installed m_browserInstalled;
     ServiceSlot<WebViewFactory>::Installed m_webViewsInstalled;

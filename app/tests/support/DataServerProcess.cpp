@@ -229,6 +229,13 @@ QList<DataServerProcess::Request> DataServerProcess::scriptRequests()
     return requests;
 }
 
+QList<DataServerProcess::Request> DataServerProcess::requestsTo(const QString& script)
+{
+    QList<Request> requests = journal();
+    requests.removeIf([&script](const Request& r) { return r.script() != script; });
+    return requests;
+}
+
 DataServerProcess::Request DataServerProcess::lastRequest(const QString& script)
 {
     const QList<Request> requests = journal();

@@ -58,6 +58,8 @@ public:
     // The journal without media downloads: pictures load on their own, outside the live
     // requests AppFixture::settled() waits for, so they may arrive at any time.
     QList<Request> scriptRequests();
+    // The requests for `script` ("doctor_login.php"), oldest first.
+    QList<Request> requestsTo(const QString& script);
     // The last request for `script` (empty method when there is none).
     Request lastRequest(const QString& script);
     void clearJournal();

@@ -5,8 +5,8 @@
 #include <QList>
 
 // The application object for tests: a set system description and screen,
-// recorded exits and keep-awake requests, and back-key presses and
-// activations on demand.
+// recorded exits and keep-awake requests, and back-key presses, activations
+// and trips to the background on demand.
 class FakeApplication : public Application {
     Q_OBJECT
 public:
@@ -23,6 +23,7 @@ public:
     // Presses the back key; returns whether a handler suppressed the system's action.
     bool pressBack();
     void activate() { emit activated(); }
+    void sendToBackground() { emit backgrounded(); }
 
 private:
     QString m_osDescription = QStringLiteral("Android 13 (Linux)");

@@ -1,6 +1,7 @@
 #include "Http.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QUrlQuery>
 
@@ -57,4 +58,18 @@ void Http::forgetCookies()
 {
     if (QNetworkAccessManager* net = manager())
         net->setCookieJar(new QNetworkCookieJar(net)); // the manager deletes the old jar it parents
+}
+
+QByteArray Http::cookieHeader(const QUrl& url)
+{
+    QNetworkAccessManager* net = manager();
+    if (!net || !net->cookieJar())
+        return {};
+    QByteArray header;
+    for (const QNetworkCookie& cookie : net->cookieJar()->cookiesForUrl(url)) {
+        if (!header.isEmpty())
+            header += "; ";
+        header += cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+    }
+    return header;
 }

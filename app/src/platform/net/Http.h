@@ -65,4 +65,7 @@ public:
     // Drops every cookie (the session at sign-out). A request started before keeps
     // the cookies it was started with.
     virtual void forgetCookies();
+    // Returns the Cookie header the jar holds for `url` (for a connection made
+    // outside the manager, such as the live channel's upgrade); empty when none.
+    [[nodiscard]] QByteArray cookieHeader(const QUrl& url);
 };

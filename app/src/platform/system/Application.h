@@ -6,7 +6,7 @@
 #include <QSize>
 
 // The application object as the app needs it: system description, screen,
-// exit, the back key, activation and keep-awake.
+// exit, the back key, activation, going to the background and keep-awake.
 class Application : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +23,9 @@ signals:
     // the system from acting on it.
     void backKey(class BackKeyEvent* event);
     void activated();
+    // The app went to the background (on the phones; a desktop window never
+    // does). activated() follows when it is back.
+    void backgrounded();
 };
 
 class BackKeyEvent {

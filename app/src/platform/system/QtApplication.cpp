@@ -18,6 +18,8 @@ QtApplication::QtApplication(QObject* parent) : m_screenKeeper(ScreenKeeper::cre
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             emit activated();
+        else if (isBackground(state))
+            emit backgrounded();
     });
 }
 

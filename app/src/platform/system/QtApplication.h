@@ -34,6 +34,9 @@ private:
     // The system's product name and kernel, e.g. "Debian GNU/Linux 12 (bookworm) linux".
     static QString productAndKernel();
     static bool isBackKey(int key);
+    // Whether `state` puts the app in the background: on the phones when it is
+    // suspended or hidden, never on a desktop.
+    static bool isBackground(Qt::ApplicationState state);
     // Whether `object` is one of the application's windows, told by address alone.
     static bool isAppWindow(const QObject* object);
     bool filterBackKey(QEvent* event);

@@ -12,3 +12,8 @@ QString QtApplication::osDescription() const
 {
     return productAndKernel();
 }
+
+bool QtApplication::isBackground(Qt::ApplicationState)
+{
+    return false;
+}

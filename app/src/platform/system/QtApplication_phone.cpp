@@ -9,3 +9,8 @@ void QtApplication::showMainWindow(QWindow& window, QSize)
     window.showFullScreen();
     QCoreApplication::processEvents();
 }
+
+bool QtApplication::isBackground(Qt::ApplicationState state)
+{
+    return state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden;
+}

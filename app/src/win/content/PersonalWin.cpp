@@ -16,6 +16,7 @@
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
 #include "static/net/Endpoints.h"
+#include "static/net/LiveChannel.h"
 #include "static/theme/Theme.h"
 #include "win/BrowserWin.h"
 #include "win/ConfirmWin.h"
@@ -131,6 +132,7 @@ void PersonalWin::actionLoginOut()
         return;
     m_signingOut = true;
     setButtonsActive(false);
+    LiveChannel::close();
     Endpoints::doctorLogout();
     // The new login screen reads the remembered sign-in at once: it must be gone by then.
     RememberedSignIn::forget(lifetime(), [] { restartSignIn(); });

@@ -7,6 +7,7 @@
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
 #include "static/net/Endpoints.h"
+#include "static/net/LiveEvents.h"
 #include "static/theme/Theme.h"
 #include "time/Timer.h"
 #include "win/BrowserWin.h"
@@ -14,6 +15,8 @@
 #include "win/FooterWin.h"
 #include "win/content/PageWin.h"
 #include "win/topmostWin/TopmostMc.h"
+
+#include <utility>
 
 namespace {
 
@@ -82,7 +85,27 @@ RemindAffairs::RemindAffairs(double maskHeight, Node* parent) : ListContent(mask
         if (onPoll)
             onPoll();
     };
+    followLiveEvents();
     requestReminders();
+}
+
+void RemindAffairs::followLiveEvents()
+{
+    const LiveEvents* hub = &LiveEvents::hub();
+    const QObject* life = lifetime().object();
+    const auto ask = [this] { askAtOnce(); };
+    connect(hub, &LiveEvents::bookingsChanged, life, ask);
+    connect(hub, &LiveEvents::warningsChanged, life, ask);
+    connect(hub, &LiveEvents::countsChanged, life, ask);
+    connect(hub, &LiveEvents::resync, life, ask);
+}
+
+void RemindAffairs::askAtOnce()
+{
+    if (m_pending)
+        m_again = true;
+    else
+        requestReminders();
 }
 
 void RemindAffairs::requestReminders()
@@ -90,9 +113,22 @@ void RemindAffairs::requestReminders()
     // Restarted on every send, so the next request goes POLL_MS after this one.
     if (m_timer.isRunning())
         m_timer.reset();
-    Endpoints::doctorNotification(Endpoints::NotificationFrom::Home, lifetime(),
-                                  [this](const NotificationReply& reply) { showReminders(reply); });
+    m_pending = true;
+    Endpoints::doctorNotification(
+        Endpoints::NotificationFrom::Home, lifetime(),
+        [this](const NotificationReply& reply) {
+            showReminders(reply);
+            answered();
+        },
+        [this] { answered(); });
     m_timer.start();
+}
+
+void RemindAffairs::answered()
+{
+    m_pending = false;
+    if (std::exchange(m_again, false))
+        requestReminders();
 }
 
 void RemindAffairs::showReminders(const NotificationReply& reply)

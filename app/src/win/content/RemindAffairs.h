@@ -17,7 +17,9 @@ class TouchArea;
 
 // The reminder block of the home page: unread consultations, today's new
 // bookings, video consultations still due today and blood-pressure warnings,
-// asked for at once and then every 20 s, also while another tab shows. The
+// asked for at once and then every 20 s, also while another tab shows, and at
+// once when the live channel says bookings, warnings or counts changed (one
+// request out at a time; an event meanwhile asks once more after it). The
 // counts also feed the footer's badges. It is the content of a scrolled list.
 class RemindAffairs : public ListContent {
     Q_OBJECT
@@ -56,7 +58,10 @@ private:
     };
 
     Card buildCard(int index);
+    void followLiveEvents();
+    void askAtOnce();
     void requestReminders();
+    void answered();
     void showReminders(const NotificationReply& reply);
     void openWarningPage() const;
     // Shows tab `page`, chooses its first list in the page registered in
@@ -65,4 +70,6 @@ private:
 
     Timer m_timer{lifetime(), POLL_MS};
     std::array<Card, 4> m_cards{};
+    bool m_pending = false;
+    bool m_again = false;
 };

@@ -16,6 +16,7 @@
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "static/net/DialogEndpoints.h"
+#include "static/net/LiveEvents.h"
 #include "static/net/PictureUpload.h"
 #include "static/theme/Theme.h"
 #include "time/Scheduler.h"
@@ -52,6 +53,12 @@ DialogServiceWin::DialogServiceWin(const QString& itemid)
                                  .onPullPastBottom = [this] { getDialogNew(); }});
     autoLoadTimer.onTick = [this] { getDialogNew(); };
     autoLoadTimer.start();
+    // The live channel says when this patient wrote: the new messages are asked for at once.
+    connect(&LiveEvents::hub(), &LiveEvents::messageArrived, lifetime().object(), [this](const QString& uid) {
+        if (uid == m_itemId)
+            getDialogNew();
+    });
+    connect(&LiveEvents::hub(), &LiveEvents::resync, lifetime().object(), [this] { getDialogNew(); });
 
     m_voice = new VoiceMessageSender(m_itemId, lifetime());
     m_voice->onLimit = [this] { endHold(); };

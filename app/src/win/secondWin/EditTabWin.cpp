@@ -6,8 +6,11 @@
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
 #include "static/net/ConsultEndpoints.h"
+#include "static/net/LiveEvents.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/ListContent.h"
+
+#include <utility>
 
 EditTabWin::EditTabWin(qint64 tabId) : myTabId(tabId)
 {
@@ -20,7 +23,54 @@ EditTabWin::EditTabWin(qint64 tabId) : myTabId(tabId)
     mContent = new ListContent(maskHeight, this);
     m_easing = new EasingAction(mContent, mQuestionListMask,
                                 {.loadPastEnds = true, .onPullPastBottom = [this] { getQuestionList(); }});
+    followLiveEvents();
     getQuestionList();
+}
+
+void EditTabWin::followLiveEvents()
+{
+    const LiveEvents* hub = &LiveEvents::hub();
+    const QObject* life = lifetime().object();
+    connect(hub, &LiveEvents::questionsChanged, life, [this](const QString& tabid) {
+        if (tabid == QString::number(myTabId))
+            reload();
+    });
+    connect(hub, &LiveEvents::resync, life, [this] { reload(); });
+}
+
+void EditTabWin::reload()
+{
+    if (m_loading) {
+        m_reloadWanted = true;
+        return;
+    }
+    m_loading = true;
+    ConsultEndpoints::questionList(
+        myTabId, 1, lifetime(),
+        [this](const ConsultReplies::QuestionPage& page) {
+            // The rows shown stay until the new first page is there to replace them.
+            if (page.listed)
+                clearRows();
+            addPage(page);
+            loadingDone();
+        },
+        [this] { loadingDone(); });
+}
+
+void EditTabWin::clearRows()
+{
+    mContent->clear();
+    m_listed.clear();
+    m_nextY = 0;
+    curPage = 1;
+    isEnd = false;
+}
+
+void EditTabWin::loadingDone()
+{
+    m_loading = false;
+    if (std::exchange(m_reloadWanted, false))
+        reload();
 }
 
 void EditTabWin::getQuestionList()
@@ -31,11 +81,11 @@ void EditTabWin::getQuestionList()
     ConsultEndpoints::questionList(
         myTabId, int(curPage), lifetime(),
         [this](const ConsultReplies::QuestionPage& page) {
-            m_loading = false;
             addPage(page);
+            loadingDone();
         },
         // The page is asked for again with the next pull.
-        [this] { m_loading = false; });
+        [this] { loadingDone(); });
 }
 
 void EditTabWin::addPage(const ConsultReplies::QuestionPage& page)
