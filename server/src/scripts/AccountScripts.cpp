@@ -42,7 +42,7 @@ QFuture<ScriptReply> AccountScripts::login(ScriptCall& call)
         found ? std::optional(found->stored) : std::optional<PasswordHasher::Stored>();
 
     // An unknown name is checked against a decoy hash, so timing does not reveal names.
-    return context.passwords.verify(call.text(u"password"_s), stored)
+    return context.passwords.verify({address, account}, call.text(u"password"_s), stored)
         .then(context.databaseThreads, [&context, account, address, found, client](QFuture<PasswordPool::Check> done) {
             const PasswordPool::Check check = context.throttle.outcomeOf(done, account, address);
             if (!check.matches) {
