@@ -169,6 +169,7 @@ private slots:
     void legacyHashRehashedAtSignIn();
     void unwritableDatabaseRefusedAtStart();
     void unwritableMediaDirectoryRefusedAtStart();
+    void lostWalIndexRefusesWritesAndStaysUp();
 
 private:
     // forwardedFor: an X-Forwarded-For header to send along; cookie: a Cookie header's value.
@@ -659,6 +660,35 @@ void AbuseTest::unwritableMediaDirectoryRefusedAtStart()
     QVERIFY(!started);
     QVERIFY2(server.errorString().contains(u"media directory"_s), qPrintable(server.errorString()));
     QCOMPARE(server.exitCode(), 1);
+}
+
+void AbuseTest::lostWalIndexRefusesWritesAndStaysUp()
+{
+    if (TestStore::usesPostgres())
+        QSKIP("SQLite's WAL index file; PostgreSQL maps no file of its store into the server");
+    TestServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    TestClient doctor(server);
+    QVERIFY(doctor.login());
+    const FormFields message{
+        {u"uid"_s, u"2"_s}, {u"did"_s, doctor.doctorId()}, {u"direction"_s, u"1"_s}, {u"text"_s, u"before"_s}};
+    QVERIFY(doctor.post(u"add_message_text.php"_s, message).ok());
+    // Cut short under the server's mapping of it, as another program could; an
+    // immutable file (chattr +i) fails the same way, on writes only.
+    QFile index(QDir(server.dataDir()).filePath(u"tessara.db-shm"_s));
+    QVERIFY(index.exists());
+    QVERIFY(index.resize(0));
+
+    for (int i = 0; i < 2; ++i) {
+        const TestClient::Reply refused = doctor.post(u"add_message_text.php"_s, message);
+        QCOMPARE(refused.status, 500);
+        QCOMPARE(refused.msg(), u"服务器内部错误，请稍后重试"_s);
+    }
+    QVERIFY(server.isRunning());
+    QVERIFY(doctor.post(u"doctor_info.php"_s, {{u"uid"_s, {}}, {u"did"_s, doctor.doctorId()}}).ok());
+    QFile log(QDir(server.dataDir()).filePath(u"server.log"_s));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().contains("write refused: the shared-memory file"));
 }
 
 int main(int argc, char* argv[])
