@@ -991,6 +991,19 @@ struct Filters {
     }
 };
 
+// A run on a fresh SQLite store of its own when it is taken, printed when it gave a result.
+template <typename Run> auto runOnSqlite(bool taken, int seconds, Run run)
+{
+    QTemporaryDir dir;
+    SqliteStore store(dir.path());
+    decltype(run(store, dir.path(), seconds)) outcome{};
+    if (taken)
+        outcome = run(store, dir.path(), seconds);
+    if (outcome)
+        print(*outcome);
+    return outcome;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1041,22 +1054,8 @@ int main(int argc, char** argv)
             }
         }
     }
-    std::optional<Hostile> hostile;
-    if (filters.takeHostile()) {
-        QTemporaryDir dir;
-        SqliteStore store(dir.path());
-        hostile = hostileRun(store, dir.path(), seconds);
-        if (hostile)
-            print(*hostile);
-    }
-    std::unique_ptr<GuessFlood> guesses;
-    if (filters.takeGuesses()) {
-        QTemporaryDir dir;
-        SqliteStore store(dir.path());
-        guesses = guessRun(store, dir.path(), seconds);
-        if (guesses)
-            print(*guesses);
-    }
+    const auto hostile = runOnSqlite(filters.takeHostile(), seconds, hostileRun);
+    const auto guesses = runOnSqlite(filters.takeGuesses(), seconds, guessRun);
     judge(results);
     if (hostile) {
         const double readP99 = percentile(hostile->reads, 99);
