@@ -3,7 +3,9 @@
 // PostgreSQL, in one run; then 100 sign-ins at once; then every acknowledged write
 // is looked up in the store; and a hostile run: 20,000 idle sockets from one address
 // that reconnect whenever closed, while a signed-in doctor on another address reads
-// on a fresh connection each time. Each connection sends its next request as soon as the
+// on a fresh connection each time; and a guess flood: 200 addresses sending 5 wrong
+// passwords each (again whenever told to try later) while a doctor from a clean address
+// signs in, then 200 wrong passwords at once from one address. Each connection sends its next request as soon as the
 // last is answered (a saturated server: a request waits for the ones queued ahead of
 // it, p50 near 200 ÷ req/s), and once more with a pause after each answer, as a
 // phone's user would, so latency is seen where the server is not saturated.
@@ -11,7 +13,7 @@
 //   ./build/bench/bench_server_load [seconds per run, default 6] [filters]
 //
 // Filters pick some of the runs: --store sqlite|postgresql, --workers 1|4,
-// --sign-ins 0|3, --pause 0|200, --hostile 0|1 (1: that run alone); --rounds N (at
+// --sign-ins 0|3, --pause 0|200, --hostile 0|1, --guesses 0|1 (1: that run alone); --rounds N (at
 // most 9) repeats them and judges the workers by the median of the rounds. TSR_BENCH_SERVER names another server
 // binary, to compare two builds on the same machine one after the other.
 //
@@ -71,6 +73,12 @@ constexpr int SocketTimeoutSeconds = 15;
 constexpr int HostileSocketCount = 20000;
 constexpr int HostileProcesses = 2; // the sockets are split over them: a process may not have 20,000
 constexpr int DoctorReadPauseMs = 10;
+constexpr int FloodAddresses = 200; // 127.0.1.1 …
+constexpr int FloodGuesses = 5;     // per address, all at once: within the pair's free failures
+constexpr int CleanSignIns = 5;     // spread over the flood, from 127.0.0.1
+constexpr int BurstGuesses = 200;   // at once from 127.0.2.1
+constexpr int CleanSignInGoalMs = 1000;
+constexpr int PairBudget = 5; // checks a fresh (name, address) pair gets, as docs/protocol.md says
 
 // ---------------------------------------------------------------------------
 // A blocking HTTP/1.1 client on one keep-alive connection.
@@ -83,7 +91,8 @@ struct Reply {
 
 class Connection {
 public:
-    explicit Connection(quint16 port) : m_port(port) {}
+    // from: the loopback address to send from (host order); 0: the system's choice.
+    explicit Connection(quint16 port, quint32 from = 0) : m_port(port), m_from(from) {}
     ~Connection() { close(); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -120,6 +129,16 @@ private:
         ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
         const int one = 1;
         ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        if (m_from != 0) {
+            ::setsockopt(m_fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
+            sockaddr_in from{};
+            from.sin_family = AF_INET;
+            from.sin_addr.s_addr = htonl(m_from);
+            if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
+                close();
+                return false;
+            }
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(m_port);
@@ -195,6 +214,7 @@ private:
     }
 
     quint16 m_port;
+    quint32 m_from;
     int m_fd = -1;
     QByteArray m_buffer;
 };
@@ -204,11 +224,15 @@ bool accepted(const Reply& reply)
     return reply.status == 200 && QJsonDocument::fromJson(reply.body).object().value(u"result"_s).toInt() == 1;
 }
 
-QByteArray signInForm()
+QByteArray signInForm(const QByteArray& password = ServerBuildSettings::DemoPassword)
 {
     return "user=" + QByteArray(ServerBuildSettings::DemoUser).toPercentEncoding() +
-           "&password=" + QByteArray(ServerBuildSettings::DemoPassword).toPercentEncoding() +
-           "&version=1.1.4&os=Android&channel=bench";
+           "&password=" + password.toPercentEncoding() + "&version=1.1.4&os=Android&channel=bench";
+}
+
+QString messageOf(const Reply& reply)
+{
+    return QJsonDocument::fromJson(reply.body).object().value(u"msg"_s).toString();
 }
 
 // ---------------------------------------------------------------------------
@@ -769,6 +793,124 @@ void print(const Hostile& h)
     std::fflush(stdout);
 }
 
+// ---------------------------------------------------------------------------
+// Password guesses from many addresses beside a doctor signing in from a clean one,
+// and a burst of guesses from one address.
+
+struct GuessFlood {
+    std::vector<double> cleanSignIns; // milliseconds; only the accepted ones
+    long cleanFailed = 0;
+    std::atomic<long> checked = 0;   // wrong passwords the server looked at
+    std::atomic<long> tryLater = 0;  // 请稍后再试: no room in the queue, sent again
+    std::atomic<long> throttled = 0; // 密码错误次数过多
+    std::atomic<long> failures = 0;  // anything else
+    int burstChecked = 0, burstThrottled = 0, burstOther = 0;
+};
+
+enum class Guess { Checked, TryLater, Throttled, Failed };
+
+Guess guess(quint16 port, quint32 from, const QByteArray& password)
+{
+    Connection connection(port, from);
+    const std::optional<Reply> reply = connection.post("/quorina/doctor_login.php", signInForm(password), {});
+    const QString msg = reply && reply->status == 200 ? messageOf(*reply) : QString();
+    if (msg == u"账户名或密码错误"_s)
+        return Guess::Checked;
+    if (msg == u"请稍后再试"_s)
+        return Guess::TryLater;
+    return msg.startsWith(u"密码错误次数过多"_s) ? Guess::Throttled : Guess::Failed;
+}
+
+// Each flood address sends its guesses at once and each again while told to try later.
+void floodGuesses(quint16 port, GuessFlood& flood, Clock::time_point deadline)
+{
+    std::vector<std::thread> guessers;
+    for (int address = 0; address < FloodAddresses; ++address) {
+        for (int i = 0; i < FloodGuesses; ++i) {
+            guessers.emplace_back([&, address, i] {
+                const quint32 from = (INADDR_LOOPBACK | (1u << 8)) + quint32(address) + 1; // 127.0.1.x
+                const QByteArray password = "flood-" + QByteArray::number(address) + '-' + QByteArray::number(i);
+                Guess answer = Guess::TryLater;
+                while (answer == Guess::TryLater && Clock::now() < deadline) {
+                    answer = guess(port, from, password);
+                    if (answer == Guess::TryLater) {
+                        ++flood.tryLater;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    }
+                }
+                if (answer == Guess::Checked)
+                    ++flood.checked;
+                else if (answer == Guess::Throttled)
+                    ++flood.throttled;
+                else if (answer == Guess::Failed)
+                    ++flood.failures;
+            });
+        }
+    }
+    for (std::thread& guesser : guessers)
+        guesser.join();
+}
+
+void burstGuesses(quint16 port, GuessFlood& flood)
+{
+    std::vector<Guess> answers(BurstGuesses);
+    std::latch ready(BurstGuesses);
+    std::vector<std::thread> guessers;
+    for (int i = 0; i < BurstGuesses; ++i) {
+        guessers.emplace_back([&, i] {
+            ready.arrive_and_wait();
+            answers[size_t(i)] = guess(port, (INADDR_LOOPBACK | (2u << 8)) + 1, "burst-" + QByteArray::number(i));
+        });
+    }
+    for (std::thread& guesser : guessers)
+        guesser.join();
+    flood.burstChecked = int(std::count(answers.begin(), answers.end(), Guess::Checked));
+    flood.burstThrottled = int(std::count(answers.begin(), answers.end(), Guess::Throttled));
+    flood.burstOther = BurstGuesses - flood.burstChecked - flood.burstThrottled;
+}
+
+std::unique_ptr<GuessFlood> guessRun(Store& store, const QString& dataDir, int seconds)
+{
+    // Room for every guesser's connection: connection shares are not what this measures.
+    const Server server(dataDir,
+                        store.serverArguments() + QStringList{u"--max-connections"_s, u"4096"_s,
+                                                              u"--max-connections-per-address"_s, u"512"_s},
+                        4);
+    if (server.port() == 0) {
+        std::fprintf(stderr, "server_load: the server did not start (%s/server.log)\n", qPrintable(dataDir));
+        return nullptr;
+    }
+    auto result = std::make_unique<GuessFlood>();
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
+    std::thread flood([&] { floodGuesses(server.port(), *result, deadline); });
+    const auto pause = std::chrono::milliseconds(seconds * 1000 / (CleanSignIns + 1));
+    for (int i = 0; i < CleanSignIns; ++i) {
+        std::this_thread::sleep_for(pause);
+        Connection connection(server.port(), INADDR_LOOPBACK);
+        const Clock::time_point start = Clock::now();
+        const std::optional<Reply> reply = connection.post("/quorina/doctor_login.php", signInForm(), {});
+        if (reply && accepted(*reply))
+            result->cleanSignIns.push_back(millisecondsSince(start));
+        else
+            ++result->cleanFailed;
+    }
+    flood.join();
+    burstGuesses(server.port(), *result);
+    return result;
+}
+
+void print(const GuessFlood& g)
+{
+    std::printf("\nguesses: %d addresses (127.0.1.x) x %d wrong passwords at once, each sent again while told to "
+                "try later, for the run's seconds:\n  %ld checked, %ld told 请稍后再试, %ld throttled, %ld failed "
+                "otherwise; a doctor from 127.0.0.1 meanwhile: %zu sign-ins, slowest %.1f ms, %ld failed;\n  %d wrong "
+                "passwords at once from 127.0.2.1: %d checked, %d throttled, %d otherwise\n",
+                FloodAddresses, FloodGuesses, g.checked.load(), g.tryLater.load(), g.throttled.load(),
+                g.failures.load(), g.cleanSignIns.size(), percentile(g.cleanSignIns, 100), g.cleanFailed, BurstGuesses,
+                g.burstChecked, g.burstThrottled, g.burstOther);
+    std::fflush(stdout);
+}
+
 // Every hostile socket is a descriptor in the bench, and a refused one is one in the
 // server until it is closed; the server inherits this limit.
 void raiseDescriptorLimit()
@@ -806,7 +948,7 @@ bool reexecInsideCluster(int argc, char** argv)
 // Which runs to take; an unset filter takes all.
 struct Filters {
     QString store;
-    std::optional<int> workers, signIns, pause, hostile;
+    std::optional<int> workers, signIns, pause, hostile, guesses;
     int rounds = 1;
 
     static Filters from(const QStringList& arguments)
@@ -825,6 +967,8 @@ struct Filters {
                 filters.pause = value.toInt();
             else if (name == u"--hostile"_s)
                 filters.hostile = value.toInt();
+            else if (name == u"--guesses"_s)
+                filters.guesses = value.toInt();
             else if (name == u"--rounds"_s)
                 filters.rounds = std::clamp(value.toInt(), 1, 9);
         }
@@ -833,16 +977,32 @@ struct Filters {
 
     bool take(bool postgres, int runWorkers, int runSignIns, int runPause) const
     {
-        return hostile.value_or(0) == 0 && takeStore(postgres) && workers.value_or(runWorkers) == runWorkers &&
-               signIns.value_or(runSignIns) == runSignIns && pause.value_or(runPause) == runPause;
+        return hostile.value_or(0) == 0 && guesses.value_or(0) == 0 && takeStore(postgres) &&
+               workers.value_or(runWorkers) == runWorkers && signIns.value_or(runSignIns) == runSignIns &&
+               pause.value_or(runPause) == runPause;
     }
     // The hostile run is on SQLite: the store is not what it tests.
-    bool takeHostile() const { return hostile.value_or(1) == 1 && takeStore(false); }
+    bool takeHostile() const { return hostile.value_or(1) == 1 && guesses.value_or(0) == 0 && takeStore(false); }
+    // So is the guess flood: the throttle's counts are shared through either store alike.
+    bool takeGuesses() const { return guesses.value_or(1) == 1 && hostile.value_or(0) == 0 && takeStore(false); }
     bool takeStore(bool postgres) const
     {
         return store.isEmpty() || store == (postgres ? u"postgresql"_s : u"sqlite"_s);
     }
 };
+
+// A run on a fresh SQLite store of its own when it is taken, printed when it gave a result.
+template <typename Run> auto runOnSqlite(bool taken, int seconds, Run run)
+{
+    QTemporaryDir dir;
+    SqliteStore store(dir.path());
+    decltype(run(store, dir.path(), seconds)) outcome{};
+    if (taken)
+        outcome = run(store, dir.path(), seconds);
+    if (outcome)
+        print(*outcome);
+    return outcome;
+}
 
 } // namespace
 
@@ -894,14 +1054,8 @@ int main(int argc, char** argv)
             }
         }
     }
-    std::optional<Hostile> hostile;
-    if (filters.takeHostile()) {
-        QTemporaryDir dir;
-        SqliteStore store(dir.path());
-        hostile = hostileRun(store, dir.path(), seconds);
-        if (hostile)
-            print(*hostile);
-    }
+    const auto hostile = runOnSqlite(filters.takeHostile(), seconds, hostileRun);
+    const auto guesses = runOnSqlite(filters.takeGuesses(), seconds, guessRun);
     judge(results);
     if (hostile) {
         const double readP99 = percentile(hostile->reads, 99);
@@ -909,5 +1063,12 @@ int main(int argc, char** argv)
                     "%ld answered 503 (goal: none)\n",
                     readP99, readP99 < 50 ? "<" : ">=", HostileSocketCount, hostile->refused);
     }
-    return results.isEmpty() && !hostile ? 1 : 0;
+    if (guesses) {
+        const double slowest = percentile(guesses->cleanSignIns, 100);
+        std::printf("  guesses: a clean address's slowest sign-in %.1f ms %s %d ms during the flood (%ld failed); "
+                    "%d of %d parallel wrong passwords from one address checked (budget: %d)\n",
+                    slowest, slowest < CleanSignInGoalMs ? "<" : ">=", CleanSignInGoalMs, guesses->cleanFailed,
+                    guesses->burstChecked, BurstGuesses, PairBudget);
+    }
+    return results.isEmpty() && !hostile && !guesses ? 1 : 0;
 }

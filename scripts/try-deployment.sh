@@ -123,7 +123,7 @@ login="$(curl -sk -D - -o "$WORK/login.json" --data-urlencode "user=$(setting TS
   "$PUBLIC/quorina/doctor_login.php")"
 grep -q '"result":1' "$WORK/login.json" || { echo "sign-in through the proxy failed: $(cat "$WORK/login.json")" >&2; exit 1; }
 grep -qi '^set-cookie: TSR_SESSION=.*; Secure;' <<<"$login" || { echo "session cookie not Secure" >&2; exit 1; }
-cookie="$(grep -i '^set-cookie:' <<<"$login" | sed -e 's/^[^:]*: //' -e 's/;.*//' | tr -d '\r')"
+cookie="$(grep -i '^set-cookie: TSR_SESSION=' <<<"$login" | sed -e 's/^[^:]*: //' -e 's/;.*//' | tr -d '\r')"
 for port in "${INSTANCE_PORTS[@]}"; do
   curl -s -b "$cookie" -d "uid=2&did=1&direction=1&text=try+via+$port" \
     "http://127.0.0.1:$port/quorina/add_message_text.php" | grep -q '"result":1' \

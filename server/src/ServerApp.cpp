@@ -3,6 +3,7 @@
 #include "core/DataDirectory.h"
 #include "core/Database.h"
 #include "core/DatabaseError.h"
+#include "core/DeviceCookies.h"
 #include "core/LoginThrottle.h"
 #include "core/Migrations.h"
 #include "core/PageTickets.h"
@@ -144,14 +145,16 @@ void ServerApp::buildServices()
     if (base.isEmpty())
         base = listeningUrl();
     m_urls = std::make_unique<PublicUrls>(base);
-    m_sessions = std::make_unique<Sessions>(*m_db, *m_clock, QUrl(base).scheme() == u"https"_s);
+    const bool https = QUrl(base).scheme() == u"https"_s;
+    m_sessions = std::make_unique<Sessions>(*m_db, *m_clock, https);
     m_tickets = std::make_unique<PageTickets>(*m_db, *m_settings, *m_clock);
+    m_devices = std::make_unique<DeviceCookies>(*m_settings, https);
     m_throttle = std::make_unique<LoginThrottle>(*m_db, *m_clock);
     // The helper is this very binary, also when the file was replaced since the start.
     m_passwords = std::make_unique<PasswordPool>(u"/proc/self/exe"_s);
     m_workers = std::make_unique<RequestWorkers>(threadCount());
     m_context.reset(new ServerContext{*m_db, *m_clock, *m_urls, *m_settings, *m_media, *m_sessions, *m_tickets,
-                                      *m_throttle, *m_passwords, m_workers->pool(), m_options.strict});
+                                      *m_devices, *m_throttle, *m_passwords, m_workers->pool(), m_options.strict});
     if (m_options.journal)
         m_journal = std::make_unique<Journal>();
     m_dispatcher = std::make_unique<RequestDispatcher>(*m_context, m_journal.get());

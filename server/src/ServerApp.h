@@ -16,6 +16,7 @@ class PublicUrls;
 class RequestDispatcher;
 class RequestWorkers;
 class Sessions;
+class DeviceCookies;
 class ServingThreads;
 class Settings;
 struct ServerContext;
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<MediaStore> m_media;
     std::unique_ptr<Sessions> m_sessions;
     std::unique_ptr<PageTickets> m_tickets;
+    std::unique_ptr<DeviceCookies> m_devices;
     std::unique_ptr<LoginThrottle> m_throttle;
     std::unique_ptr<PublicUrls> m_urls;
     std::unique_ptr<ServerContext> m_context;

@@ -1,5 +1,6 @@
 #include "ServerApp.h"
 #include "core/CommandLine.h"
+#include "core/MappedFileGuard.h"
 #include "core/PasswordHelper.h"
 #include "core/StopSignals.h"
 #include "demo/DemoControl.h"
@@ -47,6 +48,7 @@ int main(int argc, char* argv[])
         return DemoControl::run(options);
 
     raiseDescriptorLimit();
+    MappedFileGuard::install();
     const StopSignals stopSignals;
     ServerApp server(options);
     QString error;

@@ -37,6 +37,17 @@ QHostAddress client(int n)
 // The reverse proxy the server believes about its clients' addresses.
 const QHostAddress TrustedProxy = client(9);
 
+// The Set-Cookie line of an answer's head that sets `name`, without "Set-Cookie: ".
+QByteArray setCookie(const RawConnection::Answer& answer, const QByteArray& name)
+{
+    for (const QByteArray& line : answer.head.split('\n')) {
+        const QByteArray field = line.trimmed();
+        if (field.toLower().startsWith("set-cookie:") && field.sliced(11).trimmed().startsWith(name + '='))
+            return field.sliced(11).trimmed();
+    }
+    return {};
+}
+
 QByteArray contactRequest(const QByteArray& forwardedFor = {})
 {
     return head("GET /quorina/html/contact.php",
@@ -151,17 +162,21 @@ private slots:
     void uploads();
     void guessingDelaysOnlyTheGuesser();
     void guessingManyNamesFromOneAddress();
+    void knownDeviceSignsInAtALockedAddress();
     void parallelGuessesGetNoMoreChecks();
     void guessingBehindTheTrustedProxy();
     void takenNamesCannotBeListed();
     void legacyHashRehashedAtSignIn();
     void unwritableDatabaseRefusedAtStart();
     void unwritableMediaDirectoryRefusedAtStart();
+    void lostWalIndexRefusesWritesAndStaysUp();
 
 private:
-    // forwardedFor: an X-Forwarded-For header to send along.
+    // forwardedFor: an X-Forwarded-For header to send along; cookie: a Cookie header's value.
+    RawConnection::Answer signInFrom(const QHostAddress& from, const QString& user, const QString& password,
+                                     const QByteArray& forwardedFor = {}, const QByteArray& cookie = {});
     QString loginFrom(const QHostAddress& from, const QString& user, const QString& password,
-                      const QByteArray& forwardedFor = {});
+                      const QByteArray& forwardedFor = {}, const QByteArray& cookie = {});
     int mediaFiles() const;
 
     // The burst of parallel guesses takes more connections than an address's default share.
@@ -178,8 +193,8 @@ void AbuseTest::initTestCase()
     QVERIFY(m_doctor->login());
 }
 
-QString AbuseTest::loginFrom(const QHostAddress& from, const QString& user, const QString& password,
-                             const QByteArray& forwardedFor)
+RawConnection::Answer AbuseTest::signInFrom(const QHostAddress& from, const QString& user, const QString& password,
+                                            const QByteArray& forwardedFor, const QByteArray& cookie)
 {
     RawConnection connection(m_server.base(), from);
     const QByteArray body = FormCodec::encode({{u"user"_s, user},
@@ -190,8 +205,17 @@ QString AbuseTest::loginFrom(const QHostAddress& from, const QString& user, cons
     QByteArray request = RawConnection::formRequest(u"/quorina/doctor_login.php"_s, body);
     if (!forwardedFor.isEmpty())
         request.insert(request.indexOf("\r\n") + 2, "X-Forwarded-For: " + forwardedFor + "\r\n");
+    if (!cookie.isEmpty())
+        request.insert(request.indexOf("\r\n") + 2, "Cookie: " + cookie + "\r\n");
     connection.send(request);
-    return QJsonDocument::fromJson(connection.receive(10000).body).object().value(u"msg"_s).toString();
+    return connection.receive(10000);
+}
+
+QString AbuseTest::loginFrom(const QHostAddress& from, const QString& user, const QString& password,
+                             const QByteArray& forwardedFor, const QByteArray& cookie)
+{
+    const QByteArray body = signInFrom(from, user, password, forwardedFor, cookie).body;
+    return QJsonDocument::fromJson(body).object().value(u"msg"_s).toString();
 }
 
 int AbuseTest::mediaFiles() const
@@ -466,6 +490,43 @@ void AbuseTest::guessingManyNamesFromOneAddress()
     QCOMPARE(loginFrom(client(5), TestClient::demoUser(), TestClient::demoPassword()), u"ok"_s);
 }
 
+void AbuseTest::knownDeviceSignsInAtALockedAddress()
+{
+    const QString user = TestClient::demoUser(), password = TestClient::demoPassword();
+    const QString ok = u"ok"_s, wrong = u"账户名或密码错误"_s;
+    const QHostAddress clinic = client(13); // one address for every doctor behind it
+    auto deviceOf = [&](const QHostAddress& from) {
+        const QByteArray line = setCookie(signInFrom(from, user, password), "TSR_DEVICE");
+        return line.left(line.indexOf(';'));
+    };
+    const QByteArray device = deviceOf(clinic);
+    QVERIFY(device.size() > 64);
+    const QByteArray line = setCookie(signInFrom(clinic, user, password), "TSR_DEVICE");
+    for (const char* attribute : {"; HttpOnly", "; Path=/quorina/doctor_login.php", "; Max-Age=31536000"})
+        QVERIFY2(line.contains(attribute), line.constData());
+    QVERIFY(!line.startsWith(device)); // a new one at each sign-in
+
+    for (int i = 0; i < LoginThrottle::AddressFailuresPerHour; ++i)
+        QCOMPARE(loginFrom(clinic, u"nat-name%1"_s.arg(i), u"guess"_s), wrong);
+    const QString locked = u"密码错误次数过多，请 60 分钟后再试"_s;
+    QCOMPARE(loginFrom(clinic, user, password), locked);
+    QCOMPARE(loginFrom(clinic, user, password, {}, device), ok);
+    // Good only for its own account, and only as it was given.
+    QCOMPARE(loginFrom(clinic, u"nat-name0"_s, u"guess"_s, {}, device), locked);
+    QByteArray forged = device;
+    forged.back() = forged.back() == '0' ? '1' : '0';
+    QCOMPARE(loginFrom(clinic, user, password, {}, forged), locked);
+
+    // A device's own failures hold it back, not the address it is at nor the doctor's other devices.
+    const QHostAddress desk = client(14);
+    const QByteArray other = deviceOf(desk);
+    for (int i = 0; i < LoginThrottle::FreeFailures; ++i)
+        QCOMPARE(loginFrom(desk, user, u"device-guess-%1"_s.arg(i), {}, other), wrong);
+    QCOMPARE(loginFrom(desk, user, password, {}, other), u"密码错误次数过多，请 1 秒后再试"_s);
+    QCOMPARE(loginFrom(desk, user, password), ok);
+    QCOMPARE(loginFrom(clinic, user, password, {}, device), ok);
+}
+
 void AbuseTest::parallelGuessesGetNoMoreChecks()
 {
     // All sent before the first password check can return: each is looked at only while
@@ -599,6 +660,35 @@ void AbuseTest::unwritableMediaDirectoryRefusedAtStart()
     QVERIFY(!started);
     QVERIFY2(server.errorString().contains(u"media directory"_s), qPrintable(server.errorString()));
     QCOMPARE(server.exitCode(), 1);
+}
+
+void AbuseTest::lostWalIndexRefusesWritesAndStaysUp()
+{
+    if (TestStore::usesPostgres())
+        QSKIP("SQLite's WAL index file; PostgreSQL maps no file of its store into the server");
+    TestServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    TestClient doctor(server);
+    QVERIFY(doctor.login());
+    const FormFields message{
+        {u"uid"_s, u"2"_s}, {u"did"_s, doctor.doctorId()}, {u"direction"_s, u"1"_s}, {u"text"_s, u"before"_s}};
+    QVERIFY(doctor.post(u"add_message_text.php"_s, message).ok());
+    // Cut short under the server's mapping of it, as another program could; an
+    // immutable file (chattr +i) fails the same way, on writes only.
+    QFile index(QDir(server.dataDir()).filePath(u"tessara.db-shm"_s));
+    QVERIFY(index.exists());
+    QVERIFY(index.resize(0));
+
+    for (int i = 0; i < 2; ++i) {
+        const TestClient::Reply refused = doctor.post(u"add_message_text.php"_s, message);
+        QCOMPARE(refused.status, 500);
+        QCOMPARE(refused.msg(), u"服务器内部错误，请稍后重试"_s);
+    }
+    QVERIFY(server.isRunning());
+    QVERIFY(doctor.post(u"doctor_info.php"_s, {{u"uid"_s, {}}, {u"did"_s, doctor.doctorId()}}).ok());
+    QFile log(QDir(server.dataDir()).filePath(u"server.log"_s));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().contains("write refused: the shared-memory file"));
 }
 
 int main(int argc, char* argv[])

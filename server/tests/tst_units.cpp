@@ -2,6 +2,7 @@
 // strict form decoder, upload checks, signed page tickets, HTML escaping and the
 // client address behind a proxy.
 #include "TestMedia.h"
+#include "core/CheckQueue.h"
 #include "core/Clock.h"
 #include "core/DataDirectory.h"
 #include "core/Database.h"
@@ -14,6 +15,7 @@
 #include "core/PasswordHasher.h"
 #include "core/PasswordHelper.h"
 #include "core/PasswordPool.h"
+#include "core/Refusal.h"
 #include "core/Settings.h"
 #include "http/ClientAddress.h"
 #include "http/ConnectionLedger.h"
@@ -32,6 +34,7 @@
 
 #include <array>
 #include <csignal>
+#include <mutex>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,6 +51,11 @@ private slots:
     void passwordPoolWithoutHelper();
     void passwordPoolSurvivesAHelperThatAnswersNonsense_data();
     void passwordPoolSurvivesAHelperThatAnswersNonsense();
+    void checkQueueOrder_data();
+    void checkQueueOrder();
+    void checkQueueBound();
+    void passwordPoolTakesTurnsByAddress();
+    void passwordPoolRefusesWhenFull();
     void logTextEscapesControls_data();
     void logTextEscapesControls();
     void formDecode_data();
@@ -164,6 +172,24 @@ struct MediaScene {
     std::unique_ptr<MediaStore> store = db ? std::make_unique<MediaStore>(*db, clock, directory) : nullptr;
 };
 
+// "address/account" as the check queue's requester.
+CheckQueue::Requester requester(const QString& text)
+{
+    return {text.section(u'/', 0, 0), text.section(u'/', 1)};
+}
+
+// A helper that reads nothing and never answers: a check sent to it stays under way.
+bool writeDeafHelper(const QTemporaryDir& dir, QString* program)
+{
+    QFile script(dir.filePath(u"deaf.sh"_s));
+    if (!script.open(QIODevice::WriteOnly))
+        return false;
+    script.write("#!/bin/sh\nexec sleep 60\n");
+    script.close();
+    *program = script.fileName();
+    return script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+}
+
 template <typename T> bool finishes(QFuture<T>& future)
 {
     QElapsedTimer timer;
@@ -221,7 +247,7 @@ void UnitsTest::passwordHelperAnswers()
 void UnitsTest::passwordPoolRestartsItsHelper()
 {
     PasswordPool pool(QString::fromUtf8(TSR_SERVER_BINARY), 2);
-    QFuture<QByteArray> hashed = pool.hash(u"secret"_s);
+    QFuture<QByteArray> hashed = pool.hash({}, u"secret"_s);
     QVERIFY(finishes(hashed));
     const PasswordHasher::Stored stored{hashed.result(), {}, 0, {}};
     QVERIFY(PasswordHasher::verify(u"secret"_s, stored));
@@ -232,7 +258,7 @@ void UnitsTest::passwordPoolRestartsItsHelper()
     QTRY_VERIFY_WITH_TIMEOUT(childProcesses().isEmpty(), 10000); // reaped by the pool
 
     // The next check starts a new helper.
-    QFuture<PasswordPool::Check> check = pool.verify(u"secret"_s, stored);
+    QFuture<PasswordPool::Check> check = pool.verify({}, u"secret"_s, stored);
     QVERIFY(finishes(check));
     QVERIFY(check.result().matches);
     QVERIFY(check.result().newHash.isEmpty());
@@ -243,7 +269,7 @@ void UnitsTest::passwordPoolWithoutHelper()
 {
     // A helper that ends at once: the check fails instead of waiting for ever.
     PasswordPool pool(u"/bin/true"_s, 1);
-    QFuture<PasswordPool::Check> check = pool.verify(u"secret"_s, std::nullopt);
+    QFuture<PasswordPool::Check> check = pool.verify({}, u"secret"_s, std::nullopt);
     QVERIFY(finishes(check));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, check.result());
 }
@@ -271,13 +297,139 @@ void UnitsTest::passwordPoolSurvivesAHelperThatAnswersNonsense()
     {
         PasswordPool pool(script.fileName(), 1);
         for (int i = 0; i < 2; ++i) { // the second check must not wait for the first helper's reaping
-            QFuture<PasswordPool::Check> check = pool.verify(u"secret"_s, std::nullopt);
+            QFuture<PasswordPool::Check> check = pool.verify({}, u"secret"_s, std::nullopt);
             QVERIFY(finishes(check));
             QVERIFY_THROWS_EXCEPTION(std::runtime_error, check.result());
         }
     }
     QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
     QTRY_VERIFY_WITH_TIMEOUT(childProcesses().isEmpty(), 5000);
+}
+
+void UnitsTest::checkQueueOrder_data()
+{
+    QTest::addColumn<int>("parallel");
+    // Waves of checks: each wave is queued whole, then run to its end (the oldest check
+    // under way ends first) before the next wave.
+    QTest::addColumn<QList<QStringList>>("waves");
+    QTest::addColumn<QList<int>>("started"); // checks by their place among all, from 1
+    QTest::newRow("fewest asked for first, not by arrival")
+        << 1 << QList<QStringList>{{u"a/x"_s, u"a/y"_s, u"a/z"_s, u"b/u"_s, u"c/v"_s}} << QList<int>{4, 5, 1, 2, 3};
+    QTest::newRow("turns by address") << 1
+                                      << QList<QStringList>{{u"a/x"_s, u"b/y"_s},
+                                                            {u"a/x"_s, u"a/x"_s, u"b/y"_s, u"b/y"_s}}
+                                      << QList<int>{1, 2, 3, 5, 4, 6};
+    QTest::newRow("a doctor who signed in before goes before the many guesses")
+        << 1
+        << QList<QStringList>{{u"c/doctor"_s},
+                              {u"a/x"_s, u"a/x"_s, u"a/x"_s, u"b/y"_s, u"b/y"_s, u"b/y"_s, u"c/doctor"_s}}
+        << QList<int>{1, 8, 2, 5, 3, 6, 4, 7};
+    QTest::newRow("an address that has not been checking goes first")
+        << 1 << QList<QStringList>{{u"a/x"_s, u"b/y"_s}, {u"a/x"_s, u"b/y"_s, u"c/z"_s}} << QList<int>{1, 2, 5, 3, 4};
+    QTest::newRow("one check per address under way")
+        << 2 << QList<QStringList>{{u"a/x"_s, u"a/y"_s, u"b/z"_s}} << QList<int>{3, 1, 2};
+    QTest::newRow("one check per account under way")
+        << 2 << QList<QStringList>{{u"a/doctor"_s, u"b/doctor"_s, u"c/other"_s}} << QList<int>{1, 3, 2};
+}
+
+void UnitsTest::checkQueueOrder()
+{
+    QFETCH(int, parallel);
+    QFETCH(QList<QStringList>, waves);
+    QFETCH(QList<int>, started);
+    CheckQueue queue(parallel, CheckQueue::DefaultMaxWaiting);
+    QList<int> order;
+    quint64 next = 0;
+    for (const QStringList& wave : waves) {
+        for (const QString& check : wave)
+            QCOMPARE(queue.add(++next, requester(check)), std::nullopt);
+        QList<quint64> running;
+        do {
+            if (!running.isEmpty())
+                queue.finish(running.takeFirst());
+            while (const std::optional<quint64> id = queue.start()) {
+                order.append(int(*id));
+                running.append(*id);
+            }
+            QVERIFY(running.size() <= parallel);
+        } while (!running.isEmpty());
+        QCOMPARE(queue.waiting(), 0);
+    }
+    QCOMPARE(order, started);
+}
+
+void UnitsTest::checkQueueBound()
+{
+    CheckQueue queue(1, 3);
+    QCOMPARE(queue.add(1, requester(u"a/x"_s)), std::nullopt);
+    QCOMPARE(queue.start(), std::optional<quint64>(1)); // a's turn, under way
+    for (quint64 id = 2; id <= 4; ++id)
+        QCOMPARE(queue.add(id, requester(u"a/x"_s)), std::nullopt);
+    // Full: a newcomer that would go last is refused, one that goes earlier takes the
+    // place of the last in line.
+    QCOMPARE(queue.add(5, requester(u"a/x"_s)), std::optional<quint64>(5));
+    QCOMPARE(queue.add(6, requester(u"b/y"_s)), std::optional<quint64>(4));
+    QCOMPARE(queue.add(7, requester(u"c/z"_s)), std::optional<quint64>(3));
+    QCOMPARE(queue.add(8, requester(u"d/w"_s)), std::optional<quint64>(2));
+    QCOMPARE(queue.add(9, requester(u"e/v"_s)), std::optional<quint64>(9));   // as b, c and d, who came first
+    QCOMPARE(queue.add(10, requester(u"b/y"_s)), std::optional<quint64>(10)); // b asks twice: behind c and d
+    QCOMPARE(queue.waiting(), 3);
+    QCOMPARE(queue.start(), std::nullopt); // the one slot is taken
+    queue.finish(1);
+    QCOMPARE(queue.start(), std::optional<quint64>(7));
+    queue.finish(7);
+    QCOMPARE(queue.start(), std::optional<quint64>(8));
+    QCOMPARE(queue.drain(), std::vector<quint64>{6});
+    QCOMPARE(queue.start(), std::nullopt);
+}
+
+void UnitsTest::passwordPoolTakesTurnsByAddress()
+{
+    PasswordPool pool(QString::fromUtf8(TSR_SERVER_BINARY), 1);
+    std::mutex mutex;
+    QStringList answered;
+    QList<QFuture<void>> checks;
+    for (const QString& from : {u"a/x"_s, u"a/y"_s, u"a/z"_s, u"b/w"_s}) {
+        checks.append(pool.verify(requester(from), u"guess"_s, std::nullopt).then([&, from](PasswordPool::Check) {
+            const std::lock_guard lock(mutex);
+            answered.append(from);
+        }));
+    }
+    for (QFuture<void>& check : checks)
+        QVERIFY(finishes(check));
+    QCOMPARE(answered, (QStringList{u"a/x"_s, u"b/w"_s, u"a/y"_s, u"a/z"_s}));
+}
+
+void UnitsTest::passwordPoolRefusesWhenFull()
+{
+    QTemporaryDir dir;
+    QString deaf;
+    QVERIFY(writeDeafHelper(dir, &deaf));
+    QList<QFuture<PasswordPool::Check>> accepted;
+    QFuture<PasswordPool::Check> refused, displaced;
+    {
+        PasswordPool pool(deaf, 1);
+        for (int i = 0; i <= CheckQueue::DefaultMaxWaiting; ++i) // one under way, the rest waiting
+            accepted.append(pool.verify(requester(u"a/x"_s), u"guess"_s, std::nullopt));
+        refused = pool.verify(requester(u"a/x"_s), u"guess"_s, std::nullopt);
+        QVERIFY(refused.isFinished());
+        QVERIFY(!accepted.last().isFinished());
+        // A doctor from an address that has not been checking still gets in.
+        const QFuture<PasswordPool::Check> doctor = pool.verify(requester(u"b/doctor"_s), u"pass"_s, std::nullopt);
+        QVERIFY(!doctor.isFinished());
+        displaced = accepted.takeLast();
+        QVERIFY(displaced.isFinished());
+    }
+    for (QFuture<PasswordPool::Check>* check : {&refused, &displaced}) {
+        try {
+            check->result();
+            QFAIL("a refused check has a result");
+        } catch (const Refusal& refusal) {
+            QCOMPARE(refusal.message(), PasswordPool::Busy.toString());
+        }
+    }
+    for (QFuture<PasswordPool::Check>& check : accepted) // ended with the pool, one way or the other
+        QVERIFY(check.isFinished());
 }
 
 void UnitsTest::logTextEscapesControls_data()

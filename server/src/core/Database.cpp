@@ -2,6 +2,7 @@
 #include "BufferedResult.h"
 #include "DatabaseConnection.h"
 #include "DatabaseError.h"
+#include "MappedFileGuard.h"
 
 #include <QMutexLocker>
 #include <QSqlError>
@@ -53,8 +54,20 @@ DatabaseConnection& Database::connection() const
     return *connection;
 }
 
+void Database::refuseWriteOnLostIndex(const QString& sql) const
+{
+    if (m_dialect.isPostgres() || !MappedFileGuard::tripped())
+        return;
+    const QStringView statement = QStringView(sql).trimmed();
+    if (statement.startsWith(u"SELECT"_s, Qt::CaseInsensitive) || statement.compare(u"ROLLBACK"_s) == 0)
+        return;
+    throw DatabaseError(u"write refused: the shared-memory file %1-shm of the database can no longer be written "
+                        u"(restart the server once it can) [%2]"_s.arg(m_target.sqliteFile, sql));
+}
+
 QSqlQuery Database::exec(DatabaseConnection& connection, const QString& sql, const QVariantList& binds) const
 {
+    refuseWriteOnLostIndex(sql);
     QString failure;
     {
         QString problem;
@@ -137,6 +150,7 @@ bool Database::exists(const QString& sql, const QVariantList& binds) const
 
 void Database::execute(const QString& sql) const
 {
+    refuseWriteOnLostIndex(sql);
     DatabaseConnection& c = connection();
     QString failure;
     {
@@ -157,6 +171,8 @@ void Database::transaction(const std::function<void()>& fn) const
         execute(statement);
     try {
         fn();
+        // A transaction during which the WAL index was lost is rolled back, not committed.
+        refuseWriteOnLostIndex(u"COMMIT"_s);
     } catch (...) {
         execute(u"ROLLBACK"_s);
         throw;

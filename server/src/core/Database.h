@@ -56,6 +56,8 @@ private:
 
     DatabaseConnection& connection() const;
     QSqlQuery exec(DatabaseConnection& connection, const QString& sql, const QVariantList& binds) const;
+    // Throws when sql may write while this process's SQLite WAL index has failed (MappedFileGuard).
+    void refuseWriteOnLostIndex(const QString& sql) const;
     void forgetIfLost(DatabaseConnection& connection) const;
     // Runs a statement whose result is read here, then keeps it for reuse.
     template <typename Read> auto consume(const QString& sql, const QVariantList& binds, Read read) const;

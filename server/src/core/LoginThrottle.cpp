@@ -11,6 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString PairScope = u"login"_s;
+const QString DeviceScope = u"device"_s; // pairs of a name and a known device
 const QString AddressScope = u"address"_s;
 const QString RegistrationScope = u"register"_s;
 constexpr int WindowSeconds = 3600;
@@ -30,16 +31,21 @@ QString duration(int seconds)
     return u"%1 分钟"_s.arg((seconds + 59) / 60);
 }
 
+const QString& pairScope(const LoginThrottle::Origin& origin)
+{
+    return origin.isDevice ? DeviceScope : PairScope;
+}
+
 } // namespace
 
 LoginThrottle::LoginThrottle(const Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
 
-int LoginThrottle::loginWait(const QString& account, const QString& address) const
+int LoginThrottle::loginWait(const QString& account, const Origin& origin) const
 {
     const QDateTime now = m_clock.now();
     QSqlQuery pair = m_db.run(u"SELECT failures, last_failure, in_flight, reserved_at FROM throttle "
                               u"WHERE scope = ? AND address = ? AND account = ?"_s,
-                              {PairScope, address, account});
+                              {pairScope(origin), origin.key, account});
     int wait = 0;
     if (pair.next()) {
         const std::optional<QDateTime> last = Clock::parse(pair.value(1).toString());
@@ -50,59 +56,58 @@ int LoginThrottle::loginWait(const QString& account, const QString& address) con
         const qint64 since = inFlight > 0 || !recent ? 0 : last->secsTo(now);
         wait = int(std::max<qint64>(0, delayAfter(failures + inFlight) - since));
     }
-    return std::max(wait, windowWait(AddressScope, address, AddressFailuresPerHour));
+    if (origin.isDevice)
+        return wait;
+    return std::max(wait, windowWait(AddressScope, origin.key, AddressFailuresPerHour));
 }
 
-int LoginThrottle::reserveLogin(const QString& account, const QString& address) const
+int LoginThrottle::reserveLogin(const QString& account, const Origin& origin) const
 {
     int wait = 0;
     // Under the store's write lock: every process and thread sees the others' reservations.
     m_db.transaction([&] {
-        wait = loginWait(account, address);
+        wait = loginWait(account, origin);
         if (wait > 0)
             return;
-        reserve(PairScope, address, account);
-        reserve(AddressScope, address, {});
+        reserve(pairScope(origin), origin.key, account);
+        if (!origin.isDevice)
+            reserve(AddressScope, origin.key, {});
     });
     return wait;
 }
 
-void LoginThrottle::recordFailure(const QString& account, const QString& address) const
+void LoginThrottle::recordFailure(const QString& account, const Origin& origin) const
 {
     const QDateTime now = m_clock.now();
     m_db.transaction([&] {
-        endReservation(PairScope, address, account);
-        endReservation(AddressScope, address, {});
+        endReservations(account, origin);
         m_db.run(u"INSERT INTO throttle(scope, address, account, failures, window_start, last_failure) "
                  u"VALUES (?, ?, ?, 1, ?, ?) ON CONFLICT(scope, address, account) DO UPDATE SET "
                  u"failures = CASE WHEN throttle.last_failure <= ? THEN 1 ELSE throttle.failures + 1 END, "
                  u"last_failure = excluded.last_failure"_s,
-                 {PairScope, address, account, Clock::format(now), Clock::format(now),
+                 {pairScope(origin), origin.key, account, Clock::format(now), Clock::format(now),
                   Clock::format(now.addSecs(-ForgetAfterSeconds))});
-        countInWindow(AddressScope, address);
+        if (!origin.isDevice)
+            countInWindow(AddressScope, origin.key);
     });
 }
 
-void LoginThrottle::recordSuccess(const QString& account, const QString& address) const
+void LoginThrottle::recordSuccess(const QString& account, const Origin& origin) const
 {
     // Only the pair starts over: a guesser who owns one account cannot clear the address.
     m_db.transaction([&] {
-        endReservation(PairScope, address, account);
-        endReservation(AddressScope, address, {});
+        endReservations(account, origin);
         m_db.run(
             u"UPDATE throttle SET failures = 0, last_failure = '' WHERE scope = ? AND address = ? AND account = ?"_s,
-            {PairScope, address, account});
+            {pairScope(origin), origin.key, account});
         m_db.run(u"DELETE FROM throttle WHERE scope = ? AND address = ? AND account = ? AND in_flight = 0"_s,
-                 {PairScope, address, account});
+                 {pairScope(origin), origin.key, account});
     });
 }
 
-void LoginThrottle::release(const QString& account, const QString& address) const
+void LoginThrottle::release(const QString& account, const Origin& origin) const
 {
-    m_db.transaction([&] {
-        endReservation(PairScope, address, account);
-        endReservation(AddressScope, address, {});
-    });
+    m_db.transaction([&] { endReservations(account, origin); });
 }
 
 void LoginThrottle::forgetOld() const
@@ -176,6 +181,13 @@ void LoginThrottle::endReservation(const QString& scope, const QString& address,
     m_db.run(u"UPDATE throttle SET in_flight = CASE WHEN in_flight > 0 THEN in_flight - 1 ELSE 0 END "
              u"WHERE scope = ? AND address = ? AND account = ?"_s,
              {scope, address, account});
+}
+
+void LoginThrottle::endReservations(const QString& account, const Origin& origin) const
+{
+    endReservation(pairScope(origin), origin.key, account);
+    if (!origin.isDevice)
+        endReservation(AddressScope, origin.key, {});
 }
 
 int LoginThrottle::liveReservations(const QSqlQuery& row, int inFlightColumn) const

@@ -17,28 +17,43 @@ class Database;
 // answers are counted per address the same way, so names cannot be listed in bulk.
 // A check under way counts as a failure until its outcome is recorded, so a burst of
 // parallel guesses gets no more checks than the same guesses one after the other.
+// A device that has signed in to the account before (DeviceCookies) is counted on its
+// own: only its failures for that name hold it back, never its address's.
 class LoginThrottle {
 public:
+    // Where an attempt comes from: a client address, or a known device.
+    struct Origin {
+        Origin(QString clientAddress) : key(std::move(clientAddress)) {} // implicit: an address is an origin
+        static Origin device(QString id)
+        {
+            Origin origin(std::move(id));
+            origin.isDevice = true;
+            return origin;
+        }
+        QString key;
+        bool isDevice = false;
+    };
+
     LoginThrottle(const Database& db, const Clock& clock);
 
     // Seconds this pair must still wait before its password is checked; 0: go ahead.
-    int loginWait(const QString& account, const QString& address) const;
+    int loginWait(const QString& account, const Origin& origin) const;
     // Reserves one check for the pair and its address, or returns the seconds to wait
     // (nothing reserved then). Every reservation ends with exactly one of the three
     // calls below; one that never ends (a crash) stops counting after ReservationSeconds.
-    int reserveLogin(const QString& account, const QString& address) const;
-    void recordFailure(const QString& account, const QString& address) const;
-    void recordSuccess(const QString& account, const QString& address) const;
+    int reserveLogin(const QString& account, const Origin& origin) const;
+    void recordFailure(const QString& account, const Origin& origin) const;
+    void recordSuccess(const QString& account, const Origin& origin) const;
     // Ends a reservation whose check did not run (the password helper failed).
-    void release(const QString& account, const QString& address) const;
+    void release(const QString& account, const Origin& origin) const;
     // The result of a reserved check; when it has none (it threw), the reservation
     // ends and the exception goes on.
-    template <typename T> T outcomeOf(QFuture<T>& check, const QString& account, const QString& address) const
+    template <typename T> T outcomeOf(QFuture<T>& check, const QString& account, const Origin& origin) const
     {
         try {
             return check.result();
         } catch (...) {
-            release(account, address);
+            release(account, origin);
             throw;
         }
     }
@@ -65,6 +80,8 @@ private:
     void countInWindow(const QString& scope, const QString& address) const;
     void reserve(const QString& scope, const QString& address, const QString& account) const;
     void endReservation(const QString& scope, const QString& address, const QString& account) const;
+    // Ends the reservations of an attempt: its pair's and, from an address, the address's.
+    void endReservations(const QString& account, const Origin& origin) const;
     // Reservations of the row still in force: none once the last is ReservationSeconds old.
     int liveReservations(const QSqlQuery& row, int inFlightColumn) const;
 

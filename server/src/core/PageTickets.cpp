@@ -4,7 +4,6 @@
 #include "Settings.h"
 
 #include <QMessageAuthenticationCode>
-#include <QRandomGenerator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,17 +15,8 @@ PageTickets::PageTickets(const Database& db, const Settings& settings, const Clo
 QByteArray PageTickets::secret() const
 {
     const QMutexLocker lock(&m_secretMutex);
-    if (m_secret.isEmpty()) {
-        const QString key = u"page_ticket_secret"_s;
-        QString stored = m_settings.value(key);
-        if (stored.isEmpty()) {
-            QByteArray raw(32, Qt::Uninitialized);
-            QRandomGenerator::system()->generate(raw.begin(), raw.end());
-            // Another thread or server may create it at the same moment: the first one stays.
-            stored = m_settings.valueOrInsert(key, QString::fromLatin1(raw.toHex()));
-        }
-        m_secret = QByteArray::fromHex(stored.toLatin1());
-    }
+    if (m_secret.isEmpty())
+        m_secret = m_settings.secret(u"page_ticket_secret"_s);
     return m_secret;
 }
 

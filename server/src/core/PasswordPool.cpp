@@ -1,5 +1,6 @@
 #include "PasswordPool.h"
 #include "PasswordHelper.h"
+#include "Refusal.h"
 
 #include <QPromise>
 #include <QThread>
@@ -41,15 +42,26 @@ void reap(pid_t helper)
     ::waitpid(helper, nullptr, 0);
 }
 
-template <typename T> void fail(QPromise<T>& promise)
+template <typename T> void fail(QPromise<T>& promise, std::exception_ptr error)
 {
-    promise.setException(std::make_exception_ptr(std::runtime_error("the password helper cannot answer")));
+    promise.setException(std::move(error));
     promise.finish();
+}
+
+template <typename T> void failUnanswered(QPromise<T>& promise)
+{
+    fail(promise, std::make_exception_ptr(std::runtime_error("the password helper cannot answer")));
+}
+
+template <typename T> std::function<void()> refusal(std::shared_ptr<QPromise<T>> promise)
+{
+    return [promise] { fail(*promise, std::make_exception_ptr(Refusal(PasswordPool::Busy.toString()))); };
 }
 
 } // namespace
 
-PasswordPool::PasswordPool(QString helperProgram, int threads) : m_program(std::move(helperProgram)), m_threads(threads)
+PasswordPool::PasswordPool(QString helperProgram, int threads)
+    : m_program(std::move(helperProgram)), m_threads(threads), m_queue(threads, CheckQueue::DefaultMaxWaiting)
 {
     const std::lock_guard lock(m_mutex);
     if (!startHelper())
@@ -63,6 +75,17 @@ PasswordPool::Channel::~Channel()
 
 PasswordPool::~PasswordPool()
 {
+    std::vector<Queued> refused;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        m_closing = true; // the checks under way end below and start nothing new
+        for (const quint64 id : m_queue.drain()) {
+            refused.push_back(std::move(m_queued.at(id)));
+            m_queued.erase(id);
+        }
+    }
+    for (Queued& check : refused)
+        check.refuse();
     {
         const std::lock_guard lock(m_mutex);
         if (m_channel)
@@ -137,6 +160,45 @@ PasswordPool::Done PasswordPool::take(quint64 id)
     return done;
 }
 
+void PasswordPool::submit(const Requester& from, Queued check)
+{
+    std::function<void()> refuse;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        const quint64 id = ++m_nextCheck;
+        m_queued.emplace(id, std::move(check));
+        if (const std::optional<quint64> refused = m_closing ? std::optional(id) : m_queue.add(id, from)) {
+            refuse = std::move(m_queued.at(*refused).refuse);
+            m_queued.erase(*refused);
+        }
+    }
+    if (refuse)
+        refuse();
+    startWhatMay();
+}
+
+void PasswordPool::startWhatMay()
+{
+    std::vector<std::pair<quint64, Queued>> starting;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        while (const std::optional<quint64> id = m_closing ? std::nullopt : m_queue.start()) {
+            starting.emplace_back(*id, std::move(m_queued.at(*id)));
+            m_queued.erase(*id);
+        }
+    }
+    for (auto& [id, check] : starting) {
+        send(std::move(check.request), [this, id, done = std::move(check.done)](const auto& reply) {
+            done(reply);
+            {
+                const std::lock_guard lock(m_queueMutex);
+                m_queue.finish(id);
+            }
+            startWhatMay();
+        });
+    }
+}
+
 void PasswordPool::send(PasswordWire::Request request, Done done)
 {
     std::shared_ptr<Channel> channel;
@@ -173,7 +235,7 @@ void PasswordPool::send(PasswordWire::Request request, Done done)
     }
 }
 
-QFuture<PasswordPool::Check> PasswordPool::verify(const QString& password,
+QFuture<PasswordPool::Check> PasswordPool::verify(const Requester& from, const QString& password,
                                                   const std::optional<PasswordHasher::Stored>& stored,
                                                   const QString& replacement)
 {
@@ -184,28 +246,30 @@ QFuture<PasswordPool::Check> PasswordPool::verify(const QString& password,
     request.password = password;
     request.stored = stored;
     request.replacement = replacement;
-    send(std::move(request), [promise](const std::optional<PasswordWire::Reply>& reply) {
+    const auto answered = [promise](const std::optional<PasswordWire::Reply>& reply) {
         if (!reply || reply->failed)
-            return fail(*promise);
+            return failUnanswered(*promise);
         promise->addResult(Check{reply->matches, reply->hash});
         promise->finish();
-    });
+    };
+    submit(from, {std::move(request), answered, refusal(promise)});
     return future;
 }
 
-QFuture<QByteArray> PasswordPool::hash(const QString& password)
+QFuture<QByteArray> PasswordPool::hash(const Requester& from, const QString& password)
 {
     auto promise = startedPromise<QByteArray>();
     QFuture<QByteArray> future = promise->future();
     PasswordWire::Request request;
     request.kind = PasswordWire::Request::Kind::Hash;
     request.password = password;
-    send(std::move(request), [promise](const std::optional<PasswordWire::Reply>& reply) {
+    const auto answered = [promise](const std::optional<PasswordWire::Reply>& reply) {
         if (!reply || reply->failed)
-            return fail(*promise);
+            return failUnanswered(*promise);
         promise->addResult(reply->hash);
         promise->finish();
-    });
+    };
+    submit(from, {std::move(request), answered, refusal(promise)});
     return future;
 }
 

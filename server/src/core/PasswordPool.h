@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CheckQueue.h"
 #include "PasswordHasher.h"
 #include "PasswordWire.h"
 
@@ -20,8 +21,12 @@
 // stalled every request worker that grew its heap meanwhile, for hundreds of
 // milliseconds on a busy machine. The serving thread and the request workers hand
 // work here and continue without waiting; a helper that died is started again.
+// The helper gets no more work than it has threads: the rest waits in a CheckQueue,
+// which takes turns by client address, so a flood of guesses cannot hold up a doctor.
 class PasswordPool {
 public:
+    using Requester = CheckQueue::Requester;
+
     struct Check {
         bool matches = false;
         // A fresh Argon2id hash to store when the password matched: of the replacement
@@ -36,17 +41,27 @@ public:
     PasswordPool(const PasswordPool&) = delete;
     PasswordPool& operator=(const PasswordPool&) = delete;
 
-    // Verifies against stored, or against the decoy when stored is empty (unknown name).
-    // The futures fail (std::runtime_error) when the helper cannot answer.
-    QFuture<Check> verify(const QString& password, const std::optional<PasswordHasher::Stored>& stored,
-                          const QString& replacement = {});
-    QFuture<QByteArray> hash(const QString& password);
+    // Verifies against stored, or against the decoy when stored is empty (unknown name),
+    // when the requester's turn comes. The futures fail with std::runtime_error when the
+    // helper cannot answer, and with a Refusal (Busy) when the queue has no room.
+    QFuture<Check> verify(const Requester& from, const QString& password,
+                          const std::optional<PasswordHasher::Stored>& stored, const QString& replacement = {});
+    QFuture<QByteArray> hash(const Requester& from, const QString& password);
 
     static int defaultThreads();
+
+    // The refusal when the queue has no room for another check.
+    static constexpr QStringView Busy = u"请稍后再试";
 
 private:
     // Runs with the reply, or with nothing when the helper went away first.
     using Done = std::function<void(const std::optional<PasswordWire::Reply>&)>;
+    // A check waiting for its turn: what it asks, and how it ends either way.
+    struct Queued {
+        PasswordWire::Request request;
+        Done done;
+        std::function<void()> refuse;
+    };
 
     // The socket to one helper; closed when the last user lets go of it.
     struct Channel {
@@ -56,6 +71,8 @@ private:
         std::mutex writing; // one frame at a time
     };
 
+    void submit(const Requester& from, Queued check);
+    void startWhatMay(); // sends every check whose turn has come
     void send(PasswordWire::Request request, Done done);
     Done take(quint64 id); // the pending request's completion, once
     bool startHelper();    // with m_mutex held
@@ -68,4 +85,10 @@ private:
     std::thread m_reader;
     quint64 m_nextId = 0;
     std::unordered_map<quint64, Done> m_pending;
+
+    std::mutex m_queueMutex; // never held while m_mutex is wanted
+    CheckQueue m_queue;
+    std::unordered_map<quint64, Queued> m_queued;
+    quint64 m_nextCheck = 0;
+    bool m_closing = false;
 };

@@ -2,6 +2,7 @@
 
 class Clock;
 class Database;
+class DeviceCookies;
 class LoginThrottle;
 class MediaStore;
 class PageTickets;
@@ -20,6 +21,7 @@ struct ServerContext {
     const MediaStore& media;
     const Sessions& sessions;
     const PageTickets& tickets;
+    const DeviceCookies& devices;
     LoginThrottle& throttle;
     PasswordPool& passwords;
     // The request workers: the steps that touch the database after a password check

@@ -1,6 +1,8 @@
 #include "Settings.h"
 #include "Database.h"
 
+#include <QRandomGenerator>
+
 using namespace Qt::Literals::StringLiterals;
 
 Settings::Settings(const Database& db) : m_db(db) {}
@@ -22,4 +24,15 @@ QString Settings::valueOrInsert(const QString& key, const QString& value) const
 {
     m_db.run(u"INSERT INTO settings(key, value) VALUES (?, ?) ON CONFLICT(key) DO NOTHING"_s, {key, value});
     return this->value(key);
+}
+
+QByteArray Settings::secret(const QString& key) const
+{
+    QString stored = value(key);
+    if (stored.isEmpty()) {
+        QByteArray raw(32, Qt::Uninitialized);
+        QRandomGenerator::system()->generate(raw.begin(), raw.end());
+        stored = valueOrInsert(key, QString::fromLatin1(raw.toHex()));
+    }
+    return QByteArray::fromHex(stored.toLatin1());
 }

@@ -77,17 +77,18 @@ QFuture<OutgoingResponse> AccountPages::registration(const ServerContext& contex
         return ready(registrationForm(DoctorAccounts::NameTaken, &posted));
     }
 
-    return context.passwords.hash(password).then(
-        context.databaseThreads, [&context, account, profile, posted](const QByteArray& hash) {
+    return context.passwords.hash({request.clientAddress, account}, password)
+        .then(context.databaseThreads, [&context, account, profile, posted](QFuture<QByteArray> hashed) {
             return finish([&] {
                 try {
+                    const QByteArray hash = hashed.result();
                     const qint64 id = DoctorAccounts(context.db, context.clock).create(account, hash, profile);
                     return HtmlPage::response(u"注册成功"_s,
                                               u"<div class=\"ok\">注册成功，请返回应用使用新账户登录。</div>"_s +
                                                   HtmlPage::card(HtmlPage::row(u"账户名"_s, account) +
                                                                  HtmlPage::row(u"姓名"_s, profile.name) +
                                                                  HtmlPage::row(u"医生编号"_s, QString::number(id))));
-                } catch (const Refusal& refusal) { // taken meanwhile by another registration
+                } catch (const Refusal& refusal) { // no room for the hash, or taken meanwhile by another registration
                     return registrationForm(refusal.message(), &posted);
                 }
             });
@@ -137,10 +138,16 @@ QFuture<OutgoingResponse> AccountPages::passwordReset(const ServerContext& conte
     const std::optional<PasswordHasher::Stored> stored =
         found ? std::optional(found->stored) : std::optional<PasswordHasher::Stored>();
 
-    return context.passwords.verify(posted.value(u"oldpassword"_s), stored, problem.isEmpty() ? password : QString())
+    return context.passwords
+        .verify({address, account}, posted.value(u"oldpassword"_s), stored, problem.isEmpty() ? password : QString())
         .then(context.databaseThreads, [&context, account, address, found, problem](QFuture<PasswordPool::Check> done) {
-            const PasswordPool::Check check = context.throttle.outcomeOf(done, account, address);
             return finish([&] {
+                PasswordPool::Check check;
+                try {
+                    check = context.throttle.outcomeOf(done, account, address);
+                } catch (const Refusal& busy) {
+                    return passwordForm(busy.message(), account);
+                }
                 if (!check.matches) {
                     context.throttle.recordFailure(account, address);
                     return passwordForm(u"账户名或密码错误"_s, account);

@@ -3,6 +3,7 @@
 #include "ScriptCall.h"
 #include "core/Clock.h"
 #include "core/Database.h"
+#include "core/DeviceCookies.h"
 #include "core/DoctorAccounts.h"
 #include "core/LoginThrottle.h"
 #include "core/PageTickets.h"
@@ -30,8 +31,10 @@ QFuture<ScriptReply> AccountScripts::login(ScriptCall& call)
 {
     const ServerContext& context = call.context();
     const QString account = call.text(u"user"_s);
-    const QString address = call.clientAddress();
-    if (const int wait = context.throttle.reserveLogin(account, address))
+    const QString device = context.devices.deviceOf(call.deviceCookie(), account);
+    const LoginThrottle::Origin origin =
+        device.isEmpty() ? LoginThrottle::Origin(call.clientAddress()) : LoginThrottle::Origin::device(device);
+    if (const int wait = context.throttle.reserveLogin(account, origin))
         throw Refusal(LoginThrottle::loginRefusal(wait));
     const std::optional<DoctorAccounts::Credentials> found = DoctorAccounts(context.db, context.clock).find(account);
     const QJsonObject client{{u"version"_s, call.text(u"version"_s)},
@@ -42,21 +45,24 @@ QFuture<ScriptReply> AccountScripts::login(ScriptCall& call)
         found ? std::optional(found->stored) : std::optional<PasswordHasher::Stored>();
 
     // An unknown name is checked against a decoy hash, so timing does not reveal names.
-    return context.passwords.verify(call.text(u"password"_s), stored)
-        .then(context.databaseThreads, [&context, account, address, found, client](QFuture<PasswordPool::Check> done) {
-            const PasswordPool::Check check = context.throttle.outcomeOf(done, account, address);
+    // A known device takes its turn as itself, not as its (perhaps guessing) address.
+    return context.passwords.verify({origin.key, account}, call.text(u"password"_s), stored)
+        .then(context.databaseThreads, [&context, account, origin, found, client](QFuture<PasswordPool::Check> done) {
+            const PasswordPool::Check check = context.throttle.outcomeOf(done, account, origin);
             if (!check.matches) {
-                context.throttle.recordFailure(account, address);
+                context.throttle.recordFailure(account, origin);
                 throw Refusal(u"账户名或密码错误"_s);
             }
-            context.throttle.recordSuccess(account, address);
+            context.throttle.recordSuccess(account, origin);
             if (!check.newHash.isEmpty())
                 DoctorAccounts(context.db, context.clock).replaceHash(found->doctorId, check.newHash);
             context.db.run(u"UPDATE doctors SET last_login_at = ?, last_login_client = ? WHERE id = ?"_s,
                            {context.clock.nowText(),
                             QString::fromUtf8(QJsonDocument(client).toJson(QJsonDocument::Compact)), found->doctorId});
-            const QByteArray cookie = context.sessions.setCookieHeader(context.sessions.create(found->doctorId));
-            return ScriptReply{{{u"uuid"_s, QString::number(found->doctorId)}}, {{"Set-Cookie", cookie}}};
+            const QByteArray session = context.sessions.setCookieHeader(context.sessions.create(found->doctorId));
+            const QByteArray device = context.devices.setCookieHeader(context.devices.issue(account));
+            return ScriptReply{{{u"uuid"_s, QString::number(found->doctorId)}},
+                               {{"Set-Cookie", session}, {"Set-Cookie", device}}};
         });
 }
 

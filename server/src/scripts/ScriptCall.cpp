@@ -1,4 +1,5 @@
 #include "ScriptCall.h"
+#include "core/DeviceCookies.h"
 #include "core/Refusal.h"
 #include "core/ServerContext.h"
 #include "core/Sessions.h"
@@ -55,6 +56,11 @@ const QString& ScriptCall::clientAddress() const
 QByteArray ScriptCall::sessionToken() const
 {
     return m_request.cookie(Sessions::CookieName);
+}
+
+QByteArray ScriptCall::deviceCookie() const
+{
+    return m_request.cookie(DeviceCookies::CookieName);
 }
 
 const Database& ScriptCall::db() const

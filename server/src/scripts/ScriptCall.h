@@ -26,6 +26,8 @@ public:
     const QString& clientAddress() const;
     // The session cookie the request came with.
     QByteArray sessionToken() const;
+    // The device cookie the request came with.
+    QByteArray deviceCookie() const;
     // The text of a field that must say something: blank-only is refused like empty.
     QString requiredText(const QString& name, const QString& refusal) const;
     // Every script that carries `direction` is written by the doctor: it must be 1.

@@ -46,6 +46,7 @@ RawConnection::Answer RawConnection::receive(int timeoutMs)
     const qsizetype headEnd = m_received.indexOf("\r\n\r\n");
     if (m_received.startsWith("HTTP/1.1 ") && headEnd > 0) {
         answer.status = m_received.mid(9, 3).toInt();
+        answer.head = m_received.first(headEnd);
         answer.body = m_received.sliced(headEnd + 4);
     }
     m_received.clear();

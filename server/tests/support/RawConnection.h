@@ -12,7 +12,8 @@
 class RawConnection {
 public:
     struct Answer {
-        int status = 0; // 0: no HTTP answer
+        int status = 0;  // 0: no HTTP answer
+        QByteArray head; // the status line and the header lines, as they came
         QByteArray body;
         bool closed = false; // the server closed the connection
         qint64 elapsedMs = 0;

@@ -1,5 +1,6 @@
 #include "TestServer.h"
 #include "ServerBuildSettings.h"
+#include "core/Sessions.h"
 #include "http/FormCodec.h"
 #include "testing/ServerStop.h"
 
@@ -137,6 +138,19 @@ QByteArray TestClient::Reply::header(const QByteArray& name) const
     return {};
 }
 
+QByteArray TestClient::Reply::setCookie(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare("set-cookie", Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray& line : value.split('\n')) { // Qt joins repeated Set-Cookie fields so
+            if (line.startsWith(name + '='))
+                return line;
+        }
+    }
+    return {};
+}
+
 TestClient::TestClient(const TestServer& server) : m_server(server), m_net(std::make_unique<QNetworkAccessManager>())
 {
     m_net->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy); // tests look at redirects themselves
@@ -204,7 +218,7 @@ bool TestClient::login(const QString& user, const QString& password)
                                                      {u"os"_s, u"Android"_s},
                                                      {u"channel"_s, u"myapp"_s}});
     m_doctorId = reply.json.value(u"uuid"_s).toString();
-    m_loginCookie = reply.header("Set-Cookie");
+    m_loginCookie = reply.setCookie(Sessions::CookieName);
     if (m_loginCookie.contains("; Secure"))
         m_handCookie = m_loginCookie.left(m_loginCookie.indexOf(';'));
     return reply.ok() && !m_doctorId.isEmpty();

@@ -71,6 +71,8 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
 
         QByteArray header(const QByteArray& name) const;
+        // The Set-Cookie field that sets cookie `name`, with its attributes.
+        QByteArray setCookie(const QByteArray& name) const;
         bool ok() const { return json.value(QStringLiteral("result")).toInt() == 1; }
         QString msg() const { return json.value(QStringLiteral("msg")).toString(); }
     };
