@@ -8,7 +8,9 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTest>
+#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -54,6 +56,13 @@ private slots:
 
 private:
     std::unique_ptr<LiveClient> signedInClient(const TestServer& server);
+    // The server binary's command, on the test server's fixed clock like the server.
+    int simulate(const QStringList& arguments, QString* output = nullptr);
+    QString firstQuestion();
+    // What `member` of a `kind` event must say now: the counts as the script reports
+    // them, a question's tab as the question list has it.
+    QString expectedMember(const QString& kind, const QString& member);
+    QString m_answeredTab;
     void perform(const QString& action);
     qint64 bookingOfDoctor();
 
@@ -123,7 +132,7 @@ void LiveTest::helloThenPatientMessageFromAnotherProcess()
     const qint64 hello = client->frames().first().value(u"seq"_s).toInteger(-1);
     QVERIFY(hello >= 0);
 
-    QCOMPARE(m_server.runCommand({u"simulate"_s, u"message"_s, u"--patient"_s, Patient, u"--text"_s, u"live"_s}), 0);
+    QCOMPARE(simulate({u"message"_s, u"--text"_s, u"live"_s}), 0);
     QElapsedTimer sinceCommit;
     sinceCommit.start();
     QVERIFY(client->waitForFrames(2, 3000));
@@ -141,13 +150,37 @@ void LiveTest::helloThenPatientMessageFromAnotherProcess()
     const TestClient::Reply reply = m_doctor->post(u"doctor_notification.php"_s, {{u"did"_s, Did}});
     QVERIFY(reply.ok());
     for (const QString& name : {u"newmessage"_s, u"newbooking"_s, u"queuedbooking"_s, u"newwarning"_s})
-        QCOMPARE(counts.value(name).toInteger(-1), reply.json.value(name).toInteger(-2));
+        QVERIFY2(counts.value(name).toInteger(-1) == reply.json.value(name).toInteger(-2), qPrintable(name));
+}
+
+int LiveTest::simulate(const QStringList& arguments, QString* output)
+{
+    return m_server.runCommand(QStringList{u"simulate"_s} + arguments +
+                                   QStringList{u"--patient"_s, Patient, u"--now"_s, QString::fromLatin1(TestServer::Now)},
+                               output);
+}
+
+QString LiveTest::firstQuestion()
+{
+    for (const QJsonValue& tab : m_doctor->list(u"tab_list.php"_s, {})) {
+        const QJsonArray questions =
+            m_doctor->list(u"question_list.php"_s, {{u"uid"_s, {}},
+                                                    {u"doctorid"_s, {}},
+                                                    {u"tabid"_s, tab[u"id"_s].toVariant().toString()},
+                                                    {u"page"_s, u"1"_s},
+                                                    {u"amount"_s, u"1"_s}});
+        if (!questions.isEmpty()) {
+            m_answeredTab = tab[u"id"_s].toVariant().toString();
+            return questions.first()[u"qid"_s].toVariant().toString();
+        }
+    }
+    return {};
 }
 
 qint64 LiveTest::bookingOfDoctor()
 {
     QString output;
-    if (m_server.runCommand({u"simulate"_s, u"booking"_s, u"--patient"_s, Patient}, &output) != 0)
+    if (simulate({u"booking"_s}, &output) != 0)
         return 0;
     static const QRegularExpression id(u"^booking (\\d+) "_s);
     return id.match(output).captured(1).toLongLong();
@@ -156,7 +189,7 @@ qint64 LiveTest::bookingOfDoctor()
 void LiveTest::perform(const QString& action)
 {
     if (action == u"simulate booking"_s || action == u"simulate warning"_s) {
-        QCOMPARE(m_server.runCommand(action.split(u' ') + QStringList{u"--patient"_s, Patient}), 0);
+        QCOMPARE(simulate({action.section(u' ', 1)}), 0);
     } else if (action == u"booking memo"_s) {
         const qint64 booking = bookingOfDoctor();
         QVERIFY(booking > 0);
@@ -165,38 +198,47 @@ void LiveTest::perform(const QString& action)
                            {{u"did"_s, Did}, {u"oid"_s, QString::number(booking)}, {u"content"_s, u"memo"_s}})
                     .ok());
     } else if (action == u"answer"_s) {
-        const QJsonArray questions = m_doctor->list(
-            u"question_list.php"_s, {{u"tabid"_s, u"1"_s}, {u"page"_s, u"1"_s}, {u"amount"_s, u"1"_s}});
-        QVERIFY(!questions.isEmpty());
+        const QString question = firstQuestion();
+        QVERIFY(!question.isEmpty());
         QVERIFY(m_doctor
                     ->post(u"doctor_question_answer.php"_s,
-                           {{u"did"_s, Did}, {u"qid"_s, questions.first()[u"qid"_s].toVariant().toString()},
-                            {u"answer"_s, u"answered"_s}})
+                           {{u"did"_s, Did}, {u"qid"_s, question}, {u"answer"_s, u"answered"_s}})
                     .ok());
     } else if (action == u"read messages"_s) {
-        QCOMPARE(m_server.runCommand({u"simulate"_s, u"message"_s, u"--patient"_s, Patient, u"--text"_s, u"x"_s}),
-                 0);
+        QCOMPARE(simulate({u"message"_s, u"--text"_s, u"x"_s}), 0);
         m_doctor->list(u"message_history.php"_s, {{u"uid"_s, Patient},
                                                    {u"did"_s, Did},
                                                    {u"before"_s, u"2026-03-10 10:00:01"_s},
                                                    {u"page"_s, u"1"_s},
                                                    {u"direction"_s, u"1"_s},
-                                                   {u"amount"_s, u"-1"_s}});
+                                                   {u"amount"_s, u"-1"_s}},
+                       u"rand=0.5"_s);
     } else {
         QFAIL(qPrintable(action));
     }
+}
+
+QString LiveTest::expectedMember(const QString& kind, const QString& member)
+{
+    if (member.isEmpty())
+        return {};
+    if (kind == u"question"_s)
+        return m_answeredTab;
+    return m_doctor->post(u"doctor_notification.php"_s, {{u"did"_s, Did}}).json.value(member).toVariant().toString();
 }
 
 void LiveTest::writesTellTheDoctor_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("member"); // name=value the event carries, or empty
+    QTest::addColumn<QString>("member"); // one the event carries, or empty
     QTest::newRow("simulated booking") << u"simulate booking"_s << u"booking"_s << QString();
     QTest::newRow("simulated warning") << u"simulate warning"_s << u"warning"_s << QString();
     QTest::newRow("booking memo saved") << u"booking memo"_s << u"booking"_s << QString();
-    QTest::newRow("answer under a tab") << u"answer"_s << u"question"_s << u"tabid=1"_s;
-    QTest::newRow("messages read") << u"read messages"_s << u"counts"_s << u"newmessage=0"_s;
+    QTest::newRow("answer under a tab") << u"answer"_s << u"question"_s << u"tabid"_s;
+    // The unread count as doctor_notification.php has it after the read, one less than
+    // the counts the message itself brought.
+    QTest::newRow("messages read") << u"read messages"_s << u"counts"_s << u"newmessage"_s;
 }
 
 void LiveTest::writesTellTheDoctor()
@@ -209,26 +251,29 @@ void LiveTest::writesTellTheDoctor()
     perform(action);
     if (QTest::currentTestFailed())
         return;
+    const QString expected = expectedMember(kind, member);
     // Every frame after the hello counts up by one; the one looked for is among them.
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            return std::any_of(client->frames().begin() + 1, client->frames().end(), [&](const QJsonObject& frame) {
-                return frame.value(u"kind"_s).toString() == kind &&
-                       (member.isEmpty() ||
-                        frame.value(member.section(u'=', 0, 0)).toVariant().toString() == member.section(u'=', 1));
-            });
-        },
-        3000));
-    qint64 expected = client->frames().first().value(u"seq"_s).toInteger();
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return std::any_of(client->frames().begin() + 1, client->frames().end(),
+                                        [&](const QJsonObject& frame) {
+                                            return frame.value(u"kind"_s).toString() == kind &&
+                                                   (member.isEmpty() ||
+                                                    frame.value(member).toVariant().toString() == expected);
+                                        });
+                 },
+                 3000),
+             qPrintable(expected));
+    qint64 seq = client->frames().first().value(u"seq"_s).toInteger();
     for (qsizetype i = 1; i < client->frames().size(); ++i)
-        QCOMPARE(client->frames().at(i).value(u"seq"_s).toInteger(), ++expected);
+        QCOMPARE(client->frames().at(i).value(u"seq"_s).toInteger(), ++seq);
 }
 
 void LiveTest::reconnectHelloIsTheNewestNumber()
 {
     const std::unique_ptr<LiveClient> first = signedInClient(m_server);
     QVERIFY(first);
-    QCOMPARE(m_server.runCommand({u"simulate"_s, u"warning"_s, u"--patient"_s, Patient}), 0);
+    QCOMPARE(simulate({u"warning"_s}), 0);
     QVERIFY(first->waitForFrames(3)); // the warning and the counts
     const std::unique_ptr<LiveClient> again = signedInClient(m_server);
     QVERIFY(again);
@@ -289,11 +334,16 @@ void LiveTest::silentConnectionIsClosedAnsweringOneIsKept()
 {
     const std::unique_ptr<LiveClient> answering = signedInClient(m_server);
     QVERIFY(answering);
-    RawConnection silent(m_server.base());
-    silent.send(upgradeRequest(m_token));
+    // Reads what comes (in the event loop, so the other client keeps answering) and
+    // never answers a ping.
+    QTcpSocket silent;
+    connect(&silent, &QTcpSocket::readyRead, &silent, [&silent] { silent.readAll(); });
+    silent.connectToHost(QUrl(m_server.base()).host(), quint16(QUrl(m_server.base()).port()));
+    QVERIFY(silent.waitForConnected(5000));
+    silent.write(upgradeRequest(m_token));
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(silent.waitForClose(8000)); // it never answers a ping
+    QVERIFY(QTest::qWaitFor([&] { return silent.state() == QAbstractSocket::UnconnectedState; }, 8000));
     QVERIFY2(timer.elapsed() >= 2500, qPrintable(QString::number(timer.elapsed())));
     QTest::qWait(1000);
     QVERIFY(answering->isOpen()); // pinged all along, and it answered
