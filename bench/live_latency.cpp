@@ -150,8 +150,8 @@ QByteArray signIn(const QString& base)
                         {u"version"_s, u"1.1.4"_s},
                         {u"os"_s, u"Android"_s},
                         {u"channel"_s, u"bench"_s}});
-    std::unique_ptr<QNetworkReply> reply(awaited(
-        net.post(formRequest(base, u"doctor_login.php"_s, {}), form.toString(QUrl::FullyEncoded).toUtf8())));
+    std::unique_ptr<QNetworkReply> reply(
+        awaited(net.post(formRequest(base, u"doctor_login.php"_s, {}), form.toString(QUrl::FullyEncoded).toUtf8())));
     const QByteArray cookie = reply->rawHeader("Set-Cookie");
     const QByteArray pair = cookie.left(cookie.indexOf(';'));
     return pair.startsWith("TSR_SESSION=") ? pair.sliced(12) : QByteArray();
@@ -278,7 +278,8 @@ void idleConnections(int count)
     const double added = server.residentMb() - before;
     std::printf("%d of %d connections open and greeted (%d closed)\n", open, count, idle.failed());
     const std::vector<double> reads = doctorReads(server.base(), token, ReadSeconds);
-    printGoal("server memory added by the idle connections", added, "MB", "<= 100 MB", open == count && added <= RssGoalMb);
+    printGoal("server memory added by the idle connections", added, "MB", "<= 100 MB",
+              open == count && added <= RssGoalMb);
     const double p99 = percentile(reads, 0.99);
     std::printf("doctor's reads meanwhile: %zu, p50 %.2f ms\n", reads.size(), percentile(reads, 0.5));
     printGoal("a signed-in doctor's read p99 meanwhile", p99, "ms", "< 20 ms", !reads.empty() && p99 < ReadP99GoalMs);

@@ -155,9 +155,10 @@ void LiveTest::helloThenPatientMessageFromAnotherProcess()
 
 int LiveTest::simulate(const QStringList& arguments, QString* output)
 {
-    return m_server.runCommand(QStringList{u"simulate"_s} + arguments +
-                                   QStringList{u"--patient"_s, Patient, u"--now"_s, QString::fromLatin1(TestServer::Now)},
-                               output);
+    return m_server.runCommand(
+        QStringList{u"simulate"_s} + arguments +
+            QStringList{u"--patient"_s, Patient, u"--now"_s, QString::fromLatin1(TestServer::Now)},
+        output);
 }
 
 QString LiveTest::firstQuestion()
@@ -206,12 +207,13 @@ void LiveTest::perform(const QString& action)
                     .ok());
     } else if (action == u"read messages"_s) {
         QCOMPARE(simulate({u"message"_s, u"--text"_s, u"x"_s}), 0);
-        m_doctor->list(u"message_history.php"_s, {{u"uid"_s, Patient},
-                                                   {u"did"_s, Did},
-                                                   {u"before"_s, u"2026-03-10 10:00:01"_s},
-                                                   {u"page"_s, u"1"_s},
-                                                   {u"direction"_s, u"1"_s},
-                                                   {u"amount"_s, u"-1"_s}},
+        m_doctor->list(u"message_history.php"_s,
+                       {{u"uid"_s, Patient},
+                        {u"did"_s, Did},
+                        {u"before"_s, u"2026-03-10 10:00:01"_s},
+                        {u"page"_s, u"1"_s},
+                        {u"direction"_s, u"1"_s},
+                        {u"amount"_s, u"-1"_s}},
                        u"rand=0.5"_s);
     } else {
         QFAIL(qPrintable(action));
@@ -255,12 +257,11 @@ void LiveTest::writesTellTheDoctor()
     // Every frame after the hello counts up by one; the one looked for is among them.
     QVERIFY2(QTest::qWaitFor(
                  [&] {
-                     return std::any_of(client->frames().begin() + 1, client->frames().end(),
-                                        [&](const QJsonObject& frame) {
-                                            return frame.value(u"kind"_s).toString() == kind &&
-                                                   (member.isEmpty() ||
-                                                    frame.value(member).toVariant().toString() == expected);
-                                        });
+                     return std::any_of(
+                         client->frames().begin() + 1, client->frames().end(), [&](const QJsonObject& frame) {
+                             return frame.value(u"kind"_s).toString() == kind &&
+                                    (member.isEmpty() || frame.value(member).toVariant().toString() == expected);
+                         });
                  },
                  3000),
              qPrintable(expected));

@@ -111,8 +111,8 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
                                                u"live channel connections open at once for one client address"_s,
                                                u"n"_s);
     const QCommandLineOption livePing(u"live-ping"_s, u"seconds between the live channel's pings"_s, u"seconds"_s);
-    const QCommandLineOption liveTimeout(u"live-timeout"_s, u"seconds without a pong before a live connection is closed"_s,
-                                         u"seconds"_s);
+    const QCommandLineOption liveTimeout(u"live-timeout"_s,
+                                         u"seconds without a pong before a live connection is closed"_s, u"seconds"_s);
     const QCommandLineOption trustedProxy(u"trusted-proxy"_s, u"proxy whose X-Forwarded-For names the client"_s,
                                           u"address"_s);
     const QCommandLineOption patient(u"patient"_s, u"patient id"_s, u"id"_s);
@@ -125,11 +125,12 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
     const QCommandLineOption allow(u"allow"_s, u"let the app run again"_s);
     const QCommandLineOption versionAndroid(u"version-android"_s, u"newest Android version"_s, u"version"_s);
     const QCommandLineOption versionIos(u"version-ios"_s, u"newest iOS version"_s, u"version"_s);
-    parser.addOptions({host,          port,         dataDir,  seed,           reset,       strict,      journal,
-                       publicUrl,     now,          database, workers,        idleTimeout, headTimeout, maxConnections,
-                       maxPerAddress, trustedProxy, patient,  doctor,         text,        picture,     voice,
-                       post,          notice,       allow,    versionAndroid, versionIos,  maxLive,     maxLivePerAddress,
-                       livePing,      liveTimeout});
+    parser.addOptions(
+        {host,          port,         dataDir,  seed,           reset,       strict,      journal,
+         publicUrl,     now,          database, workers,        idleTimeout, headTimeout, maxConnections,
+         maxPerAddress, trustedProxy, patient,  doctor,         text,        picture,     voice,
+         post,          notice,       allow,    versionAndroid, versionIos,  maxLive,     maxLivePerAddress,
+         livePing,      liveTimeout});
     parser.addPositionalArgument(u"command"_s, u"simulate message|booking|warning|praise, or opening"_s);
     if (!parser.parse(arguments))
         return parser.errorText();

@@ -15,8 +15,9 @@ QJsonObject NotificationCounts::of(const Database& db, const Clock& clock, qint6
         {u"newmessage"_s, count(u"SELECT COUNT(DISTINCT patient_id) FROM messages "
                                 u"WHERE doctor_id = ? AND from_doctor = 0 AND is_read = 0"_s,
                                 {doctor})},
-        {u"newbooking"_s, count(u"SELECT COUNT(*) FROM bookings WHERE doctor_id = ? AND substr(created_at, 1, 10) = ?"_s,
-                                {doctor, today})},
+        {u"newbooking"_s,
+         count(u"SELECT COUNT(*) FROM bookings WHERE doctor_id = ? AND substr(created_at, 1, 10) = ?"_s,
+               {doctor, today})},
         {u"queuedbooking"_s, count(u"SELECT COUNT(*) FROM bookings WHERE doctor_id = ? AND status = 1 "
                                    u"AND substr(start_at, 1, 10) = ? AND end_at > ?"_s,
                                    {doctor, today, clock.nowText()})},

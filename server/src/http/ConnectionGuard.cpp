@@ -221,7 +221,7 @@ void ConnectionGuard::handOver(const RequestHead& head)
     if (const ConnectionLedger::Admission admission = m_settings.liveLedger->admit(address, &liveId);
         admission != ConnectionLedger::Admission::Admitted) {
         refuseRequest(503, admission == ConnectionLedger::Admission::ServerFull ? u"服务器繁忙，请稍后重试"_s
-                                                                                 : u"此地址的连接过多，请稍后重试"_s);
+                                                                                : u"此地址的连接过多，请稍后重试"_s);
         return;
     }
     // Qt's WebSocket server takes the connection over after this head: its silence is

@@ -39,8 +39,7 @@ void LiveFeed::listen()
     QSqlDriver* driver = m_connection->handle().driver();
     connect(driver, &QSqlDriver::notification, this, &LiveFeed::notified);
     if (!driver->subscribeToNotification(QString::fromLatin1(LiveEvents::Channel)))
-        qWarning("tessara-data-server: the live channel hears no changes: %s",
-                 qPrintable(driver->lastError().text()));
+        qWarning("tessara-data-server: the live channel hears no changes: %s", qPrintable(driver->lastError().text()));
 }
 
 void LiveFeed::notified(const QString& name, QSqlDriver::NotificationSource, const QVariant& payload)

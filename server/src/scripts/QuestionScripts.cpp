@@ -71,9 +71,9 @@ QJsonObject QuestionScripts::answer(ScriptCall& call)
     const QString text = call.requiredText(u"answer"_s, u"回复内容不能为空"_s);
     qint64 aid = 0;
     call.db().transaction([&] {
-        aid = call.db().insert(
-            u"INSERT INTO answers(question_id, doctor_id, answer, answered_at) VALUES (?, ?, ?, ?)"_s,
-            {question, call.doctorId(), text, call.context().clock.nowText()});
+        aid =
+            call.db().insert(u"INSERT INTO answers(question_id, doctor_id, answer, answered_at) VALUES (?, ?, ?, ?)"_s,
+                             {question, call.doctorId(), text, call.context().clock.nowText()});
         LiveEvents::question(call.db(), tab.toLongLong());
     });
     return {{u"aid"_s, aid}};

@@ -23,8 +23,7 @@ LiveClient::LiveClient(const QString& base, const QByteArray& token)
 
 bool LiveClient::waitForFrames(qsizetype count, int timeoutMs)
 {
-    return QTest::qWaitFor([&] { return m_frames.size() >= count || m_closed; }, timeoutMs) &&
-           m_frames.size() >= count;
+    return QTest::qWaitFor([&] { return m_frames.size() >= count || m_closed; }, timeoutMs) && m_frames.size() >= count;
 }
 
 bool LiveClient::waitForClose(int timeoutMs)
