@@ -207,14 +207,7 @@ void LiveTest::perform(const QString& action)
                     .ok());
     } else if (action == u"read messages"_s) {
         QCOMPARE(simulate({u"message"_s, u"--text"_s, u"x"_s}), 0);
-        m_doctor->list(u"message_history.php"_s,
-                       {{u"uid"_s, Patient},
-                        {u"did"_s, Did},
-                        {u"before"_s, u"2026-03-10 10:00:01"_s},
-                        {u"page"_s, u"1"_s},
-                        {u"direction"_s, u"1"_s},
-                        {u"amount"_s, u"-1"_s}},
-                       u"rand=0.5"_s);
+        m_doctor->messagesBefore(Patient, u"2026-03-10 10:00:01"_s);
     } else {
         QFAIL(qPrintable(action));
     }
