@@ -89,6 +89,7 @@ void LiveChannel::adopt(std::unique_ptr<QWebSocket> owned)
     }
     Listener& listener = m_listeners[socket];
     listener.doctor = doctor;
+    listener.told = newest;
     listener.sincePong.start();
     listener.sincePing.start();
     m_byDoctor.insert(doctor, socket);
@@ -97,19 +98,24 @@ void LiveChannel::adopt(std::unique_ptr<QWebSocket> owned)
             found->sincePong.restart();
     });
     // Read on this thread, where the events are delivered: every event heard from now
-    // on reaches it. One the feed had not passed on yet comes with a number not above
-    // the hello's, which the client ignores as a repeat.
+    // on reaches it, but one committed before the read, which the feed may pass on
+    // only now, is in the hello's number already and is not sent.
     socket->sendTextMessage(hello(newest));
 }
 
-void LiveChannel::deliver(qint64 doctor, qint64, const QByteArray& frame)
+void LiveChannel::deliver(qint64 doctor, qint64 seq, const QByteArray& frame)
 {
     const auto [from, to] = m_byDoctor.equal_range(doctor);
     if (from == to)
         return;
     const QString text = QString::fromUtf8(frame);
-    for (auto socket = from; socket != to; ++socket)
+    for (auto socket = from; socket != to; ++socket) {
+        qint64& told = m_listeners[*socket].told;
+        if (seq <= told)
+            continue;
+        told = seq;
         (*socket)->sendTextMessage(text);
+    }
 }
 
 void LiveChannel::keepAlive()

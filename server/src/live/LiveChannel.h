@@ -37,6 +37,7 @@ public:
 private:
     struct Listener {
         qint64 doctor = 0;
+        qint64 told = 0; // the newest event number it has been sent (the hello's at first)
         QElapsedTimer sincePong;
         QElapsedTimer sincePing;
     };
