@@ -50,7 +50,8 @@ private slots:
     void writesTellTheDoctor();
     void reconnectHelloIsTheNewestNumber();
     void eventOfOneServerReachesClientOfAnother();
-    void perAddressCap();
+    void liveCaps_data();
+    void liveCaps();
     void silentConnectionIsClosedAnsweringOneIsKept();
     void stopClosesLiveConnections();
 
@@ -296,9 +297,17 @@ void LiveTest::eventOfOneServerReachesClientOfAnother()
     second.stop();
 }
 
-void LiveTest::perAddressCap()
+void LiveTest::liveCaps_data()
 {
-    TestServer capped(withLiveOptions({u"--max-live-connections-per-address"_s, u"2"_s}));
+    QTest::addColumn<QString>("option");
+    QTest::newRow("per address") << u"--max-live-connections-per-address"_s;
+    QTest::newRow("in all") << u"--max-live-connections"_s;
+}
+
+void LiveTest::liveCaps()
+{
+    QFETCH(QString, option);
+    TestServer capped(withLiveOptions({option, u"2"_s}));
     QVERIFY2(capped.start(), qPrintable(capped.errorString()));
     TestClient doctor(capped);
     QVERIFY(doctor.login());
@@ -307,9 +316,11 @@ void LiveTest::perAddressCap()
     LiveClient second(capped.base(), token);
     QVERIFY(first->waitForFrames(1));
     QVERIFY(second.waitForFrames(1));
-    LiveClient third(capped.base(), token);
-    QVERIFY(third.waitForClose());
-    QVERIFY(!third.everConnected());
+    // Refused before the upgrade.
+    RawConnection third(capped.base());
+    third.send(upgradeRequest(token));
+    QCOMPARE(third.receive(5000).status, 503);
+    QVERIFY(third.waitForClose(5000));
     // Requests are counted apart: they still go through.
     QVERIFY(doctor.post(u"doctor_notification.php"_s, {{u"did"_s, Did}}).ok());
     // A connection that ends gives its place back.
