@@ -45,6 +45,7 @@ private slots:
     void refusedWithoutSession_data();
     void refusedWithoutSession();
     void otherPathsAreNotUpgraded();
+    void upgradeAfterRequestsOnOneConnection();
     void helloThenPatientMessageFromAnotherProcess();
     void writesTellTheDoctor_data();
     void writesTellTheDoctor();
@@ -124,6 +125,34 @@ void LiveTest::otherPathsAreNotUpgraded()
     RawConnection raw(m_server.base());
     raw.send(upgradeRequest(m_token, "/quorina/doctor_login.php"));
     QCOMPARE(raw.receive(5000).status, 404);
+}
+
+void LiveTest::upgradeAfterRequestsOnOneConnection()
+{
+    // A keep-alive connection that asked a script first, then upgrades.
+    QTcpSocket socket;
+    socket.connectToHost(QUrl(m_server.base()).host(), quint16(QUrl(m_server.base()).port()));
+    QVERIFY(socket.waitForConnected(5000));
+    const QByteArray form = "did=" + Did.toLatin1();
+    socket.write("POST /quorina/doctor_notification.php HTTP/1.1\r\nHost: x\r\n"
+                 "Content-Type: application/x-www-form-urlencoded\r\nCookie: TSR_SESSION=" +
+                 m_token + "\r\nContent-Length: " + QByteArray::number(form.size()) + "\r\n\r\n" + form);
+    QByteArray received;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            received += socket.readAll();
+            return received.contains("\"newmessage\"");
+        },
+        5000));
+    received.clear();
+    socket.write(upgradeRequest(m_token));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            received += socket.readAll();
+            return received.contains("\"kind\":\"hello\"");
+        },
+        5000));
+    QVERIFY(received.startsWith("HTTP/1.1 101"));
 }
 
 void LiveTest::helloThenPatientMessageFromAnotherProcess()

@@ -134,8 +134,12 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
 bool HttpFrontend::admitLive(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     const LiveChannel::Admission admission = m_live->admit(convert(request, socket, m_trustedProxies), *socket);
-    if (admission == LiveChannel::Admission::Admitted)
+    if (admission == LiveChannel::Admission::Admitted) {
+        // Qt disconnects everything from the socket as it upgrades, our hint that it
+        // is gone too: an entry left of earlier requests would outlive it.
+        m_pending.remove(socket);
         return true;
+    }
     write(request, socket,
           admission == LiveChannel::Admission::NoSession
               ? OutgoingResponse::refusal(u"请先登录"_s, 401)
