@@ -18,6 +18,7 @@
 #include "http/RequestDispatcher.h"
 #include "http/RequestWorkers.h"
 #include "http/ServingThreads.h"
+#include "live/LiveService.h"
 #include "media/MediaStore.h"
 
 #include <QFileInfo>
@@ -47,7 +48,7 @@ bool ServerApp::start(QString* error)
     if (!openDatabase(error) || !listen(error))
         return false;
     buildServices();
-    m_serving->start(*m_workers);
+    m_serving->start(*m_workers, *m_live);
     return true;
 }
 
@@ -129,6 +130,7 @@ bool ServerApp::listen(QString* error)
     }
     m_serving = std::make_unique<ServingThreads>(
         ServingThreads::Limits{m_options.maxConnections, m_options.maxConnectionsPerAddress,
+                               m_options.maxLiveConnections, m_options.maxLiveConnectionsPerAddress,
                                m_options.idleTimeoutSeconds, m_options.headTimeoutSeconds, m_options.trustedProxies});
     QString problem;
     if (!m_serving->listen(address, quint16(m_options.port), threadCount(), &problem)) {
@@ -159,6 +161,8 @@ void ServerApp::buildServices()
         m_journal = std::make_unique<Journal>();
     m_dispatcher = std::make_unique<RequestDispatcher>(*m_context, m_journal.get());
     m_workers->answerWith(*m_dispatcher);
+    m_live = std::make_unique<LiveService>(
+        *m_db, *m_sessions, LiveService::Settings{m_options.livePingSeconds, m_options.liveTimeoutSeconds});
 }
 
 quint16 ServerApp::port() const

@@ -8,6 +8,7 @@
 class Clock;
 class Database;
 class Journal;
+class LiveService;
 class LoginThrottle;
 class MediaStore;
 class PageTickets;
@@ -56,5 +57,6 @@ private:
     std::unique_ptr<RequestDispatcher> m_dispatcher;
     std::unique_ptr<PasswordPool> m_passwords; // before the workers: their sign-ins wait for its checks
     std::unique_ptr<RequestWorkers> m_workers; // after the dispatcher: waits for its requests when destroyed
+    std::unique_ptr<LiveService> m_live;
     std::unique_ptr<ServingThreads> m_serving; // last: stops serving before anything it uses goes
 };

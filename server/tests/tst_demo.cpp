@@ -79,14 +79,7 @@ void DemoTest::bookingWithManyPictures()
 void DemoTest::dialogOfEveryKind()
 {
     // Paging 20/20/8/empty is the message script's (semantics test); here: the kinds.
-    const QJsonArray rows = m_doctor->list(u"message_history.php"_s,
-                                           {{u"uid"_s, u"1"_s},
-                                            {u"did"_s, Did},
-                                            {u"before"_s, Now},
-                                            {u"page"_s, u"1"_s},
-                                            {u"direction"_s, u"1"_s},
-                                            {u"amount"_s, u"-1"_s}},
-                                           u"rand=0.2"_s);
+    const QJsonArray rows = m_doctor->messagesBefore(u"1"_s, Now);
     QCOMPARE(rows.size(), 48);
     QSet<std::pair<bool, int>> kinds; // (from the doctor, type)
     for (const QJsonValue& row : rows) {

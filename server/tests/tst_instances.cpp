@@ -55,14 +55,7 @@ void InstancesTest::initTestCase()
 
 QSet<QString> InstancesTest::messageTexts(TestClient& client)
 {
-    const QJsonArray rows = client.list(u"message_history.php"_s,
-                                        {{u"uid"_s, Patient},
-                                         {u"did"_s, Did},
-                                         {u"before"_s, u"2026-03-10 10:00:01"_s},
-                                         {u"page"_s, u"1"_s},
-                                         {u"direction"_s, u"1"_s},
-                                         {u"amount"_s, u"-1"_s}},
-                                        u"rand=0.5"_s);
+    const QJsonArray rows = client.messagesBefore(Patient, u"2026-03-10 10:00:01"_s);
     QSet<QString> texts;
     for (const QJsonValue& row : rows)
         texts.insert(row[u"content"_s].toString());

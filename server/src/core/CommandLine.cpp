@@ -75,6 +75,8 @@ QString CommandLine::usage()
                       [--database postgresql://USER@HOST:PORT/NAME] [--workers N]
                       [--idle-timeout SECONDS] [--head-timeout SECONDS] [--max-connections N]
                       [--max-connections-per-address N] [--trusted-proxy ADDRESS]
+                      [--max-live-connections N] [--max-live-connections-per-address N]
+                      [--live-ping SECONDS] [--live-timeout SECONDS]
   tessara-data-server simulate message --patient N --text "..." | --picture | --voice [--doctor D] --data-dir DIR
   tessara-data-server simulate booking --patient N [--doctor D] --data-dir DIR
   tessara-data-server simulate warning --patient N [--doctor D] --data-dir DIR
@@ -104,6 +106,13 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
     const QCommandLineOption maxConnections(u"max-connections"_s, u"open connections served at once"_s, u"n"_s);
     const QCommandLineOption maxPerAddress(u"max-connections-per-address"_s,
                                            u"open connections served at once for one client address"_s, u"n"_s);
+    const QCommandLineOption maxLive(u"max-live-connections"_s, u"live channel connections open at once"_s, u"n"_s);
+    const QCommandLineOption maxLivePerAddress(u"max-live-connections-per-address"_s,
+                                               u"live channel connections open at once for one client address"_s,
+                                               u"n"_s);
+    const QCommandLineOption livePing(u"live-ping"_s, u"seconds between the live channel's pings"_s, u"seconds"_s);
+    const QCommandLineOption liveTimeout(u"live-timeout"_s,
+                                         u"seconds without a pong before a live connection is closed"_s, u"seconds"_s);
     const QCommandLineOption trustedProxy(u"trusted-proxy"_s, u"proxy whose X-Forwarded-For names the client"_s,
                                           u"address"_s);
     const QCommandLineOption patient(u"patient"_s, u"patient id"_s, u"id"_s);
@@ -116,10 +125,12 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
     const QCommandLineOption allow(u"allow"_s, u"let the app run again"_s);
     const QCommandLineOption versionAndroid(u"version-android"_s, u"newest Android version"_s, u"version"_s);
     const QCommandLineOption versionIos(u"version-ios"_s, u"newest iOS version"_s, u"version"_s);
-    parser.addOptions({host,          port,         dataDir,  seed,           reset,       strict,      journal,
-                       publicUrl,     now,          database, workers,        idleTimeout, headTimeout, maxConnections,
-                       maxPerAddress, trustedProxy, patient,  doctor,         text,        picture,     voice,
-                       post,          notice,       allow,    versionAndroid, versionIos});
+    parser.addOptions(
+        {host,          port,         dataDir,  seed,           reset,       strict,      journal,
+         publicUrl,     now,          database, workers,        idleTimeout, headTimeout, maxConnections,
+         maxPerAddress, trustedProxy, patient,  doctor,         text,        picture,     voice,
+         post,          notice,       allow,    versionAndroid, versionIos,  maxLive,     maxLivePerAddress,
+         livePing,      liveTimeout});
     parser.addPositionalArgument(u"command"_s, u"simulate message|booking|warning|praise, or opening"_s);
     if (!parser.parse(arguments))
         return parser.errorText();
@@ -168,7 +179,11 @@ std::variant<ServerOptions, QString> CommandLine::parse(const QStringList& argum
     for (const QString& problem : {bounded(idleTimeout, 3600, u" of seconds"_s, &options.idleTimeoutSeconds),
                                    bounded(headTimeout, 3600, u" of seconds"_s, &options.headTimeoutSeconds),
                                    bounded(maxConnections, 100000, {}, &options.maxConnections),
-                                   bounded(maxPerAddress, 100000, {}, &options.maxConnectionsPerAddress)}) {
+                                   bounded(maxPerAddress, 100000, {}, &options.maxConnectionsPerAddress),
+                                   bounded(maxLive, 1000000, {}, &options.maxLiveConnections),
+                                   bounded(maxLivePerAddress, 1000000, {}, &options.maxLiveConnectionsPerAddress),
+                                   bounded(livePing, 3600, u" of seconds"_s, &options.livePingSeconds),
+                                   bounded(liveTimeout, 3600, u" of seconds"_s, &options.liveTimeoutSeconds)}) {
         if (!problem.isEmpty())
             return problem;
     }

@@ -236,6 +236,22 @@ const QList<Step>& steps()
              uR"(ALTER TABLE throttle ADD COLUMN in_flight INTEGER NOT NULL DEFAULT 0)"_s,
              uR"(ALTER TABLE throttle ADD COLUMN reserved_at TEXT NOT NULL DEFAULT '')"_s,
          }},
+        // What the live channel tells each doctor, numbered per doctor, written with
+        // the change itself; the SQLite servers read the new rows (PostgreSQL ones are
+        // notified). live_counts holds the notification counts last told, so an event
+        // goes out only when they change.
+        {11,
+         {
+             uR"(CREATE TABLE live_events(
+                id INTEGER PRIMARY KEY AUTOINCREMENT,
+                doctor_id INTEGER NOT NULL,
+                seq INTEGER NOT NULL,
+                frame TEXT NOT NULL))"_s,
+             uR"(CREATE UNIQUE INDEX live_events_doctor ON live_events(doctor_id, seq))"_s,
+             uR"(CREATE TABLE live_counts(
+                doctor_id INTEGER PRIMARY KEY,
+                counts TEXT NOT NULL))"_s,
+         }},
     };
     return list;
 }

@@ -30,6 +30,12 @@ struct ServerOptions {
     int headTimeoutSeconds = 10;
     int maxConnections = 512;
     int maxConnectionsPerAddress = 32;
+    // Live channel connections are counted apart: they stay open for a whole session.
+    int maxLiveConnections = 20000;
+    int maxLiveConnectionsPerAddress = 8;
+    // Ping interval and pong timeout of the live channel; shorter only in tests.
+    int livePingSeconds = 25;
+    int liveTimeoutSeconds = 60;
     // Proxies whose X-Forwarded-For names the client (sign-in throttle, connection shares).
     QList<QHostAddress> trustedProxies;
     std::optional<QDateTime> now;

@@ -9,6 +9,7 @@
 #include "core/Migrations.h"
 #include "core/ServerOptions.h"
 #include "core/Settings.h"
+#include "live/LiveEvents.h"
 #include "media/MediaStore.h"
 
 #include <cstdio>
@@ -103,10 +104,13 @@ QString DemoControl::message(const Database& db, const ServerOptions& options, c
         mediaId = media.store(MediaStore::Kind::Mp3, ToneMp3::encode(330.0 + variant % 7 * 40, 2.0), 0).id;
     }
     const QString body = options.messageKind == Kind::Text ? options.text : QString();
-    const qint64 id =
-        db.insert(u"INSERT INTO messages(doctor_id, patient_id, from_doctor, type, body, media_id, sent_at, is_read) "
-                  u"VALUES (?, ?, 0, ?, ?, ?, ?, 0)"_s,
-                  {doctor, options.patient, type, body, mediaId, now});
+    qint64 id = 0;
+    db.transaction([&] {
+        id = db.insert(u"INSERT INTO messages(doctor_id, patient_id, from_doctor, type, body, media_id, sent_at, "
+                       u"is_read) VALUES (?, ?, 0, ?, ?, ?, ?, 0)"_s,
+                       {doctor, options.patient, type, body, mediaId, now});
+        LiveEvents::message(db, clock, doctor, options.patient);
+    });
     const QStringList kinds = {u"text"_s, u"picture"_s, u"voice"_s};
     return u"%1 message %2 from patient %3 to doctor %4"_s.arg(kinds[type - 1])
         .arg(id)
@@ -144,10 +148,14 @@ QString DemoControl::booking(const Database& db, const ServerOptions& options, c
                   50.0,
                   u"视频问诊"_s};
     }
-    const qint64 id = db.insert(
-        u"INSERT INTO bookings(doctor_id, patient_id, slot_id, start_at, end_at, price, remark, status, symptom, "
-        u"created_at) VALUES (?, ?, ?, ?, ?, ?, ?, 1, '', ?)"_s,
-        values + QVariantList{now});
+    qint64 id = 0;
+    db.transaction([&] {
+        id = db.insert(
+            u"INSERT INTO bookings(doctor_id, patient_id, slot_id, start_at, end_at, price, remark, status, symptom, "
+            u"created_at) VALUES (?, ?, ?, ?, ?, ?, ?, 1, '', ?)"_s,
+            values + QVariantList{now});
+        LiveEvents::booking(db, clock, doctor);
+    });
     return u"booking %1 of patient %2 with doctor %3 at %4"_s.arg(id)
         .arg(options.patient)
         .arg(doctor)
@@ -157,9 +165,13 @@ QString DemoControl::booking(const Database& db, const ServerOptions& options, c
 QString DemoControl::warning(const Database& db, const ServerOptions& options, const Clock& clock)
 {
     const qint64 doctor = parties(db, options);
-    const qint64 id = db.insert(u"INSERT INTO warnings(doctor_id, patient_id, systolic, diastolic, heart_rate, "
-                                u"measured_at, seen) VALUES (?, ?, 165, 102, 88, ?, 0)"_s,
-                                {doctor, options.patient, clock.nowText()});
+    qint64 id = 0;
+    db.transaction([&] {
+        id = db.insert(u"INSERT INTO warnings(doctor_id, patient_id, systolic, diastolic, heart_rate, "
+                       u"measured_at, seen) VALUES (?, ?, 165, 102, 88, ?, 0)"_s,
+                       {doctor, options.patient, clock.nowText()});
+        LiveEvents::warning(db, clock, doctor);
+    });
     return u"warning %1 for patient %2 to doctor %3"_s.arg(id).arg(options.patient).arg(doctor);
 }
 

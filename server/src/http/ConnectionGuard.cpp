@@ -17,6 +17,8 @@ QByteArray reason(int status)
     switch (status) {
     case 400:
         return "Bad Request";
+    case 404:
+        return "Not Found";
     case 411:
         return "Length Required";
     case 413:
@@ -55,7 +57,10 @@ ConnectionGuard::ConnectionGuard(QTcpSocket* socket, ConnectionLedger& ledger, q
 
 ConnectionGuard::~ConnectionGuard()
 {
-    m_ledger.release(m_id);
+    if (m_liveId)
+        m_settings.liveLedger->release(*m_liveId);
+    else
+        m_ledger.release(m_id);
 }
 
 void ConnectionGuard::followServerReads()
@@ -186,6 +191,10 @@ bool ConnectionGuard::acceptHead(const RequestHead& head)
         refuseRequest(411, u"请求须带 Content-Length，不接受分块传输"_s);
         return false;
     }
+    if (head.webSocket) {
+        handOver(head);
+        return false;
+    }
     const qint64 limit = m_settings.bodyLimit(head.method, pathOf(head.target));
     if (head.contentLength > limit) {
         refuseRequest(413, u"请求内容过大（最多 %1 字节）"_s.arg(limit));
@@ -199,6 +208,28 @@ bool ConnectionGuard::acceptHead(const RequestHead& head)
     m_pending.append(head);
     ++m_unanswered;
     return true;
+}
+
+void ConnectionGuard::handOver(const RequestHead& head)
+{
+    if (!m_settings.liveLedger || pathOf(head.target) != m_settings.livePath) {
+        refuseRequest(404, u"没有找到该地址"_s);
+        return;
+    }
+    const QString address = ClientAddress::of(m_socket->peerAddress(), head.forwardedFor, m_settings.trustedProxies);
+    quint64 liveId = 0;
+    if (const ConnectionLedger::Admission admission = m_settings.liveLedger->admit(address, &liveId);
+        admission != ConnectionLedger::Admission::Admitted) {
+        refuseRequest(503, admission == ConnectionLedger::Admission::ServerFull ? u"服务器繁忙，请稍后重试"_s
+                                                                                : u"此地址的连接过多，请稍后重试"_s);
+        return;
+    }
+    // Qt's WebSocket server takes the connection over after this head: its silence is
+    // the live channel's to judge (pings), and it no longer takes a request's place.
+    m_ledger.release(m_id);
+    m_liveId = liveId;
+    m_refused = true;
+    m_idle.stop();
 }
 
 void ConnectionGuard::refuseRequest(int status, const QString& message)

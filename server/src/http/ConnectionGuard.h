@@ -24,7 +24,9 @@ class QTcpSocket;
 // the connection's start for the first head), is closed. It holds the connection's
 // place in the ledger: idle between requests, busy otherwise, under the address a
 // trusted proxy names in each head. The raw request targets are kept so the query
-// reaches the dispatcher exactly as sent.
+// reaches the dispatcher exactly as sent. A WebSocket upgrade is let through only to
+// the live channel's path, and only when the live ledger has room; from then on the
+// connection holds a place there instead and the guard watches it no more.
 class ConnectionGuard : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +36,9 @@ public:
         int headSeconds = 10;
         BodyLimit bodyLimit;
         QList<QHostAddress> trustedProxies;
+        // Where WebSocket upgrades to livePath are counted, apart from the requests.
+        ConnectionLedger* liveLedger = nullptr;
+        QString livePath;
     };
 
     // id: the connection's place in ledger, released when the guard goes.
@@ -65,6 +70,7 @@ private:
     void received();
     void scan(const QByteArray& data);
     bool acceptHead(const RequestHead& head);
+    void handOver(const RequestHead& head);
     void refuseRequest(int status, const QString& message);
     void restartTimer();
     bool isBetweenRequests() const;
@@ -85,5 +91,6 @@ private:
     bool m_firstHead = true; // no head complete yet: its time runs from the start
     int m_unanswered = 0;    // requests received whose answer is not written yet
     bool m_idleInLedger = false;
+    std::optional<quint64> m_liveId; // its place in the live ledger, once upgraded
     QList<RequestHead> m_pending;
 };

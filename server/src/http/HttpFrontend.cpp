@@ -4,6 +4,7 @@
 #include "IncomingRequest.h"
 #include "OutgoingResponse.h"
 #include "RequestWorkers.h"
+#include "live/LiveChannel.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -84,10 +85,16 @@ OutgoingResponse resultOf(const QFuture<OutgoingResponse>& done)
 
 } // namespace
 
-HttpFrontend::HttpFrontend(RequestWorkers& workers, QList<QHostAddress> trustedProxies, QObject* parent)
-    : QAbstractHttpServer(parent), m_workers(workers), m_trustedProxies(std::move(trustedProxies))
+HttpFrontend::HttpFrontend(RequestWorkers& workers, QList<QHostAddress> trustedProxies, const LiveService& live,
+                           QObject* parent)
+    : QAbstractHttpServer(parent), m_workers(workers), m_trustedProxies(std::move(trustedProxies)),
+      m_live(new LiveChannel(live, this))
 {
     m_mailbox->frontend = this;
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
+        while (hasPendingWebSocketConnections())
+            m_live->adopt(nextPendingWebSocketConnection());
+    });
 }
 
 HttpFrontend::~HttpFrontend()
@@ -98,6 +105,9 @@ HttpFrontend::~HttpFrontend()
 
 bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
+    // Qt asks here before it upgrades (the guard has let only the live channel's through).
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return admitLive(request, socket);
     auto entry = m_pending.find(socket);
     if (entry == m_pending.end()) {
         entry = m_pending.insert(socket, Pending{&request, ++m_connections});
@@ -119,6 +129,23 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
                     Qt::QueuedConnection);
         });
     return true;
+}
+
+bool HttpFrontend::admitLive(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    const LiveChannel::Admission admission = m_live->admit(convert(request, socket, m_trustedProxies), *socket);
+    if (admission == LiveChannel::Admission::Admitted) {
+        // Qt disconnects everything from the socket as it upgrades, our hint that it
+        // is gone too: an entry left of earlier requests would outlive it.
+        m_pending.remove(socket);
+        return true;
+    }
+    write(request, socket,
+          admission == LiveChannel::Admission::NoSession
+              ? OutgoingResponse::refusal(u"请先登录"_s, 401)
+              : OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 503));
+    m_refusedUpgrades.insert(socket);
+    return false;
 }
 
 void HttpFrontend::deliver(QTcpSocket* socket, Ticket ticket, OutgoingResponse answer)
@@ -154,5 +181,7 @@ void HttpFrontend::write(const QHttpServerRequest& request, QTcpSocket* socket, 
 
 void HttpFrontend::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
+    if (m_refusedUpgrades.remove(socket))
+        return;
     write(request, socket, OutgoingResponse::bytes({}, "text/plain; charset=utf-8", 404));
 }

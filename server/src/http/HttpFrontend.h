@@ -7,10 +7,13 @@
 #include <QHostAddress>
 #include <QList>
 #include <QMap>
+#include <QSet>
 
 #include <memory>
 #include <mutex>
 
+class LiveChannel;
+class LiveService;
 class RequestWorkers;
 
 // The socket side: turns Qt HTTP Server requests into IncomingRequest, has a worker
@@ -20,8 +23,10 @@ class RequestWorkers;
 class HttpFrontend : public QAbstractHttpServer {
     Q_OBJECT
 public:
-    // trustedProxies: peers whose X-Forwarded-For names the client.
-    HttpFrontend(RequestWorkers& workers, QList<QHostAddress> trustedProxies, QObject* parent = nullptr);
+    // trustedProxies: peers whose X-Forwarded-For names the client. live: where the
+    // WebSocket upgrades go (the connection guard lets only the live channel's through).
+    HttpFrontend(RequestWorkers& workers, QList<QHostAddress> trustedProxies, const LiveService& live,
+                 QObject* parent = nullptr);
     ~HttpFrontend() override;
 
 protected:
@@ -43,6 +48,8 @@ private:
         quint64 number; // in the order of the connection's requests
     };
 
+    // A WebSocket upgrade: true lets Qt upgrade it; else it was answered here.
+    bool admitLive(const QHttpServerRequest& request, QTcpSocket* socket);
     void deliver(QTcpSocket* socket, Ticket ticket, OutgoingResponse answer);
     static void write(const QHttpServerRequest& request, QTcpSocket* socket, const OutgoingResponse& answer);
 
@@ -57,5 +64,7 @@ private:
     const std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>();
     const QList<QHostAddress> m_trustedProxies;
     QHash<QTcpSocket*, Pending> m_pending;
+    LiveChannel* m_live;
+    QSet<QTcpSocket*> m_refusedUpgrades; // answered here; Qt calls missingHandler for them next
     quint64 m_connections = 0;
 };

@@ -76,6 +76,8 @@ bool RequestHead::readField(const QByteArray& line)
             return false; // two different lengths: which one a proxy used is unknown
         m_lengthSeen = true;
         contentLength = given;
+    } else if (name == "upgrade") {
+        webSocket = value.compare("websocket", Qt::CaseInsensitive) == 0;
     } else if (name == "x-forwarded-for") {
         forwardedFor += (forwardedFor.isEmpty() ? "" : ",") + value;
     }

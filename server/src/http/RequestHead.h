@@ -23,6 +23,7 @@ public:
     qint64 contentLength = 0;
     bool chunked = false;    // a Transfer-Encoding was given
     QByteArray forwardedFor; // every X-Forwarded-For field, joined by ','
+    bool webSocket = false;  // asks for an upgrade to a WebSocket
 
     QByteArray rawQuery() const; // after '?', without a '#fragment'
 

@@ -3,6 +3,7 @@
 #include "HttpFrontend.h"
 #include "ListeningSocket.h"
 #include "RequestDispatcher.h"
+#include "live/LiveService.h"
 
 #include <QThread>
 #include <unistd.h>
@@ -16,7 +17,8 @@ struct ServingThreads::Serving {
 };
 
 ServingThreads::ServingThreads(Limits limits)
-    : m_limits(std::move(limits)), m_ledger(m_limits.maxConnections, m_limits.maxPerAddress)
+    : m_limits(std::move(limits)), m_ledger(m_limits.maxConnections, m_limits.maxPerAddress),
+      m_liveLedger(m_limits.maxLive, m_limits.maxLivePerAddress)
 {
 }
 
@@ -48,7 +50,7 @@ bool ServingThreads::listen(const QHostAddress& address, quint16 port, int count
     return true;
 }
 
-void ServingThreads::start(RequestWorkers& workers)
+void ServingThreads::start(RequestWorkers& workers, const LiveService& live)
 {
     const QList<int> sockets = std::exchange(m_sockets, {});
     for (const int fd : sockets) {
@@ -60,10 +62,11 @@ void ServingThreads::start(RequestWorkers& workers)
         QObject* home = serving->home;
         QMetaObject::invokeMethod(
             home,
-            [this, home, fd, &workers] {
-                auto* frontend = new HttpFrontend(workers, m_limits.trustedProxies, home);
+            [this, home, fd, &workers, &live] {
+                auto* frontend = new HttpFrontend(workers, m_limits.trustedProxies, live, home);
                 auto* server = new ConnectionGate(m_ledger, {m_limits.idleSeconds, m_limits.headSeconds,
-                                                             &RequestDispatcher::bodyLimit, m_limits.trustedProxies});
+                                                             &RequestDispatcher::bodyLimit, m_limits.trustedProxies,
+                                                             &m_liveLedger, QString::fromLatin1(LiveService::Path)});
                 if (!server->setSocketDescriptor(fd))
                     qWarning("tessara-data-server: cannot serve on a listening socket: %s",
                              qPrintable(server->errorString()));

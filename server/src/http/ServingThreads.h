@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 
+class LiveService;
 class QThread;
 class RequestWorkers;
 
@@ -18,6 +19,9 @@ public:
     struct Limits {
         int maxConnections = 512; // over all the threads together
         int maxPerAddress = 32;
+        // Live channel connections, counted apart: they stay open all session long.
+        int maxLive = 20000;
+        int maxLivePerAddress = 8;
         int idleSeconds = 30;
         int headSeconds = 10;
         QList<QHostAddress> trustedProxies;
@@ -32,8 +36,9 @@ public:
 
     // Opens `count` listening sockets on address:port (port 0: one free port for all).
     bool listen(const QHostAddress& address, quint16 port, int count, QString* error);
-    // Starts serving on the sockets listen() opened, answering with `workers`.
-    void start(RequestWorkers& workers);
+    // Starts serving on the sockets listen() opened, answering with `workers`; the
+    // live channel's connections go to `live`.
+    void start(RequestWorkers& workers, const LiveService& live);
     quint16 port() const { return m_port; }
 
 private:
@@ -41,6 +46,7 @@ private:
 
     Limits m_limits;
     ConnectionLedger m_ledger;
+    ConnectionLedger m_liveLedger;
     QList<int> m_sockets;
     QList<std::shared_ptr<Serving>> m_threads;
     quint16 m_port = 0;

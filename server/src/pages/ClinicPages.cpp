@@ -6,6 +6,7 @@
 #include "core/ServerContext.h"
 #include "core/Sessions.h"
 #include "http/IncomingRequest.h"
+#include "live/LiveEvents.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -98,6 +99,12 @@ OutgoingResponse ClinicPages::warnings(const ServerContext& context, const Incom
     if (body.isEmpty())
         body = HtmlPage::card(HtmlPage::paragraph(u"暂无血压预警。"_s));
     // Shown once is seen: the home page's count drops with the next poll.
-    context.db.run(u"UPDATE warnings SET seen = 1 WHERE doctor_id = ? AND seen = 0"_s, {*doctor});
+    // Asked first: the write lock is taken only when there is something to mark.
+    if (context.db.exists(u"SELECT 1 FROM warnings WHERE doctor_id = ? AND seen = 0 LIMIT 1"_s, {*doctor})) {
+        context.db.transaction([&] {
+            context.db.run(u"UPDATE warnings SET seen = 1 WHERE doctor_id = ? AND seen = 0"_s, {*doctor});
+            LiveEvents::countsMayHaveChanged(context.db, context.clock, *doctor);
+        });
+    }
     return HtmlPage::response(u"血压预警"_s, body);
 }

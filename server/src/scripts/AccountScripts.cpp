@@ -6,6 +6,7 @@
 #include "core/DeviceCookies.h"
 #include "core/DoctorAccounts.h"
 #include "core/LoginThrottle.h"
+#include "core/NotificationCounts.h"
 #include "core/PageTickets.h"
 #include "core/PasswordPool.h"
 #include "core/PublicUrls.h"
@@ -89,27 +90,11 @@ QJsonObject AccountScripts::info(ScriptCall& call)
 QJsonObject AccountScripts::notification(ScriptCall& call)
 {
     const ServerContext& context = call.context();
-    const qint64 doctor = call.doctorId();
-    const QString today = context.clock.todayText();
-    const QString now = context.clock.nowText();
-    const QString ticket = context.tickets.issue(doctor);
-    return {
-        // Consultations with unread patient messages, as the red dots of doctor_message.php.
-        {u"newmessage"_s, count(call,
-                                u"SELECT COUNT(DISTINCT patient_id) FROM messages "
-                                u"WHERE doctor_id = ? AND from_doctor = 0 AND is_read = 0"_s,
-                                {doctor})},
-        {u"newbooking"_s,
-         count(call, u"SELECT COUNT(*) FROM bookings WHERE doctor_id = ? AND substr(created_at, 1, 10) = ?"_s,
-               {doctor, today})},
-        {u"queuedbooking"_s, count(call,
-                                   u"SELECT COUNT(*) FROM bookings WHERE doctor_id = ? AND status = 1 "
-                                   u"AND substr(start_at, 1, 10) = ? AND end_at > ?"_s,
-                                   {doctor, today, now})},
-        {u"newwarning"_s, count(call, u"SELECT COUNT(*) FROM warnings WHERE doctor_id = ? AND seen = 0"_s, {doctor})},
-        {u"warningurl"_s, context.urls.absolute(u"/quorina/html/warning.php?ticket="_s +
-                                                QString::fromLatin1(QUrl::toPercentEncoding(ticket)))},
-    };
+    const QString ticket = context.tickets.issue(call.doctorId());
+    QJsonObject reply = NotificationCounts::of(call.db(), context.clock, call.doctorId());
+    reply.insert(u"warningurl"_s, context.urls.absolute(u"/quorina/html/warning.php?ticket="_s +
+                                                        QString::fromLatin1(QUrl::toPercentEncoding(ticket))));
+    return reply;
 }
 
 QJsonObject AccountScripts::ranking(ScriptCall& call)

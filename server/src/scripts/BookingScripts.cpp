@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/Refusal.h"
 #include "core/ServerContext.h"
+#include "live/LiveEvents.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -73,6 +74,10 @@ QJsonObject BookingScripts::memo(ScriptCall& call)
 
 QJsonObject BookingScripts::saveMemo(ScriptCall& call)
 {
-    call.db().run(u"UPDATE bookings SET memo = ? WHERE id = ?"_s, {call.text(u"content"_s), ownBooking(call)});
+    const qint64 booking = ownBooking(call);
+    call.db().transaction([&] {
+        call.db().run(u"UPDATE bookings SET memo = ? WHERE id = ?"_s, {call.text(u"content"_s), booking});
+        LiveEvents::booking(call.db(), call.context().clock, call.doctorId());
+    });
     return {};
 }

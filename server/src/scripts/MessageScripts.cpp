@@ -7,6 +7,7 @@
 #include "core/PublicUrls.h"
 #include "core/Refusal.h"
 #include "core/ServerContext.h"
+#include "live/LiveEvents.h"
 #include "media/MediaStore.h"
 
 #include <QRegularExpression>
@@ -53,8 +54,12 @@ QString anchor(const ScriptCall& call, const QString& name)
 void markRead(const ScriptCall& call, qint64 doctor, qint64 patient)
 {
     const QString unread = u"doctor_id = ? AND patient_id = ? AND from_doctor = 0 AND is_read = 0"_s;
-    if (call.db().exists(u"SELECT 1 FROM messages WHERE "_s + unread + u" LIMIT 1"_s, {doctor, patient}))
+    if (!call.db().exists(u"SELECT 1 FROM messages WHERE "_s + unread + u" LIMIT 1"_s, {doctor, patient}))
+        return;
+    call.db().transaction([&] {
         call.db().run(u"UPDATE messages SET is_read = 1 WHERE "_s + unread, {doctor, patient});
+        LiveEvents::countsMayHaveChanged(call.db(), call.context().clock, doctor);
+    });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "core/Refusal.h"
 #include "core/ServerContext.h"
+#include "live/LiveEvents.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -64,12 +65,17 @@ QJsonObject QuestionScripts::details(ScriptCall& call)
 QJsonObject QuestionScripts::answer(ScriptCall& call)
 {
     const qint64 question = call.integer(u"qid"_s);
-    if (!call.db().exists(u"SELECT 1 FROM questions WHERE id = ?"_s, {question}))
+    const QVariant tab = call.db().scalar(u"SELECT tab_id FROM questions WHERE id = ?"_s, {question});
+    if (!tab.isValid())
         throw Refusal(u"没有找到该问题"_s);
     const QString text = call.requiredText(u"answer"_s, u"回复内容不能为空"_s);
-    const qint64 aid =
-        call.db().insert(u"INSERT INTO answers(question_id, doctor_id, answer, answered_at) VALUES (?, ?, ?, ?)"_s,
-                         {question, call.doctorId(), text, call.context().clock.nowText()});
+    qint64 aid = 0;
+    call.db().transaction([&] {
+        aid =
+            call.db().insert(u"INSERT INTO answers(question_id, doctor_id, answer, answered_at) VALUES (?, ?, ?, ?)"_s,
+                             {question, call.doctorId(), text, call.context().clock.nowText()});
+        LiveEvents::question(call.db(), tab.toLongLong());
+    });
     return {{u"aid"_s, aid}};
 }
 

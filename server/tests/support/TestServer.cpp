@@ -248,3 +248,15 @@ QJsonArray TestClient::list(const QString& script, const FormFields& fields, con
 {
     return post(script, fields, query).json.value(u"resultlist"_s).toArray();
 }
+
+QJsonArray TestClient::messagesBefore(const QString& patient, const QString& before)
+{
+    return list(u"message_history.php"_s,
+                {{u"uid"_s, patient},
+                 {u"did"_s, m_doctorId},
+                 {u"before"_s, before},
+                 {u"page"_s, u"1"_s},
+                 {u"direction"_s, u"1"_s},
+                 {u"amount"_s, u"-1"_s}},
+                u"rand=0.5"_s);
+}

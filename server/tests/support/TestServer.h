@@ -98,6 +98,9 @@ public:
     bool registerDoctor(const QString& account, const QString& password, const QString& name);
     // The rows of a list script's resultlist.
     QJsonArray list(const QString& script, const FormFields& fields, const QString& query = {});
+    // Every message of the signed-in doctor's dialog with `patient` sent before `before`,
+    // as the dialog asks for them (which also marks the patient's messages read).
+    QJsonArray messagesBefore(const QString& patient, const QString& before);
 
     static QString demoUser();
     static QString demoPassword();
