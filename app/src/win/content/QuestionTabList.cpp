@@ -16,9 +16,21 @@ QuestionTabList::QuestionTabList(double maskHeight, Node* parent)
 
 void QuestionTabList::getTabListFromNet()
 {
-    load(m_reply, [](Lifetime context, ReplyOk<ConsultReplies::TabList> ok) {
-        ConsultEndpoints::tabList(context, std::move(ok));
-    });
+    load(m_reply);
+}
+
+void QuestionTabList::request(Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed)
+{
+    ConsultEndpoints::tabList(context, keepAndShow(m_reply, std::move(shown)), std::move(failed));
+}
+
+QStringList QuestionTabList::rowKeys() const
+{
+    QStringList keys;
+    if (m_reply)
+        for (const ConsultReplies::Tab& tab : m_reply->rows)
+            keys.append(tab.id ? QString::number(*tab.id) : QString());
+    return keys;
 }
 
 void QuestionTabList::buildRows()
