@@ -3,13 +3,13 @@
 // reload keeps the rows until its reply and its place when the list starts as
 // before.
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "FaultCheck.h"
 #include "ScriptedHttpServer.h"
 
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "display/TouchArea.h"
-#include "main/MainForm.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "static/net/LiveEvents.h"
@@ -34,7 +34,6 @@
 #include "win/content/UntreatedBookingDataList.h"
 #include "win/content/VideoDataList.h"
 #include "win/content/VideoWin.h"
-#include "win/topmostWin/TopmostMc.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,6 +41,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -53,73 +53,45 @@ QByteArray listReply(const QJsonArray& rows)
     return QJsonDocument(QJsonObject{{"result", 1}, {"resultlist", rows}}).toJson(QJsonDocument::Compact);
 }
 
-QJsonArray untreatedRows(const QList<int>& ids)
+QJsonObject untreatedRow(int id)
 {
-    QJsonArray rows;
-    for (int id : ids)
-        rows.append(QJsonObject{{"oid", id},
-                                {"datetime", "2015-06-01 09:00:00"},
-                                {"endtime", "2015-06-01 09:30:00"},
-                                {"price", "50.00"},
-                                {"username", QStringLiteral("患者%1").arg(id)}});
-    return rows;
+    return {{"oid", id},
+            {"datetime", "2015-06-01 09:00:00"},
+            {"endtime", "2015-06-01 09:30:00"},
+            {"price", "50.00"},
+            {"username", QStringLiteral("患者%1").arg(id)}};
 }
 
-QJsonArray slotRows(const QList<int>& ids)
+QJsonObject slotRow(int id)
 {
-    QJsonArray rows;
-    for (int id : ids)
-        rows.append(QJsonObject{{"bid", 0},
-                                {"sid", id},
-                                {"schedule", "09:00 - 09:30"},
-                                {"price", 50},
-                                {"name", ""},
-                                {"status", 0},
-                                {"date", "2015-06-01"}});
-    return rows;
+    return {{"bid", 0},   {"sid", id},   {"schedule", "09:00 - 09:30"}, {"price", 50},
+            {"name", ""}, {"status", 0}, {"date", "2015-06-01"}};
 }
 
-QJsonArray patientRows(const QList<int>& ids)
+QJsonObject patientRow(int id)
 {
-    QJsonArray rows;
-    for (int id : ids)
-        rows.append(QJsonObject{{"uid", id},
-                                {"name", QStringLiteral("患者%1").arg(id)},
-                                {"photo", ""},
-                                {"lasttime", "2015-06-01 09:00"},
-                                {"nexttime", ""},
-                                {"isnew", 0}});
-    return rows;
+    return {{"uid", id},      {"name", QStringLiteral("患者%1").arg(id)},
+            {"photo", ""},    {"lasttime", "2015-06-01 09:00"},
+            {"nexttime", ""}, {"isnew", 0}};
 }
 
-QJsonArray tabRows(const QList<int>& ids)
+QJsonObject tabRow(int id)
 {
-    QJsonArray rows;
-    for (int id : ids)
-        rows.append(QJsonObject{{"id", id}, {"tabname", QStringLiteral("标签%1").arg(id)}});
-    return rows;
+    return {{"id", id}, {"tabname", QStringLiteral("标签%1").arg(id)}};
 }
 
-QJsonArray postRows(const QList<int>& ids)
+QJsonObject postRow(int id)
 {
-    QJsonArray rows;
-    for (int id : ids)
-        rows.append(QJsonObject{{"id", id},
-                                {"title", QStringLiteral("文章%1").arg(id)},
-                                {"abstract", ""},
-                                {"thumb", ""},
-                                {"sharelink", ""},
-                                {"qrcode", ""},
-                                {"good", 0},
-                                {"datetime", "2015-03-08 09:00:00"}});
-    return rows;
+    return {{"id", id},        {"title", QStringLiteral("文章%1").arg(id)},
+            {"abstract", ""},  {"thumb", ""},
+            {"sharelink", ""}, {"qrcode", ""},
+            {"good", 0},       {"datetime", "2015-03-08 09:00:00"}};
 }
 
 QList<int> ids(int from, int to)
 {
-    QList<int> all;
-    for (int id = from; id <= to; ++id)
-        all.append(id);
+    QList<int> all(to - from + 1);
+    std::iota(all.begin(), all.end(), from);
     return all;
 }
 
@@ -127,35 +99,43 @@ QList<int> ids(int from, int to)
 struct ListCase {
     QString script;
     QString* address;
-    QJsonArray (*rowsFor)(const QList<int>&);
+    QJsonObject (*rowOf)(int id);
     int page;
     int subList;
+
+    // The list's reply with a row for each of `ids`, in order.
+    [[nodiscard]] QByteArray reply(const QList<int>& ids) const
+    {
+        QJsonArray rows;
+        for (int id : ids)
+            rows.append(rowOf(id));
+        return listReply(rows);
+    }
 };
 
 const QMap<QString, ListCase>& lists()
 {
     static const QMap<QString, ListCase> all{
         {"untreated bookings",
-         {"/quorina/doctor_booking_search.php", &GlobalConstant::nDoctorBookingListURL, &untreatedRows,
+         {"/quorina/doctor_booking_search.php", &GlobalConstant::nDoctorBookingListURL, &untreatedRow,
           ContentWin::VIDEO_PAGE, VideoWin::UNTREATED_LIST}},
         {"schedule",
-         {"/quorina/doctor_schedule_list.php", &GlobalConstant::nDoctorScheduleListURL, &slotRows,
+         {"/quorina/doctor_schedule_list.php", &GlobalConstant::nDoctorScheduleListURL, &slotRow,
           ContentWin::VIDEO_PAGE, VideoWin::SCHEDULE_LIST}},
         {"patients",
-         {"/quorina/doctor_message.php", &GlobalConstant::nDoctorMessageURL, &patientRows, ContentWin::REPLY_PAGE,
+         {"/quorina/doctor_message.php", &GlobalConstant::nDoctorMessageURL, &patientRow, ContentWin::REPLY_PAGE,
           ReplyWin::PATIENT_LIST}},
         {"question tabs",
-         {"/quorina/tab_list.php", &GlobalConstant::nTabListURL, &tabRows, ContentWin::REPLY_PAGE,
-          ReplyWin::TAB_LIST}},
+         {"/quorina/tab_list.php", &GlobalConstant::nTabListURL, &tabRow, ContentWin::REPLY_PAGE, ReplyWin::TAB_LIST}},
         {"blogs",
-         {"/quorina/doctor_article_list.php", &GlobalConstant::nDoctorArticleListURL, &postRows,
-          ContentWin::COLUMN_PAGE, ColumnWin::BLOG_LIST}},
+         {"/quorina/doctor_article_list.php", &GlobalConstant::nDoctorArticleListURL, &postRow, ContentWin::COLUMN_PAGE,
+          ColumnWin::BLOG_LIST}},
         {"sounds",
-         {"/quorina/doctor_article_list.php", &GlobalConstant::nDoctorArticleListURL, &postRows,
-          ContentWin::COLUMN_PAGE, ColumnWin::SOUND_LIST}},
+         {"/quorina/doctor_article_list.php", &GlobalConstant::nDoctorArticleListURL, &postRow, ContentWin::COLUMN_PAGE,
+          ColumnWin::SOUND_LIST}},
         {"videos",
-         {"/quorina/doctor_article_list.php", &GlobalConstant::nDoctorArticleListURL, &postRows,
-          ContentWin::COLUMN_PAGE, ColumnWin::VIDEO_LIST}},
+         {"/quorina/doctor_article_list.php", &GlobalConstant::nDoctorArticleListURL, &postRow, ContentWin::COLUMN_PAGE,
+          ColumnWin::VIDEO_LIST}},
     };
     return all;
 }
@@ -217,9 +197,8 @@ ListView viewOf(const QString& name)
         if (list.subList == ReplyWin::PATIENT_LIST)
             return consultView<PersonalConsultingCell>(consult->perConsultingList(),
                                                        [](const PersonalConsultingCell* c) { return c->uid(); });
-        return consultView<QuestionTabCell>(consult->questionTabList(), [](const QuestionTabCell* c) {
-            return QString::number(c->tabId());
-        });
+        return consultView<QuestionTabCell>(consult->questionTabList(),
+                                            [](const QuestionTabCell* c) { return QString::number(c->tabId()); });
     }
     if (auto* column = pageOf<ColumnWin>(page)) {
         PostDataList* lists[] = {column->blogDataList, column->soundDataList, column->videoDataList};
@@ -256,34 +235,20 @@ private slots:
         ContentWin::registerPage(ContentWin::HOME_PAGE, {});
         ContentWin::registerPage(ContentWin::PERSONAL_PAGE, {});
         for (const ListCase& list : lists())
-            m_server->json(list.script, listReply(list.rowsFor({1, 2})));
-        auto* form = new MainForm();
-        form->initMainForm();
-        form->setX(0);
-        new TopmostMc();
+            m_server->json(list.script, list.reply({1, 2}));
+        buildMainFrame();
     }
 
     void cleanup()
     {
-        AppFixture::settled(3000);
         m_server->releaseHeld();
-        AppFixture::settled(3000);
-        if (GetNetData::liveCount() != 0)
-            m_f->clock().advance(GetNetData::TIMEOUT_MS);
-        for (int id = 0; id < ContentWin::PAGE_COUNT; ++id)
-            ContentWin::registerPage(id, {});
+        endWaitingRequests(*m_f);
+        clearPageFactories();
         m_f.reset();
         m_server.reset();
     }
 
-    void firstLoadFaults_data()
-    {
-        QTest::addColumn<QString>("list");
-        QTest::addColumn<Fault>("fault");
-        for (const QString& list : lists().keys())
-            for (Fault fault : FaultTable::all())
-                QTest::addRow("%s, %s", qPrintable(list), FaultTable::name(fault)) << list << fault;
-    }
+    void firstLoadFaults_data() { FaultTable::addRows("list", lists().keys()); }
     // Every list through every fault of its first load: the retry prompt (or, where the
     // reply was a success, what the list makes of it), and after the server heals a tap
     // on the prompt, or a pull where none shows, asks again and fills the list.
@@ -357,10 +322,9 @@ private slots:
         const QStringList before = viewOf(list).rows;
         QCOMPARE(before, names({1, 2}));
         const ListCase& shown = lists()[list];
-        ScriptedHttpServer::Answer answer =
-            FaultTable::answer(Fault::ServerError, listReply(shown.rowsFor({3, 1, 2})));
+        ScriptedHttpServer::Answer answer = FaultTable::answer(Fault::ServerError, shown.reply({3, 1, 2}));
         if (!fails)
-            answer = {.body = listReply(shown.rowsFor({3, 1, 2})), .delayMs = -1};
+            answer = {.body = shown.reply({3, 1, 2}), .delayMs = -1};
         m_server->script(shown.script, answer);
         const int asked = arrivals(shown.script);
 
@@ -402,7 +366,7 @@ private slots:
         QFETCH(QList<int>, after);
         QFETCH(QString, place);
         const ListCase& shown = lists()[list];
-        m_server->json(shown.script, listReply(shown.rowsFor(ids(1, 30))));
+        m_server->json(shown.script, shown.reply(ids(1, 30)));
         showFilled(list);
         ListView view = viewOf(list);
         const double top = view.content->y();
@@ -410,7 +374,7 @@ private slots:
         QVERIFY(view.content->height() - view.mask->rectHeight() > 300);
         view.content->setY(scrolled);
 
-        m_server->json(shown.script, listReply(shown.rowsFor(after)));
+        m_server->json(shown.script, shown.reply(after));
         view.loader->load();
         QVERIFY(AppFixture::settled());
         view = viewOf(list);
@@ -489,8 +453,8 @@ private slots:
         QFETCH(int, patients);
         QFETCH(int, bookings);
         openBothLivePages();
-        m_server->json(lists()["patients"].script, listReply(patientRows({5, 1, 2})));
-        m_server->json(lists()["untreated bookings"].script, listReply(untreatedRows({5, 1, 2})));
+        m_server->json(lists()["patients"].script, lists()["patients"].reply({5, 1, 2}));
+        m_server->json(lists()["untreated bookings"].script, lists()["untreated bookings"].reply({5, 1, 2}));
         const int patientsBefore = arrivals(lists()["patients"].script);
         const int bookingsBefore = arrivals(lists()["untreated bookings"].script);
 
@@ -517,14 +481,14 @@ private slots:
         openBothLivePages();
         const QString script = lists()["patients"].script;
         const int before = arrivals(script);
-        m_server->script(script, {.body = listReply(patientRows({5, 1, 2})), .delayMs = -1});
+        m_server->script(script, {.body = lists()["patients"].reply({5, 1, 2}), .delayMs = -1});
         for (int i = 0; i < 3; ++i)
             emit LiveEvents::hub().messageArrived(QStringLiteral("5"));
         QVERIFY(AppFixture::waitFor([&] { return arrivals(script) == before + 1; }));
         QTest::qWait(100);
         QCOMPARE(arrivals(script), before + 1);
         QVERIFY(viewOf("patients").loader->isLoading());
-        m_server->json(script, listReply(patientRows({6, 5, 1, 2})));
+        m_server->json(script, lists()["patients"].reply({6, 5, 1, 2}));
         m_server->releaseHeld(script);
         QVERIFY(AppFixture::settled());
         QCOMPARE(arrivals(script), before + 2);
@@ -551,7 +515,7 @@ private:
         FaultScreen screen;
         screen.script = shown.script;
         screen.address = shown.address;
-        screen.goodReply = listReply(shown.rowsFor({1, 2}));
+        screen.goodReply = shown.reply({1, 2});
         screen.send = [this, list] { showList(list); };
         screen.ready = [list] {
             const ListView view = viewOf(list);

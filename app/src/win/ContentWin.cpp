@@ -1,10 +1,10 @@
 #include "ContentWin.h"
 
 #include "static/GlobalConstant.h"
+#include "time/Scheduler.h"
 #include "win/HeaderWin.h"
 #include "win/content/PageWin.h"
 #include "win/content/bg/CommonBg.h"
-#include "time/Scheduler.h"
 
 namespace {
 std::array<ContentWin::PageFactory, ContentWin::PAGE_COUNT>& factories()

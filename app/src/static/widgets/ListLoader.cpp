@@ -76,7 +76,8 @@ void ListLoader::showRetryPrompt()
     if (!m_content || !m_mask || retryPrompt())
         return;
     m_content->clear();
-    new RetryPrompt(m_mask->width(), m_mask->height(), [this] { load(); }, m_content);
+    new RetryPrompt(
+        m_mask->width(), m_mask->height(), [this] { load(); }, m_content);
     if (m_easing)
         m_easing->keepInRange();
 }

@@ -52,6 +52,16 @@ protected:
     }
     // Names the kept reply's rows, in order.
     [[nodiscard]] virtual QStringList rowKeys() const = 0;
+    // The names `nameOf` gives the rows of the reply in `kept`; none before it came.
+    template <class Reply, class Row>
+    [[nodiscard]] static QStringList namesOf(const std::optional<Reply>& kept, QString (*nameOf)(const Row&))
+    {
+        QStringList names;
+        if (kept)
+            for (const Row& row : kept->rows)
+                names.append(nameOf(row));
+        return names;
+    }
     // Stacks `row` under the rows already in the content.
     void stack(Node* row);
 

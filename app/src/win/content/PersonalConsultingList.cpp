@@ -30,11 +30,8 @@ void PersonalConsultingList::request(Lifetime context, ListLoader::Shown shown, 
 
 QStringList PersonalConsultingList::rowKeys() const
 {
-    QStringList keys;
-    if (m_reply)
-        for (const ConsultReplies::Patient& patient : m_reply->rows)
-            keys.append(patient.uid);
-    return keys;
+    return namesOf(
+        m_reply, +[](const ConsultReplies::Patient& patient) { return patient.uid; });
 }
 
 void PersonalConsultingList::buildRows()

@@ -18,18 +18,18 @@ PostDataList::PostDataList(Kind kind, const QString& emptyText, double maskHeigh
       m_mask(new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this)),
       m_content(new ListContent(maskHeight, this))
 {
-    m_loader = new ListLoader(
-        this, m_content, m_mask,
-        {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)},
-        [this](Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed) {
-            ColumnEndpoints::articleList(
-                m_kind, context,
-                [this, shown](const ColumnReplies::PostList& reply) {
-                    showReply(reply);
-                    shown(rowKeys());
-                },
-                std::move(failed));
-        });
+    m_loader =
+        new ListLoader(this, m_content, m_mask,
+                       {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)},
+                       [this](Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed) {
+                           ColumnEndpoints::articleList(
+                               m_kind, context,
+                               [this, shown](const ColumnReplies::PostList& reply) {
+                                   showReply(reply);
+                                   shown(rowKeys());
+                               },
+                               std::move(failed));
+                       });
 }
 
 void PostDataList::reload(Scroll scroll)

@@ -26,11 +26,8 @@ void QuestionTabList::request(Lifetime context, ListLoader::Shown shown, ListLoa
 
 QStringList QuestionTabList::rowKeys() const
 {
-    QStringList keys;
-    if (m_reply)
-        for (const ConsultReplies::Tab& tab : m_reply->rows)
-            keys.append(tab.id ? QString::number(*tab.id) : QString());
-    return keys;
+    return namesOf(
+        m_reply, +[](const ConsultReplies::Tab& tab) { return tab.id ? QString::number(*tab.id) : QString(); });
 }
 
 void QuestionTabList::buildRows()
