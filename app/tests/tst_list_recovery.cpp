@@ -329,6 +329,7 @@ private slots:
         const int asked = arrivals(shown.script);
 
         pull(list);
+        QCOMPARE(windowsInLayers(), QStringList()); // a pull opens no row
         QVERIFY(AppFixture::waitFor([&] { return arrivals(shown.script) > asked; }));
         QCOMPARE(viewOf(list).rows, before);
         m_server->releaseHeld();
@@ -571,6 +572,8 @@ private:
             m_f->move(from + QPointF(0, dy));
             m_f->clock().advance(FRAME);
         }
+        // Held a while: a drag, not a tap on the row under the finger.
+        m_f->clock().advance(EasingAction::MOVE_TIMER_ROLL_MAX);
         m_f->release(from + QPointF(0, 400));
         m_f->clock().advance(EasingAction::BOUNCE_MS + 2 * FRAME);
     }

@@ -8,6 +8,7 @@
 #include "static/net/ConsultEndpoints.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/ListContent.h"
+#include "static/widgets/ListLoader.h"
 
 EditTabWin::EditTabWin(qint64 tabId) : myTabId(tabId)
 {
@@ -18,24 +19,67 @@ EditTabWin::EditTabWin(qint64 tabId) : myTabId(tabId)
     const double maskHeight = screenHeight - MASK_SHORTFALL;
     mQuestionListMask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
     mContent = new ListContent(maskHeight, this);
-    m_easing = new EasingAction(mContent, mQuestionListMask,
-                                {.loadPastEnds = true, .onPullPastBottom = [this] { getQuestionList(); }});
-    getQuestionList();
+    m_loader = new ListLoader(this, mContent, mQuestionListMask, {.onPullPastBottom = [this] { getQuestionList(); }},
+                              [this](Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed) {
+                                  askFirstPage(context, std::move(shown), std::move(failed));
+                              });
+    m_loader->load();
+}
+
+void EditTabWin::reload()
+{
+    m_loader->load();
 }
 
 void EditTabWin::getQuestionList()
 {
-    if (isEnd || m_loading)
+    if (m_loading || m_loader->isLoading())
+        return;
+    // Until page 1 has shown, the next page is page 1.
+    if (!m_loader->hasShown()) {
+        m_loader->load();
+        return;
+    }
+    if (isEnd)
         return;
     m_loading = true;
+    const unsigned generation = m_generation;
     ConsultEndpoints::questionList(
         myTabId, int(curPage), lifetime(),
-        [this](const ConsultReplies::QuestionPage& page) {
+        [this, generation](const ConsultReplies::QuestionPage& page) {
             m_loading = false;
-            addPage(page);
+            // A page of the list before a reload started over is not this list's.
+            if (generation == m_generation)
+                addPage(page);
         },
         // The page is asked for again with the next pull.
         [this] { m_loading = false; });
+}
+
+void EditTabWin::askFirstPage(Lifetime context, const ListLoader::Shown& shown, const ListLoader::Failed& failed)
+{
+    ConsultEndpoints::questionList(
+        myTabId, 1, context,
+        [this, shown, failed](const ConsultReplies::QuestionPage& page) {
+            // A reply without a list says nothing: the rows shown stay.
+            if (!page.listed)
+                return failed();
+            startOver();
+            addPage(page);
+            shown(m_rowKeys);
+        },
+        failed);
+}
+
+void EditTabWin::startOver()
+{
+    mContent->clear();
+    m_listed.clear();
+    m_rowKeys.clear();
+    m_nextY = 0;
+    isEnd = false;
+    curPage = 1;
+    ++m_generation;
 }
 
 void EditTabWin::addPage(const ConsultReplies::QuestionPage& page)
@@ -53,6 +97,7 @@ void EditTabWin::addPage(const ConsultReplies::QuestionPage& page)
             continue;
         if (row.qid)
             m_listed.insert(*row.qid);
+        m_rowKeys.append(row.qid ? QString::number(*row.qid) : QString());
         auto* cell = new QuestionContentCell(row.qid.value_or(QuestionContentCell::NO_QUESTION), row.title,
                                              row.datetime, mContent);
         cell->setPos(0, m_nextY);
@@ -63,8 +108,8 @@ void EditTabWin::addPage(const ConsultReplies::QuestionPage& page)
 
 void EditTabWin::onRemoved()
 {
-    if (m_easing)
-        m_easing->Dispose();
+    if (EasingAction* easing = m_loader->easing())
+        easing->Dispose();
     setAlpha(0);
     removeChildren();
 }
