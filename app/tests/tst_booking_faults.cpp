@@ -1,6 +1,7 @@
 // The booking tab's, the booking detail's, the slot windows' and the picture
 // upload's requests through every fault of the table.
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "FakeMediaPicker.h"
 #include "FaultCheck.h"
 #include "ScriptedHttpServer.h"
@@ -96,8 +97,7 @@ private slots:
     {
         m_f = std::make_unique<AppFixture>(QSize(720, 1280));
         m_server = std::make_unique<ScriptedHttpServer>();
-        GlobalConstant::configure(m_server->baseUrl(), m_server->baseUrl(), m_server->baseUrl());
-        GlobalConstant::myDoctorID = QStringLiteral("7");
+        signInAt(m_server->baseUrl(), QStringLiteral("7"));
         Pages::registerAll();
         m_pickerInstalled = MediaPicker::slot.install(&m_picker);
         for (const Script& script : scripts())

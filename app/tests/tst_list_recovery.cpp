@@ -226,10 +226,9 @@ public:
 private slots:
     void init()
     {
-        m_f = std::make_unique<AppFixture>(QSize(720, 1280));
+        m_f = std::make_unique<AppFixture>(); // a 720 × 1280 phone
         m_server = std::make_unique<ScriptedHttpServer>();
-        GlobalConstant::configure(m_server->baseUrl(), m_server->baseUrl(), m_server->baseUrl());
-        GlobalConstant::myDoctorID = QStringLiteral("7");
+        signInAt(m_server->baseUrl(), QStringLiteral("7"));
         Pages::registerAll();
         // The home and personal pages stand in as plain pages: their polls are not these tests' business.
         ContentWin::registerPage(ContentWin::HOME_PAGE, {});
@@ -561,21 +560,11 @@ private:
         QCOMPARE(viewOf("patients").rows, names({1, 2}));
     }
 
-    // Drags the list down from the middle of its area well past the overscroll limit and lets go.
+    // Pulls the list down from the middle of its area past the overscroll limit.
     void pull(const QString& name)
     {
         const ListView view = viewOf(name);
-        const QPointF from = view.mask->mapToScreen(view.mask->localBounds().center());
-        m_f->press(from);
-        m_f->clock().advance(FRAME);
-        for (int dy = 40; dy <= 400; dy += 40) {
-            m_f->move(from + QPointF(0, dy));
-            m_f->clock().advance(FRAME);
-        }
-        // Held a while: a drag, not a tap on the row under the finger.
-        m_f->clock().advance(EasingAction::MOVE_TIMER_ROLL_MAX);
-        m_f->release(from + QPointF(0, 400));
-        m_f->clock().advance(EasingAction::BOUNCE_MS + 2 * FRAME);
+        pullDown(*m_f, view.mask->mapToScreen(view.mask->localBounds().center()));
     }
 
     void takeWayBack(const QString& name, WayBack way)

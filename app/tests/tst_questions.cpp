@@ -577,14 +577,9 @@ private slots:
     // A pull while a page is on its way asks for nothing more: the page comes once.
     void onePageAtATime()
     {
-        startScripted();
         const QString script = pathOf(GlobalConstant::nDoctorQuestionListURL);
-        m_scripted->json(script, questionPage(20));
-        auto* win = new EditTabWin(5);
-        QVERIFY(AppFixture::settled());
-        m_scripted->json(script, questionPage(20, 21), -1);
-        pullPastBottom(win);
-        QVERIFY(AppFixture::waitFor([&] { return m_scripted->received().size() == 2; }));
+        EditTabWin* win = openWithPage2Held();
+        QVERIFY(win);
         QVERIFY(win->isLoading());
         pullPastBottom(win);
         win->getQuestionList();
@@ -602,21 +597,16 @@ private slots:
     // a next page on its way meanwhile is dropped, and paging goes on from page 2.
     void pullPastTopStartsOver()
     {
-        startScripted();
         const QString script = pathOf(GlobalConstant::nDoctorQuestionListURL);
-        m_scripted->json(script, questionPage(20));
-        auto* win = new EditTabWin(5);
-        QVERIFY(AppFixture::settled());
-        m_scripted->json(script, questionPage(20, 21), -1);
-        pullPastBottom(win);
-        QVERIFY(AppFixture::waitFor([&] { return m_scripted->received().size() == 2; }));
+        EditTabWin* win = openWithPage2Held();
+        QVERIFY(win);
 
-        m_scripted->json(script, questionPage(3, 100));
+        m_scripted->json(script, questionPage(3, 100), -1);
         win->loader()->easing()->scrollToTop();
         pullPastTop(win);
         QVERIFY(AppFixture::waitFor([&] { return m_scripted->received().size() == 3; }));
         QCOMPARE(formOf(m_scripted->received().constLast()).queryItemValue("page"), QStringLiteral("1"));
-        QVERIFY(AppFixture::waitFor([&] { return rowsOf(win).size() == 3; }));
+        QCOMPARE(rowsOf(win).size(), 20);
         m_scripted->releaseHeld(script);
         QVERIFY(AppFixture::settled());
         const QList<QuestionContentCell*> rows = rowsOf(win);
@@ -953,21 +943,25 @@ private:
         return menu;
     }
 
-    // Drags the list down from its top past the overscroll limit and lets go.
+    // A tab's list with page 1 shown and page 2 asked for, its answer held; nullptr on failure.
+    EditTabWin* openWithPage2Held()
+    {
+        startScripted();
+        const QString script = pathOf(GlobalConstant::nDoctorQuestionListURL);
+        m_scripted->json(script, questionPage(20));
+        auto* win = new EditTabWin(5);
+        if (!AppFixture::settled())
+            return nullptr;
+        m_scripted->json(script, questionPage(20, 21), -1);
+        pullPastBottom(win);
+        return AppFixture::waitFor([&] { return m_scripted->received().size() == 2; }) ? win : nullptr;
+    }
+
+    // Pulls the list down from near its top past the overscroll limit.
     void pullPastTop(EditTabWin* win)
     {
         const Node* mask = win->mQuestionListMask;
-        const QPointF high = mask->mapToScreen(QPointF(GlobalConstant::MAIN_WIDTH / 2, mask->height() * 0.15));
-        m_f->press(high);
-        m_f->clock().advance(FRAME);
-        for (int dy = 40; dy <= 400; dy += 40) {
-            m_f->move(high + QPointF(0, dy));
-            m_f->clock().advance(FRAME);
-        }
-        // Held a while: a drag, not a tap on the row under the finger.
-        m_f->clock().advance(EasingAction::MOVE_TIMER_ROLL_MAX);
-        m_f->release(high + QPointF(0, 400));
-        m_f->clock().advance(EasingAction::BOUNCE_MS + FRAME);
+        pullDown(*m_f, mask->mapToScreen(QPointF(GlobalConstant::MAIN_WIDTH / 2, mask->height() * 0.15)));
     }
 
     // Drags the list to its end in slow strokes (no coasting), then past it
