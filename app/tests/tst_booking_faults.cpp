@@ -1,6 +1,7 @@
 // The booking tab's, the booking detail's, the slot windows' and the picture
 // upload's requests through every fault of the table.
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "FakeMediaPicker.h"
 #include "FaultCheck.h"
 #include "ScriptedHttpServer.h"
@@ -14,6 +15,7 @@
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "static/net/PictureUpload.h"
+#include "static/widgets/RetryPrompt.h"
 #include "win/ConfirmWin.h"
 #include "win/ContentWin.h"
 #include "win/content/AllBookingDataList.h"
@@ -95,8 +97,7 @@ private slots:
     {
         m_f = std::make_unique<AppFixture>(QSize(720, 1280));
         m_server = std::make_unique<ScriptedHttpServer>();
-        GlobalConstant::configure(m_server->baseUrl(), m_server->baseUrl(), m_server->baseUrl());
-        GlobalConstant::myDoctorID = QStringLiteral("7");
+        signInAt(m_server->baseUrl(), QStringLiteral("7"));
         Pages::registerAll();
         m_pickerInstalled = MediaPicker::slot.install(&m_picker);
         for (const Script& script : scripts())
@@ -121,14 +122,7 @@ private slots:
         m_server.reset();
     }
 
-    void screenRequests_data()
-    {
-        QTest::addColumn<QString>("screen");
-        QTest::addColumn<Fault>("fault");
-        for (const QString& screen : screens().keys())
-            for (Fault fault : FaultTable::all())
-                QTest::addRow("%s, %s", qPrintable(screen), FaultTable::name(fault)) << screen << fault;
-    }
+    void screenRequests_data() { FaultTable::addRows("screen", screens().keys()); }
     void screenRequests()
     {
         QFETCH(QString, screen);
@@ -242,13 +236,22 @@ private:
         screen.ready = [] {
             return videoWin() && alive(videoWin()->untreatedList()) && videoWin()->topBar()->allBookingBn->isActive();
         };
-        screen.retry = [] { videoWin()->untreatedList()->getUntreatedBookingDataListFromNet(); };
+        screen.retry = [this] { tapRetry(videoWin()->untreatedList()); };
+        screen.retryResends = true;
         screen.recovered = [] {
             const QList<BookingInfoCell*> rows =
                 videoWin() ? videoWin()->untreatedList()->rows() : QList<BookingInfoCell*>();
             return rows.size() == 1 && rows.first()->bookingId() == 57;
         };
         return screen;
+    }
+
+    // The way back a failed list offers: a tap on its retry prompt.
+    void tapRetry(BookingDataList* list)
+    {
+        RetryPrompt* prompt = list->loader()->retryPrompt();
+        QVERIFY2(prompt, "a failed list shows the retry prompt");
+        m_f->click(prompt->area);
     }
 
     FaultScreen scheduleList()
@@ -259,8 +262,12 @@ private:
             return videoWin() && alive(videoWin()->scheduleList()) &&
                    videoWin()->topBar()->pendingBookingBn->isActive();
         };
-        // What the slot windows do after a change.
-        screen.retry = [] { videoWin()->scheduleList()->resetBookingList(); };
+        screen.retry = [this] {
+            videoWin()->initVideoWin(VideoWin::SCHEDULE_LIST);
+            m_f->clock().advance(SLIDE_MS);
+            tapRetry(videoWin()->scheduleList());
+        };
+        screen.retryResends = true;
         screen.recovered = [] {
             const QList<BookingInfoCell*> rows =
                 videoWin() ? videoWin()->scheduleList()->rows() : QList<BookingInfoCell*>();

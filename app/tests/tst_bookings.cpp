@@ -393,8 +393,9 @@ private slots:
         m_scripted.json(Schedule, listReply({slot(0, 2, "2015-06-02", 0, ""), slot(0, 3, "2015-06-03", 0, "")}));
         const int asked = int(m_scripted.received().size());
         GlobalConstant::myAllBookingDataList->resetBookingList();
-        QCOMPARE(list->rows().size(), 0);
-        QVERIFY(AppFixture::waitFor([&] { return list->rows().size() == 2; }));
+        QCOMPARE(list->rows().size(), 2); // kept until the reply
+        QCOMPARE(list->rows().first()->slotId(), QStringLiteral("1"));
+        QVERIFY(AppFixture::waitFor([&] { return list->rows().first()->slotId() == QStringLiteral("2"); }));
         QCOMPARE(m_scripted.received().size(), asked + 1);
         QCOMPARE(barTexts(list), QStringList({"2015.06.02", "2015.06.03"}));
         QVERIFY(qobject_cast<DateBar*>(list->content()->childAt(1)));

@@ -26,6 +26,7 @@
 #include "static/GlobalConstant.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/ListContent.h"
+#include "static/widgets/ListLoader.h"
 #include "win/ContentWin.h"
 #include "win/FooterWin.h"
 #include "win/HeaderWin.h"
@@ -516,8 +517,10 @@ private slots:
         QVERIFY(!row->isPlaying());
         QCOMPARE(row->mStatus->currentFrame(), 1);
         if (removed) {
+            const QPointer<SoundDataCell> shown = row;
             tab->soundDataList->reload(ColumnDataList::Scroll::Kept);
-            QCOMPARE(tab->soundDataList->rows().size(), 0);
+            QVERIFY(!row->isReleased()); // kept until the list's reply
+            QVERIFY(AppFixture::waitFor([&] { return !shown || shown->isReleased(); }));
         }
         m_scripted.releaseHeld(DetailsScript);
         QVERIFY(AppFixture::settled());
@@ -607,6 +610,7 @@ private slots:
         QVERIFY(secondPlayer && secondPlayer != firstPlayer && secondPlayer->isPlaying());
 
         tab->soundDataList->reload(ColumnDataList::Scroll::Kept);
+        QVERIFY(AppFixture::waitFor([&] { return second->isReleased(); }));
         QVERIFY(!secondPlayer || !secondPlayer->isPlaying());
         m_app->clock().advance(FakeVoiceDevices::DEFAULT_STREAM_MS);
         QVERIFY(FaultCheck::toastText() != SoundDataCell::ENDED_TEXT);
@@ -622,8 +626,8 @@ private slots:
         QTest::newRow("video") << int(Kind::Video);
     }
 
-    // What an editor does after a save or delete: its list is emptied and
-    // refilled from the server; the other two keep their rows.
+    // What an editor does after a save or delete: its list is refilled from the
+    // server, its rows kept until the reply; the other two keep their rows.
     void reloadTouchesOnlyItsList()
     {
         QFETCH(int, kind);
@@ -639,8 +643,7 @@ private slots:
         PostDataList* reloaded = lists[kind - 1];
 
         ColumnDataList::reset(Kind(kind));
-        QCOMPARE(reloaded->rows().size(), 0);
-        QVERIFY(reloaded->storedReply().rows.isEmpty());
+        QCOMPARE(reloaded->rows(), before[kind - 1]);
         QVERIFY(AppFixture::settled());
         const QList<DataServerProcess::Request> asked = m_server->journal();
         QCOMPARE(asked.size(), 1);
@@ -804,6 +807,11 @@ private slots:
             for (Kind kind : {Kind::Blog, Kind::Sound, Kind::Video})
                 ColumnDataList::reset(kind);
         };
+        // The rows stay; the lists say the reload failed where the request client said nothing.
+        screen.ownToast = ListLoader::RELOAD_FAILED_TEXT;
+        for (Fault good : FaultTable::all())
+            if (FaultTable::reachesSuccess(good))
+                screen.toastFor.insert(good, QString());
         screen.ready = [lists] {
             for (const PostDataList* list : lists)
                 if (!list || list->isReleased())

@@ -254,7 +254,14 @@ void TestKinetic::dragAndRelease_data()
 
     // Limit 213: the content follows while its top lies within [-1113, 313].
     QTest::newRow("content as high as the mask does not move")
-        << MASK_H << true << true << steps(50, 400, 50) << 100.0 << 100.0 << 0 << 0;
+        << MASK_H << false << true << steps(50, 400, 50) << 100.0 << 100.0 << 0 << 0;
+    // With a job for the top pull even a content that fits can be pulled down, and only down.
+    QTest::newRow("content as high as the mask: a pull halts, bounces, loads")
+        << MASK_H << true << true << steps(50, 400, 50) << 350.0 << 100.0 << 1 << 0;
+    QTest::newRow("content as high as the mask: a pull short of the limit loads nothing")
+        << MASK_H << true << true << steps(50, 150, 50) << 250.0 << 100.0 << 0 << 0;
+    QTest::newRow("content as high as the mask is not pushed up")
+        << MASK_H << true << true << steps(-50, -400, -50) << 100.0 << 100.0 << 0 << 0;
     QTest::newRow("past the start beyond the limit halts, bounces, loads")
         << 1600.0 << true << true << (steps(50, 400, 50) << 300 << 150) << 350.0 << 100.0 << 1 << 0;
     QTest::newRow("the same without auto-load only bounces")

@@ -28,6 +28,7 @@
 #include "static/net/ConsultEndpoints.h"
 #include "static/net/ReplyMember.h"
 #include "static/widgets/ListContent.h"
+#include "static/widgets/RetryPrompt.h"
 #include "win/ContentWin.h"
 #include "win/HeaderWin.h"
 #include "win/QuestionContentWin.h"
@@ -576,14 +577,9 @@ private slots:
     // A pull while a page is on its way asks for nothing more: the page comes once.
     void onePageAtATime()
     {
-        startScripted();
         const QString script = pathOf(GlobalConstant::nDoctorQuestionListURL);
-        m_scripted->json(script, questionPage(20));
-        auto* win = new EditTabWin(5);
-        QVERIFY(AppFixture::settled());
-        m_scripted->json(script, questionPage(20, 21), -1);
-        pullPastBottom(win);
-        QVERIFY(AppFixture::waitFor([&] { return m_scripted->received().size() == 2; }));
+        EditTabWin* win = openWithPage2Held();
+        QVERIFY(win);
         QVERIFY(win->isLoading());
         pullPastBottom(win);
         win->getQuestionList();
@@ -597,6 +593,29 @@ private slots:
         QCOMPARE(win->curPage, 3u);
     }
 
+    // A pull past the top starts the list over from page 1, keeping the rows until it comes;
+    // a next page on its way meanwhile is dropped, and paging goes on from page 2.
+    void pullPastTopStartsOver()
+    {
+        const QString script = pathOf(GlobalConstant::nDoctorQuestionListURL);
+        EditTabWin* win = openWithPage2Held();
+        QVERIFY(win);
+
+        m_scripted->json(script, questionPage(3, 100), -1);
+        win->loader()->easing()->scrollToTop();
+        pullPastTop(win);
+        QVERIFY(AppFixture::waitFor([&] { return m_scripted->received().size() == 3; }));
+        QCOMPARE(formOf(m_scripted->received().constLast()).queryItemValue("page"), QStringLiteral("1"));
+        QCOMPARE(rowsOf(win).size(), 20);
+        m_scripted->releaseHeld(script);
+        QVERIFY(AppFixture::settled());
+        const QList<QuestionContentCell*> rows = rowsOf(win);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.first()->questionId(), 100);
+        QCOMPARE(win->curPage, 2u);
+        QVERIFY(!win->loader()->retryPrompt());
+    }
+
     // A tap on a row opens its question at once in the third layer; a drag or a long press opens nothing.
     void rowTaps_data()
     {
@@ -606,7 +625,8 @@ private slots:
         QTest::newRow("a quick tap") << 100 << QPointF() << true;
         QTest::newRow("19 units across") << 100 << QPointF(19, 0) << true;
         QTest::newRow("20 units across") << 100 << QPointF(20, 0) << false;
-        QTest::newRow("20 units down") << 100 << QPointF(0, 20) << false;
+        // The short list follows the finger down (a pull), as a long one follows a drag: the row sees no travel.
+        QTest::newRow("20 units down") << 100 << QPointF(0, 20) << true;
         QTest::newRow("held 250 ms") << 250 << QPointF() << false;
     }
     void rowTaps()
@@ -754,11 +774,7 @@ private slots:
     // request client's toast, what was typed kept, and working again after.
     void faults_data()
     {
-        QTest::addColumn<QString>("screen");
-        QTest::addColumn<Fault>("fault");
-        for (const char* screen : {"question", "answer", "next page", "word entry"})
-            for (Fault fault : FaultTable::all())
-                QTest::addRow("%s, %s", screen, FaultTable::name(fault)) << QString::fromLatin1(screen) << fault;
+        FaultTable::addRows("screen", {"question", "answer", "first page", "next page", "word entry"});
     }
     void faults()
     {
@@ -801,6 +817,25 @@ private slots:
             s.recovered = [&] { return !question && questionWin() && questionWin()->txtTitle->text() == goodTitle; };
             s.toastFor.insert(Fault::WrongTypes, QStringLiteral("发送成功"));
             s.toastFor.insert(Fault::HugeBody, QStringLiteral("发送成功"));
+        } else if (screen == "first page") {
+            s.script = pathOf(GlobalConstant::nDoctorQuestionListURL);
+            s.address = &GlobalConstant::nDoctorQuestionListURL;
+            s.goodReply = questionPage(20);
+            s.send = [&] { list = new EditTabWin(5); };
+            // A failure leaves the retry prompt; a success of other types shows no rows.
+            s.ready = [&] { return list && (list->loader()->retryPrompt() || FaultTable::reachesSuccess(fault)); };
+            s.recovered = [&] { return list && rowsOf(list).size() == 20; };
+            // The way back: a tap on the prompt, else a pull past the top.
+            s.retry = [&] {
+                if (RetryPrompt* prompt = list->loader()->retryPrompt())
+                    m_f->click(prompt->area);
+                else
+                    pullPastTop(list);
+            };
+            s.retryResends = true;
+            for (Fault good : FaultTable::all())
+                if (FaultTable::reachesSuccess(good))
+                    s.toastFor.insert(good, QString());
         } else if (screen == "next page") {
             const QString listScript = pathOf(GlobalConstant::nDoctorQuestionListURL);
             m_scripted->json(listScript, questionPage(20));
@@ -906,6 +941,27 @@ private:
         m_f->click(menu->addWordBn);
         m_f->clock().advance(NewPageWin::EASING_MS + FRAME);
         return menu;
+    }
+
+    // A tab's list with page 1 shown and page 2 asked for, its answer held; nullptr on failure.
+    EditTabWin* openWithPage2Held()
+    {
+        startScripted();
+        const QString script = pathOf(GlobalConstant::nDoctorQuestionListURL);
+        m_scripted->json(script, questionPage(20));
+        auto* win = new EditTabWin(5);
+        if (!AppFixture::settled())
+            return nullptr;
+        m_scripted->json(script, questionPage(20, 21), -1);
+        pullPastBottom(win);
+        return AppFixture::waitFor([&] { return m_scripted->received().size() == 2; }) ? win : nullptr;
+    }
+
+    // Pulls the list down from near its top past the overscroll limit.
+    void pullPastTop(EditTabWin* win)
+    {
+        const Node* mask = win->mQuestionListMask;
+        pullDown(*m_f, mask->mapToScreen(QPointF(GlobalConstant::MAIN_WIDTH / 2, mask->height() * 0.15)));
     }
 
     // Drags the list to its end in slow strokes (no coasting), then past it

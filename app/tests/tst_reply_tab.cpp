@@ -17,6 +17,7 @@
 #include "static/net/ReplyMember.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/ListContent.h"
+#include "static/widgets/RetryPrompt.h"
 #include "win/ContentWin.h"
 #include "win/FooterWin.h"
 #include "win/HeaderWin.h"
@@ -250,7 +251,8 @@ private slots:
         QTest::newRow("refused") << QByteArray(R"({"result": 0, "msg": "服务器忙"})") << false;
     }
 
-    // An empty patient list shows the prompt; an empty tab list stays blank; a refusal shows neither.
+    // An empty patient list shows the prompt; an empty tab list stays blank; a refusal shows the
+    // retry prompt in both instead.
     void emptyReplies()
     {
         QFETCH(QByteArray, reply);
@@ -263,14 +265,19 @@ private slots:
         QVERIFY(AppFixture::waitFor([&] { return server.answered() == 2 && GetNetData::liveCount() == 0; }));
 
         const ListContent* patients = page->perConsultingList()->content();
-        QCOMPARE(patients->numChildren(), prompt ? 2 : 1);
+        QCOMPARE(patients->numChildren(), 2);
+        const ListContent* tabs = page->questionTabList()->content();
         if (prompt) {
             const auto* cell = qobject_cast<TextPromptCell*>(patients->childAt(1));
             QVERIFY(cell);
             QCOMPARE(cell->txtPrompt->text(), QStringLiteral("没有医生留言咨询数据"));
             QCOMPARE(cell->y(), 0.0);
+            QCOMPARE(tabs->numChildren(), 1);
+        } else {
+            QVERIFY(qobject_cast<RetryPrompt*>(patients->childAt(1)));
+            QCOMPARE(tabs->numChildren(), 2);
+            QVERIFY(qobject_cast<RetryPrompt*>(tabs->childAt(1)));
         }
-        QCOMPARE(page->questionTabList()->content()->numChildren(), 1);
     }
 
     void switching_data()
@@ -372,7 +379,8 @@ private slots:
         QTest::newRow("still, 250 ms") << phone << 250 << QPointF() << false;
         QTest::newRow("19 units across") << phone << 100 << QPointF(19, 0) << true;
         QTest::newRow("20 units across") << phone << 100 << QPointF(20, 0) << false;
-        QTest::newRow("20 units down, the short list stays") << phone << 100 << QPointF(0, 20) << false;
+        // The short list follows the finger down (a pull), so the row sees no travel.
+        QTest::newRow("20 units down, the short list follows") << phone << 100 << QPointF(0, 20) << true;
         QTest::newRow("myScale 1.5: 29 px is 19.3 units") << wide << 100 << QPointF(29, 0) << true;
         QTest::newRow("myScale 1.5: 30 px is 20 units") << wide << 100 << QPointF(30, 0) << false;
         QTest::newRow("a scroll drag") << phone << 400 << QPointF(0, 120) << false;

@@ -57,6 +57,11 @@ double EasingAction::fingerTravelY(QPointF stagePos) const
     return FingerFollower::travelIn(m_content->parentNode(), m_downFinger, stagePos).y();
 }
 
+bool EasingAction::pullsPastTop() const
+{
+    return m_options.loadPastEnds && m_options.onPullPastTop;
+}
+
 double EasingAction::range() const
 {
     if (!m_content || !m_mask)
@@ -81,13 +86,20 @@ void EasingAction::followFinger()
         return;
     const double r = range();
     const double y = m_content->y();
+    const bool fits = r <= 0;
+    if (fits && !pullsPastTop())
+        return;
+    const double span = std::max(0.0, r);
     // The test is on the position before the move: once a tick has carried the
     // content past the limit it stays there until release.
-    if (r <= 0 || y < startY() - r - m_limit || y > startY() + m_limit)
+    if (y < startY() - span - m_limit || y > startY() + m_limit)
         return;
     double next = m_downY + fingerTravelY(Stage::instance()->pointer());
     if (!m_options.dragPastEnds)
-        next = std::clamp(next, startY() - r, startY());
+        next = std::clamp(next, startY() - span, startY());
+    // A content that fits its mask only moves down, as a pull.
+    if (fits)
+        next = std::max(next, startY());
     m_content->setY(next);
 }
 
@@ -96,19 +108,21 @@ void EasingAction::mContentMoveComplete(QPointF stagePos)
     const double r = range();
     if (!m_content)
         return;
+    const double y = m_content->y();
     if (r <= 0) {
-        // Shortened under the finger (a reload): back to the top.
-        if (m_content->y() != startY())
+        // Fits its mask (or was shortened under the finger by a reload): back to the top.
+        if (y != startY())
             bounceTo(startY());
+        if (y > startY() + m_limit && pullsPastTop())
+            m_options.onPullPastTop();
         return;
     }
     const qint64 dt = Scheduler::instance()->now() - m_downTime;
-    const double y = m_content->y();
     const double ds = m_downY - y;
     const double endY = startY() - r;
     if (y > startY()) {
         bounceTo(startY());
-        if (y > startY() + m_limit && m_options.loadPastEnds && m_options.onPullPastTop)
+        if (y > startY() + m_limit && pullsPastTop())
             m_options.onPullPastTop();
     } else if (y < endY) {
         if (m_options.loadPastEnds && y < endY - m_limit && m_options.onPullPastBottom)

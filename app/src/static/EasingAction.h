@@ -33,6 +33,7 @@ public:
     struct Options {
         // A release past the overscroll limit at the top calls onPullPastTop,
         // one past the bottom calls onPullPastBottom (loading another page).
+        // With onPullPastTop a content that fits its mask may be pulled down too.
         bool loadPastEnds = false;
         Callback onPullPastTop;
         Callback onPullPastBottom;
@@ -87,6 +88,7 @@ private:
     void jumpTo(double y);
     void swiped(int direction);
     double range() const;
+    [[nodiscard]] bool pullsPastTop() const;
     static double overscrollLimit();
     // The finger's vertical travel since touch-down, in the content's units.
     double fingerTravelY(QPointF stagePos) const;

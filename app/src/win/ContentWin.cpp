@@ -1,6 +1,7 @@
 #include "ContentWin.h"
 
 #include "static/GlobalConstant.h"
+#include "time/Scheduler.h"
 #include "win/HeaderWin.h"
 #include "win/content/PageWin.h"
 #include "win/content/bg/CommonBg.h"
@@ -43,8 +44,26 @@ void ContentWin::setContentPage(int showPageId)
     if (!m_pages[showPageId])
         m_pages[showPageId] = makePage(showPageId);
     for (int id = 0; id < PAGE_COUNT; ++id)
-        if (m_pages[id])
+        if (m_pages[id]) {
+            noteShown(id, id == showPageId);
             m_pages[id]->setVisible(id == showPageId);
+        }
+}
+
+void ContentWin::noteShown(int id, bool shown)
+{
+    qint64& hiddenSince = m_hiddenSince[id];
+    const qint64 now = Scheduler::instance()->now();
+    if (!shown) {
+        if (hiddenSince == NOT_HIDDEN)
+            hiddenSince = now;
+        return;
+    }
+    const bool cameBack = hiddenSince != NOT_HIDDEN;
+    const bool longAway = cameBack && now - hiddenSince >= RELOAD_AFTER_MS;
+    hiddenSince = NOT_HIDDEN;
+    if (longAway)
+        m_pages[id]->reloadLists();
 }
 
 PageWin* ContentWin::makePage(int id)

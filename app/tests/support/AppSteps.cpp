@@ -2,6 +2,7 @@
 
 #include "AppFixture.h"
 #include "main/MainForm.h"
+#include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
 #include "win/ContentWin.h"
 #include "win/secondWin/SecondLayerWin.h"
@@ -27,6 +28,12 @@ QStringList windowsInLayers()
     return open;
 }
 
+void signInAt(const QString& baseUrl, const QString& doctorId)
+{
+    GlobalConstant::configure(baseUrl, baseUrl, baseUrl);
+    GlobalConstant::myDoctorID = doctorId;
+}
+
 void clearPageFactories()
 {
     MainForm::footerFactory = {};
@@ -49,4 +56,19 @@ void stroke(AppFixture& app, QPointF from, QPointF travel, int ms)
     app.move(from + travel);
     app.clock().advance(ms - frame);
     app.release(from + travel);
+}
+
+void pullDown(AppFixture& app, QPointF from)
+{
+    const auto frame = qint64(ManualScheduler::FRAME_MS);
+    constexpr double Distance = 400;
+    app.press(from);
+    app.clock().advance(frame);
+    for (double dy = 40; dy <= Distance; dy += 40) {
+        app.move(from + QPointF(0, dy));
+        app.clock().advance(frame);
+    }
+    app.clock().advance(EasingAction::MOVE_TIMER_ROLL_MAX);
+    app.release(from + QPointF(0, Distance));
+    app.clock().advance(EasingAction::BOUNCE_MS + frame);
 }

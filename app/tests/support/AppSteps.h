@@ -12,6 +12,10 @@ class MainForm;
 // with the topmost layer over it.
 MainForm* buildMainFrame();
 
+// Points every address of the app at `baseUrl` and makes `doctorId` the
+// signed-in doctor, as far as requests go.
+void signInAt(const QString& baseUrl, const QString& doctorId);
+
 // Drops the footer and tab-page factories Pages::registerAll() installs.
 void clearPageFactories();
 
@@ -26,3 +30,7 @@ QStringList windowsInLayers();
 // One straight stroke: press at `from`, one frame later the finger is at
 // `from + travel`, release `ms` after the press.
 void stroke(AppFixture& app, QPointF from, QPointF travel, int ms);
+
+// A pull: press at `from`, move the finger 400 pixels down a frame at a time,
+// hold it there a while (a drag, not a tap) and let go; then the bounce ends.
+void pullDown(AppFixture& app, QPointF from);

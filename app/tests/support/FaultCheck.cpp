@@ -75,7 +75,9 @@ void FaultCheck::run(FaultTable::Fault fault, const FaultScreen& screen)
     good.body = screen.goodReply;
     m_server.script(screen.script, good);
     play(CommonInfoBall::DEFAULT_SECONDS * 1000); // the fault's toast goes
-    if (!screen.recovered())
+    const int arrivalsBefore = arrivals(screen.script);
+    const bool retried = !screen.recovered();
+    if (retried)
         (screen.retry ? screen.retry : screen.send)();
     // Manual time stands still while the answers travel, so no time-out can
     // overtake them on a slow machine; then the slides run.
@@ -84,6 +86,8 @@ void FaultCheck::run(FaultTable::Fault fault, const FaultScreen& screen)
         play(SettleMs);
     }
     QVERIFY2(screen.recovered(), "the screen works again once the server answers well");
+    if (retried && screen.retryResends)
+        QVERIFY2(arrivals(screen.script) > arrivalsBefore, "the way back asked the server again");
     QVERIFY(AppFixture::settled(FreezeMs));
     QVERIFY(!overlayShown());
 }

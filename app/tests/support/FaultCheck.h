@@ -19,6 +19,7 @@ struct FaultScreen {
     std::function<bool()> ready;                   // the screen takes input again after a failed request
     std::function<bool()> recovered;               // a good answer has taken effect
     std::function<void()> retry;                   // what brings the request again; default: send
+    bool retryResends = false;                     // the retry must send the script's request again (checked)
     std::function<QString()> typed;                // the person's typed text, which must survive; may be unset
     QString ownToast;                              // the screen's toast when its request fails quietly
     QHash<FaultTable::Fault, QString> toastFor;    // the screen's own toast for a fault, where it differs
@@ -28,7 +29,9 @@ struct FaultScreen {
 // Runs a screen's request through one fault of the table and checks what a
 // person sees: no crash or freeze, the toast that belongs to the fault (the
 // request client's, else the screen's own), the typed text kept, the screen
-// usable, and working again once the server answers well.
+// usable, and working again once the server answers well (where the screen
+// needs its way back for that, the retry; with retryResends the request must go
+// out again).
 //
 //   void loginFaults_data() { FaultTable::addRows(); }
 //   void loginFaults()

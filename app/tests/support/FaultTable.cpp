@@ -133,6 +133,15 @@ void FaultTable::addRows()
         QTest::newRow(name(fault)) << fault;
 }
 
+void FaultTable::addRows(const char* column, const QStringList& subjects)
+{
+    QTest::addColumn<QString>(column);
+    QTest::addColumn<FaultTable::Fault>("fault");
+    for (const QString& subject : subjects)
+        for (Fault fault : all())
+            QTest::addRow("%s, %s", qPrintable(subject), name(fault)) << subject << fault;
+}
+
 ScriptedHttpServer::Answer FaultTable::answer(Fault fault, const QByteArray& goodReply)
 {
     switch (fault) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The ways a server script answers badly, each one an answer that the scripted
 // server gives for one script (by path) while the others keep theirs.
@@ -32,6 +33,8 @@ public:
     static const char* name(Fault fault);
     // A "fault" column with one row per fault, for a _data() function.
     static void addRows();
+    // A `column` of texts and a "fault" column: one row per subject and fault.
+    static void addRows(const char* column, const QStringList& subjects);
 
     // The answer that plays `fault`, made from what the script answers when it works.
     static ScriptedHttpServer::Answer answer(Fault fault, const QByteArray& goodReply);

@@ -15,10 +15,11 @@ void AllBookingDataList::getAllBookingDataListFromNet()
     loadFromNet();
 }
 
-void AllBookingDataList::request(Lifetime context, std::function<void(const Rows&)> ok)
+void AllBookingDataList::request(Lifetime context, std::function<void(const Rows&)> ok, GetNetData::Fail fail)
 {
     BookingEndpoints::scheduleList(
-        context, [ok = std::move(ok)](const ScheduleListReply& reply) { ok(rowsOf(reply.rows, &rowOf)); });
+        context, [ok = std::move(ok)](const ScheduleListReply& reply) { ok(rowsOf(reply.rows, &rowOf)); },
+        std::move(fail));
 }
 
 BookingDataList::Row AllBookingDataList::rowOf(const SlotRow& entry)

@@ -17,6 +17,6 @@ public:
     void getAllBookingDataListFromNet();
 
 protected:
-    void request(Lifetime context, std::function<void(const Rows&)> ok) override;
+    void request(Lifetime context, std::function<void(const Rows&)> ok, GetNetData::Fail fail) override;
     [[nodiscard]] static Row rowOf(const SlotRow& entry);
 };

@@ -12,8 +12,10 @@ BookingDataList::BookingDataList(double maskHeight, Swipe left, Swipe right, Nod
     : BookingList(parent), m_mask(new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this)),
       m_content(new ListContent(maskHeight, this))
 {
-    m_easing = new EasingAction(
-        m_content, m_mask, {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)});
+    m_loader = new ListLoader(
+        this, m_content, m_mask,
+        {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)},
+        [this](Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed) { send(context, shown, failed); });
 }
 
 void BookingDataList::clearBookingList()
@@ -23,19 +25,35 @@ void BookingDataList::clearBookingList()
 
 void BookingDataList::resetBookingList()
 {
-    clearBookingList();
-    m_rows.reset();
-    loadFromNet();
+    reload();
 }
 
 void BookingDataList::loadFromNet()
 {
-    request(lifetime(), [this](const Rows& rows) {
-        // A reply without a list of rows is not held: the next load asks again.
-        if (rows)
+    m_loader->load();
+}
+
+void BookingDataList::send(Lifetime context, const ListLoader::Shown& shown, const ListLoader::Failed& failed)
+{
+    request(
+        context,
+        [this, shown, failed](const Rows& rows) {
+            // A reply without a list of rows is not held: the rows shown stay.
+            if (!rows)
+                return failed();
             m_rows = rows;
-        layOut();
-    });
+            layOut();
+            shown(rowKeys());
+        },
+        failed);
+}
+
+QStringList BookingDataList::rowKeys() const
+{
+    QStringList keys;
+    for (const Row& row : m_rows.value_or(QList<Row>()))
+        keys.append(QString::number(row.bookingId) + QLatin1Char('/') + row.slotId);
+    return keys;
 }
 
 void BookingDataList::layOut()
@@ -50,8 +68,8 @@ void BookingDataList::layOut()
         }
     }
     // A shorter list must not stay scrolled past its end.
-    if (m_easing)
-        m_easing->keepInRange();
+    if (EasingAction* easing = m_loader->easing())
+        easing->keepInRange();
 }
 
 QList<BookingInfoCell*> BookingDataList::rows() const
@@ -66,8 +84,8 @@ QList<DateBar*> BookingDataList::dateBars() const
 
 void BookingDataList::onRemoved()
 {
-    if (m_easing)
-        m_easing->Dispose();
+    if (EasingAction* easing = m_loader->easing())
+        easing->Dispose();
     setAlpha(0);
     removeChildren();
 }

@@ -2,22 +2,22 @@
 
 #include "BookingList.h"
 #include "static/GetNetData.h"
+#include "static/widgets/ListLoader.h"
 
 #include <QList>
-#include <QPointer>
 
 #include <functional>
 #include <optional>
 
 class BookingInfoCell;
 class DateBar;
-class EasingAction;
 class ListContent;
 class Rect;
 
 // A list of the booking tab: rows of one whole-list reply under a mask,
 // grouped under a date bar wherever the date changes, scrolled vertically,
-// with horizontal swipes that switch to the neighbouring list.
+// with horizontal swipes that switch to the neighbouring list. Loads and
+// loads again through its ListLoader (retry prompt, pull past the top).
 class BookingDataList : public BookingList {
     Q_OBJECT
 public:
@@ -25,7 +25,10 @@ public:
 
     // Clears the rows; the held reply stays.
     void clearBookingList();
+    // Asks the server again; the rows shown stay until the reply replaces them.
     void resetBookingList() override;
+    void reload() { m_loader->load(); }
+    [[nodiscard]] ListLoader* loader() const { return m_loader; }
 
     ListContent* content() const { return m_content; }
     Rect* mask() const { return m_mask; }
@@ -53,7 +56,7 @@ protected:
     using Rows = std::optional<QList<Row>>;
 
     // Sends the list's request; `ok` receives the reply's rows.
-    virtual void request(Lifetime context, std::function<void(const Rows&)> ok) = 0;
+    virtual void request(Lifetime context, std::function<void(const Rows&)> ok, GetNetData::Fail fail) = 0;
 
     // Returns the rows of a reply's `entries`, one each, none without a list.
     template <class Entry> static Rows rowsOf(const std::optional<QList<Entry>>& entries, Row (*rowOf)(const Entry&))
@@ -66,7 +69,7 @@ protected:
         return rows;
     }
 
-    // Always asks the server; the reply is kept and laid out.
+    // Always asks the server; a reply with a list is kept and laid out, one without counts as failed.
     void loadFromNet();
     // Lays the held reply out again (rows cleared first).
     void layOut();
@@ -75,8 +78,11 @@ protected:
     void onRemoved() override;
 
 private:
+    void send(Lifetime context, const ListLoader::Shown& shown, const ListLoader::Failed& failed);
+    [[nodiscard]] QStringList rowKeys() const;
+
     Rect* m_mask;
     ListContent* m_content;
-    QPointer<EasingAction> m_easing;
+    ListLoader* m_loader;
     Rows m_rows;
 };

@@ -9,6 +9,6 @@ class BookingList : public Node {
 public:
     using Node::Node;
 
-    // Clears the rows, forgets the held reply and asks the server again.
+    // Asks the server again; the rows shown stay until the reply replaces them.
     virtual void resetBookingList() = 0;
 };

@@ -20,7 +20,7 @@ public:
 
     using Node::Node;
 
-    // Clears the rows and asks the server for the list again.
+    // Asks the server for the list again; the rows shown stay until its reply.
     virtual void reload(Scroll scroll) = 0;
 
     // Reloads the kind's list if the column tab has built it.

@@ -111,3 +111,10 @@ void ColumnWin::onRemoved()
     PageWin::onRemoved();
     removeChildren();
 }
+
+void ColumnWin::reloadLists()
+{
+    for (int id : {BLOG_LIST, SOUND_LIST, VIDEO_LIST})
+        if (auto* list = qobject_cast<PostDataList*>(listOf(id)))
+            list->reload(ColumnDataList::Scroll::Kept);
+}

@@ -34,6 +34,7 @@ public:
     void setVideo();
     // Marker frame `marker` in the top bar, then list `list`.
     void selectSubList(int marker, int list) override;
+    void reloadLists() override;
 
     // initColumnWin of GlobalConstant::myColumnWin; nothing while there is none.
     static void showList(int id);

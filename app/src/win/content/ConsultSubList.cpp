@@ -10,8 +10,12 @@ ConsultSubList::ConsultSubList(double maskHeight, EasingAction::Callback left, E
 {
     m_mask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
     m_content = new ListContent(maskHeight, this);
-    new EasingAction(m_content, m_mask,
-                     {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)});
+    m_loader =
+        new ListLoader(this, m_content, m_mask,
+                       {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)},
+                       [this](Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed) {
+                           request(context, std::move(shown), std::move(failed));
+                       });
 }
 
 void ConsultSubList::stack(Node* row)
@@ -26,4 +30,7 @@ void ConsultSubList::rebuild()
     m_content->clear();
     m_nextY = 0;
     buildRows();
+    // A shorter list must not stay scrolled past its end.
+    if (EasingAction* easing = m_loader->easing())
+        easing->keepInRange();
 }

@@ -6,6 +6,8 @@ void PageWin::setDoctorInfo() {}
 
 void PageWin::selectSubList(int, int) {}
 
+void PageWin::reloadLists() {}
+
 bool PageWin::closeMoreSettings()
 {
     return false;

@@ -17,6 +17,10 @@ public:
     // `marker` in the page's top bar, list `list` shown. Pages without lists ignore it.
     virtual void selectSubList(int marker, int list);
 
+    // Asks the server again for the page's lists, keeping what they show until
+    // the replies come (the page shown again after a while). Pages without lists ignore it.
+    virtual void reloadLists();
+
     // Closes the page's further-settings window if one is open (its clearWin,
     // member emptied) and tells whether it did.
     virtual bool closeMoreSettings();

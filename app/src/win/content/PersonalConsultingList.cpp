@@ -5,6 +5,7 @@
 #include "TextPromptCell.h"
 #include "static/GlobalConstant.h"
 #include "static/net/ConsultEndpoints.h"
+#include "static/net/LiveEvents.h"
 
 PersonalConsultingList::PersonalConsultingList(double maskHeight, Node* parent)
     : ConsultSubList(
@@ -12,14 +13,25 @@ PersonalConsultingList::PersonalConsultingList(double maskHeight, Node* parent)
 {
     if (parent)
         GlobalConstant::myPersonalConsultingList = this;
+    loader()->reloadOn(&LiveEvents::hub(), &LiveEvents::messageArrived);
+    loader()->reloadOn(&LiveEvents::hub(), &LiveEvents::resync);
     getAdvisoryDataListFromNet();
 }
 
 void PersonalConsultingList::getAdvisoryDataListFromNet()
 {
-    load(m_reply, [](Lifetime context, ReplyOk<ConsultReplies::PatientList> ok) {
-        ConsultEndpoints::doctorMessage(context, std::move(ok));
-    });
+    load(m_reply);
+}
+
+void PersonalConsultingList::request(Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed)
+{
+    ConsultEndpoints::doctorMessage(context, keepAndShow(m_reply, std::move(shown)), std::move(failed));
+}
+
+QStringList PersonalConsultingList::rowKeys() const
+{
+    return namesOf(
+        m_reply, +[](const ConsultReplies::Patient& patient) { return patient.uid; });
 }
 
 void PersonalConsultingList::buildRows()

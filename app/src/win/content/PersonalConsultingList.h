@@ -3,8 +3,9 @@
 #include "ConsultSubList.h"
 #include "static/net/ConsultReplies.h"
 
-// The patients who left messages for the doctor, asked for once. A swipe with
-// the finger moving left shows the question-tab list.
+// The patients who left messages for the doctor, asked for when the tab is
+// made and again on a reload, a patient's message or a resync of the live
+// channel. A swipe with the finger moving left shows the question-tab list.
 class PersonalConsultingList : public ConsultSubList {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ public:
     [[nodiscard]] const std::optional<ConsultReplies::PatientList>& advisoryObj() const { return m_reply; }
 
 protected:
+    void request(Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed) override;
+    [[nodiscard]] QStringList rowKeys() const override;
     void buildRows() override;
     void onRemoved() override;
 

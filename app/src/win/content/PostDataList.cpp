@@ -18,32 +18,43 @@ PostDataList::PostDataList(Kind kind, const QString& emptyText, double maskHeigh
       m_mask(new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this)),
       m_content(new ListContent(maskHeight, this))
 {
-    m_easing = new EasingAction(
-        m_content, m_mask, {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)});
+    m_loader =
+        new ListLoader(this, m_content, m_mask,
+                       {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)},
+                       [this](Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed) {
+                           ColumnEndpoints::articleList(
+                               m_kind, context,
+                               [this, shown](const ColumnReplies::PostList& reply) {
+                                   showReply(reply);
+                                   shown(rowKeys());
+                               },
+                               std::move(failed));
+                       });
 }
 
 void PostDataList::reload(Scroll scroll)
 {
     // A reload for the top is not undone by a plain one right after it (the window closing).
-    if (scroll == Scroll::ToTop)
-        m_nextScroll = Scroll::ToTop;
-    clearList();
-    forgetReply();
-    getFromNet();
+    m_loader->load(scroll == Scroll::ToTop ? ListLoader::Place::Top : ListLoader::Place::KeptIfSameStart);
 }
 
 void PostDataList::getFromNet()
 {
-    ColumnEndpoints::articleList(m_kind, lifetime(),
-                                 [this](const ColumnReplies::PostList& reply) { showReply(reply); });
+    m_loader->load();
 }
 
 void PostDataList::showReply(const ColumnReplies::PostList& reply)
 {
     m_reply = reply;
     layOut();
-    if (std::exchange(m_nextScroll, Scroll::Kept) == Scroll::ToTop && m_easing)
-        m_easing->scrollToTop();
+}
+
+QStringList PostDataList::rowKeys() const
+{
+    QStringList keys;
+    for (const Post& post : m_reply.rows)
+        keys.append(QString::number(post.id));
+    return keys;
 }
 
 void PostDataList::clearList()
@@ -53,7 +64,6 @@ void PostDataList::clearList()
 
 void PostDataList::layOut()
 {
-    // Two reloads may be under way at once: each layout starts from an empty content.
     clearList();
     if (m_reply.rows.isEmpty())
         new TextPromptCell(m_emptyText, m_content);
@@ -63,8 +73,8 @@ void PostDataList::layOut()
         dated.place(row, post.date, row->height());
     }
     // A shorter list must not stay scrolled past its end.
-    if (m_easing)
-        m_easing->keepInRange();
+    if (EasingAction* easing = m_loader->easing())
+        easing->keepInRange();
 }
 
 QList<PostListCell*> PostDataList::rows() const
@@ -87,8 +97,8 @@ TextPromptCell* PostDataList::prompt() const
 
 void PostDataList::onRemoved()
 {
-    if (m_easing)
-        m_easing->Dispose();
+    if (EasingAction* easing = m_loader->easing())
+        easing->Dispose();
     setAlpha(0);
     removeChildren();
 }

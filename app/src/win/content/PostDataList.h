@@ -3,9 +3,9 @@
 #include "ColumnDataList.h"
 #include "static/EasingAction.h"
 #include "static/net/ColumnReplies.h"
+#include "static/widgets/ListLoader.h"
 
 #include <QList>
-#include <QPointer>
 
 class LazyDateBar;
 class ListContent;
@@ -16,16 +16,18 @@ class TextPromptCell;
 // What the three column lists share: the posts of one kind from one
 // whole-list reply under a mask, a date bar above each run of posts of one
 // date, in the server's order; rows and bars are made as they come near the
-// mask. Vertical scrolling, and horizontal swipes to the neighbouring list.
+// mask. Vertical scrolling, and horizontal swipes to the neighbouring list;
+// loads and loads again through its ListLoader (retry prompt, pull past the top).
 class PostDataList : public ColumnDataList {
     Q_OBJECT
 public:
     using Post = ColumnReplies::Post;
 
-    // Empties the list, forgets the kept reply and asks the server again.
+    // Asks the server again; the rows shown stay until the reply replaces them.
     void reload(Scroll scroll) override;
     // Keeps `reply` as the list's last one and lays it out.
     void showReply(const ColumnReplies::PostList& reply);
+    [[nodiscard]] ListLoader* loader() const { return m_loader; }
 
     [[nodiscard]] Kind kind() const { return m_kind; }
     [[nodiscard]] const ColumnReplies::PostList& storedReply() const { return m_reply; }
@@ -45,7 +47,6 @@ protected:
     void getFromNet();
     // Removes every row, leaving the content's transparent background.
     void clearList();
-    void forgetReply() { m_reply = {}; }
 
     virtual PostListCell* makeRow(const Post& post) = 0;
 
@@ -53,12 +54,12 @@ protected:
 
 private:
     void layOut();
+    [[nodiscard]] QStringList rowKeys() const;
 
     Kind m_kind;
     QString m_emptyText;
     Rect* m_mask;
     ListContent* m_content;
-    QPointer<EasingAction> m_easing;
-    Scroll m_nextScroll = Scroll::Kept; // how the reply of the reload under way shows
+    ListLoader* m_loader;
     ColumnReplies::PostList m_reply;
 };

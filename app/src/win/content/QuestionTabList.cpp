@@ -16,9 +16,18 @@ QuestionTabList::QuestionTabList(double maskHeight, Node* parent)
 
 void QuestionTabList::getTabListFromNet()
 {
-    load(m_reply, [](Lifetime context, ReplyOk<ConsultReplies::TabList> ok) {
-        ConsultEndpoints::tabList(context, std::move(ok));
-    });
+    load(m_reply);
+}
+
+void QuestionTabList::request(Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed)
+{
+    ConsultEndpoints::tabList(context, keepAndShow(m_reply, std::move(shown)), std::move(failed));
+}
+
+QStringList QuestionTabList::rowKeys() const
+{
+    return namesOf(
+        m_reply, +[](const ConsultReplies::Tab& tab) { return tab.id ? QString::number(*tab.id) : QString(); });
 }
 
 void QuestionTabList::buildRows()

@@ -3,8 +3,9 @@
 #include "ConsultSubList.h"
 #include "static/net/ConsultReplies.h"
 
-// The tabs of the question square, asked for once. A swipe with the finger
-// moving right shows the patient list. An empty reply leaves the list blank.
+// The tabs of the question square, asked for when the tab is made and again
+// on a reload. A swipe with the finger moving right shows the patient list.
+// An empty reply leaves the list blank.
 class QuestionTabList : public ConsultSubList {
     Q_OBJECT
 public:
@@ -16,6 +17,8 @@ public:
     void getTabListFromNet();
 
 protected:
+    void request(Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed) override;
+    [[nodiscard]] QStringList rowKeys() const override;
     void buildRows() override;
     void onRemoved() override;
 

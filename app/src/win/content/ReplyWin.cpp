@@ -103,3 +103,11 @@ void ReplyWin::onRemoved()
     PageWin::onRemoved();
     removeChildren();
 }
+
+void ReplyWin::reloadLists()
+{
+    if (m_perList)
+        m_perList->reload();
+    if (m_tabList)
+        m_tabList->reload();
+}

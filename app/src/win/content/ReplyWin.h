@@ -30,6 +30,7 @@ public:
     void setQuestionTabList();
     // The home page's shortcut: highlight frame `marker`, list `list`.
     void selectSubList(int marker, int list) override;
+    void reloadLists() override;
 
     // initReplyWin of GlobalConstant::myReplyWin; nothing while there is none.
     static void showList(int id);

@@ -2,6 +2,7 @@
 
 #include "static/GlobalConstant.h"
 #include "static/net/BookingEndpoints.h"
+#include "static/net/LiveEvents.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ UntreatedBookingDataList::UntreatedBookingDataList(double maskHeight, Swipe show
     : BookingDataList(maskHeight, {}, std::move(showSchedule), parent)
 {
     GlobalConstant::myUntreatedBookingDataList = this;
+    loader()->reloadOn(&LiveEvents::hub(), &LiveEvents::bookingsChanged);
+    loader()->reloadOn(&LiveEvents::hub(), &LiveEvents::resync);
     getUntreatedBookingDataListFromNet();
 }
 
@@ -34,10 +37,11 @@ QString UntreatedBookingDataList::timeText(const QString& start, const QString& 
     return clockOf(start) + QStringLiteral(" - ") + clockOf(end);
 }
 
-void UntreatedBookingDataList::request(Lifetime context, std::function<void(const Rows&)> ok)
+void UntreatedBookingDataList::request(Lifetime context, std::function<void(const Rows&)> ok, GetNetData::Fail fail)
 {
     BookingEndpoints::untreatedBookings(
-        context, [ok = std::move(ok)](const UntreatedBookingsReply& reply) { ok(rowsOf(reply.rows, &rowOf)); });
+        context, [ok = std::move(ok)](const UntreatedBookingsReply& reply) { ok(rowsOf(reply.rows, &rowOf)); },
+        std::move(fail));
 }
 
 BookingDataList::Row UntreatedBookingDataList::rowOf(const BookingRow& entry)

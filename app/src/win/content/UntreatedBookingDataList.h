@@ -4,7 +4,8 @@
 
 struct BookingRow;
 
-// The untreated bookings, loaded once when the booking tab is first shown.
+// The untreated bookings, loaded when the booking tab is first shown and again
+// whenever the live channel says the bookings changed (or asks for a resync).
 class UntreatedBookingDataList : public BookingDataList {
     Q_OBJECT
 public:
@@ -19,6 +20,6 @@ public:
     [[nodiscard]] static QString timeText(const QString& start, const QString& end);
 
 protected:
-    void request(Lifetime context, std::function<void(const Rows&)> ok) override;
+    void request(Lifetime context, std::function<void(const Rows&)> ok, GetNetData::Fail fail) override;
     [[nodiscard]] static Row rowOf(const BookingRow& entry);
 };

@@ -89,3 +89,11 @@ void VideoWin::onRemoved()
     PageWin::onRemoved();
     removeChildren();
 }
+
+void VideoWin::reloadLists()
+{
+    if (m_untreated)
+        m_untreated->reload();
+    if (m_schedule)
+        m_schedule->reload();
+}

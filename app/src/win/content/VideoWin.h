@@ -26,6 +26,7 @@ public:
     // Slides to list `id` (UNTREATED_LIST or SCHEDULE_LIST) and marks its button.
     void initVideoWin(int id);
     void selectSubList(int marker, int list) override;
+    void reloadLists() override;
 
     // The lists' visible height: the page's room below the top bar, plus the
     // 10 units the background reaches up under the bar.

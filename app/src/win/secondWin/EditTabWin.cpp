@@ -9,6 +9,7 @@
 #include "static/net/LiveEvents.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/ListContent.h"
+#include "static/widgets/ListLoader.h"
 
 #include <utility>
 
@@ -21,10 +22,17 @@ EditTabWin::EditTabWin(qint64 tabId) : myTabId(tabId)
     const double maskHeight = screenHeight - MASK_SHORTFALL;
     mQuestionListMask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
     mContent = new ListContent(maskHeight, this);
-    m_easing = new EasingAction(mContent, mQuestionListMask,
-                                {.loadPastEnds = true, .onPullPastBottom = [this] { getQuestionList(); }});
+    m_loader = new ListLoader(this, mContent, mQuestionListMask, {.onPullPastBottom = [this] { getQuestionList(); }},
+                              [this](Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed) {
+                                  askFirstPage(context, std::move(shown), std::move(failed));
+                              });
     followLiveEvents();
-    getQuestionList();
+    m_loader->load();
+}
+
+void EditTabWin::reload()
+{
+    m_loader->load();
 }
 
 void EditTabWin::followLiveEvents()
@@ -38,54 +46,55 @@ void EditTabWin::followLiveEvents()
     connect(hub, &LiveEvents::resync, life, [this] { reload(); });
 }
 
-void EditTabWin::reload()
+void EditTabWin::getQuestionList()
 {
-    if (m_loading) {
-        m_reloadWanted = true;
+    if (m_loading || m_loader->isLoading())
+        return;
+    // Until page 1 has shown, the next page is page 1.
+    if (!m_loader->hasShown()) {
+        m_loader->load();
         return;
     }
+    if (isEnd)
+        return;
     m_loading = true;
+    const unsigned generation = m_generation;
     ConsultEndpoints::questionList(
-        myTabId, 1, lifetime(),
-        [this](const ConsultReplies::QuestionPage& page) {
-            // The rows shown stay until the new first page is there to replace them.
-            if (page.listed)
-                clearRows();
-            addPage(page);
-            loadingDone();
+        myTabId, int(curPage), lifetime(),
+        [this, generation](const ConsultReplies::QuestionPage& page) {
+            m_loading = false;
+            // A page of the list before a reload started over is not this list's.
+            if (generation == m_generation)
+                addPage(page);
         },
-        [this] { loadingDone(); });
+        // The page is asked for again with the next pull.
+        [this] { m_loading = false; });
 }
 
-void EditTabWin::clearRows()
+void EditTabWin::askFirstPage(Lifetime context, const ListLoader::Shown& shown, const ListLoader::Failed& failed)
+{
+    ConsultEndpoints::questionList(
+        myTabId, 1, context,
+        [this, shown, failed](const ConsultReplies::QuestionPage& page) {
+            // A reply without a list says nothing: the rows shown stay.
+            if (!page.listed)
+                return failed();
+            startOver();
+            addPage(page);
+            shown(m_rowKeys);
+        },
+        failed);
+}
+
+void EditTabWin::startOver()
 {
     mContent->clear();
     m_listed.clear();
+    m_rowKeys.clear();
     m_nextY = 0;
-    curPage = 1;
     isEnd = false;
-}
-
-void EditTabWin::loadingDone()
-{
-    m_loading = false;
-    if (std::exchange(m_reloadWanted, false))
-        reload();
-}
-
-void EditTabWin::getQuestionList()
-{
-    if (isEnd || m_loading)
-        return;
-    m_loading = true;
-    ConsultEndpoints::questionList(
-        myTabId, int(curPage), lifetime(),
-        [this](const ConsultReplies::QuestionPage& page) {
-            addPage(page);
-            loadingDone();
-        },
-        // The page is asked for again with the next pull.
-        [this] { loadingDone(); });
+    curPage = 1;
+    ++m_generation;
 }
 
 void EditTabWin::addPage(const ConsultReplies::QuestionPage& page)
@@ -103,6 +112,7 @@ void EditTabWin::addPage(const ConsultReplies::QuestionPage& page)
             continue;
         if (row.qid)
             m_listed.insert(*row.qid);
+        m_rowKeys.append(row.qid ? QString::number(*row.qid) : QString());
         auto* cell = new QuestionContentCell(row.qid.value_or(QuestionContentCell::NO_QUESTION), row.title,
                                              row.datetime, mContent);
         cell->setPos(0, m_nextY);
@@ -113,8 +123,8 @@ void EditTabWin::addPage(const ConsultReplies::QuestionPage& page)
 
 void EditTabWin::onRemoved()
 {
-    if (m_easing)
-        m_easing->Dispose();
+    if (EasingAction* easing = m_loader->easing())
+        easing->Dispose();
     setAlpha(0);
     removeChildren();
 }
