@@ -1,6 +1,7 @@
 #include "FaultTable.h"
 
 #include "display/ServerText.h"
+#include "static/GetNetData.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -177,10 +178,17 @@ bool FaultTable::timesOut(Fault fault)
            fault == Fault::ResetConnection;
 }
 
+bool FaultTable::unreadable(Fault fault)
+{
+    return fault == Fault::Html || fault == Fault::Null || fault == Fault::TruncatedJson || fault == Fault::ServerError;
+}
+
 QString FaultTable::clientToast(Fault fault)
 {
     if (timesOut(fault))
         return QStringLiteral("网络超时，请稍后重试");
+    if (unreadable(fault))
+        return GetNetData::SERVER_ERROR_TEXT;
     switch (fault) {
     case Fault::RefusedWithMsg:
         return refusalMessage();
@@ -191,6 +199,14 @@ QString FaultTable::clientToast(Fault fault)
     default:
         return {};
     }
+}
+
+QString FaultTable::expectedToast(Fault fault, const QString& screensOwn)
+{
+    const QString client = clientToast(fault);
+    if (client.isEmpty() || (unreadable(fault) && !screensOwn.isEmpty()))
+        return screensOwn;
+    return client;
 }
 
 bool FaultTable::reachesSuccess(Fault fault)
