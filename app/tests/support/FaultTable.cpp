@@ -113,6 +113,10 @@ const char* FaultTable::name(Fault fault)
         return "refused with a 1 MB msg";
     case Fault::RefusedWithoutMsg:
         return "refused without msg";
+    case Fault::RefusedAsText:
+        return "refused as the text 0";
+    case Fault::RefusedNegative:
+        return "refused as -1";
     case Fault::WrongTypes:
         return "members of other types";
     case Fault::TruncatedJson:
@@ -155,6 +159,10 @@ ScriptedHttpServer::Answer FaultTable::answer(Fault fault, const QByteArray& goo
         return reply(compact({{"result", 0}, {"msg", longRefusalMessage()}}));
     case Fault::RefusedWithoutMsg:
         return reply(R"({"result":0})");
+    case Fault::RefusedAsText:
+        return reply(compact({{"result", "0"}, {"msg", refusalMessage()}}));
+    case Fault::RefusedNegative:
+        return reply(compact({{"result", -1}, {"msg", refusalMessage()}}));
     case Fault::WrongTypes:
         return reply(withOtherTypes(goodReply));
     case Fault::TruncatedJson:
@@ -191,6 +199,8 @@ QString FaultTable::clientToast(Fault fault)
         return GetNetData::SERVER_ERROR_TEXT;
     switch (fault) {
     case Fault::RefusedWithMsg:
+    case Fault::RefusedAsText:
+    case Fault::RefusedNegative:
         return refusalMessage();
     case Fault::RefusedLongMsg:
         return ServerText::shown(longRefusalMessage(), ServerText::Kind::Toast);

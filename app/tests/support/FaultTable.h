@@ -21,7 +21,9 @@ public:
         RefusedWithMsg,
         RefusedLongMsg,
         RefusedWithoutMsg,
-        WrongTypes, // success, every other member of another JSON type
+        RefusedAsText,   // `result` "0", with msg
+        RefusedNegative, // `result` -1, with msg
+        WrongTypes,      // success, every other member of another JSON type
         TruncatedJson,
         ServerError,
         HugeBody, // success, the texts grown to 20 MB in all
