@@ -26,6 +26,7 @@
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
 #include "static/media/OnePlayback.h"
+#include "static/media/PlaybackTexts.h"
 #include "static/media/VoiceRecorder.h"
 #include "static/net/DialogEndpoints.h"
 #include "static/net/PictureUpload.h"
@@ -696,6 +697,38 @@ private slots:
         QVERIFY(!playerA->isPlaying());
         QVERIFY(!OnePlayback::isPlaying(a));
         b->removeFromParent();
+    }
+
+    // A voice that is not heard says why in a toast and leaves the bubble idle, to be tapped again.
+    void voiceThatCannotPlay_data()
+    {
+        QTest::addColumn<qint64>("streamMs");
+        QTest::addColumn<bool>("soundOutput");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("a stream that cannot be played") << qint64(-1) << true << PlaybackTexts::FAILED;
+        QTest::newRow("no sound output") << qint64(3000) << false << PlaybackTexts::NO_OUTPUT;
+    }
+    void voiceThatCannotPlay()
+    {
+        QFETCH(qint64, streamMs);
+        QFETCH(bool, soundOutput);
+        QFETCH(QString, toast);
+        AppFixture app;
+        const QUrl url("http://127.0.0.1:9/a.mp3");
+        m_devices->setStreamLength(url, streamMs);
+        m_devices->setSoundOutput(soundOutput);
+        auto* bubble = new DialogItemB("1", "李女士", "", url.toString(), "2026-12-23 09:00:00", DialogItem::VOICE);
+        app.stage()->addChild(bubble);
+        app.click(bubble->bnChosen);
+        app.clock().advance(ManualScheduler::FRAME_MS);
+        QCOMPARE(toastText(), toast);
+        QVERIFY(!bubble->isPlaying());
+        QVERIFY(!OnePlayback::isPlaying(bubble));
+        QCOMPARE(bubble->mVoice->currentFrame(), 1);
+        app.clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + ManualScheduler::FRAME_MS);
+        app.click(bubble->bnChosen);
+        QCOMPARE(m_devices->lastStreamPlayer()->plays(), 2);
+        bubble->removeFromParent();
     }
 
     // The input grows with its text up to 135 and sits right on the keyboard, on every screen.

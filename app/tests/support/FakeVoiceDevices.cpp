@@ -25,7 +25,7 @@ Mp3Encoder* FakeVoiceDevices::createMp3Encoder(QObject* owner)
 
 StreamPlayer* FakeVoiceDevices::createStreamPlayer(const QUrl& url, QObject* owner)
 {
-    auto* player = new TimedStreamPlayer(url, m_streamMs.value(url, DEFAULT_STREAM_MS), owner);
+    auto* player = new TimedStreamPlayer(url, m_streamMs.value(url, DEFAULT_STREAM_MS), m_soundOutput, owner);
     m_lastStream = player;
     return player;
 }

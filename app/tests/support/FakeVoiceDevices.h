@@ -34,6 +34,8 @@ public:
         m_encodedSize = bytes;
         m_encodeDelayMs = delayMs;
     }
+    // false: no sound output; the stream players made from now on fail to play.
+    void setSoundOutput(bool available) { m_soundOutput = available; }
     // How long the stream at `url` plays; negative: it cannot be played.
     void setStreamLength(const QUrl& url, qint64 ms) { m_streamMs.insert(url, ms); }
 
@@ -46,6 +48,7 @@ public:
 private:
     QByteArray m_heard;
     bool m_micAvailable = true;
+    bool m_soundOutput = true;
     qsizetype m_encodedSize = -1;
     qint64 m_encodeDelayMs = FixedSizeMp3Encoder::DEFAULT_DELAY_MS;
     QHash<QUrl, qint64> m_streamMs;

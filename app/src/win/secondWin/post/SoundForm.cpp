@@ -8,6 +8,7 @@
 #include "media/VoiceDevices.h"
 #include "media/WavPlayer.h"
 #include "static/CommonInfoBall.h"
+#include "static/media/PlaybackTexts.h"
 #include "static/media/VoiceRecorder.h"
 #include "static/net/ColumnEndpoints.h"
 #include "static/theme/Theme.h"
@@ -230,6 +231,8 @@ void SoundForm::openPostRecording(const QUrl& url)
         return;
     m_stream = VoiceDevices::instance()->createStreamPlayer(url, this);
     connect(m_stream, &StreamPlayer::ended, lifetime().object(), [this] { onPostRecordingEnded(); });
+    connect(m_stream, &StreamPlayer::failed, lifetime().object(),
+            [this](PlaybackFailure why) { onPostRecordingFailed(why); });
 }
 
 // Recording.
@@ -348,6 +351,15 @@ void SoundForm::onListenAutoComplete()
 {
     stopListening();
     showPassingTip(ListenEndedTip);
+}
+
+void SoundForm::onPostRecordingFailed(PlaybackFailure why)
+{
+    if (m_playing != Playing::Stream)
+        return;
+    stopListening();
+    txtRecordTime->setText(QStringLiteral("播放时间： 00 秒"));
+    CommonInfoBall::show(PlaybackTexts::of(why));
 }
 
 void SoundForm::onPostRecordingEnded()
