@@ -822,6 +822,22 @@ private slots:
         QCOMPARE(m_devices->lastStreamPlayer()->plays(), 2);
     }
 
+    // The doctor's own recording on a phone without sound output: Listen says so and stays idle.
+    void editorListenToOwnRecordingWithoutOutput()
+    {
+        m_devices->setSoundOutput(false);
+        EditSoundWin* win = openEditor(31);
+        SoundForm* form = win->form();
+        hold(form, 2300);
+        m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + ManualScheduler::FRAME_MS); // earlier toasts go
+        m_f->click(form->mListen);
+        m_f->clock().advance(ManualScheduler::FRAME_MS);
+        QCOMPARE(toast(), PlaybackTexts::NO_OUTPUT);
+        QVERIFY(!form->isListen());
+        QCOMPARE(form->mListenStatus->alpha(), 0.0);
+        QVERIFY(form->txtTips->text() != ListenEndedTip); // nothing was heard to end
+    }
+
     void editorWithoutItsPost()
     {
         m_scripted->script(DetailsScript, answer(json({{"result", 0}, {"msg", "文章不存在"}})));

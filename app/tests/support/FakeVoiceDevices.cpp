@@ -32,7 +32,7 @@ StreamPlayer* FakeVoiceDevices::createStreamPlayer(const QUrl& url, QObject* own
 
 WavPlayer* FakeVoiceDevices::createWavPlayer(QObject* owner)
 {
-    auto* player = new TimedWavPlayer(owner);
+    auto* player = new TimedWavPlayer(m_soundOutput, owner);
     m_lastWav = player;
     return player;
 }

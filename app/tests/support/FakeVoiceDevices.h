@@ -34,7 +34,7 @@ public:
         m_encodedSize = bytes;
         m_encodeDelayMs = delayMs;
     }
-    // false: no sound output; the stream players made from now on fail to play.
+    // false: no sound output; the players made from now on fail to play.
     void setSoundOutput(bool available) { m_soundOutput = available; }
     // How long the stream at `url` plays; negative: it cannot be played.
     void setStreamLength(const QUrl& url, qint64 ms) { m_streamMs.insert(url, ms); }

@@ -232,7 +232,7 @@ void SoundForm::openPostRecording(const QUrl& url)
     m_stream = VoiceDevices::instance()->createStreamPlayer(url, this);
     connect(m_stream, &StreamPlayer::ended, lifetime().object(), [this] { onPostRecordingEnded(); });
     connect(m_stream, &StreamPlayer::failed, lifetime().object(),
-            [this](PlaybackFailure why) { onPostRecordingFailed(why); });
+            [this](PlaybackFailure why) { listenFailed(Playing::Stream, why); });
 }
 
 // Recording.
@@ -323,8 +323,11 @@ void SoundForm::onListenClick()
 void SoundForm::listenTo(Playing what)
 {
     if (what == Playing::Wav) {
-        if (!m_wavPlayer)
+        if (!m_wavPlayer) {
             m_wavPlayer = VoiceDevices::instance()->createWavPlayer(this);
+            connect(m_wavPlayer, &WavPlayer::failed, lifetime().object(),
+                    [this](PlaybackFailure why) { listenFailed(Playing::Wav, why); });
+        }
         m_wavPlayer->play(m_recorder->wav());
         // Playback is cut after the recording's whole seconds.
         m_listenTicks = std::max(1, m_recorder->recordduration());
@@ -353,9 +356,9 @@ void SoundForm::onListenAutoComplete()
     showPassingTip(ListenEndedTip);
 }
 
-void SoundForm::onPostRecordingFailed(PlaybackFailure why)
+void SoundForm::listenFailed(Playing what, PlaybackFailure why)
 {
-    if (m_playing != Playing::Stream)
+    if (m_playing != what)
         return;
     stopListening();
     txtRecordTime->setText(QStringLiteral("播放时间： 00 秒"));

@@ -138,7 +138,8 @@ private:
     void onListenTimer();
     void onListenAutoComplete();
     void onPostRecordingEnded();
-    void onPostRecordingFailed(PlaybackFailure why);
+    // What was listened to cannot be heard: Listen stops and says why.
+    void listenFailed(Playing what, PlaybackFailure why);
     void stopListening();
     void setListenLook(bool listening);
 
