@@ -26,7 +26,6 @@
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
 #include "static/media/OnePlayback.h"
-#include "static/media/PlaybackTexts.h"
 #include "static/media/VoiceRecorder.h"
 #include "static/net/DialogEndpoints.h"
 #include "static/net/PictureUpload.h"
@@ -700,19 +699,12 @@ private slots:
     }
 
     // A voice that is not heard says why in a toast and leaves the bubble idle, to be tapped again.
-    void voiceThatCannotPlay_data()
-    {
-        QTest::addColumn<qint64>("streamMs");
-        QTest::addColumn<bool>("soundOutput");
-        QTest::addColumn<QString>("toast");
-        QTest::newRow("a stream that cannot be played") << qint64(-1) << true << PlaybackTexts::FAILED;
-        QTest::newRow("no sound output") << qint64(3000) << false << PlaybackTexts::NO_OUTPUT;
-    }
+    void voiceThatCannotPlay_data() { FakeVoiceDevices::addUnheardRows(); }
     void voiceThatCannotPlay()
     {
         QFETCH(qint64, streamMs);
         QFETCH(bool, soundOutput);
-        QFETCH(QString, toast);
+        QFETCH(QString, said);
         AppFixture app;
         const QUrl url("http://127.0.0.1:9/a.mp3");
         m_devices->setStreamLength(url, streamMs);
@@ -721,7 +713,7 @@ private slots:
         app.stage()->addChild(bubble);
         app.click(bubble->bnChosen);
         app.clock().advance(ManualScheduler::FRAME_MS);
-        QCOMPARE(toastText(), toast);
+        QCOMPARE(toastText(), said);
         QVERIFY(!bubble->isPlaying());
         QVERIFY(!OnePlayback::isPlaying(bubble));
         QCOMPARE(bubble->mVoice->currentFrame(), 1);

@@ -795,14 +795,7 @@ private slots:
     }
 
     // Listening to a post's recording that is not heard says why and leaves Listen idle.
-    void editorListenThatCannotPlay_data()
-    {
-        QTest::addColumn<qint64>("streamMs");
-        QTest::addColumn<bool>("soundOutput");
-        QTest::addColumn<QString>("said");
-        QTest::newRow("a stream that cannot be played") << qint64(-1) << true << PlaybackTexts::FAILED;
-        QTest::newRow("no sound output") << qint64(4500) << false << PlaybackTexts::NO_OUTPUT;
-    }
+    void editorListenThatCannotPlay_data() { FakeVoiceDevices::addUnheardRows(); }
     void editorListenThatCannotPlay()
     {
         QFETCH(qint64, streamMs);

@@ -5,6 +5,9 @@
 #include "TimedWavPlayer.h"
 #include "WavFileMicrophone.h"
 #include "media/LameMp3Encoder.h"
+#include "static/media/PlaybackTexts.h"
+
+#include <QTest>
 
 Microphone* FakeVoiceDevices::createMicrophone(QObject* owner)
 {
@@ -35,4 +38,13 @@ WavPlayer* FakeVoiceDevices::createWavPlayer(QObject* owner)
     auto* player = new TimedWavPlayer(m_soundOutput, owner);
     m_lastWav = player;
     return player;
+}
+
+void FakeVoiceDevices::addUnheardRows()
+{
+    QTest::addColumn<qint64>("streamMs");
+    QTest::addColumn<bool>("soundOutput");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a stream that cannot be played") << qint64(-1) << true << PlaybackTexts::FAILED;
+    QTest::newRow("no sound output") << DEFAULT_STREAM_MS << false << PlaybackTexts::NO_OUTPUT;
 }

@@ -39,6 +39,10 @@ public:
     // How long the stream at `url` plays; negative: it cannot be played.
     void setStreamLength(const QUrl& url, qint64 ms) { m_streamMs.insert(url, ms); }
 
+    // The rows of a _data() table for the two ways a recording goes unheard:
+    // "streamMs" and "soundOutput" to set, and the text "said" about it.
+    static void addUnheardRows();
+
     WavFileMicrophone* lastMicrophone() const { return m_lastMicrophone; }
     FixedSizeMp3Encoder* lastFixedEncoder() const { return m_lastFixedEncoder; }
     TimedStreamPlayer* lastStreamPlayer() const { return m_lastStream; }
