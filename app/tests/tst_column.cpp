@@ -24,6 +24,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
+#include "static/media/PlaybackTexts.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/ListContent.h"
 #include "static/widgets/ListLoader.h"
@@ -548,16 +549,23 @@ private slots:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<qint64>("streamMs");
+        QTest::addColumn<bool>("soundOutput");
         QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("rowText"); // what the row says of its play
         QTest::addColumn<bool>("streamed");
 
-        QTest::newRow("refused") << QByteArray(R"({"result":0,"msg":"文章不存在"})") << qint64(3000)
-                                 << QStringLiteral("文章不存在") << false;
-        QTest::newRow("no link") << QByteArray(R"({"result":1,"msg":""})") << qint64(3000) << QString() << false;
+        QTest::newRow("refused") << QByteArray(R"({"result":0,"msg":"文章不存在"})") << qint64(3000) << true
+                                 << QStringLiteral("文章不存在") << QString() << false;
+        QTest::newRow("no link") << QByteArray(R"({"result":1,"msg":""})") << qint64(3000) << true << QString()
+                                 << QString() << false;
         QTest::newRow("a link that is no web address")
-            << json({{"result", 1}, {"msg", ""}, {"link", "file:///etc/passwd"}}) << qint64(3000) << QString() << false;
+            << json({{"result", 1}, {"msg", ""}, {"link", "file:///etc/passwd"}}) << qint64(3000) << true << QString()
+            << QString() << false;
+        // Not heard, so not "ended": the row says why, whatever the toast still shows.
         QTest::newRow("a stream that cannot be played")
-            << GoodDetails << qint64(-1) << SoundDataCell::ENDED_TEXT << true;
+            << GoodDetails << qint64(-1) << true << SoundDataCell::PLAYING_TEXT << PlaybackTexts::FAILED << true;
+        QTest::newRow("no sound output") << GoodDetails << qint64(3000) << false << SoundDataCell::PLAYING_TEXT
+                                         << PlaybackTexts::NO_OUTPUT << true;
     }
 
     // A failed request or a broken stream leaves the row idle; the next tap tries again.
@@ -565,9 +573,12 @@ private slots:
     {
         QFETCH(QByteArray, reply);
         QFETCH(qint64, streamMs);
+        QFETCH(bool, soundOutput);
         QFETCH(QString, toast);
+        QFETCH(QString, rowText);
         QFETCH(bool, streamed);
         m_devices->setStreamLength(QUrl(SoundLink), streamMs);
+        m_devices->setSoundOutput(soundOutput);
         m_scripted.json(DetailsScript, reply);
         ColumnWin* tab = openTab();
         QVERIFY(AppFixture::settled());
@@ -575,16 +586,18 @@ private slots:
         tapPlay(row);
         QVERIFY(AppFixture::settled());
         m_app->clock().advance(ManualScheduler::FRAME_MS);
-        if (toast.isEmpty())
-            QCOMPARE(FaultCheck::toastText(), QString());
-        else
-            QVERIFY(FaultCheck::toastText() == toast || FaultCheck::toastText() == SoundDataCell::PLAYING_TEXT);
+        QCOMPARE(FaultCheck::toastText(), toast);
+        QCOMPARE(row->failureTxt->text(), rowText);
         QVERIFY(!row->isPlaying());
         QCOMPARE(row->mStatus->currentFrame(), 1);
         QCOMPARE(row->recording() != nullptr, streamed);
+        // No end is announced for a sound that was not heard.
+        m_app->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + ManualScheduler::FRAME_MS);
+        QCOMPARE(FaultCheck::toastText(), QString());
 
         tapPlay(row);
         QVERIFY(row->isPlaying());
+        QCOMPARE(row->failureTxt->text(), QString());
         QVERIFY(AppFixture::settled());
         QCOMPARE(requestsFor(DetailsScript), streamed ? 1 : 2);
     }

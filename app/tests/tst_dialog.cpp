@@ -54,8 +54,10 @@
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -113,6 +115,61 @@ QString toastText()
     return FaultCheck::toastText();
 }
 
+// message_history.php and add_message_text.php over a store of messages, as
+// another server might do them: `after` is taken inclusively, the oldest rows
+// first, and a full page is cut where it ends, inside a second or not (the
+// reference server stretches it to the rest of its last second).
+class PagesCutInsideASecond {
+public:
+    PagesCutInsideASecond(ScriptedHttpServer& http, const QString& base, const QDateTime& now) : m_now(now)
+    {
+        http.respond(base + HistoryScript, [this](const ScriptedHttpServer::Request& r) { return history(r); });
+        http.respond(base + TextScript, [this](const ScriptedHttpServer::Request& r) {
+            return answer(json({{"result", 1}, {"msg", ""}, {"id", QString::number(store(true, field(r, "text")))}}));
+        });
+    }
+    // Stored at the server's clock; returns the new id.
+    int store(bool fromDoctor, const QString& text, const QDateTime& at = {})
+    {
+        const int id = int(m_messages.size()) + 1;
+        m_messages.append(message(id, fromDoctor, 1, text, (at.isValid() ? at : m_now).toString(TimeFormat)));
+        return id;
+    }
+    [[nodiscard]] qsizetype size() const { return m_messages.size(); }
+
+private:
+    static QString field(const ScriptedHttpServer::Request& r, const QString& name)
+    {
+        return QUrlQuery(QString::fromUtf8(r.body)).queryItemValue(name, QUrl::FullyDecoded);
+    }
+    static ScriptedHttpServer::Answer answer(const QByteArray& body)
+    {
+        ScriptedHttpServer::Answer a;
+        a.body = body;
+        return a;
+    }
+    // Stored in time order, so the store's order is the listing's.
+    ScriptedHttpServer::Answer history(const ScriptedHttpServer::Request& r) const
+    {
+        const bool older = !field(r, "before").isEmpty();
+        const QString at = field(r, older ? "before" : "after");
+        QList<QJsonObject> matching;
+        for (const QJsonObject& m : m_messages)
+            if (older ? m.value("datetime").toString() < at : m.value("datetime").toString() >= at)
+                matching.append(m);
+        if (older)
+            std::reverse(matching.begin(), matching.end());
+        const int amount = field(r, "amount").toInt();
+        QList<QJsonObject> rows = matching.mid((field(r, "page").toInt() - 1) * amount, amount);
+        if (!older)
+            std::reverse(rows.begin(), rows.end());
+        return answer(page(rows));
+    }
+
+    QDateTime m_now;
+    QList<QJsonObject> m_messages;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Release)
@@ -155,18 +212,16 @@ private slots:
         m_devices.reset();
     }
 
-    // The cursor moves one second past a message's time, across the calendar.
+    // The cursor stands at the newest message's own second and never moves back.
     void cursorFollowsTimes_data()
     {
         QTest::addColumn<QStringList>("times");
         QTest::addColumn<QString>("cursor"); // empty: still unknown
-        QTest::newRow("last second of a day") << QStringList{"2026-12-31 23:59:59"} << "2027-01-01 00:00:00";
-        QTest::newRow("leap day") << QStringList{"2024-02-28 23:59:59"} << "2024-02-29 00:00:00";
-        QTest::newRow("minute carry") << QStringList{"2026-03-05 10:59:59"} << "2026-03-05 11:00:00";
+        QTest::newRow("last second of a day") << QStringList{"2026-12-31 23:59:59"} << "2026-12-31 23:59:59";
         QTest::newRow("oldest to newest")
-            << QStringList{"2026-03-05 10:00:00", "2026-03-05 10:00:07"} << "2026-03-05 10:00:08";
+            << QStringList{"2026-03-05 10:00:00", "2026-03-05 10:00:07"} << "2026-03-05 10:00:07";
         QTest::newRow("an older time does not move it back")
-            << QStringList{"2026-03-05 10:00:07", "2026-03-05 09:00:00"} << "2026-03-05 10:00:08";
+            << QStringList{"2026-03-05 10:00:07", "2026-03-05 09:00:00"} << "2026-03-05 10:00:07";
         QTest::newRow("not a calendar time") << QStringList{"2026-13-40 25:00:00"} << QString();
         QTest::newRow("two parts only") << QStringList{"2026-12-31 23:59"} << QString();
         QTest::newRow("empty") << QStringList{""} << QString();
@@ -180,6 +235,66 @@ private slots:
             c.follow(t);
         QCOMPARE(c.isKnown(), !cursor.isEmpty());
         QCOMPARE(c.text(), cursor.isEmpty() ? QStringLiteral("1970-01-01 00:00:00") : cursor);
+    }
+
+    // Full pages are followed by the next page from the same `after`; the first
+    // page that is not full ends the run, and the next starts from the newest second.
+    void cursorPages_data()
+    {
+        QTest::addColumn<QList<int>>("pages");       // rows per reply; -1: the request failed
+        QTest::addColumn<QStringList>("asked");      // "after|page" of each request
+        QTest::addColumn<QList<bool>>("followedBy"); // whether the next page was asked at once
+        const QString t0 = "2026-12-23 09:00:00";
+        QTest::newRow("a short page ends the run")
+            << QList<int>{3, 0} << QStringList{t0 + "|1", "2026-12-23 09:00:03|1"} << QList<bool>{false, false};
+        QTest::newRow("full pages keep their after")
+            << QList<int>{20, 20, 5, 1} << QStringList{t0 + "|1", t0 + "|2", t0 + "|3", "2026-12-23 09:00:45|1"}
+            << QList<bool>{true, true, false, false};
+        QTest::newRow("a longer page counts as full")
+            << QList<int>{25, 0} << QStringList{t0 + "|1", t0 + "|2"} << QList<bool>{true, false};
+        QTest::newRow("a failure starts again from the newest")
+            << QList<int>{20, -1, 2} << QStringList{t0 + "|1", t0 + "|2", "2026-12-23 09:00:20|1"}
+            << QList<bool>{true, false, false};
+    }
+    void cursorPages()
+    {
+        QFETCH(QList<int>, pages);
+        QFETCH(QStringList, asked);
+        QFETCH(QList<bool>, followedBy);
+        DialogCursor c;
+        c.follow("2026-12-23 09:00:00");
+        int second = 0;
+        for (int i = 0; i < pages.size(); ++i) {
+            const DialogCursor::Ask ask = c.ask();
+            QCOMPARE(ask.after.toString(DialogCursor::FORMAT) + "|" + QString::number(ask.page), asked[i]);
+            if (pages[i] < 0) {
+                c.pageFailed();
+                continue;
+            }
+            // Each row one second after the one before, all new.
+            QStringList ids;
+            for (int row = 0; row < pages[i]; ++row) {
+                ++second;
+                c.follow(QDateTime(QDate(2026, 12, 23), QTime(9, 0, 0), Qt::UTC)
+                             .addSecs(second)
+                             .toString(DialogCursor::FORMAT));
+                ids.prepend(QString::number(second));
+            }
+            QCOMPARE(c.pageArrived(ids.size(), ids, DialogServiceWin::pageAmount), followedBy[i]);
+        }
+    }
+
+    // A server that answers every page with the same full page ends the run instead of asking forever.
+    void cursorStopsOnARepeatedPage()
+    {
+        DialogCursor c;
+        QStringList ids;
+        for (int i = 20; i > 0; --i)
+            ids.append(QString::number(i));
+        QVERIFY(c.pageArrived(ids.size(), ids, DialogServiceWin::pageAmount));
+        QCOMPARE(c.ask().page, 2);
+        QVERIFY(!c.pageArrived(ids.size(), ids, DialogServiceWin::pageAmount));
+        QCOMPARE(c.ask().page, 1);
     }
 
     // Pages of 20, oldest at the top, until an empty page; then no more is asked.
@@ -285,7 +400,8 @@ private slots:
             QCOMPARE(win->rows().last()->myContent(), kind.last());
         const DataServerProcess::Request poll = m_server->lastRequest(HistoryScript);
         QCOMPARE(poll.fieldNames(), QStringList({"uid", "did", "after", "direction", "page", "amount"}));
-        QCOMPARE(poll.field("after"), DialogCursor::parse(newest).addSecs(1).toString(TimeFormat));
+        // From the newest message's own second: what else was stored in it is not skipped.
+        QCOMPARE(poll.field("after"), newest);
         QVERIFY(qobject_cast<DialogItemB*>(win->rows().last()));
         // The column scrolls so that the new bubble sits at the bottom of the visible area.
         DialogItem* last = win->rows().last();
@@ -295,6 +411,91 @@ private slots:
         m_app->clock().advance(DialogServiceWin::AUTO_LOAD_MS);
         QVERIFY(AppFixture::settled());
         QCOMPARE(win->rows().size(), 21);
+    }
+
+    // Whatever the timing, every message shows once and in order: 25 patient
+    // messages in one second in two bursts around a poll and the doctor's own
+    // send, or one stored in the same second right after the doctor's own; with
+    // the phone's clock right or an hour off; on the reference server and on one
+    // that cuts full pages inside a second.
+    void noMessageMissedOrRepeated_data()
+    {
+        QTest::addColumn<bool>("reference");
+        QTest::addColumn<int>("phoneAheadSeconds");
+        QTest::addColumn<int>("beforePoll"); // patient messages stored before the poll
+        QTest::addColumn<int>("afterSend");  // and after the doctor's send
+        for (bool reference : {true, false})
+            for (const auto& [ahead, clock] : {std::pair{60, "phone a minute ahead"},
+                                               {3600, "phone an hour ahead"},
+                                               {-3600, "phone an hour behind"}})
+                for (const auto& [beforePoll, afterSend] : {std::pair{12, 13}, {0, 1}})
+                    QTest::addRow("%s, %s, %d+%d", reference ? "reference server" : "pages cut inside a second", clock,
+                                  beforePoll, afterSend)
+                        << reference << ahead << beforePoll << afterSend;
+    }
+    void noMessageMissedOrRepeated()
+    {
+        QFETCH(bool, reference);
+        QFETCH(int, phoneAheadSeconds);
+        QFETCH(int, beforePoll);
+        QFETCH(int, afterSend);
+        const QDateTime serverNow = PhoneStart.addSecs(-phoneAheadSeconds);
+        std::unique_ptr<PagesCutInsideASecond> model;
+        if (reference) {
+            startDemo(QSize(720, 1280), serverNow);
+        } else {
+            m_app = std::make_unique<AppFixture>();
+            m_scripted = std::make_unique<ScriptedHttpServer>();
+            GlobalConstant::configure(m_scripted->baseUrl(), m_scripted->baseUrl(), m_scripted->baseUrl());
+            GlobalConstant::myDoctorID = QStringLiteral("42");
+            model = std::make_unique<PagesCutInsideASecond>(*m_scripted, QStringLiteral("/quorina/"), serverNow);
+            // 30 earlier messages within the last hour: a phone an hour behind opens on none of them.
+            for (int i = 0; i < 30; ++i)
+                model->store(i % 2 == 0, QStringLiteral("早先%1").arg(i), serverNow.addSecs(-1800 + i * 60));
+            buildFrame();
+        }
+        int written = 0;
+        const auto patientWrites = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                const QString text = QStringLiteral("同一秒%1").arg(++written);
+                if (model)
+                    model->store(false, text);
+                else
+                    QVERIFY(m_server->runCommand({"simulate", "message", "--patient", LongDialog, "--text", text,
+                                                  "--now", serverNow.toString(TimeFormat)}));
+            }
+        };
+        DialogServiceWin* win = openDialog(LongDialog);
+        patientWrites(beforePoll);
+        m_app->clock().advance(DialogServiceWin::AUTO_LOAD_MS);
+        QVERIFY(AppFixture::settled());
+        const QString own = QStringLiteral("今天按时服药了吗");
+        typeAndSend(win, own);
+        QVERIFY(AppFixture::waitFor([&] { return countText(win, own) == 1; }));
+        patientWrites(afterSend);
+        for (int turn = 0; turn < 2; ++turn) {
+            m_app->clock().advance(DialogServiceWin::AUTO_LOAD_MS);
+            QVERIFY(AppFixture::settled());
+        }
+        for (int pull = 0; pull < 10 && !win->isEnd(); ++pull)
+            pullDown(win);
+        QVERIFY(win->isEnd());
+
+        // Everything the server holds, each once, oldest at the top.
+        const QList<DialogItem*> rows = win->rows();
+        const qsizetype stored = model ? model->size() : 48 + written + 1;
+        QCOMPARE(rows.size(), stored);
+        for (int i = 1; i < rows.size(); ++i) {
+            const auto key = [](DialogItem* row) { return std::pair(row->myDateTime(), row->myItemID().toInt()); };
+            QVERIFY2(key(rows[i - 1]) < key(rows[i]), qPrintable(rows[i]->myItemID()));
+        }
+        QCOMPARE(countText(win, own), 1);
+        for (int i = 1; i <= written; ++i)
+            QCOMPARE(countText(win, QStringLiteral("同一秒%1").arg(i)), 1);
+        if (!model)
+            for (const DataServerProcess::Request& r : requestsFor(*m_server, HistoryScript))
+                if (r.hasField("after"))
+                    QCOMPARE(r.fieldNames(), QStringList({"uid", "did", "after", "direction", "page", "amount"}));
     }
 
     // A dialog without messages polls from the start of time and shows the first message that comes.
@@ -334,18 +535,19 @@ private slots:
         QVERIFY(qobject_cast<DialogItemA*>(win->rows().last()));
     }
 
-    // A message sent in the last second of a day moves the cursor to midnight.
+    // A message sent in the last second of a day: the next poll still asks from that second.
     void cursorCrossesMidnight()
     {
         startDemo(QSize(720, 1280), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
         DialogServiceWin* win = openDialog(LongDialog);
         typeAndSend(win, QStringLiteral("新年快乐"));
         QVERIFY(AppFixture::waitFor([&] { return countText(win, "新年快乐") == 1; }));
-        QCOMPARE(win->dtNew().text(), QStringLiteral("2027-01-01 00:00:00"));
+        QCOMPARE(win->dtNew().text(), QStringLiteral("2026-12-31 23:59:59"));
         m_server->clearJournal();
         m_app->clock().advance(DialogServiceWin::AUTO_LOAD_MS);
         QVERIFY(AppFixture::settled());
-        QCOMPARE(m_server->lastRequest(HistoryScript).field("after"), QStringLiteral("2027-01-01 00:00:00"));
+        QCOMPARE(m_server->lastRequest(HistoryScript).field("after"), QStringLiteral("2026-12-31 23:59:59"));
+        QCOMPARE(countText(win, "新年快乐"), 1);
     }
 
     // One request per direction is out at a time; a send during a poll asks once more after it.
@@ -494,6 +696,31 @@ private slots:
         QVERIFY(!playerA->isPlaying());
         QVERIFY(!OnePlayback::isPlaying(a));
         b->removeFromParent();
+    }
+
+    // A voice that is not heard says why in a toast and leaves the bubble idle, to be tapped again.
+    void voiceThatCannotPlay_data() { FakeVoiceDevices::addUnheardRows(); }
+    void voiceThatCannotPlay()
+    {
+        QFETCH(qint64, streamMs);
+        QFETCH(bool, soundOutput);
+        QFETCH(QString, said);
+        AppFixture app;
+        const QUrl url("http://127.0.0.1:9/a.mp3");
+        m_devices->setStreamLength(url, streamMs);
+        m_devices->setSoundOutput(soundOutput);
+        auto* bubble = new DialogItemB("1", "李女士", "", url.toString(), "2026-12-23 09:00:00", DialogItem::VOICE);
+        app.stage()->addChild(bubble);
+        app.click(bubble->bnChosen);
+        app.clock().advance(ManualScheduler::FRAME_MS);
+        QCOMPARE(toastText(), said);
+        QVERIFY(!bubble->isPlaying());
+        QVERIFY(!OnePlayback::isPlaying(bubble));
+        QCOMPARE(bubble->mVoice->currentFrame(), 1);
+        app.clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + ManualScheduler::FRAME_MS);
+        app.click(bubble->bnChosen);
+        QCOMPARE(m_devices->lastStreamPlayer()->plays(), 2);
+        bubble->removeFromParent();
     }
 
     // The input grows with its text up to 135 and sits right on the keyboard, on every screen.

@@ -417,7 +417,7 @@ class TestEndpoints : public QObject {
                 .random = true});
         addRow({.name = "message_history.php newer",
                 .call = [patient, longAgo](Lifetime life, Ok ok,
-                                           Fail fail) { D::messageHistoryNewer(patient, longAgo, life, ok, fail); },
+                                           Fail fail) { D::messageHistoryNewer(patient, longAgo, 1, life, ok, fail); },
                 .script = "message_history.php",
                 .fields = {{"uid", patient},
                            {"did", m_did},
@@ -714,7 +714,7 @@ private slots:
         QVERIFY(m_server.runCommand({"simulate", "message", "--patient", m_patient, "--text", reply}));
         const QString patient = m_patient;
         const auto page = replyOf([patient, before](Lifetime life, Ok ok, Fail fail) {
-            DialogEndpoints::messageHistoryNewer(patient, before, life, ok, fail);
+            DialogEndpoints::messageHistoryNewer(patient, before, 1, life, ok, fail);
         });
         QVERIFY(page);
         const QJsonObject newest = page->value("resultlist").toArray().at(0).toObject();

@@ -135,13 +135,24 @@ private slots:
         QTest::addColumn<QString>("toast");
         const QByteArray tail = R"(, "msg": "密码错误", "name": "李医生"})";
         QTest::newRow("1") << QByteArray(R"({"result": 1)") + tail << true << QString();
+        QTest::newRow("2") << QByteArray(R"({"result": 2)") + tail << true << QString();
+        QTest::newRow("0.5") << QByteArray(R"({"result": 0.5)") + tail << true << QString();
         QTest::newRow("true") << QByteArray(R"({"result": true)") + tail << true << QString();
-        QTest::newRow("text abc") << QByteArray(R"({"result": "abc")") + tail << true << QString();
-        QTest::newRow("text 0") << QByteArray(R"({"result": "0")") + tail << true << QString();
+        QTest::newRow("text 1") << QByteArray(R"({"result": "1")") + tail << true << QString();
+        QTest::newRow("text 3 in spaces") << QByteArray(R"({"result": " 3 ")") + tail << true << QString();
         QTest::newRow("0") << QByteArray(R"({"result": 0)") + tail << false << QStringLiteral("密码错误");
+        QTest::newRow("-1") << QByteArray(R"({"result": -1)") + tail << false << QStringLiteral("密码错误");
         QTest::newRow("false") << QByteArray(R"({"result": false)") + tail << false << QStringLiteral("密码错误");
+        QTest::newRow("text 0") << QByteArray(R"({"result": "0")") + tail << false << QStringLiteral("密码错误");
+        QTest::newRow("text -2") << QByteArray(R"({"result": "-2")") + tail << false << QStringLiteral("密码错误");
+        QTest::newRow("text false") << QByteArray(R"({"result": "false")") + tail << false
+                                    << QStringLiteral("密码错误");
+        QTest::newRow("text true") << QByteArray(R"({"result": "true")") + tail << false << QStringLiteral("密码错误");
+        QTest::newRow("text abc") << QByteArray(R"({"result": "abc")") + tail << false << QStringLiteral("密码错误");
         QTest::newRow("empty text") << QByteArray(R"({"result": "")") + tail << false << QStringLiteral("密码错误");
         QTest::newRow("null") << QByteArray(R"({"result": null)") + tail << false << QStringLiteral("密码错误");
+        QTest::newRow("list") << QByteArray(R"({"result": [1])") + tail << false << QStringLiteral("密码错误");
+        QTest::newRow("object") << QByteArray(R"({"result": {})") + tail << false << QStringLiteral("密码错误");
         QTest::newRow("missing") << QByteArray(R"({"msg": "密码错误", "name": "李医生"})") << false
                                  << QStringLiteral("密码错误");
         QTest::newRow("refused, no msg") << QByteArray(R"({"result": 0})") << false << RefusedText;
@@ -164,7 +175,7 @@ private slots:
             QCOMPARE(m_reply, QJsonDocument::fromJson(reply).object());
     }
 
-    void unusableReplyFailsWithoutToast_data()
+    void unusableReplyFailsWithServerErrorToast_data()
     {
         QTest::addColumn<ScriptedHttpServer::Kind>("kind");
         QTest::addColumn<int>("status");
@@ -177,7 +188,7 @@ private slots:
         QTest::newRow("bad json") << Kind::Reply << 200 << QByteArray("{result: 1}");
         QTest::newRow("cut short") << Kind::Truncated << 200 << QByteArray(R"({"result": 1, "msg": "好的好的好的"})");
     }
-    void unusableReplyFailsWithoutToast()
+    void unusableReplyFailsWithServerErrorToast()
     {
         QFETCH(ScriptedHttpServer::Kind, kind);
         QFETCH(int, status);
@@ -192,8 +203,22 @@ private slots:
         QVERIFY(waitDone());
         QCOMPARE(m_failCount, 1);
         QCOMPARE(m_okCount, 0);
-        QCOMPARE(toastText(), QString());
+        QCOMPARE(toastText(), GetNetData::SERVER_ERROR_TEXT);
+        QCOMPARE(toasts().size(), 1);
         QVERIFY(overlays().isEmpty());
+    }
+
+    // A screen that names its own failure text shows it alone; the general text is dropped.
+    void screensOwnFailureTextComesFirst()
+    {
+        m_server->json("/x.php", "<html>Internal Error</html>");
+        GetNetData::send(m_server->url("/x.php"), FormFields(), this, okCallback(), [this] {
+            ++m_failCount;
+            CommonInfoBall::show(QStringLiteral("保存失败"));
+        });
+        QVERIFY(waitDone());
+        QCOMPARE(toastText(), QStringLiteral("保存失败"));
+        QCOMPARE(toasts().size(), 1);
     }
 
     void refusalWhileToastShowsOnlyCallsBack()

@@ -2,6 +2,7 @@
 #include "DemoSession.h"
 #include "FakeShareKit.h"
 #include "MemoryClipboard.h"
+#include "ScriptedHttpServer.h"
 #include "ServerReplies.h"
 
 #include "display/Label.h"
@@ -13,6 +14,7 @@
 #include "qrcode/QrCode.h"
 #include "share/ShareKitBridge.h"
 #include "static/CommonInfoBall.h"
+#include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "static/net/ColumnEndpoints.h"
 #include "static/theme/Theme.h"
@@ -525,6 +527,92 @@ private slots:
         BackKeyRules::apply();
         m_f->clock().advance(ShareWin::FADE_MS + FRAME);
         QVERIFY(win->isReleased());
+    }
+
+    // A QR picture the server cannot give says so, in place of the picture, after
+    // an error answer or once the request client's time-out has passed; a tap on
+    // the text asks again, a tap elsewhere still closes.
+    void qrCodeThatFailsIsAskedForAgainOnATap_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("held"); // no answer: the time-out decides
+        QTest::newRow("500") << 500 << QByteArray("<html>Internal Server Error</html>") << false;
+        QTest::newRow("html page") << 200 << QByteArray("<html><body>维护中</body></html>") << false;
+        QTest::newRow("no answer") << 200 << QrCode::png(Link) << true;
+    }
+    void qrCodeThatFailsIsAskedForAgainOnATap()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, held);
+        ScriptedHttpServer server;
+        const QString path = QStringLiteral("/quorina/html/qrcode.php");
+        ScriptedHttpServer::Answer bad;
+        bad.status = status;
+        bad.body = body;
+        bad.contentType = "image/png";
+        bad.delayMs = held ? -1 : 0;
+        server.script(path, bad);
+        GlobalConstant::shareArticleQRCode = server.url(path + "?aid=7");
+        const auto asked = [&] {
+            int n = 0;
+            for (const ScriptedHttpServer::Request& r : server.received())
+                n += r.path() == path;
+            return n;
+        };
+        ShareWin* win = openLive();
+        m_f->click(win->mQRCode);
+        QPointer<PictureShowWin> shown = viewer();
+        QVERIFY(shown);
+        QVERIFY(shown->loadingTxt->isVisible());
+        QVERIFY(AppFixture::waitFor([&] { return asked() == 1; }));
+        if (held) {
+            AppFixture::waitFor([] { return false; }, 200);
+            QVERIFY(!shown->isFailed());
+            m_f->clock().advance(GetNetData::TIMEOUT_MS - FRAME);
+            QVERIFY(!shown->isFailed());
+            m_f->clock().advance(FRAME);
+        }
+        QVERIFY(AppFixture::waitFor([&] { return shown->isFailed(); }));
+        QVERIFY(shown->failedTxt->isVisible());
+        QCOMPARE(shown->failedTxt->text(), ShareWin::QR_FAILED);
+        QVERIFY(!shown->loadingTxt->isVisible());
+        QVERIFY(!shown->shownPicture());
+        m_f->saveScreenshot(QStringLiteral("share-qr-failed.png"));
+
+        // The server heals; the tap on the text asks again and the picture shows.
+        ScriptedHttpServer::Answer good;
+        good.body = QrCode::png(Link);
+        good.contentType = "image/png";
+        server.script(path, good);
+        m_f->click(shown->failedTxt);
+        QVERIFY(!shown.isNull() && !shown->isReleased());
+        // A new request, not the one that timed out (its answer, if ever, comes too late to count).
+        QVERIFY(AppFixture::waitFor([&] { return asked() == 2; }));
+        QVERIFY(AppFixture::waitFor([&] { return shown->shownPicture() && shown->shownPicture()->isVisible(); }));
+        QVERIFY(!shown->isFailed());
+        QVERIFY(!shown->loadingTxt->isVisible());
+        // Loaded, it waits for no time-out.
+        m_f->clock().advance(GetNetData::TIMEOUT_MS);
+        QVERIFY(!shown->isFailed());
+        QVERIFY(shown->shownPicture() && shown->shownPicture()->isVisible());
+    }
+
+    // While it says it failed, a tap away from the text closes the viewer as always.
+    void failedQrCodeClosesOnATapElsewhere()
+    {
+        ScriptedHttpServer server;
+        const QString path = QStringLiteral("/quorina/html/qrcode.php");
+        server.json(path, "null");
+        GlobalConstant::shareArticleQRCode = server.url(path);
+        ShareWin* win = openLive();
+        m_f->click(win->mQRCode);
+        QPointer<PictureShowWin> shown = viewer();
+        QVERIFY(shown);
+        QVERIFY(AppFixture::waitFor([&] { return shown->isFailed(); }));
+        m_f->click(shown->positionTxt->mapToScreen(QPointF(0, 0)) + QPointF(10, 10));
+        QVERIFY(shown.isNull() || shown->isReleased());
     }
 
     void qrCodeDrawnFromTheLink()

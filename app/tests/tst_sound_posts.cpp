@@ -25,6 +25,7 @@
 #include "media/WavFile.h"
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
+#include "static/media/PlaybackTexts.h"
 #include "static/media/VoiceRecorder.h"
 #include "static/net/ColumnEndpoints.h"
 #include "static/net/Endpoints.h"
@@ -791,6 +792,43 @@ private slots:
         m_f->clock().advance(2000);
         QVERIFY(!form->isListen());
         QCOMPARE(form->txtTips->text(), ListenEndedTip);
+    }
+
+    // Listening to a post's recording that is not heard says why and leaves Listen idle.
+    void editorListenThatCannotPlay_data() { FakeVoiceDevices::addUnheardRows(); }
+    void editorListenThatCannotPlay()
+    {
+        QFETCH(qint64, streamMs);
+        QFETCH(bool, soundOutput);
+        QFETCH(QString, said);
+        m_devices->setStreamLength(QUrl(PostLink), streamMs);
+        m_devices->setSoundOutput(soundOutput);
+        EditSoundWin* win = openEditor(31);
+        SoundForm* form = win->form();
+        m_f->click(form->mListen);
+        m_f->clock().advance(ManualScheduler::FRAME_MS);
+        QCOMPARE(toast(), said);
+        QVERIFY(!form->isListen());
+        QCOMPARE(form->mListenStatus->alpha(), 0.0);
+        QCOMPARE(form->txtRecordTime->text(), QStringLiteral("播放时间： 00 秒"));
+        m_f->click(form->mListen);
+        QCOMPARE(m_devices->lastStreamPlayer()->plays(), 2);
+    }
+
+    // The doctor's own recording on a phone without sound output: Listen says so and stays idle.
+    void editorListenToOwnRecordingWithoutOutput()
+    {
+        m_devices->setSoundOutput(false);
+        EditSoundWin* win = openEditor(31);
+        SoundForm* form = win->form();
+        hold(form, 2300);
+        m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + ManualScheduler::FRAME_MS); // earlier toasts go
+        m_f->click(form->mListen);
+        m_f->clock().advance(ManualScheduler::FRAME_MS);
+        QCOMPARE(toast(), PlaybackTexts::NO_OUTPUT);
+        QVERIFY(!form->isListen());
+        QCOMPARE(form->mListenStatus->alpha(), 0.0);
+        QVERIFY(form->txtTips->text() != ListenEndedTip); // nothing was heard to end
     }
 
     void editorWithoutItsPost()

@@ -15,6 +15,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
 #include "static/media/VoiceRecorder.h"
+#include "time/ManualScheduler.h"
 
 #include <QAudioDecoder>
 #include <QAudioDevice>
@@ -29,6 +30,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -482,6 +484,26 @@ private slots:
         m_app->clock().advance(2000);
         QCOMPARE(streamEnded.size(), 1); // a stop is no end
 
+        // Not heard is no end: a recording that cannot be played, or no sound output, fails instead.
+        const QUrl broken(QStringLiteral("http://127.0.0.1/voice/2.mp3"));
+        m_devices->setStreamLength(broken, -1);
+        for (const auto& [output, link, why] : {std::tuple{true, broken, PlaybackFailure::Unplayable},
+                                                std::tuple{false, url, PlaybackFailure::NoOutput}}) {
+            m_devices->setSoundOutput(output);
+            StreamPlayer* silent = m_devices->createStreamPlayer(link, this);
+            QSignalSpy silentEnded(silent, &StreamPlayer::ended);
+            QSignalSpy silentFailed(silent, &StreamPlayer::failed);
+            silent->play();
+            QCOMPARE(silentFailed.size(), 0); // later, as an event
+            m_app->clock().advance(ManualScheduler::FRAME_MS);
+            QCOMPARE(silentFailed.size(), 1);
+            QCOMPARE(silentFailed.first().first().value<PlaybackFailure>(), why);
+            QVERIFY(!silent->isPlaying());
+            m_app->clock().advance(5000);
+            QCOMPARE(silentEnded.size(), 0);
+        }
+        m_devices->setSoundOutput(true);
+
         WavPlayer* wav = m_devices->createWavPlayer(this);
         QSignalSpy wavEnded(wav, &WavPlayer::ended);
         wav->play(WavFile::fromSamples(std::vector<float>(size_t(RATE * 2), 0.1f)));
@@ -490,24 +512,41 @@ private slots:
         m_app->clock().advance(1);
         QCOMPARE(wavEnded.size(), 1);
         QVERIFY(!wav->isPlaying());
+        // Without sound output a new player fails at once instead.
+        m_devices->setSoundOutput(false);
+        WavPlayer* mute = m_devices->createWavPlayer(this);
+        QSignalSpy muteEnded(mute, &WavPlayer::ended);
+        QSignalSpy muteFailed(mute, &WavPlayer::failed);
+        mute->play(WavFile::fromSamples(std::vector<float>(size_t(RATE * 2), 0.1f)));
+        m_app->clock().advance(ManualScheduler::FRAME_MS);
+        QCOMPARE(muteFailed.size(), 1);
+        m_app->clock().advance(3000);
+        QCOMPARE(muteEnded.size(), 0);
     }
 
-    void realPlayersWithoutOutputEndAtOnce()
+    void realPlayersWithoutOutputStopAtOnce()
     {
         if (QtVoiceDevices::hasAudioOutput())
             QSKIP("this machine has a sound output; the players play for real");
         QtWavPlayer wav;
         QSignalSpy wavEnded(&wav, &WavPlayer::ended);
+        QSignalSpy wavFailed(&wav, &WavPlayer::failed);
         wav.play(WavFile::fromSamples(testSignal(1)));
-        QCOMPARE(wavEnded.size(), 0); // later, as an event
-        QVERIFY(wavEnded.wait(2000));
+        QCOMPARE(wavFailed.size(), 0); // later, as an event
+        QVERIFY(wavFailed.wait(2000));
+        QCOMPARE(wavFailed.first().first().value<PlaybackFailure>(), PlaybackFailure::NoOutput);
+        QCOMPARE(wavEnded.size(), 0);
         QtStreamPlayer stream(QUrl(QStringLiteral("http://127.0.0.1:9/none.mp3")));
         QSignalSpy streamEnded(&stream, &StreamPlayer::ended);
+        QSignalSpy streamFailed(&stream, &StreamPlayer::failed);
         stream.play();
-        QCOMPARE(streamEnded.size(), 0);
-        QVERIFY(streamEnded.wait(5000));
+        QCOMPARE(streamFailed.size(), 0);
+        QVERIFY(streamFailed.wait(5000));
         QTest::qWait(200);
-        QCOMPARE(streamEnded.size(), 1);
+        QCOMPARE(streamFailed.size(), 1);
+        QCOMPARE(streamFailed.first().first().value<PlaybackFailure>(), PlaybackFailure::NoOutput);
+        QCOMPARE(streamEnded.size(), 0);
+        QVERIFY(!stream.isPlaying());
     }
 
     void realMicrophoneWithoutInputRefuses()

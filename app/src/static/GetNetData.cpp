@@ -54,6 +54,23 @@ bool GetNetData::isTrue(const QJsonValue& value)
     return false;
 }
 
+bool GetNetData::isSuccess(const QJsonValue& result)
+{
+    switch (result.type()) {
+    case QJsonValue::Bool:
+        return result.toBool();
+    case QJsonValue::Double:
+        return result.toDouble() > 0; // NaN compares false
+    case QJsonValue::String: {
+        bool number = false;
+        const double value = result.toString().trimmed().toDouble(&number);
+        return number && value > 0;
+    }
+    default:
+        return false;
+    }
+}
+
 int GetNetData::liveCount()
 {
     return int(g_live.size());
@@ -132,10 +149,12 @@ void GetNetData::complete(const QByteArray& body)
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         if (fail)
             fail();
+        // Dropped when the screen's own failure text already shows.
+        CommonInfoBall::show(SERVER_ERROR_TEXT);
         return;
     }
     const QJsonObject reply = doc.object();
-    if (isTrue(reply.value(QStringLiteral("result")))) {
+    if (isSuccess(reply.value(QStringLiteral("result")))) {
         if (ok)
             ok(reply);
         return;

@@ -21,7 +21,9 @@ enum class Method { Post, Put };
 
 // One request to the data server. It owns itself: it shows the loading
 // overlay (when asked), sends, waits at most 10 s, decodes the JSON reply,
-// toasts the server's refusal, calls back once and releases itself. A request
+// toasts the server's refusal, a time-out and a reply that is no JSON object
+// (the last after the failure callback, so a text the screen shows itself
+// comes first and the general one is dropped), calls back once and releases itself. A request
 // is never cancelled: when the asker's lifetime is over, it still runs to its
 // end (overlay, toast and all) and only the callback stays silent.
 class GetNetData : public QObject {
@@ -32,6 +34,8 @@ public:
     using Fail = std::function<void()>;
 
     static constexpr int TIMEOUT_MS = 10000;
+    // The toast for a reply that is no JSON object (an error page, `null`, cut short).
+    static inline const QString SERVER_ERROR_TEXT = QStringLiteral("服务器异常，请稍后重试");
 
     // Starts the request at once; the caller keeps nothing. `ok` or `fail`
     // runs once, and only while `context` lives (a window passes its
@@ -42,6 +46,9 @@ public:
 
     // The truth rule of replies: absent, null, false, 0, NaN and "" are false.
     [[nodiscard]] static bool isTrue(const QJsonValue& value);
+    // Whether a reply's `result` says the server did it: true, a positive
+    // number, or a text that reads as one. "0", "-1" and "false" are refusals.
+    [[nodiscard]] static bool isSuccess(const QJsonValue& result);
 
     // What a refusal shows: the reply's `msg`, or a general text when it has none.
     [[nodiscard]] static QString refusalText(const QJsonObject& reply);

@@ -5,6 +5,9 @@
 #include "TimedWavPlayer.h"
 #include "WavFileMicrophone.h"
 #include "media/LameMp3Encoder.h"
+#include "static/media/PlaybackTexts.h"
+
+#include <QTest>
 
 Microphone* FakeVoiceDevices::createMicrophone(QObject* owner)
 {
@@ -25,14 +28,23 @@ Mp3Encoder* FakeVoiceDevices::createMp3Encoder(QObject* owner)
 
 StreamPlayer* FakeVoiceDevices::createStreamPlayer(const QUrl& url, QObject* owner)
 {
-    auto* player = new TimedStreamPlayer(url, m_streamMs.value(url, DEFAULT_STREAM_MS), owner);
+    auto* player = new TimedStreamPlayer(url, m_streamMs.value(url, DEFAULT_STREAM_MS), m_soundOutput, owner);
     m_lastStream = player;
     return player;
 }
 
 WavPlayer* FakeVoiceDevices::createWavPlayer(QObject* owner)
 {
-    auto* player = new TimedWavPlayer(owner);
+    auto* player = new TimedWavPlayer(m_soundOutput, owner);
     m_lastWav = player;
     return player;
+}
+
+void FakeVoiceDevices::addUnheardRows()
+{
+    QTest::addColumn<qint64>("streamMs");
+    QTest::addColumn<bool>("soundOutput");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a stream that cannot be played") << qint64(-1) << true << PlaybackTexts::FAILED;
+    QTest::newRow("no sound output") << DEFAULT_STREAM_MS << false << PlaybackTexts::NO_OUTPUT;
 }

@@ -34,8 +34,14 @@ public:
         m_encodedSize = bytes;
         m_encodeDelayMs = delayMs;
     }
+    // false: no sound output; the players made from now on fail to play.
+    void setSoundOutput(bool available) { m_soundOutput = available; }
     // How long the stream at `url` plays; negative: it cannot be played.
     void setStreamLength(const QUrl& url, qint64 ms) { m_streamMs.insert(url, ms); }
+
+    // The rows of a _data() table for the two ways a recording goes unheard:
+    // "streamMs" and "soundOutput" to set, and the text "said" about it.
+    static void addUnheardRows();
 
     WavFileMicrophone* lastMicrophone() const { return m_lastMicrophone; }
     FixedSizeMp3Encoder* lastFixedEncoder() const { return m_lastFixedEncoder; }
@@ -46,6 +52,7 @@ public:
 private:
     QByteArray m_heard;
     bool m_micAvailable = true;
+    bool m_soundOutput = true;
     qsizetype m_encodedSize = -1;
     qint64 m_encodeDelayMs = FixedSizeMp3Encoder::DEFAULT_DELAY_MS;
     QHash<QUrl, qint64> m_streamMs;

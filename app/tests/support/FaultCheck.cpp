@@ -57,8 +57,7 @@ void FaultCheck::run(FaultTable::Fault fault, const FaultScreen& screen)
         return;
     QVERIFY2(clock.elapsed() < FreezeMs, "the bad answer was dealt with without a freeze");
 
-    const QString toast = FaultTable::clientToast(fault);
-    QCOMPARE(toastText(), toast.isEmpty() ? screen.toastFor.value(fault, screen.ownToast) : toast);
+    QCOMPARE(toastText(), FaultTable::expectedToast(fault, screen.toastFor.value(fault, screen.ownToast)));
     play(SettleMs);
     // Where the form is back, it holds what the person typed.
     if (screen.typed && screen.ready())

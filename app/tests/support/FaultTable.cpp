@@ -1,6 +1,7 @@
 #include "FaultTable.h"
 
 #include "display/ServerText.h"
+#include "static/GetNetData.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -112,6 +113,10 @@ const char* FaultTable::name(Fault fault)
         return "refused with a 1 MB msg";
     case Fault::RefusedWithoutMsg:
         return "refused without msg";
+    case Fault::RefusedAsText:
+        return "refused as the text 0";
+    case Fault::RefusedNegative:
+        return "refused as -1";
     case Fault::WrongTypes:
         return "members of other types";
     case Fault::TruncatedJson:
@@ -163,6 +168,10 @@ ScriptedHttpServer::Answer FaultTable::answer(Fault fault, const QByteArray& goo
         return reply(compact({{"result", 0}, {"msg", longRefusalMessage()}}));
     case Fault::RefusedWithoutMsg:
         return reply(R"({"result":0})");
+    case Fault::RefusedAsText:
+        return reply(compact({{"result", "0"}, {"msg", refusalMessage()}}));
+    case Fault::RefusedNegative:
+        return reply(compact({{"result", -1}, {"msg", refusalMessage()}}));
     case Fault::WrongTypes:
         return reply(withOtherTypes(goodReply));
     case Fault::TruncatedJson:
@@ -186,12 +195,21 @@ bool FaultTable::timesOut(Fault fault)
            fault == Fault::ResetConnection;
 }
 
+bool FaultTable::unreadable(Fault fault)
+{
+    return fault == Fault::Html || fault == Fault::Null || fault == Fault::TruncatedJson || fault == Fault::ServerError;
+}
+
 QString FaultTable::clientToast(Fault fault)
 {
     if (timesOut(fault))
         return QStringLiteral("网络超时，请稍后重试");
+    if (unreadable(fault))
+        return GetNetData::SERVER_ERROR_TEXT;
     switch (fault) {
     case Fault::RefusedWithMsg:
+    case Fault::RefusedAsText:
+    case Fault::RefusedNegative:
         return refusalMessage();
     case Fault::RefusedLongMsg:
         return ServerText::shown(longRefusalMessage(), ServerText::Kind::Toast);
@@ -200,6 +218,14 @@ QString FaultTable::clientToast(Fault fault)
     default:
         return {};
     }
+}
+
+QString FaultTable::expectedToast(Fault fault, const QString& screensOwn)
+{
+    const QString client = clientToast(fault);
+    if (client.isEmpty() || (unreadable(fault) && !screensOwn.isEmpty()))
+        return screensOwn;
+    return client;
 }
 
 bool FaultTable::reachesSuccess(Fault fault)

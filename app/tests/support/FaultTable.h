@@ -22,7 +22,9 @@ public:
         RefusedWithMsg,
         RefusedLongMsg,
         RefusedWithoutMsg,
-        WrongTypes, // success, every other member of another JSON type
+        RefusedAsText,   // `result` "0", with msg
+        RefusedNegative, // `result` -1, with msg
+        WrongTypes,      // success, every other member of another JSON type
         TruncatedJson,
         ServerError,
         HugeBody, // success, the texts grown to 20 MB in all
@@ -40,8 +42,14 @@ public:
     static ScriptedHttpServer::Answer answer(Fault fault, const QByteArray& goodReply);
     // Nothing usable arrives before the client's 10-second time-out.
     static bool timesOut(Fault fault);
+    // The answer is no JSON object: an error page, `null`, cut short.
+    static bool unreadable(Fault fault);
     // The toast the request client shows for the fault; empty when it shows none.
     static QString clientToast(Fault fault);
+    // The toast a screen shows for the fault, given the screen's own text for it
+    // (empty: none). The client's time-out and refusal texts come first; the
+    // screen's own text comes before the client's text for an unreadable answer.
+    static QString expectedToast(Fault fault, const QString& screensOwn);
     // The reply passes the truth rule, so the screen's success path gets it.
     static bool reachesSuccess(Fault fault);
 

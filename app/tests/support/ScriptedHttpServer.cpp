@@ -39,6 +39,11 @@ void ScriptedHttpServer::script(const QString& path, const Answer& answer)
     m_scripts.insert(path, answer);
 }
 
+void ScriptedHttpServer::respond(const QString& path, std::function<Answer(const Request&)> make)
+{
+    m_responders.insert(path, std::move(make));
+}
+
 void ScriptedHttpServer::json(const QString& path, const QByteArray& text, int delayMs)
 {
     Answer a;
@@ -50,6 +55,7 @@ void ScriptedHttpServer::json(const QString& path, const QByteArray& text, int d
 void ScriptedHttpServer::clear()
 {
     m_scripts.clear();
+    m_responders.clear();
     m_held.clear();
     m_received.clear();
     m_answered = 0;
@@ -106,6 +112,8 @@ void ScriptedHttpServer::readFrom(QTcpSocket* socket)
     a.contentType = "text/plain";
     a.status = 404;
     a = m_scripts.value(request.path(), a);
+    if (const auto make = m_responders.constFind(request.path()); make != m_responders.cend())
+        a = (*make)(request);
     answer(socket, request.path(), a);
 }
 

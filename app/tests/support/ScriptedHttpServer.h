@@ -8,6 +8,8 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <functional>
+
 class QTcpSocket;
 
 // A loopback HTTP server that answers each path as the test scripted it, and
@@ -47,6 +49,8 @@ public:
 
     void script(const QString& path, const Answer& answer);
     void json(const QString& path, const QByteArray& text, int delayMs = 0);
+    // Answers each request for `path` with what `make` returns for it (a server with state).
+    void respond(const QString& path, std::function<Answer(const Request&)> make);
     void clear();
 
     // Sends the held answers to requests for `path` now (all of them for an empty path).
@@ -71,6 +75,7 @@ private:
 
     QTcpServer m_server;
     QHash<QString, Answer> m_scripts;
+    QHash<QString, std::function<Answer(const Request&)>> m_responders;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QList<Held> m_held;
     QList<Request> m_received;

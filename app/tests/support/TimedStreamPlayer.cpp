@@ -2,19 +2,22 @@
 
 #include "time/Scheduler.h"
 
-#include <algorithm>
-
-TimedStreamPlayer::TimedStreamPlayer(const QUrl& url, qint64 durationMs, QObject* parent)
-    : StreamPlayer(parent), m_url(url), m_durationMs(durationMs)
+TimedStreamPlayer::TimedStreamPlayer(const QUrl& url, qint64 durationMs, bool hasOutput, QObject* parent)
+    : StreamPlayer(parent), m_url(url), m_durationMs(durationMs), m_hasOutput(hasOutput)
 {
 }
 
 void TimedStreamPlayer::play()
 {
     ++m_plays;
-    m_end = Scheduler::instance()->callLater(std::max<qint64>(m_durationMs, 0), Lifetime(this), [this] {
+    const bool plays = m_hasOutput && m_durationMs >= 0;
+    const PlaybackFailure why = m_hasOutput ? PlaybackFailure::Unplayable : PlaybackFailure::NoOutput;
+    m_end = Scheduler::instance()->callLater(plays ? m_durationMs : 0, Lifetime(this), [this, plays, why] {
         m_end.reset();
-        emit ended();
+        if (plays)
+            emit ended();
+        else
+            emit failed(why);
     });
 }
 

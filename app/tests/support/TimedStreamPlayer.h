@@ -4,12 +4,13 @@
 #include "time/Subscription.h"
 
 // A stream player whose recording lasts `durationMs` on the scheduler's
-// clock; a negative duration stands for one that cannot be played (it ends
-// at once, as the real one does).
+// clock; a negative duration stands for one that cannot be played, and a
+// player without sound output plays nothing (both fail at once, as a later
+// event, as the real one does).
 class TimedStreamPlayer : public StreamPlayer {
     Q_OBJECT
 public:
-    TimedStreamPlayer(const QUrl& url, qint64 durationMs, QObject* parent = nullptr);
+    TimedStreamPlayer(const QUrl& url, qint64 durationMs, bool hasOutput = true, QObject* parent = nullptr);
 
     QUrl url() const override { return m_url; }
     void play() override;
@@ -20,6 +21,7 @@ public:
 private:
     QUrl m_url;
     qint64 m_durationMs;
+    bool m_hasOutput;
     int m_plays = 0;
     Subscription m_end;
 };

@@ -8,9 +8,13 @@ void TimedWavPlayer::play(const QByteArray& wav)
 {
     m_lastPlayed = wav;
     const auto lengthMs = qint64(WavFile::pcm(wav).size()) * 1000 / Microphone::SAMPLE_RATE;
-    m_end = Scheduler::instance()->callLater(lengthMs, Lifetime(this), [this] {
+    const bool plays = m_hasOutput;
+    m_end = Scheduler::instance()->callLater(plays ? lengthMs : 0, Lifetime(this), [this, plays] {
         m_end.reset();
-        emit ended();
+        if (plays)
+            emit ended();
+        else
+            emit failed(PlaybackFailure::NoOutput);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "display/Rect.h"
 #include "display/Stage.h"
 #include "display/TouchArea.h"
+#include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "static/input/FingerFollower.h"
 #include "static/input/TapTest.h"
@@ -19,10 +20,13 @@ namespace {
 constexpr double BUTTON_W = 200;
 constexpr double BUTTON_H = 80;
 constexpr double DIMMED = 0.35;
+// The band around the failure text that takes the retry tap.
+constexpr double RETRY_BAND_H = 200;
 } // namespace
 
 PictureShowWin::PictureShowWin(Node* m, PictureUrls arrURL, int idx, DeleteCallback delfunc)
-    : m_urls(arrURL ? std::move(arrURL) : std::make_shared<QStringList>()), m_onDelete(std::move(delfunc))
+    : m_urls(arrURL ? std::move(arrURL) : std::make_shared<QStringList>()), m_onDelete(std::move(delfunc)),
+      m_loadTimer(lifetime(), GetNetData::TIMEOUT_MS, 1)
 {
     const double scale = GlobalConstant::myScale > 0 ? GlobalConstant::myScale : 1;
     m_height = std::ceil(GlobalConstant::myStageHeight / scale);
@@ -51,6 +55,9 @@ PictureShowWin::PictureShowWin(Node* m, PictureUrls arrURL, int idx, DeleteCallb
     loadingTxt->setPos((GlobalConstant::MAIN_WIDTH - loadingTxt->textWidth()) / 2,
                        (m_height - loadingTxt->textHeight()) / 2);
     loadingTxt->setVisible(false);
+    failedTxt = new Label(QString(), Theme::FontBody, Theme::TextOnBrand, this);
+    failedTxt->setVisible(false);
+    m_loadTimer.onTick = [this] { loadFailed(m_shown); };
     new TapTest(
         mPrevPoint, [this] { show(m_index - 1); }, TapTest::Rule::Button);
     new TapTest(
@@ -95,6 +102,8 @@ void PictureShowWin::show(int index)
     if (m_shown)
         mPicture->removeChild(m_shown);
     m_shown = nullptr;
+    m_loadTimer.reset();
+    failedTxt->setVisible(false);
     const QString url = m_urls->at(index);
     const bool inMemory = url.isEmpty() && !m_memoryPicture.isNull();
     showLoading(false);
@@ -106,16 +115,49 @@ void PictureShowWin::show(int index)
     picture->setFill(Picture::Fill::Stretch);
     m_shown = picture;
     connect(picture, &Picture::loaded, this, [this, picture] { arrived(picture); });
-    connect(picture, &Picture::failed, this, [this, picture] {
-        if (picture == m_shown)
-            showLoading(false);
-    });
+    connect(picture, &Picture::failed, this, [this, picture] { loadFailed(picture); });
     if (inMemory)
         picture->setImage(m_memoryPicture);
     else
         picture->setSource(QUrl(url));
     if (picture->isReady())
         arrived(picture);
+    else if (!failedTxt->text().isEmpty() && picture == m_shown && !isFailed())
+        m_loadTimer.start();
+}
+
+void PictureShowWin::setFailureText(const QString& text)
+{
+    failedTxt->setText(text);
+    failedTxt->setPos((GlobalConstant::MAIN_WIDTH - failedTxt->textWidth()) / 2,
+                      (m_height - failedTxt->textHeight()) / 2);
+    if (m_shown && !m_shown->isVisible() && !m_loadTimer.isRunning())
+        m_loadTimer.start();
+}
+
+bool PictureShowWin::isFailed() const
+{
+    return failedTxt->isVisible();
+}
+
+void PictureShowWin::loadFailed(Picture* picture)
+{
+    if (!picture || picture != m_shown)
+        return;
+    showLoading(false);
+    if (failedTxt->text().isEmpty())
+        return;
+    m_loadTimer.reset();
+    // A picture that comes after all is not waited for: its load ends here, so the tap asks anew.
+    m_shown->setSource(QUrl());
+    mPicture->removeChild(m_shown);
+    m_shown = nullptr;
+    failedTxt->setVisible(true);
+}
+
+bool PictureShowWin::onFailureText(QPointF local) const
+{
+    return isFailed() && std::abs(local.y() - m_height / 2) <= RETRY_BAND_H / 2;
 }
 
 void PictureShowWin::arrived(Picture* picture)
@@ -129,6 +171,7 @@ void PictureShowWin::arrived(Picture* picture)
     picture->setSize(PICTURE_WIDTH, h);
     picture->setPos(-PICTURE_WIDTH / 2, -h / 2);
     picture->setVisible(true);
+    m_loadTimer.reset();
     showLoading(false);
     mPicture->setScale(1);
     mPicture->setPos(GlobalConstant::MAIN_WIDTH / 2.0, m_height / 2);
@@ -174,7 +217,11 @@ void PictureShowWin::released()
     // Two fingers that pinched are no tap, however quick.
     if (m_pinchedSincePress || m_pinch->isPinching())
         return;
-    if (Scheduler::instance()->now() - m_pressTime < GlobalConstant::myClickTimer)
+    if (Scheduler::instance()->now() - m_pressTime >= GlobalConstant::myClickTimer)
+        return;
+    if (onFailureText(m_pressPointer))
+        show(m_index);
+    else
         Dispose();
 }
 

@@ -2,6 +2,7 @@
 
 #include "PictureUrls.h"
 #include "display/Node.h"
+#include "time/Timer.h"
 
 #include <QImage>
 #include <QPointF>
@@ -41,6 +42,11 @@ public:
     [[nodiscard]] int index() const { return m_index; }
     // The picture of the shown index; null while that index has none.
     [[nodiscard]] Picture* shownPicture() const { return m_shown; }
+    // From now on a picture that fails to load, or has not come within the request
+    // client's time-out, shows `text` in the middle, and a tap there loads it again
+    // (a tap elsewhere still closes). Without it a failed picture leaves the viewer empty.
+    void setFailureText(const QString& text);
+    [[nodiscard]] bool isFailed() const;
     // Calls the delete callback with the shown index and closes. Does nothing without a callback.
     void deletePicture();
     // Closes: transparent, deaf, removed from its layer.
@@ -57,6 +63,8 @@ public:
     Label* positionTxt = nullptr;
     // Shown while the picture of the shown index is on its way.
     Label* loadingTxt = nullptr;
+    // The failure text (setFailureText) while the shown picture failed.
+    Label* failedTxt = nullptr;
 
 protected:
     void onRemoved() override;
@@ -69,6 +77,8 @@ private:
     void centreButtons();
     void showLoading(bool loading);
     void arrived(Picture* picture);
+    void loadFailed(Picture* picture);
+    [[nodiscard]] bool onFailureText(QPointF local) const;
     void pressed(QPointF local);
     void dragged();
     void released();
@@ -82,6 +92,7 @@ private:
     DeleteCallback m_onDelete;
     double m_height;
     Picture* m_shown = nullptr;
+    Timer m_loadTimer;
     PinchRecognizer* m_pinch = nullptr;
     FingerFollower* m_finger = nullptr;
     // The press: its time, the pointer, and the picture's place and size then.

@@ -14,7 +14,7 @@ QtStreamPlayer::QtStreamPlayer(const QUrl& url, QObject* parent) : StreamPlayer(
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtStreamPlayer::onStatus);
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this] {
         if (m_playing)
-            finish();
+            fail(PlaybackFailure::Unplayable);
         emit loadingSettled();
     });
     if (url.isValid() && !url.isEmpty())
@@ -37,11 +37,12 @@ bool QtStreamPlayer::isInvalid() const
 void QtStreamPlayer::play()
 {
     m_playing = true;
-    if (isInvalid() || !QtVoiceDevices::hasAudioOutput()) {
-        QTimer::singleShot(0, this, [this] {
-            if (m_playing)
-                finish();
-        });
+    if (!QtVoiceDevices::hasAudioOutput()) {
+        failSoon(PlaybackFailure::NoOutput);
+        return;
+    }
+    if (isInvalid()) {
+        failSoon(PlaybackFailure::Unplayable);
         return;
     }
     m_player->setPosition(0);
@@ -58,12 +59,30 @@ void QtStreamPlayer::onStatus(QMediaPlayer::MediaStatus status)
 {
     if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::InvalidMedia)
         emit loadingSettled();
-    if ((status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) && m_playing)
+    if (!m_playing)
+        return;
+    if (status == QMediaPlayer::EndOfMedia)
         finish();
+    else if (status == QMediaPlayer::InvalidMedia)
+        fail(PlaybackFailure::Unplayable);
 }
 
 void QtStreamPlayer::finish()
 {
     m_playing = false;
     emit ended();
+}
+
+void QtStreamPlayer::fail(PlaybackFailure why)
+{
+    m_playing = false;
+    emit failed(why);
+}
+
+void QtStreamPlayer::failSoon(PlaybackFailure why)
+{
+    QTimer::singleShot(0, this, [this, why] {
+        if (m_playing)
+            fail(why);
+    });
 }

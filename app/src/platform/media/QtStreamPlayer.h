@@ -26,6 +26,9 @@ signals:
 private:
     void onStatus(QMediaPlayer::MediaStatus status);
     void finish();
+    void fail(PlaybackFailure why);
+    // fail() as a later event, unless stopped meanwhile.
+    void failSoon(PlaybackFailure why);
 
     QUrl m_url;
     QMediaPlayer* m_player = nullptr;

@@ -17,8 +17,12 @@ QtWavPlayer::~QtWavPlayer()
 void QtWavPlayer::play(const QByteArray& wav)
 {
     release();
-    if (wav.size() <= WavFile::HEADER_BYTES || WavFile::pcm(wav).empty() || !QtVoiceDevices::hasAudioOutput()) {
-        endSoon();
+    if (!QtVoiceDevices::hasAudioOutput()) {
+        failSoon(PlaybackFailure::NoOutput);
+        return;
+    }
+    if (wav.size() <= WavFile::HEADER_BYTES || WavFile::pcm(wav).empty()) {
+        failSoon(PlaybackFailure::Unplayable);
         return;
     }
     QAudioFormat format;
@@ -30,9 +34,12 @@ void QtWavPlayer::play(const QByteArray& wav)
     m_sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), format, this);
     connect(m_sink, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
         // Idle: the buffer ran dry; Stopped with an error: the device gave up.
-        if (state == QAudio::IdleState || (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError)) {
+        if (state == QAudio::IdleState) {
             release();
             emit ended();
+        } else if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError) {
+            release();
+            emit failed(PlaybackFailure::Unplayable);
         }
     });
     m_sink->start(&m_pcm);
@@ -43,9 +50,9 @@ void QtWavPlayer::stop()
     release();
 }
 
-void QtWavPlayer::endSoon()
+void QtWavPlayer::failSoon(PlaybackFailure why)
 {
-    QTimer::singleShot(0, this, &WavPlayer::ended);
+    QTimer::singleShot(0, this, [this, why] { emit failed(why); });
 }
 
 void QtWavPlayer::release()

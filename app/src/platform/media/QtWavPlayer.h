@@ -18,7 +18,7 @@ public:
     bool isPlaying() const override { return m_sink != nullptr; }
 
 private:
-    void endSoon();
+    void failSoon(PlaybackFailure why);
     void release();
 
     QAudioSink* m_sink = nullptr;

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "PlaybackFailure.h"
+
 #include <QObject>
 #include <QUrl>
 
 // A stored recording played from its address. It starts loading when made;
 // play() starts from the beginning (a playing one restarts), stop() halts it,
 // and ended() follows the end of playback (not a stop). A recording that
-// cannot be played (no sound output, a bad address or stream) ends at once,
-// as a later event, so a caller's "playing" state never hangs.
+// cannot be played (no sound output, a bad address or stream) reports
+// failed() instead, as a later event, so a caller's "playing" state never
+// hangs and the doctor can be told why nothing is heard.
 class StreamPlayer : public QObject {
     Q_OBJECT
 public:
@@ -19,4 +22,5 @@ public:
 
 signals:
     void ended();
+    void failed(PlaybackFailure why);
 };

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "PlaybackFailure.h"
+
 #include <QByteArray>
 #include <QObject>
 
 // Plays a WAV recording (WavFile) from memory. play() starts it from the
 // beginning, replacing what played before; stop() halts it; ended() follows
 // the end of playback (not a stop). Without a sound output, or for bytes that
-// are not such a recording, playback ends at once, as a later event.
+// are not such a recording, failed() follows instead, as a later event.
 class WavPlayer : public QObject {
     Q_OBJECT
 public:
@@ -17,4 +19,5 @@ public:
 
 signals:
     void ended();
+    void failed(PlaybackFailure why);
 };

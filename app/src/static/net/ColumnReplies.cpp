@@ -65,7 +65,7 @@ StoredPicture StoredPicture::parse(const QJsonObject& reply)
 
 StoredVoice StoredVoice::parse(const QJsonObject& reply)
 {
-    if (!GetNetData::isTrue(reply.value(QStringLiteral("result"))))
+    if (!GetNetData::isSuccess(reply.value(QStringLiteral("result"))))
         return {};
     return {true, textOrEmpty(reply, QStringLiteral("url"))};
 }

@@ -18,7 +18,7 @@ void DialogEndpoints::messageHistoryOlder(const QString& uid, const QDateTime& b
     history(fields, Overlay::Show, context, std::move(ok), std::move(fail));
 }
 
-void DialogEndpoints::messageHistoryNewer(const QString& uid, const QDateTime& after, Lifetime context,
+void DialogEndpoints::messageHistoryNewer(const QString& uid, const QDateTime& after, int page, Lifetime context,
                                           ReplyOk<MessageHistoryReply> ok, Fail fail)
 {
     const FormFields fields = FormFields()
@@ -26,7 +26,7 @@ void DialogEndpoints::messageHistoryNewer(const QString& uid, const QDateTime& a
                                   .add(QStringLiteral("did"), R::doctorId())
                                   .add(QStringLiteral("after"), timeText(after))
                                   .add(QStringLiteral("direction"), R::DIRECTION_DOCTOR)
-                                  .add(QStringLiteral("page"), 1)
+                                  .add(QStringLiteral("page"), page)
                                   .add(QStringLiteral("amount"), R::PAGE_SIZE);
     history(fields, Overlay::Hide, context, std::move(ok), std::move(fail));
 }

@@ -20,8 +20,8 @@ public:
     // message_history.php: page `page` (from 1) of messages before `before`, newest first; overlay on.
     static void messageHistoryOlder(const QString& uid, const QDateTime& before, int page, Lifetime context,
                                     ReplyOk<MessageHistoryReply> ok, Fail fail = {});
-    // message_history.php: messages after `after`, newest first; no overlay (polled).
-    static void messageHistoryNewer(const QString& uid, const QDateTime& after, Lifetime context,
+    // message_history.php: page `page` (from 1) of messages from `after` on, newest first; no overlay (polled).
+    static void messageHistoryNewer(const QString& uid, const QDateTime& after, int page, Lifetime context,
                                     ReplyOk<MessageHistoryReply> ok, Fail fail = {});
     // add_message_text.php
     static void addMessageText(const QString& uid, const QString& text, Lifetime context, ReplyOk<AcceptedReply> ok,

@@ -9,7 +9,7 @@
 // Typed reads of a reply's members. A member of another JSON type than the
 // one asked for counts as absent, so an object where a text belongs never
 // turns into an empty text that looks like an answer. Truth tests of members
-// such as `result` keep GetNetData::isTrue.
+// keep GetNetData::isTrue, and `result` GetNetData::isSuccess.
 class ReplyMember {
 public:
     ReplyMember() = delete;

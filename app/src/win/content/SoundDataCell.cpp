@@ -1,6 +1,7 @@
 #include "SoundDataCell.h"
 
 #include "display/Frames.h"
+#include "display/Label.h"
 #include "display/Picture.h"
 #include "display/Rect.h"
 #include "display/TouchArea.h"
@@ -9,6 +10,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/input/TapTest.h"
 #include "static/media/OnePlayback.h"
+#include "static/media/PlaybackTexts.h"
 #include "static/net/ColumnEndpoints.h"
 #include "static/theme/Theme.h"
 
@@ -60,6 +62,8 @@ void SoundDataCell::buildExtras()
     mStatus->addFrame(statusLook(Theme::Brand, "column-stop"));
     showStatus(m_playing ? PLAYING_FRAME : IDLE_FRAME);
 
+    failureTxt = new Label(QString(), Theme::FontSmall, Theme::Danger, this);
+
     playBt = new TouchArea(textX() - TEXT_GAP / 2, HEIGHT, this);
     new TapTest(playBt, [this] { togglePlay(); });
 }
@@ -77,6 +81,7 @@ void SoundDataCell::startPlaying()
     OnePlayback::begin(this, [this] { stopPlaying(); });
     m_playing = true;
     showStatus(PLAYING_FRAME);
+    showFailure(QString());
     if (m_recording)
         playRecording();
     else
@@ -119,6 +124,7 @@ void SoundDataCell::recordingFound(const QUrl& link)
     }
     m_recording = devices->createStreamPlayer(link, this);
     connect(m_recording, &StreamPlayer::ended, lifetime().object(), [this] { ended(); });
+    connect(m_recording, &StreamPlayer::failed, lifetime().object(), [this](PlaybackFailure why) { failed(why); });
     // Stopped while the address was on its way: the recording is held for the next tap, nothing plays.
     if (!m_playing)
         return;
@@ -137,6 +143,25 @@ void SoundDataCell::ended()
         return;
     CommonInfoBall::show(ENDED_TEXT);
     stopPlaying();
+}
+
+void SoundDataCell::failed(PlaybackFailure why)
+{
+    if (!m_playing)
+        return;
+    // In the row itself: the toast may still be saying that it plays.
+    showFailure(PlaybackTexts::of(why));
+    stopPlaying();
+}
+
+void SoundDataCell::showFailure(const QString& text)
+{
+    if (!failureTxt)
+        return;
+    failureTxt->setText(text);
+    // After the praise count, which the row lays out after its extras.
+    if (praiseNum)
+        failureTxt->setPos(praiseNum->x() + praiseNum->textWidth() + TEXT_GAP, praiseNum->y());
 }
 
 void SoundDataCell::showStatus(int frame)

@@ -37,6 +37,8 @@ public:
     Node* mBackground = nullptr;
     Frames* mStatus = nullptr;
     TouchArea* playBt = nullptr;
+    // Why the last play was not heard (PlaybackTexts), on the praise line; empty once it plays again.
+    Label* failureTxt = nullptr;
 
 protected:
     double textX() const override;
@@ -50,6 +52,8 @@ private:
     void recordingFound(const QUrl& link);
     void playRecording();
     void ended();
+    void failed(PlaybackFailure why);
+    void showFailure(const QString& text);
     void showStatus(int frame);
 
     bool m_playing = false;

@@ -176,41 +176,50 @@ void DialogServiceWin::getDialogNew()
         m_newAgain = true;
         return;
     }
+    askNewPage();
+}
+
+void DialogServiceWin::askNewPage()
+{
     m_newPending = true;
     m_newAgain = false;
+    const DialogCursor::Ask ask = m_dtNew.ask();
     DialogEndpoints::messageHistoryNewer(
-        m_itemId, m_dtNew.value(), lifetime(),
+        m_itemId, ask.after, ask.page, lifetime(),
         [this](const MessageHistoryReply& reply) {
             m_newPending = false;
-            initDialogNew(reply);
-            if (m_newAgain)
-                getDialogNew();
+            if (initDialogNew(reply) || m_newAgain)
+                askNewPage();
         },
         [this] {
             m_newPending = false;
             m_newAgain = false;
+            m_dtNew.pageFailed();
         });
 }
 
-void DialogServiceWin::initDialogNew(const MessageHistoryReply& reply)
+bool DialogServiceWin::initDialogNew(const MessageHistoryReply& reply)
 {
-    if (!reply.messages)
-        return;
-    const QList<DialogMessage>& messages = *reply.messages;
+    const QList<DialogMessage> messages = reply.messages.value_or(QList<DialogMessage>());
+    QStringList ids;
     bool added = false;
-    const QDateTime before = m_dtNew.value();
     for (qsizetype i = messages.size() - 1; i >= 0; --i) {
+        ids.prepend(messages.at(i).id);
         m_dtNew.follow(messages.at(i).datetime);
         if (DialogItem* row = makeRow(messages.at(i))) {
             m_rows.append(row);
             added = true;
         }
     }
-    // A full page may have left more behind it; a reply that did not move the cursor is not asked again.
-    if (reply.entries >= pageAmount && m_dtNew.value() > before)
-        m_newAgain = true;
-    if (!added)
-        return;
+    // A full page may have more behind it, already shown or not: the next page follows at once.
+    const bool more = m_dtNew.pageArrived(reply.entries, ids, pageAmount);
+    if (added)
+        showArrived();
+    return more;
+}
+
+void DialogServiceWin::showArrived()
+{
     // Unsent recordings stay last, under what has arrived.
     for (const Unsent& unsent : std::as_const(m_unsent))
         if (unsent.row) {

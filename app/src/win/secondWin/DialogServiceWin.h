@@ -25,7 +25,7 @@ class VoiceMessageSender;
 // the bottom, older pages on a pull past the top, new messages every 30 s and
 // on a pull past the bottom, and text, held voice and pictures to send.
 //
-// New messages are asked for after a cursor on the server's clock (see
+// New messages are asked for from a cursor on the server's clock (see
 // DialogCursor), so the phone's clock only anchors the older pages. A message
 // already shown is never added twice, and one request per direction is out at a time.
 class DialogServiceWin : public Node {
@@ -80,7 +80,11 @@ protected:
 private:
     void layout();
     void initDialogHistory(const MessageHistoryReply& reply);
-    void initDialogNew(const MessageHistoryReply& reply);
+    void askNewPage();
+    // Shows what is new; true when the reply was a full page, so the next is to be asked.
+    bool initDialogNew(const MessageHistoryReply& reply);
+    // Unsent recordings back to the bottom, and the column scrolled to the newest.
+    void showArrived();
     // A bubble for `message`, or null when it is already shown.
     DialogItem* makeRow(const DialogMessage& message);
     void restack();

@@ -234,6 +234,7 @@ bool ShareWin::showQRCode()
     const QString& address = GlobalConstant::shareArticleQRCode;
     if (!address.isEmpty()) {
         m_viewer = new PictureShowWin(layer, std::make_shared<QStringList>(QStringList{address}));
+        m_viewer->setFailureText(QR_FAILED);
         return true;
     }
     // No picture from the server: the link itself is drawn, when it is a web page.

@@ -32,6 +32,7 @@ public:
     static constexpr double POP_FROM_SCALE = 0.2;
     static constexpr double PANEL_WIDTH = 600;
     static inline const QString LINK_ERROR = QStringLiteral("链接出错");
+    static inline const QString QR_FAILED = QStringLiteral("二维码加载失败，点击重试");
     static inline const QString LINK_COPIED = QStringLiteral("链接已经复制到剪贴板了");
 
     // Opens the panel in `layer` (the top-most layer, which takes ownership),

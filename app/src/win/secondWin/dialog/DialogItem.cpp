@@ -10,9 +10,11 @@
 #include "main/item/PictureUrls.h"
 #include "media/StreamPlayer.h"
 #include "media/VoiceDevices.h"
+#include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
 #include "static/media/OnePlayback.h"
+#include "static/media/PlaybackTexts.h"
 #include "static/theme/Theme.h"
 #include "win/thirdWin/ThirdLayerWin.h"
 
@@ -166,6 +168,10 @@ void DialogItem::layoutVoice()
     if (isWebPicture(m_content)) {
         m_player = VoiceDevices::instance()->createStreamPlayer(QUrl(m_content), this);
         connect(m_player, &StreamPlayer::ended, lifetime().object(), [this] { stopPlaying(); });
+        connect(m_player, &StreamPlayer::failed, lifetime().object(), [this](PlaybackFailure why) {
+            stopPlaying();
+            CommonInfoBall::show(PlaybackTexts::of(why));
+        });
     }
     drawBubble();
     bnChosen = new TouchArea(BUBBLE_WIDTH, captionBottom() - TOP, this);

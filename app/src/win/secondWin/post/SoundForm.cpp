@@ -8,6 +8,7 @@
 #include "media/VoiceDevices.h"
 #include "media/WavPlayer.h"
 #include "static/CommonInfoBall.h"
+#include "static/media/PlaybackTexts.h"
 #include "static/media/VoiceRecorder.h"
 #include "static/net/ColumnEndpoints.h"
 #include "static/theme/Theme.h"
@@ -230,6 +231,8 @@ void SoundForm::openPostRecording(const QUrl& url)
         return;
     m_stream = VoiceDevices::instance()->createStreamPlayer(url, this);
     connect(m_stream, &StreamPlayer::ended, lifetime().object(), [this] { onPostRecordingEnded(); });
+    connect(m_stream, &StreamPlayer::failed, lifetime().object(),
+            [this](PlaybackFailure why) { listenFailed(Playing::Stream, why); });
 }
 
 // Recording.
@@ -320,8 +323,11 @@ void SoundForm::onListenClick()
 void SoundForm::listenTo(Playing what)
 {
     if (what == Playing::Wav) {
-        if (!m_wavPlayer)
+        if (!m_wavPlayer) {
             m_wavPlayer = VoiceDevices::instance()->createWavPlayer(this);
+            connect(m_wavPlayer, &WavPlayer::failed, lifetime().object(),
+                    [this](PlaybackFailure why) { listenFailed(Playing::Wav, why); });
+        }
         m_wavPlayer->play(m_recorder->wav());
         // Playback is cut after the recording's whole seconds.
         m_listenTicks = std::max(1, m_recorder->recordduration());
@@ -348,6 +354,15 @@ void SoundForm::onListenAutoComplete()
 {
     stopListening();
     showPassingTip(ListenEndedTip);
+}
+
+void SoundForm::listenFailed(Playing what, PlaybackFailure why)
+{
+    if (m_playing != what)
+        return;
+    stopListening();
+    txtRecordTime->setText(QStringLiteral("播放时间： 00 秒"));
+    CommonInfoBall::show(PlaybackTexts::of(why));
 }
 
 void SoundForm::onPostRecordingEnded()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/Node.h"
+#include "media/PlaybackFailure.h"
 #include "static/net/ColumnEndpoints.h"
 #include "time/Subscription.h"
 #include "time/Timer.h"
@@ -137,6 +138,8 @@ private:
     void onListenTimer();
     void onListenAutoComplete();
     void onPostRecordingEnded();
+    // What was listened to cannot be heard: Listen stops and says why.
+    void listenFailed(Playing what, PlaybackFailure why);
     void stopListening();
     void setListenLook(bool listening);
 
