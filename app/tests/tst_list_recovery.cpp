@@ -5,11 +5,13 @@
 #include "AppFixture.h"
 #include "AppSteps.h"
 #include "FaultCheck.h"
+#include "NodeProbes.h"
 #include "ScriptedHttpServer.h"
 
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "display/TouchArea.h"
+#include "loading/LoadingInfoMC.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "static/net/LiveEvents.h"
@@ -336,8 +338,8 @@ private slots:
         m_f->clock().advance(FRAME);
         if (fails) {
             QCOMPARE(viewOf(list).rows, before);
-            const QString client = FaultTable::clientToast(Fault::ServerError);
-            QCOMPARE(FaultCheck::toastText(), client.isEmpty() ? ListLoader::RELOAD_FAILED_TEXT : client);
+            // The list's own text comes before the request client's.
+            QCOMPARE(FaultCheck::toastText(), ListLoader::RELOAD_FAILED_TEXT);
         } else {
             QCOMPARE(viewOf(list).rows, names({3, 1, 2}));
             QCOMPARE(FaultCheck::toastText(), QString());
@@ -488,6 +490,8 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(arrivals(script), before + 1);
         QVERIFY(viewOf("patients").loader->isLoading());
+        // An event's reload is not the doctor's doing: it runs under no overlay.
+        QCOMPARE(onStage<LoadingInfoMC>().size(), 0);
         m_server->json(script, lists()["patients"].reply({6, 5, 1, 2}));
         m_server->releaseHeld(script);
         QVERIFY(AppFixture::settled());

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "NodeProbes.h"
 #include "DataServerProcess.h"
 #include "FakeMediaPicker.h"
 #include "ScriptedHttpServer.h"
@@ -165,16 +166,6 @@ QList<int> lumaTable(const QByteArray& jpeg)
 QString toastText()
 {
     return GlobalConstant::myComInfoBall ? GlobalConstant::myComInfoBall->infoTxt->text() : QString();
-}
-
-template <typename T> QList<T*> onStage()
-{
-    QList<T*> found;
-    if (GlobalConstant::myStage)
-        for (Node* child : GlobalConstant::myStage->children())
-            if (auto* t = qobject_cast<T*>(child); t && !t->isReleased())
-                found.append(t);
-    return found;
 }
 
 QStringList alertTexts()

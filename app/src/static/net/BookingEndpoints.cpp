@@ -10,19 +10,20 @@ namespace {
 constexpr int STATUS_UNTREATED = 1;
 } // namespace
 
-void BookingEndpoints::untreatedBookings(Lifetime context, ReplyOk<UntreatedBookingsReply> ok, Fail fail)
+void BookingEndpoints::untreatedBookings(Lifetime context, ReplyOk<UntreatedBookingsReply> ok, Fail fail,
+                                         Overlay overlay)
 {
     const FormFields fields = R::doctorForm()
                                   .add(QStringLiteral("status"), STATUS_UNTREATED)
                                   .add(QStringLiteral("page"), 1)
                                   .add(QStringLiteral("amount"), R::WHOLE_LIST);
-    post(GlobalConstant::nDoctorBookingListURL, fields, context, parsedInto(std::move(ok)), std::move(fail));
+    post(GlobalConstant::nDoctorBookingListURL, fields, context, parsedInto(std::move(ok)), std::move(fail), overlay);
 }
 
-void BookingEndpoints::scheduleList(Lifetime context, ReplyOk<ScheduleListReply> ok, Fail fail)
+void BookingEndpoints::scheduleList(Lifetime context, ReplyOk<ScheduleListReply> ok, Fail fail, Overlay overlay)
 {
     const FormFields fields = R::doctorForm().add(QStringLiteral("amount"), R::WHOLE_LIST);
-    post(GlobalConstant::nDoctorScheduleListURL, fields, context, parsedInto(std::move(ok)), std::move(fail));
+    post(GlobalConstant::nDoctorScheduleListURL, fields, context, parsedInto(std::move(ok)), std::move(fail), overlay);
 }
 
 void BookingEndpoints::bookingDetail(qint64 oid, Lifetime context, ReplyOk<BookingDetailReply> ok, Fail fail)
@@ -87,7 +88,7 @@ FormFields& BookingEndpoints::addSlot(FormFields& fields, const ScheduleFields& 
 }
 
 void BookingEndpoints::post(const QString& url, const FormFields& fields, Lifetime context, GetNetData::Ok ok,
-                            Fail fail)
+                            Fail fail, Overlay overlay)
 {
-    R::post(url, fields, Overlay::Show, context, std::move(ok), std::move(fail));
+    R::post(url, fields, overlay, context, std::move(ok), std::move(fail));
 }

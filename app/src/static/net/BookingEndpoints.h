@@ -25,9 +25,11 @@ public:
     BookingEndpoints() = delete;
 
     // doctor_booking_search.php: the untreated bookings, whole list.
-    static void untreatedBookings(Lifetime context, ReplyOk<UntreatedBookingsReply> ok, Fail fail = {});
+    static void untreatedBookings(Lifetime context, ReplyOk<UntreatedBookingsReply> ok, Fail fail = {},
+                                  Overlay overlay = Overlay::Show);
     // doctor_schedule_list.php: every slot, whole list.
-    static void scheduleList(Lifetime context, ReplyOk<ScheduleListReply> ok, Fail fail = {});
+    static void scheduleList(Lifetime context, ReplyOk<ScheduleListReply> ok, Fail fail = {},
+                             Overlay overlay = Overlay::Show);
     // booking_detail.php
     static void bookingDetail(qint64 oid, Lifetime context, ReplyOk<BookingDetailReply> ok, Fail fail = {});
     // booking_description.php: the patient's symptoms and pictures.
@@ -49,5 +51,6 @@ public:
 
 private:
     static FormFields& addSlot(FormFields& fields, const ScheduleFields& slot);
-    static void post(const QString& url, const FormFields& fields, Lifetime context, GetNetData::Ok ok, Fail fail);
+    static void post(const QString& url, const FormFields& fields, Lifetime context, GetNetData::Ok ok, Fail fail,
+                     Overlay overlay = Overlay::Show);
 };

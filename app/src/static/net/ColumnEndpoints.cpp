@@ -7,13 +7,14 @@
 
 using R = EndpointsRequest;
 
-void ColumnEndpoints::articleList(PostKind kind, Lifetime context, ReplyOk<ColumnReplies::PostList> ok, Fail fail)
+void ColumnEndpoints::articleList(PostKind kind, Lifetime context, ReplyOk<ColumnReplies::PostList> ok, Fail fail,
+                                  Overlay overlay)
 {
     const FormFields fields = R::doctorForm()
                                   .add(QStringLiteral("cid"), int(kind))
                                   .add(QStringLiteral("page"), 1)
                                   .add(QStringLiteral("amount"), R::WHOLE_LIST);
-    post(GlobalConstant::nDoctorArticleListURL, fields, context, parsedInto(std::move(ok)), std::move(fail));
+    post(GlobalConstant::nDoctorArticleListURL, fields, context, parsedInto(std::move(ok)), std::move(fail), overlay);
 }
 
 void ColumnEndpoints::articleDetails(qint64 aid, Lifetime context, ReplyOk<ColumnReplies::PostDetails> ok, Fail fail)
@@ -86,9 +87,10 @@ void ColumnEndpoints::addPostFields(FormFields& fields, const ArticleFields& art
     }
 }
 
-void ColumnEndpoints::post(const QString& url, const FormFields& fields, Lifetime context, GetNetData::Ok ok, Fail fail)
+void ColumnEndpoints::post(const QString& url, const FormFields& fields, Lifetime context, GetNetData::Ok ok, Fail fail,
+                           Overlay overlay)
 {
-    R::post(url, fields, Overlay::Show, context, std::move(ok), std::move(fail));
+    R::post(url, fields, overlay, context, std::move(ok), std::move(fail));
 }
 
 void ColumnEndpoints::voiceReplied(const QByteArray& body, const ReplyOk<ColumnReplies::StoredVoice>& done)

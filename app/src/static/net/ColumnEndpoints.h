@@ -32,7 +32,8 @@ public:
     ColumnEndpoints() = delete;
 
     // doctor_article_list.php: every post of one kind.
-    static void articleList(PostKind kind, Lifetime context, ReplyOk<ColumnReplies::PostList> ok, Fail fail = {});
+    static void articleList(PostKind kind, Lifetime context, ReplyOk<ColumnReplies::PostList> ok, Fail fail = {},
+                            Overlay overlay = Overlay::Show);
     // doctor_article_details.php
     static void articleDetails(qint64 aid, Lifetime context, ReplyOk<ColumnReplies::PostDetails> ok, Fail fail = {});
     // add_article.php
@@ -53,6 +54,7 @@ public:
 
 private:
     static void addPostFields(FormFields& fields, const ArticleFields& article, bool withType);
-    static void post(const QString& url, const FormFields& fields, Lifetime context, GetNetData::Ok ok, Fail fail);
+    static void post(const QString& url, const FormFields& fields, Lifetime context, GetNetData::Ok ok, Fail fail,
+                     Overlay overlay = Overlay::Show);
     static void voiceReplied(const QByteArray& body, const ReplyOk<ColumnReplies::StoredVoice>& done);
 };

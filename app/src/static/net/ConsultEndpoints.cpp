@@ -5,17 +5,16 @@
 
 using R = EndpointsRequest;
 
-void ConsultEndpoints::doctorMessage(Lifetime context, ReplyOk<ConsultReplies::PatientList> ok, Fail fail)
+void ConsultEndpoints::doctorMessage(Lifetime context, ReplyOk<ConsultReplies::PatientList> ok, Fail fail,
+                                     Overlay overlay)
 {
     const FormFields fields = R::doctorForm().add(QStringLiteral("amount"), R::WHOLE_LIST);
-    R::post(GlobalConstant::nDoctorMessageURL, fields, Overlay::Show, context, parsedInto(std::move(ok)),
-            std::move(fail));
+    R::post(GlobalConstant::nDoctorMessageURL, fields, overlay, context, parsedInto(std::move(ok)), std::move(fail));
 }
 
-void ConsultEndpoints::tabList(Lifetime context, ReplyOk<ConsultReplies::TabList> ok, Fail fail)
+void ConsultEndpoints::tabList(Lifetime context, ReplyOk<ConsultReplies::TabList> ok, Fail fail, Overlay overlay)
 {
-    R::post(GlobalConstant::nTabListURL, FormFields(), Overlay::Show, context, parsedInto(std::move(ok)),
-            std::move(fail));
+    R::post(GlobalConstant::nTabListURL, FormFields(), overlay, context, parsedInto(std::move(ok)), std::move(fail));
 }
 
 void ConsultEndpoints::questionList(qint64 tabid, int page, Lifetime context, ReplyOk<ConsultReplies::QuestionPage> ok,

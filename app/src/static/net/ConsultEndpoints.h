@@ -15,9 +15,11 @@ public:
     ConsultEndpoints() = delete;
 
     // doctor_message.php: patients who left messages, whole list.
-    static void doctorMessage(Lifetime context, ReplyOk<ConsultReplies::PatientList> ok, Fail fail = {});
+    static void doctorMessage(Lifetime context, ReplyOk<ConsultReplies::PatientList> ok, Fail fail = {},
+                              Overlay overlay = Overlay::Show);
     // tab_list.php: the question square's tabs.
-    static void tabList(Lifetime context, ReplyOk<ConsultReplies::TabList> ok, Fail fail = {});
+    static void tabList(Lifetime context, ReplyOk<ConsultReplies::TabList> ok, Fail fail = {},
+                        Overlay overlay = Overlay::Show);
     // question_list.php: one page of 20 of a tab, without overlay (paged by pulling).
     static void questionList(qint64 tabid, int page, Lifetime context, ReplyOk<ConsultReplies::QuestionPage> ok,
                              Fail fail = {});

@@ -14,24 +14,26 @@ ListLoader::ListLoader(Node* list, ListContent* content, Node* mask, EasingActio
     m_easing = new EasingAction(content, mask, std::move(options));
 }
 
-void ListLoader::load(Place place)
+void ListLoader::load(Place place, Overlay overlay)
 {
     if (place == Place::Top)
         m_toTop = true;
     if (m_loading) {
+        m_againOverlay = m_again && m_againOverlay == Overlay::Show ? Overlay::Show : overlay;
         m_again = true;
         return;
     }
-    send();
+    send(overlay);
 }
 
-void ListLoader::send()
+void ListLoader::send(Overlay overlay)
 {
     if (!m_list)
         return;
     m_loading = true;
+    m_overlay = overlay;
     m_request(
-        m_list->lifetime(),
+        m_list->lifetime(), overlay,
         [this](const QStringList& rowKeys) {
             shown(rowKeys);
             finish();
@@ -46,7 +48,7 @@ void ListLoader::finish()
 {
     m_loading = false;
     if (std::exchange(m_again, false))
-        send();
+        send(m_againOverlay);
 }
 
 void ListLoader::shown(const QStringList& rowKeys)
@@ -64,10 +66,11 @@ void ListLoader::shown(const QStringList& rowKeys)
 
 void ListLoader::failed()
 {
-    if (m_hasShown)
+    if (m_hasShown) {
         // Dropped when the request client has just said why.
-        CommonInfoBall::show(RELOAD_FAILED_TEXT);
-    else
+        if (m_overlay == Overlay::Show)
+            CommonInfoBall::show(RELOAD_FAILED_TEXT);
+    } else
         showRetryPrompt();
 }
 

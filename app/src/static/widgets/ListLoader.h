@@ -2,6 +2,7 @@
 
 #include "display/Node.h"
 #include "static/EasingAction.h"
+#include "static/GetNetData.h"
 #include "time/Lifetime.h"
 
 #include <QObject>
@@ -35,8 +36,8 @@ public:
     using Shown = std::function<void(const QStringList& rowKeys)>;
     // Nothing usable came.
     using Failed = std::function<void()>;
-    // Sends the list's request under `context`; the list calls `shown` or `failed` once.
-    using Request = std::function<void(Lifetime context, Shown shown, Failed failed)>;
+    // Sends the list's request under `context` with `overlay`; the list calls `shown` or `failed` once.
+    using Request = std::function<void(Lifetime context, Overlay overlay, Shown shown, Failed failed)>;
 
     // Scrolls `content` under `mask` with an EasingAction of `options`; a pull past
     // the top loads again unless `options` already give it a job. Belongs to
@@ -44,14 +45,19 @@ public:
     ListLoader(Node* list, ListContent* content, Node* mask, EasingAction::Options options, Request request);
 
     // Asks the server for the list; while a request is out, only marks one
-    // more load after it. `Place::Top` holds until a reply shows.
-    void load(Place place = Place::KeptIfSameStart);
+    // more load after it. `Place::Top` holds until a reply shows. A load with
+    // `Overlay::Hide` is one the doctor did not ask for (an event): no overlay,
+    // and a failure keeps the rows without a toast of the list's own (the
+    // request client still says why). Loads merged into one show the overlay
+    // when any of them would.
+    void load(Place place = Place::KeptIfSameStart, Overlay overlay = Overlay::Show);
 
-    // Loads whenever `sender` emits `signal`, while the list lives.
+    // Loads quietly whenever `sender` emits `signal`, while the list lives.
     template <class Sender, class Signal> void reloadOn(const Sender* sender, Signal signal)
     {
         if (m_list)
-            connect(sender, signal, m_list->lifetime().object(), [this] { load(); });
+            connect(sender, signal, m_list->lifetime().object(),
+                    [this] { load(Place::KeptIfSameStart, Overlay::Hide); });
     }
 
     [[nodiscard]] bool isLoading() const { return m_loading; }
@@ -62,7 +68,7 @@ public:
     [[nodiscard]] RetryPrompt* retryPrompt() const;
 
 private:
-    void send();
+    void send(Overlay overlay);
     void finish();
     void shown(const QStringList& rowKeys);
     void failed();
@@ -77,5 +83,7 @@ private:
     bool m_hasShown = false;
     bool m_loading = false;
     bool m_again = false;
+    Overlay m_overlay = Overlay::Hide;      // of the request out
+    Overlay m_againOverlay = Overlay::Hide; // of the load after it
     bool m_toTop = false;
 };

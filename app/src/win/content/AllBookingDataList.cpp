@@ -15,11 +15,12 @@ void AllBookingDataList::getAllBookingDataListFromNet()
     loadFromNet();
 }
 
-void AllBookingDataList::request(Lifetime context, std::function<void(const Rows&)> ok, GetNetData::Fail fail)
+void AllBookingDataList::request(Lifetime context, Overlay overlay, std::function<void(const Rows&)> ok,
+                                 GetNetData::Fail fail)
 {
     BookingEndpoints::scheduleList(
         context, [ok = std::move(ok)](const ScheduleListReply& reply) { ok(rowsOf(reply.rows, &rowOf)); },
-        std::move(fail));
+        std::move(fail), overlay);
 }
 
 BookingDataList::Row AllBookingDataList::rowOf(const SlotRow& entry)

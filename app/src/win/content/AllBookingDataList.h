@@ -17,6 +17,7 @@ public:
     void getAllBookingDataListFromNet();
 
 protected:
-    void request(Lifetime context, std::function<void(const Rows&)> ok, GetNetData::Fail fail) override;
+    void request(Lifetime context, Overlay overlay, std::function<void(const Rows&)> ok,
+                 GetNetData::Fail fail) override;
     [[nodiscard]] static Row rowOf(const SlotRow& entry);
 };

@@ -12,10 +12,12 @@ BookingDataList::BookingDataList(double maskHeight, Swipe left, Swipe right, Nod
     : BookingList(parent), m_mask(new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this)),
       m_content(new ListContent(maskHeight, this))
 {
-    m_loader = new ListLoader(
-        this, m_content, m_mask,
-        {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)},
-        [this](Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed) { send(context, shown, failed); });
+    m_loader =
+        new ListLoader(this, m_content, m_mask,
+                       {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)},
+                       [this](Lifetime context, Overlay overlay, ListLoader::Shown shown, ListLoader::Failed failed) {
+                           send(context, overlay, shown, failed);
+                       });
 }
 
 void BookingDataList::clearBookingList()
@@ -33,10 +35,11 @@ void BookingDataList::loadFromNet()
     m_loader->load();
 }
 
-void BookingDataList::send(Lifetime context, const ListLoader::Shown& shown, const ListLoader::Failed& failed)
+void BookingDataList::send(Lifetime context, Overlay overlay, const ListLoader::Shown& shown,
+                           const ListLoader::Failed& failed)
 {
     request(
-        context,
+        context, overlay,
         [this, shown, failed](const Rows& rows) {
             // A reply without a list of rows is not held: the rows shown stay.
             if (!rows)

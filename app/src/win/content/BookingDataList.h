@@ -56,7 +56,8 @@ protected:
     using Rows = std::optional<QList<Row>>;
 
     // Sends the list's request; `ok` receives the reply's rows.
-    virtual void request(Lifetime context, std::function<void(const Rows&)> ok, GetNetData::Fail fail) = 0;
+    virtual void request(Lifetime context, Overlay overlay, std::function<void(const Rows&)> ok,
+                         GetNetData::Fail fail) = 0;
 
     // Returns the rows of a reply's `entries`, one each, none without a list.
     template <class Entry> static Rows rowsOf(const std::optional<QList<Entry>>& entries, Row (*rowOf)(const Entry&))
@@ -78,7 +79,7 @@ protected:
     void onRemoved() override;
 
 private:
-    void send(Lifetime context, const ListLoader::Shown& shown, const ListLoader::Failed& failed);
+    void send(Lifetime context, Overlay overlay, const ListLoader::Shown& shown, const ListLoader::Failed& failed);
     [[nodiscard]] QStringList rowKeys() const;
 
     Rect* m_mask;

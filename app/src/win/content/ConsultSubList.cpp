@@ -13,8 +13,8 @@ ConsultSubList::ConsultSubList(double maskHeight, EasingAction::Callback left, E
     m_loader =
         new ListLoader(this, m_content, m_mask,
                        {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)},
-                       [this](Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed) {
-                           request(context, std::move(shown), std::move(failed));
+                       [this](Lifetime context, Overlay overlay, ListLoader::Shown shown, ListLoader::Failed failed) {
+                           request(context, overlay, std::move(shown), std::move(failed));
                        });
 }
 

@@ -39,7 +39,7 @@ protected:
             m_loader->load();
     }
     // Sends the list's request; its reply goes through keepAndShow().
-    virtual void request(Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed) = 0;
+    virtual void request(Lifetime context, Overlay overlay, ListLoader::Shown shown, ListLoader::Failed failed) = 0;
     // Returns the reply callback that keeps the reply in `kept`, builds the rows
     // and hands their keys to `shown`. `kept` is the subclass's and outlives the request.
     template <class Reply> ReplyOk<Reply> keepAndShow(std::optional<Reply>& kept, ListLoader::Shown shown)

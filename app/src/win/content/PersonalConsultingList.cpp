@@ -23,9 +23,10 @@ void PersonalConsultingList::getAdvisoryDataListFromNet()
     load(m_reply);
 }
 
-void PersonalConsultingList::request(Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed)
+void PersonalConsultingList::request(Lifetime context, Overlay overlay, ListLoader::Shown shown,
+                                     ListLoader::Failed failed)
 {
-    ConsultEndpoints::doctorMessage(context, keepAndShow(m_reply, std::move(shown)), std::move(failed));
+    ConsultEndpoints::doctorMessage(context, keepAndShow(m_reply, std::move(shown)), std::move(failed), overlay);
 }
 
 QStringList PersonalConsultingList::rowKeys() const

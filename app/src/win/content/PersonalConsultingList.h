@@ -21,7 +21,7 @@ public:
     [[nodiscard]] const std::optional<ConsultReplies::PatientList>& advisoryObj() const { return m_reply; }
 
 protected:
-    void request(Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed) override;
+    void request(Lifetime context, Overlay overlay, ListLoader::Shown shown, ListLoader::Failed failed) override;
     [[nodiscard]] QStringList rowKeys() const override;
     void buildRows() override;
     void onRemoved() override;

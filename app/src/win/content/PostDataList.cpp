@@ -21,14 +21,14 @@ PostDataList::PostDataList(Kind kind, const QString& emptyText, double maskHeigh
     m_loader =
         new ListLoader(this, m_content, m_mask,
                        {.recognizeSwipes = true, .onSwipeRight = std::move(left), .onSwipeLeft = std::move(right)},
-                       [this](Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed) {
+                       [this](Lifetime context, Overlay overlay, ListLoader::Shown shown, ListLoader::Failed failed) {
                            ColumnEndpoints::articleList(
                                m_kind, context,
                                [this, shown](const ColumnReplies::PostList& reply) {
                                    showReply(reply);
                                    shown(rowKeys());
                                },
-                               std::move(failed));
+                               std::move(failed), overlay);
                        });
 }
 

@@ -19,9 +19,9 @@ void QuestionTabList::getTabListFromNet()
     load(m_reply);
 }
 
-void QuestionTabList::request(Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed)
+void QuestionTabList::request(Lifetime context, Overlay overlay, ListLoader::Shown shown, ListLoader::Failed failed)
 {
-    ConsultEndpoints::tabList(context, keepAndShow(m_reply, std::move(shown)), std::move(failed));
+    ConsultEndpoints::tabList(context, keepAndShow(m_reply, std::move(shown)), std::move(failed), overlay);
 }
 
 QStringList QuestionTabList::rowKeys() const

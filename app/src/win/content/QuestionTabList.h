@@ -17,7 +17,7 @@ public:
     void getTabListFromNet();
 
 protected:
-    void request(Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed) override;
+    void request(Lifetime context, Overlay overlay, ListLoader::Shown shown, ListLoader::Failed failed) override;
     [[nodiscard]] QStringList rowKeys() const override;
     void buildRows() override;
     void onRemoved() override;

@@ -37,11 +37,12 @@ QString UntreatedBookingDataList::timeText(const QString& start, const QString& 
     return clockOf(start) + QStringLiteral(" - ") + clockOf(end);
 }
 
-void UntreatedBookingDataList::request(Lifetime context, std::function<void(const Rows&)> ok, GetNetData::Fail fail)
+void UntreatedBookingDataList::request(Lifetime context, Overlay overlay, std::function<void(const Rows&)> ok,
+                                       GetNetData::Fail fail)
 {
     BookingEndpoints::untreatedBookings(
         context, [ok = std::move(ok)](const UntreatedBookingsReply& reply) { ok(rowsOf(reply.rows, &rowOf)); },
-        std::move(fail));
+        std::move(fail), overlay);
 }
 
 BookingDataList::Row UntreatedBookingDataList::rowOf(const BookingRow& entry)

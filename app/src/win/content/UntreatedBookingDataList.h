@@ -20,6 +20,7 @@ public:
     [[nodiscard]] static QString timeText(const QString& start, const QString& end);
 
 protected:
-    void request(Lifetime context, std::function<void(const Rows&)> ok, GetNetData::Fail fail) override;
+    void request(Lifetime context, Overlay overlay, std::function<void(const Rows&)> ok,
+                 GetNetData::Fail fail) override;
     [[nodiscard]] static Row rowOf(const BookingRow& entry);
 };

@@ -23,7 +23,8 @@ EditTabWin::EditTabWin(qint64 tabId) : myTabId(tabId)
     mQuestionListMask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
     mContent = new ListContent(maskHeight, this);
     m_loader = new ListLoader(this, mContent, mQuestionListMask, {.onPullPastBottom = [this] { getQuestionList(); }},
-                              [this](Lifetime context, ListLoader::Shown shown, ListLoader::Failed failed) {
+                              // The questions come without the overlay either way.
+                              [this](Lifetime context, Overlay, ListLoader::Shown shown, ListLoader::Failed failed) {
                                   askFirstPage(context, std::move(shown), std::move(failed));
                               });
     followLiveEvents();
