@@ -1,7 +1,7 @@
 #include "AppFixture.h"
-#include "NodeProbes.h"
 #include "DataServerProcess.h"
 #include "FakeMediaPicker.h"
+#include "NodeProbes.h"
 #include "ScriptedHttpServer.h"
 #include "ServerReplies.h"
 
