@@ -26,6 +26,7 @@
 #include "win/secondWin/QuestionContentCell.h"
 #include "win/secondWin/SecondLayerWin.h"
 #include "win/secondWin/dialog/DialogFooter.h"
+#include "win/secondWin/dialog/DialogItem.h"
 #include "win/topmostWin/TopmostMc.h"
 
 #include <QJsonArray>
@@ -503,6 +504,33 @@ private slots:
             QCOMPARE(history.first().field("uid"), Patient);
             QVERIFY(!history.first().field("after").isEmpty()); // the new messages, not a page of history
         }
+    }
+
+    // End to end: the reference server's channel over the real socket. A patient's
+    // message stored by another process shows in the open dialog with the clock
+    // standing still, so no poll can have brought it.
+    void storedMessageShowsWithoutAPoll()
+    {
+        startDemo();
+        QtLiveSocket realSocket;
+        const ServiceSlot<LiveSocket>::Installed real = LiveSocket::slot.install(&realSocket);
+        auto* win = new DialogServiceWin(Patient);
+        GlobalConstant::mySecondWin->openWin(win);
+        m_app->clock().advance(SecondLayerWin::OPEN_MS + 3 * DialogFooter::SWITCH_MS + 2 * ManualScheduler::FRAME_MS);
+        QVERIFY(AppFixture::settled());
+        LiveChannel::open(noDelay());
+        QVERIFY(AppFixture::waitFor([] { return LiveChannel::current() && LiveChannel::current()->isListening(); }));
+
+        const QString text = QStringLiteral("医生，我刚量了血压");
+        QVERIFY(m_server->runCommand({"simulate", "message", "--patient", Patient, "--text", text}));
+        const auto shown = [&] {
+            const QList<DialogItem*> rows = win->rows();
+            return std::count_if(rows.begin(), rows.end(), [&](DialogItem* row) { return row->myContent() == text; });
+        };
+        QVERIFY(AppFixture::waitFor([&] { return shown() > 0; }, 5000));
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(shown(), 1);
+        LiveChannel::close();
     }
 
     void remindersAskAtOnce_data()

@@ -179,6 +179,7 @@ void LiveChannel::onText(const QString& text)
 void LiveChannel::onHello(qint64 seq)
 {
     m_failures = 0;
+    m_listening = true;
     const bool owed = std::exchange(m_resyncOwed, false);
     if (m_sequence.hello(seq) == LiveSequence::Step::Gap || owed)
         emit LiveEvents::hub().resync();
@@ -229,6 +230,7 @@ void LiveChannel::retryLater()
 
 void LiveChannel::dropConnection()
 {
+    m_listening = false;
     m_pingDue.reset();
     m_deadline.reset();
     if (LiveConnection* connection = m_connection.data()) {

@@ -52,6 +52,9 @@ public:
 
     ~LiveChannel() override;
 
+    // Whether the open connection's hello has come: from then on no event is missed.
+    [[nodiscard]] bool isListening() const { return m_listening; }
+
 private:
     LiveChannel(const QUrl& dataServer, Jitter jitter);
 
@@ -78,6 +81,7 @@ private:
     bool m_paused = false;
     bool m_absent = false;
     bool m_resyncOwed = false;
+    bool m_listening = false;
     Subscription m_retry;
     Subscription m_pingDue;
     Subscription m_deadline;
