@@ -243,8 +243,9 @@ private slots:
         QCOMPARE(sent.field("price"), QStringLiteral("50.5")); // the fee keeps its decimal point
         QCOMPARE(sent.field("remark"), QString());
 
+        // The list reloads with the reply, and only then: the close adds no second reload.
         QVERIFY(win->isClosing());
-        QCOMPARE(m_list->resets, 0);
+        QCOMPARE(m_list->resets, 1);
         m_f->clock().advance(EASED);
         QVERIFY(win->isReleased());
         QCOMPARE(m_list->resets, 1);
@@ -342,7 +343,8 @@ private slots:
         QVERIFY(!findSlot("2026-12-24", "10:00").has_value());
     }
 
-    void answerForAClosedEditorIsDropped()
+    // The server changes the slot all the same: the list and the toast say so.
+    void answerForAClosedEditorStillReloads()
     {
         signIn();
         const std::optional<QJsonObject> slot = findSlot("2026-12-26", "14:30");
@@ -354,8 +356,8 @@ private slots:
         m_f->clock().advance(EASED + 100);
         QVERIFY(win->isReleased());
         QVERIFY(AppFixture::settled());
-        QCOMPARE(m_list->resets, 0);
-        QVERIFY(toast() != QStringLiteral("修改成功"));
+        QCOMPARE(m_list->resets, 1);
+        QCOMPARE(toast(), QStringLiteral("修改成功"));
     }
 
 private:

@@ -13,6 +13,7 @@
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
 #include "static/net/ConsultEndpoints.h"
+#include "static/net/WriteRequest.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/BackButton.h"
 #include "static/widgets/TextButton.h"
@@ -252,18 +253,23 @@ void QuestionContentWin::sendAnswer()
         return;
     m_sending = true;
     setSubmitUsable(false);
-    ConsultEndpoints::answerQuestion(
-        myItemID, answer, lifetime(), [this](const AcceptedReply&) { answered(); },
-        [this] {
-            // The answer stays as typed, ready to be sent again.
-            m_sending = false;
-            setSubmitUsable(true);
-        });
+    WriteRequest::send(
+        [question = myItemID, answer](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
+            ConsultEndpoints::answerQuestion(question, answer, context, std::move(ok), std::move(fail));
+        },
+        {.savedToast = ANSWER_SENT},
+        {.lifetime = lifetime(),
+         .saved = [this] { answered(); },
+         .failed =
+             [this] {
+                 // The answer stays as typed, ready to be sent again.
+                 m_sending = false;
+                 setSubmitUsable(true);
+             }});
 }
 
 void QuestionContentWin::answered()
 {
-    CommonInfoBall::show(ANSWER_SENT);
     const QPointer<Node> layer = m_layer;
     const uint question = myItemID;
     // The old window goes before the new one registers: one question window at a time.

@@ -93,6 +93,7 @@ private:
     void fillTexts(const ConsultReplies::QuestionDetails& question);
     void fillPictures(const std::optional<QList<ConsultReplies::QuestionPicture>>& pictures);
     void fillAnswers(const std::optional<QList<ConsultReplies::Answer>>& answers);
+    // Opens the question again with the new answer in place of this window.
     void answered();
     // Holds the answer panel at the bottom of the screen, or right on the keyboard.
     void placeAnswerPanel();

@@ -11,4 +11,7 @@ public:
 
     // Clears the rows, forgets the held reply and asks the server again.
     virtual void resetBookingList() = 0;
+
+    // Reloads the schedule list if the booking tab has built it.
+    static void reset();
 };

@@ -17,6 +17,7 @@
 #include "static/GlobalConstant.h"
 #include "static/net/DialogEndpoints.h"
 #include "static/net/PictureUpload.h"
+#include "static/net/WriteRequest.h"
 #include "static/theme/Theme.h"
 #include "time/Scheduler.h"
 #include "time/Tween.h"
@@ -266,19 +267,30 @@ void DialogServiceWin::sendDialogText()
     if (text.isEmpty() || m_sendingText)
         return;
     m_sendingText = true;
-    DialogEndpoints::addMessageText(
-        m_itemId, text, lifetime(),
-        [this, text](const AcceptedReply&) {
-            m_sendingText = false;
-            getDialogNew();
-            TextEntry* input = mDialogFooter->mDialogFooterText.txtDialog;
-            // What was typed while it went stays for the next send.
-            if (input->text() == text)
-                input->setText(QString());
-            mDialogFooter->rejustText();
+    WriteRequest::send(
+        [uid = m_itemId, text](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
+            DialogEndpoints::addMessageText(uid, text, context, std::move(ok), std::move(fail));
         },
-        // The input keeps its text.
-        [this] { m_sendingText = false; });
+        {.reloadShown = [uid = m_itemId] { askNewMessagesOf(uid); }},
+        {.lifetime = lifetime(),
+         .saved =
+             [this, text] {
+                 m_sendingText = false;
+                 TextEntry* input = mDialogFooter->mDialogFooterText.txtDialog;
+                 // What was typed while it went stays for the next send.
+                 if (input->text() == text)
+                     input->setText(QString());
+                 mDialogFooter->rejustText();
+             },
+         // The input keeps its text.
+         .failed = [this] { m_sendingText = false; }});
+}
+
+void DialogServiceWin::askNewMessagesOf(const QString& uid)
+{
+    auto* dialog = qobject_cast<DialogServiceWin*>(GlobalConstant::myDialogWin.data());
+    if (dialog && dialog->m_itemId == uid)
+        dialog->getDialogNew();
 }
 
 void DialogServiceWin::openCamera()

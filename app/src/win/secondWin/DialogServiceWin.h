@@ -49,6 +49,9 @@ public:
     void getDialogNew();
     // Sends the input as typed; the input empties once the server took it.
     void sendDialogText();
+    // Asks the dialog open with patient `uid`, if there is one, for its new
+    // messages: a message sent from a dialog closed since shows in the one open now.
+    static void askNewMessagesOf(const QString& uid);
     // Uploads the picked picture file and then fetches the new messages.
     void getMediaData(const QString& file);
     // Closes: the poll stops, the header's back button goes, the window slides out and is removed.

@@ -26,7 +26,7 @@ void IncreaseTimeWin::add()
         [this](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             BookingEndpoints::addSchedule(m_form->texts(), context, std::move(ok), std::move(fail));
         },
-        QStringLiteral("订单添加成功"));
+        QStringLiteral("订单添加成功"), &BookingList::reset);
 }
 
 void IncreaseTimeWin::setButtonsActive(bool active)
@@ -36,6 +36,7 @@ void IncreaseTimeWin::setButtonsActive(bool active)
 
 void IncreaseTimeWin::onCleared()
 {
-    if (BookingList* list = GlobalConstant::myAllBookingDataList)
-        list->resetBookingList();
+    // A stored slot has had its reload with the reply.
+    if (!isSaved())
+        BookingList::reset();
 }
