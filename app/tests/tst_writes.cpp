@@ -1,6 +1,7 @@
 // Every write of the app against the strict reference server, with the window
 // that sent it closed while the reply is out: the server does it, and the toast
-// and the reload of what shows it still come.
+// and the reload of what shows it still come. And the delete question of an
+// editor: it goes with its editor, and while it shows it takes every key and tap.
 #include "AppFixture.h"
 #include "AppSteps.h"
 #include "DataServerProcess.h"
@@ -200,7 +201,85 @@ private slots:
         }
     }
 
+    void questionClosesWithItsWindow_data()
+    {
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("script");
+        QTest::newRow("slot editor") << Write::SlotDelete << "delete_booking_schedule.php";
+        QTest::newRow("blog editor") << Write::BlogDelete << "delete_article.php";
+    }
+
+    void questionClosesWithItsWindow()
+    {
+        QFETCH(Write, write);
+        QFETCH(QString, script);
+        QPointer<Node> win = openAndFill(write);
+        QVERIFY(win);
+        m_f->click(deleteButtonOf(write, win));
+        QPointer<ConfirmWin> question = GlobalConstant::myConfirmWin.data();
+        QVERIFY(question);
+        m_server->clearJournal();
+
+        // The back key passes the question and closes the editor under it; the question goes with it.
+        BackKeyRules::apply();
+        m_f->clock().advance(CLOSED);
+        AppFixture::flushDeletes();
+        QVERIFY(!win || win->isReleased());
+        QVERIFY(!question || question->isReleased());
+        QVERIFY(GlobalConstant::myConfirmWin.isNull());
+        QVERIFY(AppFixture::settled());
+        QVERIFY(m_server->lastRequest(script).method.isEmpty());
+        // The next question can be asked.
+        QVERIFY(ConfirmWin::show(QStringLiteral("下一个问题")));
+    }
+
+    void questionTakesEveryKeyAndTap()
+    {
+        auto* win = qobject_cast<EditBlogWin*>(openAndFill(Write::BlogChange));
+        QVERIFY(win);
+        win->titleTxt->focus();
+        QVERIFY(win->titleTxt->hasFocus());
+        const QString title = win->titleTxt->text();
+        m_f->click(win->deleteBn);
+        QVERIFY(GlobalConstant::myConfirmWin);
+        m_server->clearJournal();
+
+        type(QStringLiteral("ab"));
+        QTest::keyClick(&m_f->window(), Qt::Key_Tab);
+        QTest::keyClick(&m_f->window(), Qt::Key_Return);
+        QTest::keyClick(&m_f->window(), Qt::Key_Backspace);
+        QCOMPARE(win->titleTxt->text(), title);
+        QVERIFY(!win->contentTxt->hasFocus());
+        QVERIFY(!win->titleTxt->hasFocus());
+        // A tap on the editor's save button, under the question's dim background.
+        m_f->click(win->saveBn);
+        QVERIFY(AppFixture::settled());
+        QVERIFY(m_server->lastRequest("modify_article.php").method.isEmpty());
+        QVERIFY(GlobalConstant::myConfirmWin);
+
+        // Answered, the question gives the keys back to the field that had them.
+        m_f->click(GlobalConstant::myConfirmWin->mConfirmCancel());
+        QVERIFY(GlobalConstant::myConfirmWin.isNull());
+        QVERIFY(win->titleTxt->hasFocus());
+        type(QStringLiteral("c"));
+        QCOMPARE(win->titleTxt->text(), title + QStringLiteral("c"));
+    }
+
 private:
+    void type(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, &m_f->window(), Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+
+    static TouchArea* deleteButtonOf(Write write, Node* win)
+    {
+        if (write == Write::SlotDelete)
+            return qobject_cast<EditScheduleWin*>(win)->form()->cancellBn;
+        return qobject_cast<EditBlogWin*>(win)->deleteBn;
+    }
+
     void signIn()
     {
         const QJsonObject reply = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok,
@@ -284,7 +363,8 @@ private:
             m_f->click(qobject_cast<EditScheduleWin*>(win)->form()->saveBn);
             break;
         case Write::SlotDelete:
-            m_f->click(qobject_cast<EditScheduleWin*>(win)->form()->cancellBn);
+        case Write::BlogDelete:
+            m_f->click(deleteButtonOf(write, win));
             confirm();
             break;
         case Write::MemoSave:
@@ -295,10 +375,6 @@ private:
             break;
         case Write::BlogChange:
             m_f->click(qobject_cast<EditBlogWin*>(win)->saveBn);
-            break;
-        case Write::BlogDelete:
-            m_f->click(qobject_cast<EditBlogWin*>(win)->deleteBn);
-            confirm();
             break;
         case Write::VideoPublish:
             m_f->click(qobject_cast<ReleaseVideoWin*>(win)->saveBn);

@@ -38,9 +38,8 @@ void EditFormWin::send(const Request& request, const QString& toast, const QStri
 
 void EditFormWin::askDelete(Request request, const QString& toast, const QString& failToast)
 {
-    ConfirmWin::show(
-        GlobalConstant::myStage, CommonTexts::DeleteQuestion,
-        lifetime().guard([this, request = std::move(request), toast, failToast] { send(request, toast, failToast); }));
+    ConfirmWin::askFor(this, CommonTexts::DeleteQuestion,
+                       [this, request = std::move(request), toast, failToast] { send(request, toast, failToast); });
 }
 
 void EditFormWin::exit()
