@@ -2,6 +2,8 @@
 // that sent it closed while the reply is out: the server does it, and the toast
 // and the reload of what shows it still come. And the delete question of an
 // editor: it goes with its editor, and while it shows it takes every key and tap.
+// And a message, an answer or a slot sent again after a try that timed out:
+// looked for first, stored once.
 #include "AppFixture.h"
 #include "AppSteps.h"
 #include "DataServerProcess.h"
@@ -15,6 +17,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
 #include "static/net/BookingEndpoints.h"
+#include "static/net/DialogEndpoints.h"
 #include "static/net/Endpoints.h"
 #include "static/net/ReplyMember.h"
 #include "win/ConfirmWin.h"
@@ -265,7 +268,117 @@ private slots:
         QCOMPARE(win->titleTxt->text(), title + QStringLiteral("c"));
     }
 
+    void resendLooksFirst_data()
+    {
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("storedFirst"); // the timed-out try reached the server
+        QTest::addColumn<QString>("toast");    // at the end; empty: none
+        for (const bool stored : {true, false}) {
+            const char* how = stored ? "stored, reply timed out" : "not stored, timed out";
+            QTest::addRow("slot add, %s", how)
+                << Write::SlotAdd << "add_booking_schedule.php" << stored << (stored ? "已发送" : "订单添加成功");
+            QTest::addRow("answer, %s", how)
+                << Write::Answer << "doctor_question_answer.php" << stored << (stored ? "已发送" : "发送成功");
+            QTest::addRow("message, %s", how)
+                << Write::Message << "add_message_text.php" << stored << (stored ? "已发送" : "");
+        }
+    }
+
+    void resendLooksFirst()
+    {
+        QFETCH(Write, write);
+        QFETCH(QString, script);
+        QFETCH(bool, storedFirst);
+        QFETCH(QString, toast);
+        QPointer<Node> win = openAndFill(write);
+        QVERIFY(win);
+        m_server->clearJournal();
+        if (storedFirst)
+            m_f->http().holdReplies(script);
+        else
+            pointAtClosedPort(write);
+        send(write, win);
+        if (storedFirst)
+            QVERIFY(AppFixture::waitFor([&] { return !m_server->lastRequest(script).method.isEmpty(); }));
+        m_f->clock().advance(GetNetData::TIMEOUT_MS + FRAME);
+        AppFixture::flushDeletes(); // the timed-out request
+        m_f->http().releaseHeld();
+        m_server->configureApp();
+        QVERIFY(AppFixture::settled());
+        m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + FRAME);
+        QVERIFY(win && !win->isReleased());
+
+        m_server->clearJournal();
+        send(write, win);
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(::toast(), toast);
+        QCOMPARE(int(sentTimes(script)), storedFirst ? 0 : 1);
+        QCOMPARE(storedCopies(write), 1);
+        QVERIFY(wentOn(write, win));
+    }
+
 private:
+    // Sends the write of `write` to a port where nobody listens: it times out, and nothing is stored.
+    static void pointAtClosedPort(Write write)
+    {
+        const QString closed = QStringLiteral("http://127.0.0.1:1/closed.php");
+        if (write == Write::SlotAdd)
+            GlobalConstant::nAddBookingScheduleURL = closed;
+        else if (write == Write::Answer)
+            GlobalConstant::nAnswerQuestionURL = closed;
+        else
+            GlobalConstant::nMessageTextSaveURL = closed;
+    }
+
+    qsizetype sentTimes(const QString& script)
+    {
+        const QList<DataServerProcess::Request> requests = m_server->scriptRequests();
+        return std::count_if(requests.cbegin(), requests.cend(),
+                             [&script](const DataServerProcess::Request& r) { return r.script() == script; });
+    }
+
+    // How many times the server holds what the window typed.
+    int storedCopies(Write write)
+    {
+        int copies = 0;
+        if (write == Write::SlotAdd) {
+            const QJsonObject list = AppFixture::askRaw<ScheduleListReply>(
+                [](Lifetime life, ReplyOk<ScheduleListReply> ok, GetNetData::Fail fail) {
+                    BookingEndpoints::scheduleList(life, ok, fail);
+                });
+            for (const QJsonValue& row : rowsOf(list))
+                copies += row.toObject().value(QStringLiteral("remark")).toString() == m_typed;
+        } else if (write == Write::Answer) {
+            const QJsonObject details = ServerReplies::questionDetails(firstQuestion());
+            for (const QJsonValue& answer : details.value(QStringLiteral("answerlist")).toArray())
+                copies += answer.toObject().value(QStringLiteral("answer")).toString() == m_typed;
+        } else {
+            const QString uid = firstId(ServerReplies::doctorMessage(), "uid");
+            const QJsonObject page = AppFixture::askRaw<MessageHistoryReply>(
+                [uid](Lifetime life, ReplyOk<MessageHistoryReply> ok, GetNetData::Fail fail) {
+                    DialogEndpoints::messageHistoryOlder(uid, QDateTime::currentDateTime().addDays(1), 1, life, ok,
+                                                         fail);
+                });
+            for (const QJsonValue& message : rowsOf(page))
+                copies += message.toObject().value(QStringLiteral("content")).toString() == m_typed;
+        }
+        return copies;
+    }
+
+    // Whether the window went on as after a success: the slot window closes, the
+    // question opens again with the answer, the dialog's input empties.
+    static bool wentOn(Write write, const QPointer<Node>& win)
+    {
+        if (write == Write::SlotAdd)
+            return qobject_cast<IncreaseTimeWin*>(win)->isClosing();
+        if (write == Write::Answer) {
+            AppFixture::flushDeletes();
+            return !win && GlobalConstant::myQuestionContentWin;
+        }
+        return qobject_cast<DialogServiceWin*>(win)->mDialogFooter->mDialogFooterText.txtDialog->text().isEmpty();
+    }
+
     void type(const QString& text)
     {
         for (const QChar c : text)

@@ -2,6 +2,7 @@
 
 #include "dialog/DialogCursor.h"
 #include "display/Node.h"
+#include "static/net/ResendCheck.h"
 #include "time/Subscription.h"
 #include "time/Timer.h"
 
@@ -96,6 +97,13 @@ private:
     void voiceSent(const QByteArray& mp3);
     void voiceFailed(const QByteArray& mp3);
     void resend(DialogItem* row);
+    void postText(const QString& text);
+    // Empties the input if it still holds `text`, which the server has stored.
+    void textSent(const QString& text);
+    // Whether a bubble of the doctor's holding `text` came since the last try went.
+    [[nodiscard]] bool showsNewText(const QString& text) const;
+    // Finds whether `text` from the doctor came since the last try went: shown, or after the cursor.
+    [[nodiscard]] ResendCheck::Look textLook(const QString& text) const;
 
     struct Unsent {
         QPointer<DialogItem> row;
@@ -117,6 +125,9 @@ private:
     bool m_newPending = false;
     bool m_newAgain = false;
     bool m_sendingText = false;
+    ResendCheck m_resend;
+    // The messages shown when the last text went: one not among them is new.
+    QSet<QString> m_shownBeforeSend;
     VoiceMessageSender* m_voice = nullptr;
     Subscription m_release;
     QList<Unsent> m_unsent;

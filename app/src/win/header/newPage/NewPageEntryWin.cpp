@@ -47,16 +47,19 @@ void NewPageEntryWin::publish(const ReplyCall<AcceptedReply>& call, const QStrin
     setButtonsActive(false);
     WriteRequest::send(call, {.savedToast = savedToast, .reloadShown = reloadShown, .failToast = failToast},
                        {.lifetime = lifetime(),
-                        .saved =
-                            [this] {
-                                m_saved = true;
-                                clearWin();
-                            },
+                        .saved = [this] { closeAsSaved(); },
                         .failed =
                             [this] {
                                 m_publishing = false;
                                 setButtonsActive(true);
+                                onPublishFailed();
                             }});
+}
+
+void NewPageEntryWin::closeAsSaved()
+{
+    m_saved = true;
+    clearWin();
 }
 
 void NewPageEntryWin::onRemoved()

@@ -44,6 +44,10 @@ protected:
     [[nodiscard]] bool isPublishing() const { return m_publishing; }
     // Whether the server took what the window sent.
     [[nodiscard]] bool isSaved() const { return m_saved; }
+    // Closes as after a save the server took.
+    void closeAsSaved();
+    // Runs after a failed publish() has freed the buttons, while GetNetData::failure() tells why.
+    virtual void onPublishFailed() {}
     virtual void setButtonsActive(bool active) = 0;
 
     void onRemoved() override;
