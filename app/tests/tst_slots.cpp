@@ -1,5 +1,7 @@
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "DataServerProcess.h"
+#include "DemoSession.h"
 
 #include "display/Label.h"
 #include "display/TextEntry.h"
@@ -184,14 +186,14 @@ private slots:
         // A tap on the hint still reaches the field under it.
         m_f->click(centreOf(form->dayTxt2));
         QVERIFY(form->dayTxt->hasFocus());
-        type("2026-12-30");
+        typeKeys(*m_f, "2026-12-30");
         QVERIFY(!form->dayTxt2->isVisible());
         QVERIFY(form->beginTimeTxt2->isVisible());
         QTest::keyClick(&m_f->window(), Qt::Key_Tab);
         QVERIFY(form->beginTimeTxt->hasFocus());
         QTest::keyClick(&m_f->window(), Qt::Key_Tab);
         QVERIFY(form->durationTxt->hasFocus());
-        type("3x0");
+        typeKeys(*m_f, "3x0");
         QCOMPARE(form->durationTxt->text(), QStringLiteral("30"));
         QTest::keyClick(&m_f->window(), Qt::Key_Tab, Qt::ShiftModifier);
         QVERIFY(form->beginTimeTxt->hasFocus());
@@ -361,22 +363,7 @@ private slots:
     }
 
 private:
-    void type(const QString& text)
-    {
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, &m_f->window(), Qt::Key(c.toUpper().unicode()), QString(c),
-                                Qt::NoModifier);
-    }
-
-    void signIn()
-    {
-        const QJsonObject reply = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok,
-                                                                    GetNetData::Fail fail) {
-            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
-        });
-        GlobalConstant::myDoctorID = reply.value(QStringLiteral("uuid")).toVariant().toString();
-        QVERIFY2(!GlobalConstant::myDoctorID.isEmpty(), "the demo doctor could not sign in");
-    }
+    void signIn() { QVERIFY2(signInDemoDoctor(), "the demo doctor could not sign in"); }
 
     IncreaseTimeWin* openAddWindow()
     {

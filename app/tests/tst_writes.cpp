@@ -7,6 +7,7 @@
 #include "AppFixture.h"
 #include "AppSteps.h"
 #include "DataServerProcess.h"
+#include "DemoSession.h"
 #include "FaultCheck.h"
 #include "ServerReplies.h"
 
@@ -247,7 +248,7 @@ private slots:
         QVERIFY(GlobalConstant::myConfirmWin);
         m_server->clearJournal();
 
-        type(QStringLiteral("ab"));
+        typeKeys(*m_f, QStringLiteral("ab"));
         QTest::keyClick(&m_f->window(), Qt::Key_Tab);
         QTest::keyClick(&m_f->window(), Qt::Key_Return);
         QTest::keyClick(&m_f->window(), Qt::Key_Backspace);
@@ -264,7 +265,7 @@ private slots:
         m_f->click(GlobalConstant::myConfirmWin->mConfirmCancel());
         QVERIFY(GlobalConstant::myConfirmWin.isNull());
         QVERIFY(win->titleTxt->hasFocus());
-        type(QStringLiteral("c"));
+        typeKeys(*m_f, QStringLiteral("c"));
         QCOMPARE(win->titleTxt->text(), title + QStringLiteral("c"));
     }
 
@@ -379,13 +380,6 @@ private:
         return qobject_cast<DialogServiceWin*>(win)->mDialogFooter->mDialogFooterText.txtDialog->text().isEmpty();
     }
 
-    void type(const QString& text)
-    {
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, &m_f->window(), Qt::Key(c.toUpper().unicode()), QString(c),
-                                Qt::NoModifier);
-    }
-
     static TouchArea* deleteButtonOf(Write write, Node* win)
     {
         if (write == Write::SlotDelete)
@@ -393,15 +387,7 @@ private:
         return qobject_cast<EditBlogWin*>(win)->deleteBn;
     }
 
-    void signIn()
-    {
-        const QJsonObject reply = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok,
-                                                                    GetNetData::Fail fail) {
-            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
-        });
-        GlobalConstant::myDoctorID = reply.value(QStringLiteral("uuid")).toVariant().toString();
-        QVERIFY2(!GlobalConstant::myDoctorID.isEmpty(), "the demo doctor could not sign in");
-    }
+    void signIn() { QVERIFY2(signInDemoDoctor(), "the demo doctor could not sign in"); }
 
     // Opens the window of `write` as the app does and fills it, ready to send.
     Node* openAndFill(Write write)
@@ -528,14 +514,7 @@ private:
 
     template <typename W> W* openFromMenu(TouchArea* NewPageWin::*entry)
     {
-        NewPageWin::open();
-        m_f->clock().advance(CLOSED);
-        auto* menu = qobject_cast<NewPageWin*>(GlobalConstant::myNewPageWin.data());
-        if (!menu)
-            return nullptr;
-        m_f->click(menu->*entry);
-        m_f->clock().advance(CLOSED);
-        return qobject_cast<W*>(menu->openWindow());
+        return qobject_cast<W*>(openFromNewPageMenu(*m_f, entry));
     }
 
     Node* openSecond(Node* win)
