@@ -219,16 +219,33 @@ private slots:
         QCOMPARE(GlobalConstant::mySecondWin->numChildren(), opened.isEmpty() ? 1 : 2);
     }
 
-    void notesOpenTheHistoryPage()
+    // The history page of the booking's patient, the id percent-encoded; with nobody known the button is inert.
+    void notesOpenThePatientsHistory_data()
     {
-        m_scripted.json(Detail, json({{"result", 1}}));
+        QTest::addColumn<QJsonValue>("uid");
+        QTest::addColumn<QString>("query"); // empty: nothing opens
+        QTest::newRow("patient") << QJsonValue(88) << "?uid=88";
+        QTest::newRow("id needing encoding") << QJsonValue("8 8&x=1/#") << "?uid=8%208%26x%3D1%2F%23";
+        QTest::newRow("no patient") << QJsonValue("") << "";
+    }
+
+    void notesOpenThePatientsHistory()
+    {
+        QFETCH(QJsonValue, uid);
+        QFETCH(QString, query);
+        m_scripted.json(Detail, json({{"result", 1}, {"uid", uid}}));
         EditBookingWin* detail = openDetail(57);
         QVERIFY(AppFixture::settled());
         m_app->click(detail->notesBn);
         BrowserWin* browser = GlobalConstant::myBrowserWin;
+        QCOMPARE(detail->notesBn->parentNode()->alpha() == 1.0, !query.isEmpty());
+        if (query.isEmpty()) {
+            QVERIFY(!browser);
+            return;
+        }
         QVERIFY(browser);
         QCOMPARE(browser->parentNode(), static_cast<Node*>(GlobalConstant::myTopmostMc.data()));
-        QCOMPARE(browser->myURL, GlobalConstant::nUserHistory);
+        QCOMPARE(browser->myURL, GlobalConstant::nUserHistory + query);
         QVERIFY(GlobalConstant::nUserHistory.endsWith(QStringLiteral("/quorina/html/version.php")));
         QVERIFY(browser->myControl);
     }

@@ -2,7 +2,9 @@
 // each save sends, the picture row and thumbnail, the checks, the load guard
 // of the editors, closing, and every request through the fault table.
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "DataServerProcess.h"
+#include "DemoSession.h"
 #include "FakeMediaPicker.h"
 #include "FakeSoftKeyboard.h"
 #include "FaultCheck.h"
@@ -788,15 +790,7 @@ private:
     }
 
     // Signs the demo doctor in on this fixture's transport (its session cookie).
-    void signIn()
-    {
-        const QJsonObject reply = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok,
-                                                                    GetNetData::Fail fail) {
-            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
-        });
-        GlobalConstant::myDoctorID = reply.value(QStringLiteral("uuid")).toVariant().toString();
-        QVERIFY2(!GlobalConstant::myDoctorID.isEmpty(), "the demo doctor could not sign in");
-    }
+    void signIn() { QVERIFY2(signInDemoDoctor(), "the demo doctor could not sign in"); }
 
     // Points the app at a scripted server on which every column script answers well.
     void useScriptedServer()
@@ -851,14 +845,7 @@ private:
 
     template <typename W> W* openFromMenu(TouchArea* NewPageWin::*entry)
     {
-        NewPageWin::open();
-        m_f->clock().advance(EASED);
-        auto* menu = qobject_cast<NewPageWin*>(GlobalConstant::myNewPageWin.data());
-        if (!menu)
-            return nullptr;
-        m_f->click(centreOf(menu->*entry));
-        m_f->clock().advance(EASED);
-        return qobject_cast<W*>(menu->openWindow());
+        return qobject_cast<W*>(openFromNewPageMenu(*m_f, entry));
     }
 
     // Opens the editor as a column row does, and waits for the post.

@@ -1,5 +1,7 @@
 #include "AppFixture.h"
+#include "AppSteps.h"
 #include "DataServerProcess.h"
+#include "DemoSession.h"
 
 #include "display/Label.h"
 #include "display/TextEntry.h"
@@ -184,14 +186,14 @@ private slots:
         // A tap on the hint still reaches the field under it.
         m_f->click(centreOf(form->dayTxt2));
         QVERIFY(form->dayTxt->hasFocus());
-        type("2026-12-30");
+        typeKeys(*m_f, "2026-12-30");
         QVERIFY(!form->dayTxt2->isVisible());
         QVERIFY(form->beginTimeTxt2->isVisible());
         QTest::keyClick(&m_f->window(), Qt::Key_Tab);
         QVERIFY(form->beginTimeTxt->hasFocus());
         QTest::keyClick(&m_f->window(), Qt::Key_Tab);
         QVERIFY(form->durationTxt->hasFocus());
-        type("3x0");
+        typeKeys(*m_f, "3x0");
         QCOMPARE(form->durationTxt->text(), QStringLiteral("30"));
         QTest::keyClick(&m_f->window(), Qt::Key_Tab, Qt::ShiftModifier);
         QVERIFY(form->beginTimeTxt->hasFocus());
@@ -243,8 +245,9 @@ private slots:
         QCOMPARE(sent.field("price"), QStringLiteral("50.5")); // the fee keeps its decimal point
         QCOMPARE(sent.field("remark"), QString());
 
+        // The list reloads with the reply, and only then: the close adds no second reload.
         QVERIFY(win->isClosing());
-        QCOMPARE(m_list->resets, 0);
+        QCOMPARE(m_list->resets, 1);
         m_f->clock().advance(EASED);
         QVERIFY(win->isReleased());
         QCOMPARE(m_list->resets, 1);
@@ -342,7 +345,8 @@ private slots:
         QVERIFY(!findSlot("2026-12-24", "10:00").has_value());
     }
 
-    void answerForAClosedEditorIsDropped()
+    // The server changes the slot all the same: the list and the toast say so.
+    void answerForAClosedEditorStillReloads()
     {
         signIn();
         const std::optional<QJsonObject> slot = findSlot("2026-12-26", "14:30");
@@ -354,27 +358,12 @@ private slots:
         m_f->clock().advance(EASED + 100);
         QVERIFY(win->isReleased());
         QVERIFY(AppFixture::settled());
-        QCOMPARE(m_list->resets, 0);
-        QVERIFY(toast() != QStringLiteral("修改成功"));
+        QCOMPARE(m_list->resets, 1);
+        QCOMPARE(toast(), QStringLiteral("修改成功"));
     }
 
 private:
-    void type(const QString& text)
-    {
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, &m_f->window(), Qt::Key(c.toUpper().unicode()), QString(c),
-                                Qt::NoModifier);
-    }
-
-    void signIn()
-    {
-        const QJsonObject reply = AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok,
-                                                                    GetNetData::Fail fail) {
-            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
-        });
-        GlobalConstant::myDoctorID = reply.value(QStringLiteral("uuid")).toVariant().toString();
-        QVERIFY2(!GlobalConstant::myDoctorID.isEmpty(), "the demo doctor could not sign in");
-    }
+    void signIn() { QVERIFY2(signInDemoDoctor(), "the demo doctor could not sign in"); }
 
     IncreaseTimeWin* openAddWindow()
     {

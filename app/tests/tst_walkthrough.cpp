@@ -95,6 +95,7 @@
 #include <QNetworkReply>
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QtTest>
 
 // A newcomer's first hour on the demo server: the app started as main() starts
@@ -239,7 +240,9 @@ private slots:
         QVERIFY(GlobalConstant::myBrowserWin);
         QCOMPARE(GlobalConstant::myBrowserWin->parentNode(), GlobalConstant::myTopmostMc.data());
         QVERIFY(!m_f->webViews().created().isEmpty());
-        QCOMPARE(m_f->webViews().created().last()->url(), QUrl(GlobalConstant::nUserHistory));
+        QVERIFY(!detail->uid().isEmpty());
+        QCOMPARE(m_f->webViews().created().last()->url(), QUrl(detail->historyAddress()));
+        QCOMPARE(QUrlQuery(m_f->webViews().created().last()->url()).queryItemValue("uid"), detail->uid());
         shot("booking-history");
         BackKeyRules::apply();
         m_f->clock().advance(SLIDE);

@@ -3,6 +3,7 @@
 #include "TestMedia.h"
 #include "TestServer.h"
 #include "http/FormCodec.h"
+#include "pages/HtmlPage.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -34,6 +35,9 @@ private slots:
     void postPageCountsReadsAndPraise();
     void qrCode();
     void warningPageNeedsTicket();
+    void patientHistoryShowsOnePatient();
+    void patientHistoryOnlyForTheirDoctor_data();
+    void patientHistoryOnlyForTheirDoctor();
     void statisticsQueries();
     void journal();
     void journalHidesPasswords_data();
@@ -48,6 +52,7 @@ private:
     QString path(const QString& address) const { return address.mid(m_server.base().size()); }
     QJsonObject opening();
     QJsonObject article(qint64 id);
+    QJsonArray bookings();
 
     TestServer m_server;
     std::unique_ptr<TestClient> m_doctor;
@@ -73,6 +78,12 @@ QJsonObject PagesTest::article(qint64 id)
         if (row[u"id"_s].toInteger() == id)
             return row.toObject();
     return {};
+}
+
+QJsonArray PagesTest::bookings()
+{
+    return m_doctor->list(u"doctor_booking_search.php"_s,
+                          {{u"did"_s, Did}, {u"status"_s, u"0"_s}, {u"page"_s, u"1"_s}, {u"amount"_s, u"-1"_s}});
 }
 
 void PagesTest::page_data()
@@ -103,8 +114,9 @@ void PagesTest::page_data()
                                 << QStringList{u"林思远"_s, u"第 1 名"_s, u"博客文章"_s} << QStringList{u"账户名"_s};
     QTest::newRow("statistics, no doctor") << u"/quorina/panel/statistics_app.php?uuid=77"_s << false << 404
                                            << QStringList{u"没有找到该医生"_s} << QStringList{};
-    QTest::newRow("patient history") << u"/quorina/html/version.php"_s << true << 200
-                                     << QStringList{u"王小梅"_s, u"已执行"_s, u"待执行"_s} << QStringList{};
+    QTest::newRow("patient history, no patient")
+        << u"/quorina/html/version.php"_s << true << 400 << QStringList{u"请从预约详情中打开"_s}
+        << QStringList{u"王小梅"_s, u"已执行"_s};
     QTest::newRow("patient history, no session")
         << u"/quorina/html/version.php"_s << false << 401 << QStringList{u"登录已失效"_s} << QStringList{};
     QTest::newRow("post") << u"/quorina/html/article.php?id=2"_s << false << 200 << QStringList{u"读懂你的血脂化验单"_s}
@@ -312,6 +324,80 @@ void PagesTest::warningPageNeedsTicket()
     const TestClient::Reply shown = anonymous.get(page);
     QCOMPARE(shown.status, 200);
     QVERIFY(QString::fromUtf8(shown.body).contains(u"李建国"_s));
+}
+
+void PagesTest::patientHistoryShowsOnePatient()
+{
+    const QJsonArray all = bookings();
+    QVERIFY(!all.isEmpty());
+    const QJsonObject booking = all.first().toObject();
+    const QString uid = booking[u"uid"_s].toString();
+    const QString name = booking[u"username"_s].toString();
+    QStringList others;
+    for (const QJsonValue& row : all)
+        if (row[u"uid"_s].toString() != uid && row[u"username"_s].toString() != name)
+            others << row[u"username"_s].toString();
+    QVERIFY2(!others.isEmpty(), "the demo has bookings of other patients");
+
+    const QString oid = QString::number(booking[u"oid"_s].toInteger());
+    const QString memo = u"<b>复查</b> 血压"_s;
+    QVERIFY(
+        m_doctor->post(u"save_booking_backup.php"_s, {{u"did"_s, Did}, {u"oid"_s, oid}, {u"content"_s, memo}}).ok());
+    const QString message = u"<script>x()</script>按时服药"_s;
+    QVERIFY(m_doctor
+                ->post(u"add_message_text.php"_s,
+                       {{u"uid"_s, uid}, {u"did"_s, Did}, {u"direction"_s, u"1"_s}, {u"text"_s, message}})
+                .ok());
+    const QString symptom =
+        m_doctor->post(u"booking_description.php"_s, {{u"oid"_s, oid}}).json[u"content"_s].toString();
+
+    const TestClient::Reply reply = m_doctor->get(u"/quorina/html/version.php?uid=%1"_s.arg(uid));
+    QCOMPARE(reply.status, 200);
+    const QString html = QString::fromUtf8(reply.body);
+    QVERIFY(html.contains(HtmlPage::escape(name)));
+    QVERIFY(html.contains(u"预诊备忘："_s + HtmlPage::escape(memo)));
+    QVERIFY(html.contains(HtmlPage::escape(message)));
+    if (!symptom.isEmpty())
+        QVERIFY(html.contains(u"症状："_s + HtmlPage::escape(symptom)));
+    QVERIFY(!html.contains(u"<script>"_s));
+    QVERIFY(!html.contains(u"<b>"_s));
+    for (const QString& other : others)
+        QVERIFY2(!html.contains(other), qPrintable(other));
+}
+
+void PagesTest::patientHistoryOnlyForTheirDoctor_data()
+{
+    QTest::addColumn<QString>("uid"); // @patient: a patient of the demo doctor
+    QTest::addColumn<bool>("otherDoctor");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("own patient") << u"@patient"_s << false << 200 << u"预约记录"_s;
+    QTest::newRow("another doctor's patient") << u"@patient"_s << true << 404 << u"没有找到该患者"_s;
+    QTest::newRow("no such patient") << u"987654"_s << false << 404 << u"没有找到该患者"_s;
+    QTest::newRow("not an id") << u"1%20OR%201"_s << false << 404 << u"没有找到该患者"_s;
+    QTest::newRow("empty") << QString() << false << 400 << u"请从预约详情中打开"_s;
+}
+
+void PagesTest::patientHistoryOnlyForTheirDoctor()
+{
+    QFETCH(QString, uid);
+    QFETCH(bool, otherDoctor);
+    QFETCH(int, status);
+    QFETCH(QString, text);
+    const QJsonObject booking = bookings().first().toObject();
+    if (uid == u"@patient"_s)
+        uid = booking[u"uid"_s].toString();
+    TestClient other(m_server);
+    if (otherDoctor) {
+        QVERIFY(other.registerDoctor(u"other.doctor"_s, u"other-pass-1"_s, u"别的医生"_s) ||
+                other.login(u"other.doctor"_s, u"other-pass-1"_s));
+        QVERIFY(other.login(u"other.doctor"_s, u"other-pass-1"_s));
+    }
+    const TestClient::Reply reply = (otherDoctor ? other : *m_doctor).get(u"/quorina/html/version.php?uid="_s + uid);
+    QCOMPARE(reply.status, status);
+    const QString html = QString::fromUtf8(reply.body);
+    QVERIFY(html.contains(text));
+    QCOMPARE(html.contains(HtmlPage::escape(booking[u"username"_s].toString())), status == 200);
 }
 
 void PagesTest::statisticsQueries()

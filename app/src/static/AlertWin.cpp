@@ -20,8 +20,7 @@ AlertWin* AlertWin::show(const QString& msg, Callback ok, Callback cancel)
     if (!GlobalConstant::myStage)
         return nullptr;
     auto* win = new AlertWin(msg, std::move(ok), std::move(cancel), new Node());
-    win->setButtonsActive(true);
-    GlobalConstant::myStage->addChild(win);
+    win->showOn(GlobalConstant::myStage);
     return win;
 }
 

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 // Every request object not yet deleted.
@@ -147,8 +148,7 @@ void GetNetData::complete(const QByteArray& body)
     release();
 
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        if (fail)
-            fail();
+        reportFailure(fail, Failure::Unknown);
         // Dropped when the screen's own failure text already shows.
         CommonInfoBall::show(SERVER_ERROR_TEXT);
         return;
@@ -160,8 +160,7 @@ void GetNetData::complete(const QByteArray& body)
         return;
     }
     CommonInfoBall::show(refusalText(reply));
-    if (fail)
-        fail();
+    reportFailure(fail, Failure::Refused);
 }
 
 void GetNetData::transportFailed()
@@ -182,8 +181,16 @@ void GetNetData::timeOut()
     release();
 
     CommonInfoBall::show(TimeoutText);
-    if (fail)
-        fail();
+    reportFailure(fail, Failure::Unknown);
+}
+
+void GetNetData::reportFailure(const Fail& fail, Failure why)
+{
+    if (!fail)
+        return;
+    const Failure outer = std::exchange(s_failure, why);
+    fail();
+    s_failure = outer;
 }
 
 void GetNetData::abort()

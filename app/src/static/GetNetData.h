@@ -37,6 +37,12 @@ public:
     // The toast for a reply that is no JSON object (an error page, `null`, cut short).
     static inline const QString SERVER_ERROR_TEXT = QStringLiteral("服务器异常，请稍后重试");
 
+    // Why a request failed: the server said no, or nothing tells whether it did
+    // what it was asked (a time-out, a reply that is no JSON object).
+    enum class Failure { Refused, Unknown };
+    // Returns why the request whose `fail` runs now failed; Refused outside a `fail`.
+    [[nodiscard]] static Failure failure() { return s_failure; }
+
     // Starts the request at once; the caller keeps nothing. `ok` or `fail`
     // runs once, and only while `context` lives (a window passes its
     // lifetime()). A raw body goes by `method`; a form is a POST; without a
@@ -72,6 +78,8 @@ private:
     void removeOverlay();
     void dropReply();
     void release();
+    // Runs `fail` (when given) with failure() reading `why`.
+    static void reportFailure(const Fail& fail, Failure why);
 
     QString m_url;
     Body m_loadData;
@@ -84,4 +92,5 @@ private:
     QPointer<HttpReply> m_reply;
     Timer m_timer;
     bool m_finished = false;
+    static inline Failure s_failure = Failure::Refused;
 };

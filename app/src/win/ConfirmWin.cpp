@@ -18,9 +18,20 @@ ConfirmWin* ConfirmWin::show(Node* s, const QString& msg, Callback ok, Callback 
     // Native fields float above everything drawn and would cover the question.
     if (LoginFields* login = LoginFields::showing())
         login->clearNativeText();
-    win->setButtonsActive(true);
     GlobalConstant::myConfirmWin = win;
-    s->addChild(win);
+    win->showOn(s);
+    return win;
+}
+
+ConfirmWin* ConfirmWin::askFor(const Node* owner, const QString& msg, Callback ok, Callback cancel)
+{
+    const Lifetime life = owner->lifetime();
+    if (!life.isAlive())
+        return nullptr;
+    const auto whileOwned = [&life](Callback step) { return step ? Callback(life.guard(std::move(step))) : step; };
+    ConfirmWin* win = show(GlobalConstant::myStage, msg, whileOwned(std::move(ok)), whileOwned(std::move(cancel)));
+    if (win)
+        connect(life.object(), &QObject::destroyed, win, &ConfirmWin::Dispose);
     return win;
 }
 

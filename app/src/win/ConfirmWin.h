@@ -10,6 +10,10 @@ public:
     // Returns the dialog, or nullptr when one was already showing.
     static ConfirmWin* show(Node* s, const QString& msg, Callback ok = {}, Callback cancel = {});
     static ConfirmWin* show(const QString& msg, Callback ok = {}, Callback cancel = {});
+    // Asks on the stage for the window `owner`: the question closes with the
+    // owner (its back key closes both), and an answer runs only while the owner
+    // lives. Returns nullptr when a question was already showing.
+    static ConfirmWin* askFor(const Node* owner, const QString& msg, Callback ok, Callback cancel = {});
 
     void Dispose() { removeFromParent(); }
     QString message() const { return m_msg; }

@@ -6,6 +6,8 @@
 #include "static/GlobalConstant.h"
 #include "static/theme/Theme.h"
 
+#include <QQuickWindow>
+
 #include <algorithm>
 #include <cmath>
 
@@ -69,6 +71,36 @@ void DialogFrame::setButtonsActive(bool on)
         m_ok->setActive(on);
     if (m_cancel)
         m_cancel->setActive(on);
+}
+
+void DialogFrame::showOn(Node* parent)
+{
+    setButtonsActive(true);
+    parent->addChild(this);
+    takeKeys();
+}
+
+void DialogFrame::takeKeys()
+{
+    QQuickWindow* window = item()->window();
+    if (!window)
+        return;
+    m_focusBefore = window->activeFocusItem();
+    // A key the dialog's own item does not take goes up to the items above it, never to a field under it.
+    item()->forceActiveFocus();
+    connect(this, &Node::removed, this, &DialogFrame::giveKeysBack);
+}
+
+void DialogFrame::giveKeysBack()
+{
+    QQuickItem* before = m_focusBefore;
+    if (!before || !before->window() || !before->isVisible())
+        return;
+    // Leaving the scene, the dialog left the keys to the window's root; another dialog that took them keeps them.
+    const QQuickItem* now = before->window()->activeFocusItem();
+    if (now && now != before->window()->contentItem())
+        return;
+    before->forceActiveFocus();
 }
 
 void DialogFrame::answer(const Callback& callback)

@@ -2,6 +2,9 @@
 
 #include "display/Node.h"
 
+#include <QPointer>
+#include <QQuickItem>
+
 #include <functional>
 
 class Label;
@@ -39,6 +42,10 @@ protected:
     TouchArea* okArea() const { return m_ok; }
     TouchArea* cancelArea() const { return m_cancel; }
     void setButtonsActive(bool on);
+    // Frees the buttons and adds the dialog to `parent`, on top. While it shows
+    // it holds the key focus, so that no key reaches a field under it; the
+    // field that had the focus gets it back when the dialog goes.
+    void showOn(Node* parent);
     // Runs the callback first, then removes the dialog from its parent.
     void answer(const Callback& callback);
     void placeAtScreenCentre();
@@ -46,8 +53,11 @@ protected:
 private:
     void buildBox(Node* box, Buttons buttons, double boxHeight);
     TouchArea* makeButton(Node* box, const QString& text, double x, double y, double width, bool primary);
+    void takeKeys();
+    void giveKeysBack();
 
     Node* m_background = nullptr;
     TouchArea* m_ok = nullptr;
     TouchArea* m_cancel = nullptr;
+    QPointer<QQuickItem> m_focusBefore;
 };

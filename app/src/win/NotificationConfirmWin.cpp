@@ -10,8 +10,7 @@ NotificationConfirmWin* NotificationConfirmWin::show(Node* s, const QString& msg
     if (!s)
         return nullptr;
     auto* win = new NotificationConfirmWin(msg, std::move(ok), new Node());
-    win->setButtonsActive(true);
-    s->addChild(win);
+    win->showOn(s);
     return win;
 }
 

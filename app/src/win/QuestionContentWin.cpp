@@ -13,6 +13,7 @@
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
 #include "static/net/ConsultEndpoints.h"
+#include "static/net/WriteRequest.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/BackButton.h"
 #include "static/widgets/TextButton.h"
@@ -22,6 +23,7 @@
 
 #include <QQuickItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -252,18 +254,54 @@ void QuestionContentWin::sendAnswer()
         return;
     m_sending = true;
     setSubmitUsable(false);
-    ConsultEndpoints::answerQuestion(
-        myItemID, answer, lifetime(), [this](const AcceptedReply&) { answered(); },
-        [this] {
-            // The answer stays as typed, ready to be sent again.
-            m_sending = false;
-            setSubmitUsable(true);
-        });
+    const auto freeSubmit = [this] {
+        m_sending = false;
+        setSubmitUsable(true);
+    };
+    m_resend.send(
+        answer, lifetime(), answerLook(answer), [this, answer] { postAnswer(answer); }, [this] { answered(); },
+        freeSubmit);
+}
+
+ResendCheck::Look QuestionContentWin::answerLook(const QString& answer) const
+{
+    const auto shown = std::count_if(m_answers.cbegin(), m_answers.cend(), [&answer](const DialogItem* bubble) {
+        return qobject_cast<const DialogItemA*>(bubble) && bubble->txtContent && bubble->txtContent->text() == answer;
+    });
+    return [question = myItemID, answer, shown](Lifetime life, const ResendCheck::Found& found,
+                                                const std::function<void()>& failed) {
+        ConsultEndpoints::questionDetails(
+            question, life,
+            [answer, shown, found](const ConsultReplies::QuestionDetails& details) {
+                const QList<ConsultReplies::Answer> answers = details.answers.value_or(QList<ConsultReplies::Answer>());
+                found(std::count_if(answers.cbegin(), answers.cend(), [&answer](const ConsultReplies::Answer& a) {
+                          return a.byDoctor && a.text == answer;
+                      }) > shown);
+            },
+            failed);
+    };
+}
+
+void QuestionContentWin::postAnswer(const QString& answer)
+{
+    WriteRequest::send(
+        [question = myItemID, answer](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
+            ConsultEndpoints::answerQuestion(question, answer, context, std::move(ok), std::move(fail));
+        },
+        {.savedToast = ANSWER_SENT},
+        {.lifetime = lifetime(),
+         .saved = [this] { answered(); },
+         .failed =
+             [this, answer] {
+                 // The answer stays as typed, ready to be sent again.
+                 m_sending = false;
+                 setSubmitUsable(true);
+                 m_resend.failed(answer);
+             }});
 }
 
 void QuestionContentWin::answered()
 {
-    CommonInfoBall::show(ANSWER_SENT);
     const QPointer<Node> layer = m_layer;
     const uint question = myItemID;
     // The old window goes before the new one registers: one question window at a time.

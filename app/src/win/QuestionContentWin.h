@@ -3,6 +3,7 @@
 #include "display/Node.h"
 #include "main/item/PictureUrls.h"
 #include "static/net/ConsultReplies.h"
+#include "static/net/ResendCheck.h"
 
 #include <QList>
 #include <QPointer>
@@ -93,6 +94,10 @@ private:
     void fillTexts(const ConsultReplies::QuestionDetails& question);
     void fillPictures(const std::optional<QList<ConsultReplies::QuestionPicture>>& pictures);
     void fillAnswers(const std::optional<QList<ConsultReplies::Answer>>& answers);
+    void postAnswer(const QString& answer);
+    // Finds whether the question holds `answer` from the doctor more often than this window shows it.
+    [[nodiscard]] ResendCheck::Look answerLook(const QString& answer) const;
+    // Opens the question again with the new answer in place of this window.
     void answered();
     // Holds the answer panel at the bottom of the screen, or right on the keyboard.
     void placeAnswerPanel();
@@ -106,4 +111,5 @@ private:
     Rect* m_tabPill = nullptr;
     QList<DialogItem*> m_answers;
     bool m_sending = false;
+    ResendCheck m_resend;
 };

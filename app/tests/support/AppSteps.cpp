@@ -1,13 +1,17 @@
 #include "AppSteps.h"
 
 #include "AppFixture.h"
+#include "display/TouchArea.h"
 #include "main/MainForm.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
 #include "win/ContentWin.h"
+#include "win/header/NewPageWin.h"
 #include "win/secondWin/SecondLayerWin.h"
 #include "win/thirdWin/ThirdLayerWin.h"
 #include "win/topmostWin/TopmostMc.h"
+
+#include <QTest>
 
 MainForm* buildMainFrame()
 {
@@ -46,6 +50,25 @@ void endWaitingRequests(AppFixture& app)
     AppFixture::settled(3000);
     if (GetNetData::liveCount() != 0)
         app.clock().advance(GetNetData::TIMEOUT_MS);
+}
+
+Node* openFromNewPageMenu(AppFixture& app, TouchArea* NewPageWin::*entry)
+{
+    constexpr qint64 slid = 200 + ManualScheduler::FRAME_MS;
+    NewPageWin::open();
+    app.clock().advance(slid);
+    auto* menu = qobject_cast<NewPageWin*>(GlobalConstant::myNewPageWin.data());
+    if (!menu)
+        return nullptr;
+    app.click(menu->*entry);
+    app.clock().advance(slid);
+    return menu->openWindow();
+}
+
+void typeKeys(AppFixture& app, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, &app.window(), Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
 }
 
 void stroke(AppFixture& app, QPointF from, QPointF travel, int ms)

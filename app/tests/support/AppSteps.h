@@ -5,6 +5,9 @@
 
 class AppFixture;
 class MainForm;
+class NewPageWin;
+class Node;
+class TouchArea;
 
 // Steps many app tests take around the fixture.
 
@@ -26,6 +29,13 @@ void endWaitingRequests(AppFixture& app);
 // The windows open in the second and third layers, by class: empty once every
 // window has closed (a layer not built yet holds none).
 QStringList windowsInLayers();
+
+// Opens the new-post menu and, once it has slid in, the window behind its button
+// `entry`; returns that window once it is in, nullptr when the menu did not open.
+Node* openFromNewPageMenu(AppFixture& app, TouchArea* NewPageWin::*entry);
+
+// Types `text` into the window's focused item, one key per character.
+void typeKeys(AppFixture& app, const QString& text);
 
 // One straight stroke: press at `from`, one frame later the finger is at
 // `from + travel`, release `ms` after the press.

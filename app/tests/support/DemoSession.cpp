@@ -15,17 +15,22 @@ std::unique_ptr<DataServerProcess> startDemoSession(QString* error, const QDateT
         return nullptr;
     }
     server->configureApp();
-    const QJsonObject reply =
-        AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok, GetNetData::Fail fail) {
-            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
-        });
-    GlobalConstant::myDoctorID = reply.value(QStringLiteral("uuid")).toVariant().toString();
-    if (GlobalConstant::myDoctorID.isEmpty()) {
+    if (!signInDemoDoctor()) {
         *error = QStringLiteral("the demo doctor could not sign in");
         return nullptr;
     }
     server->clearJournal();
     return server;
+}
+
+bool signInDemoDoctor()
+{
+    const QJsonObject reply =
+        AppFixture::askRaw<LoginReply>([](Lifetime life, ReplyOk<LoginReply> ok, GetNetData::Fail fail) {
+            Endpoints::doctorLogin(DataServerProcess::demoUser(), DataServerProcess::demoPassword(), life, ok, fail);
+        });
+    GlobalConstant::myDoctorID = reply.value(QStringLiteral("uuid")).toVariant().toString();
+    return !GlobalConstant::myDoctorID.isEmpty();
 }
 
 bool signInToDemoSession(std::unique_ptr<DataServerProcess>& server)

@@ -13,6 +13,10 @@ class AppFixture;
 // with `error` set when any step failed. A valid `now` fixes the server's clock.
 std::unique_ptr<DataServerProcess> startDemoSession(QString* error, const QDateTime& now = {});
 
+// Signs the demo doctor in on the installed transport of a server the app is
+// pointed at (its session cookie) and sets GlobalConstant::myDoctorID; false when that failed.
+[[nodiscard]] bool signInDemoDoctor();
+
 // The same inside a test function: puts the session in `server`, or reports why
 // it could not start as the test's failure and returns false.
 [[nodiscard]] bool signInToDemoSession(std::unique_ptr<DataServerProcess>& server);

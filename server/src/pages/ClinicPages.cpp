@@ -3,10 +3,16 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/PageTickets.h"
+#include "core/PatientCare.h"
 #include "core/ServerContext.h"
 #include "core/Sessions.h"
 #include "http/IncomingRequest.h"
 #include "live/LiveEvents.h"
+#include "scripts/MessageScripts.h"
+
+#include <QStringList>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,11 +31,11 @@ QString age(const QString& birthDate, const QDate& today)
 
 } // namespace
 
-QString ClinicPages::patientCard(const ServerContext& context, qint64 doctor, qint64 patient, const QString& header)
+QString ClinicPages::bookingsCard(const ServerContext& context, qint64 doctor, qint64 patient)
 {
     QString rows;
-    QSqlQuery bookings = context.db.run(u"SELECT substr(start_at, 1, 16), status, remark, symptom FROM bookings "
-                                        u"WHERE doctor_id = ? AND patient_id = ? ORDER BY start_at DESC"_s,
+    QSqlQuery bookings = context.db.run(u"SELECT substr(start_at, 1, 16), status, remark, symptom, memo FROM bookings "
+                                        u"WHERE doctor_id = ? AND patient_id = ? ORDER BY start_at DESC, id DESC"_s,
                                         {doctor, patient});
     while (bookings.next()) {
         const QString state = bookings.value(1).toInt() == 2 ? u"已执行"_s : u"待执行"_s;
@@ -37,8 +43,9 @@ QString ClinicPages::patientCard(const ServerContext& context, qint64 doctor, qi
         if (!bookings.value(2).toString().isEmpty())
             detail += u" · "_s + bookings.value(2).toString();
         rows += HtmlPage::row(bookings.value(0).toString(), detail);
-        if (!bookings.value(3).toString().isEmpty())
-            rows += u"<p class=\"muted\">%1</p>"_s.arg(HtmlPage::escape(bookings.value(3).toString()));
+        for (const auto& [label, column] : {std::pair{u"症状："_s, 3}, std::pair{u"预诊备忘："_s, 4}})
+            if (const QString text = bookings.value(column).toString(); !text.isEmpty())
+                rows += u"<p class=\"muted\">%1</p>"_s.arg(HtmlPage::escape(label + text));
     }
     QSqlQuery warnings = context.db.run(
         u"SELECT COUNT(*), MAX(systolic) FROM warnings WHERE doctor_id = ? AND patient_id = ?"_s, {doctor, patient});
@@ -46,7 +53,27 @@ QString ClinicPages::patientCard(const ServerContext& context, qint64 doctor, qi
         rows += HtmlPage::row(
             u"血压预警"_s,
             u"%1 次，最高收缩压 %2 mmHg"_s.arg(warnings.value(0).toLongLong()).arg(warnings.value(1).toLongLong()));
-    return HtmlPage::card(header + (rows.isEmpty() ? HtmlPage::paragraph(u"暂无预约记录"_s) : rows));
+    return HtmlPage::card(u"<h3>预约记录</h3>"_s + (rows.isEmpty() ? HtmlPage::paragraph(u"暂无预约记录"_s) : rows));
+}
+
+QString ClinicPages::messagesCard(const ServerContext& context, qint64 doctor, qint64 patient)
+{
+    // The last ones, shown oldest first as the dialog shows them.
+    QSqlQuery messages =
+        context.db.run(u"SELECT substr(sent_at, 1, 16), from_doctor, type, body FROM messages "
+                       u"WHERE doctor_id = ? AND patient_id = ? ORDER BY sent_at DESC, id DESC LIMIT ?"_s,
+                       {doctor, patient, LAST_MESSAGES});
+    QStringList rows;
+    while (messages.next()) {
+        const QString who = messages.value(1).toInt() == 1 ? u"医生"_s : u"患者"_s;
+        const int type = messages.value(2).toInt();
+        const QString text = type == MessageScripts::Text      ? messages.value(3).toString()
+                             : type == MessageScripts::Picture ? u"[图片]"_s
+                                                               : u"[语音]"_s;
+        rows.prepend(HtmlPage::row(messages.value(0).toString() + u" "_s + who, text));
+    }
+    return HtmlPage::card(u"<h3>最近消息</h3>"_s +
+                          (rows.isEmpty() ? HtmlPage::paragraph(u"暂无消息"_s) : rows.join(QString())));
 }
 
 OutgoingResponse ClinicPages::patientHistory(const ServerContext& context, const IncomingRequest& request)
@@ -54,24 +81,26 @@ OutgoingResponse ClinicPages::patientHistory(const ServerContext& context, const
     const std::optional<qint64> doctor = context.sessions.doctorFor(request.cookie(Sessions::CookieName));
     if (!doctor)
         return HtmlPage::notice(u"患者病历"_s, u"登录已失效，请在应用中重新登录后再打开此页面。"_s, 401);
-    QSqlQuery patients = context.db.run(uR"(
-        SELECT p.id, p.name, p.gender, p.birth_date FROM patients p
-        WHERE EXISTS(SELECT 1 FROM bookings b WHERE b.doctor_id = ? AND b.patient_id = p.id)
-        ORDER BY (SELECT MAX(b.start_at) FROM bookings b WHERE b.doctor_id = ? AND b.patient_id = p.id) DESC)"_s,
-                                        {*doctor, *doctor});
-    const QDate today = context.clock.now().date();
-    QString body;
-    while (patients.next()) {
-        const QString facts =
-            QStringList{patients.value(2).toString(), age(patients.value(3).toString(), today)}.join(u"  "_s).trimmed();
-        body += patientCard(
-            context, *doctor, patients.value(0).toLongLong(),
-            HtmlPage::heading(patients.value(1).toString()) +
-                (facts.isEmpty() ? QString() : u"<p class=\"muted\">%1</p>"_s.arg(HtmlPage::escape(facts))));
-    }
-    if (body.isEmpty())
-        body = HtmlPage::card(HtmlPage::paragraph(u"还没有患者预约记录。"_s));
-    return HtmlPage::response(u"患者病历"_s, body);
+    const QString uid = request.queryValue(u"uid"_s);
+    if (uid.isEmpty())
+        return HtmlPage::notice(u"患者病历"_s, u"请从预约详情中打开患者的病历记录。"_s, 400);
+    // Another doctor's patient reads as no patient at all.
+    const std::optional<qint64> patient = PatientCare::ofDoctor(context.db, *doctor, uid);
+    if (!patient)
+        return HtmlPage::notice(u"患者病历"_s, u"没有找到该患者。"_s, 404);
+
+    QSqlQuery person = context.db.run(u"SELECT name, gender, birth_date FROM patients WHERE id = ?"_s, {*patient});
+    if (!person.next())
+        return HtmlPage::notice(u"患者病历"_s, u"没有找到该患者。"_s, 404);
+    const QString facts =
+        QStringList{person.value(1).toString(), age(person.value(2).toString(), context.clock.now().date())}
+            .join(u"  "_s)
+            .trimmed();
+    const QString header =
+        HtmlPage::card(HtmlPage::heading(person.value(0).toString()) +
+                       (facts.isEmpty() ? QString() : u"<p class=\"muted\">%1</p>"_s.arg(HtmlPage::escape(facts))));
+    return HtmlPage::response(u"患者病历"_s, header + bookingsCard(context, *doctor, *patient) +
+                                                 messagesCard(context, *doctor, *patient));
 }
 
 OutgoingResponse ClinicPages::warnings(const ServerContext& context, const IncomingRequest& request)

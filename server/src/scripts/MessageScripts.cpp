@@ -4,13 +4,12 @@
 #include "ScriptCall.h"
 #include "core/Clock.h"
 #include "core/Database.h"
+#include "core/PatientCare.h"
 #include "core/PublicUrls.h"
 #include "core/Refusal.h"
 #include "core/ServerContext.h"
 #include "live/LiveEvents.h"
 #include "media/MediaStore.h"
-
-#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -67,23 +66,13 @@ void markRead(const ScriptCall& call, qint64 doctor, qint64 patient)
 qint64 MessageScripts::ownPatient(const ScriptCall& call)
 {
     // `uid` is text: the app sends an empty one while no patient is chosen.
-    static const QRegularExpression number(u"^[1-9][0-9]{0,17}$"_s);
     const QString uid = call.text(u"uid"_s);
     if (uid.isEmpty())
         throw Refusal(u"请选择患者"_s);
-    if (!number.match(uid).hasMatch())
+    const std::optional<qint64> patient = PatientCare::ofDoctor(call.db(), call.doctorId(), uid);
+    if (!patient)
         throw Refusal(u"没有找到该患者"_s);
-    const qint64 patient = uid.toLongLong();
-    const qint64 doctor = call.doctorId();
-    const bool inCare =
-        call.db().exists(u"SELECT 1 FROM patients WHERE id = ? AND ("
-                         u" EXISTS(SELECT 1 FROM bookings WHERE doctor_id = ? AND patient_id = patients.id)"
-                         u" OR EXISTS(SELECT 1 FROM messages WHERE doctor_id = ? AND patient_id = patients.id)"
-                         u" OR EXISTS(SELECT 1 FROM followers WHERE doctor_id = ? AND patient_id = patients.id))"_s,
-                         {patient, doctor, doctor, doctor});
-    if (!inCare)
-        throw Refusal(u"没有找到该患者"_s);
-    return patient;
+    return *patient;
 }
 
 QJsonObject MessageScripts::patients(ScriptCall& call)

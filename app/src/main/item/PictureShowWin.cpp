@@ -236,7 +236,7 @@ void PictureShowWin::askDelete()
 {
     if (!m_onDelete)
         return;
-    ConfirmWin::show(GlobalConstant::myStage, DELETE_QUESTION, lifetime().guard([this] { deletePicture(); }));
+    ConfirmWin::askFor(this, DELETE_QUESTION, [this] { deletePicture(); });
 }
 
 void PictureShowWin::showPaging()

@@ -11,4 +11,7 @@ public:
 
     // Asks the server again; the rows shown stay until the reply replaces them.
     virtual void resetBookingList() = 0;
+
+    // Reloads the schedule list if the booking tab has built it.
+    static void reset();
 };

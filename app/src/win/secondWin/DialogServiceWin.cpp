@@ -6,6 +6,7 @@
 #include "dialog/DialogItemB.h"
 #include "dialog/VoiceMessageSender.h"
 #include "display/Frames.h"
+#include "display/Label.h"
 #include "display/Rect.h"
 #include "display/Stage.h"
 #include "display/TextEntry.h"
@@ -18,6 +19,7 @@
 #include "static/net/DialogEndpoints.h"
 #include "static/net/LiveEvents.h"
 #include "static/net/PictureUpload.h"
+#include "static/net/WriteRequest.h"
 #include "static/theme/Theme.h"
 #include "time/Scheduler.h"
 #include "time/Tween.h"
@@ -26,6 +28,7 @@
 #include "win/thirdWin/ThirdLayerWin.h"
 #include <QQuickItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -282,19 +285,78 @@ void DialogServiceWin::sendDialogText()
     if (text.isEmpty() || m_sendingText)
         return;
     m_sendingText = true;
-    DialogEndpoints::addMessageText(
-        m_itemId, text, lifetime(),
-        [this, text](const AcceptedReply&) {
-            m_sendingText = false;
+    m_resend.send(
+        text, lifetime(), textLook(text), [this, text] { postText(text); },
+        [this, text] {
+            textSent(text);
             getDialogNew();
-            TextEntry* input = mDialogFooter->mDialogFooterText.txtDialog;
-            // What was typed while it went stays for the next send.
-            if (input->text() == text)
-                input->setText(QString());
-            mDialogFooter->rejustText();
         },
-        // The input keeps its text.
         [this] { m_sendingText = false; });
+}
+
+bool DialogServiceWin::showsNewText(const QString& text) const
+{
+    const QList<DialogItem*> shown = rows();
+    return std::any_of(shown.cbegin(), shown.cend(), [&](const DialogItem* row) {
+        return qobject_cast<const DialogItemA*>(row) && row->txtContent && row->txtContent->text() == text &&
+               !row->myItemID().isEmpty() && !m_shownBeforeSend.contains(row->myItemID());
+    });
+}
+
+ResendCheck::Look DialogServiceWin::textLook(const QString& text) const
+{
+    // Already fetched by a poll, or among the messages after the cursor (on the server's clock).
+    return [this, text](Lifetime life, const ResendCheck::Found& found, const std::function<void()>& failed) {
+        if (showsNewText(text) || !m_dtNew.isKnown()) {
+            found(showsNewText(text));
+            return;
+        }
+        DialogEndpoints::messageHistoryNewer(
+            m_itemId, m_dtNew.value(), life,
+            [text, before = m_shownBeforeSend, found](const MessageHistoryReply& reply) {
+                const QList<DialogMessage> messages = reply.messages.value_or(QList<DialogMessage>());
+                found(std::any_of(messages.cbegin(), messages.cend(), [&](const DialogMessage& m) {
+                    return m.fromDoctor && m.type == DialogItem::TEXT && m.content == text && !m.id.isEmpty() &&
+                           !before.contains(m.id);
+                }));
+            },
+            failed);
+    };
+}
+
+void DialogServiceWin::postText(const QString& text)
+{
+    m_shownBeforeSend = m_shownIds;
+    WriteRequest::send(
+        [uid = m_itemId, text](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
+            DialogEndpoints::addMessageText(uid, text, context, std::move(ok), std::move(fail));
+        },
+        {.reloadShown = [uid = m_itemId] { askNewMessagesOf(uid); }},
+        {.lifetime = lifetime(),
+         .saved = [this, text] { textSent(text); },
+         // The input keeps its text.
+         .failed =
+             [this, text] {
+                 m_sendingText = false;
+                 m_resend.failed(text);
+             }});
+}
+
+void DialogServiceWin::textSent(const QString& text)
+{
+    m_sendingText = false;
+    TextEntry* input = mDialogFooter->mDialogFooterText.txtDialog;
+    // What was typed while it went stays for the next send.
+    if (input->text() == text)
+        input->setText(QString());
+    mDialogFooter->rejustText();
+}
+
+void DialogServiceWin::askNewMessagesOf(const QString& uid)
+{
+    auto* dialog = qobject_cast<DialogServiceWin*>(GlobalConstant::myDialogWin.data());
+    if (dialog && dialog->m_itemId == uid)
+        dialog->getDialogNew();
 }
 
 void DialogServiceWin::openCamera()

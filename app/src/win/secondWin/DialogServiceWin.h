@@ -2,6 +2,7 @@
 
 #include "dialog/DialogCursor.h"
 #include "display/Node.h"
+#include "static/net/ResendCheck.h"
 #include "time/Subscription.h"
 #include "time/Timer.h"
 
@@ -49,6 +50,9 @@ public:
     void getDialogNew();
     // Sends the input as typed; the input empties once the server took it.
     void sendDialogText();
+    // Asks the dialog open with patient `uid`, if there is one, for its new
+    // messages: a message sent from a dialog closed since shows in the one open now.
+    static void askNewMessagesOf(const QString& uid);
     // Uploads the picked picture file and then fetches the new messages.
     void getMediaData(const QString& file);
     // Closes: the poll stops, the header's back button goes, the window slides out and is removed.
@@ -97,6 +101,13 @@ private:
     void voiceSent(const QByteArray& mp3);
     void voiceFailed(const QByteArray& mp3);
     void resend(DialogItem* row);
+    void postText(const QString& text);
+    // Empties the input if it still holds `text`, which the server has stored.
+    void textSent(const QString& text);
+    // Whether a bubble of the doctor's holding `text` came since the last try went.
+    [[nodiscard]] bool showsNewText(const QString& text) const;
+    // Finds whether `text` from the doctor came since the last try went: shown, or after the cursor.
+    [[nodiscard]] ResendCheck::Look textLook(const QString& text) const;
 
     struct Unsent {
         QPointer<DialogItem> row;
@@ -118,6 +129,9 @@ private:
     bool m_newPending = false;
     bool m_newAgain = false;
     bool m_sendingText = false;
+    ResendCheck m_resend;
+    // The messages shown when the last text went: one not among them is new.
+    QSet<QString> m_shownBeforeSend;
     VoiceMessageSender* m_voice = nullptr;
     Subscription m_release;
     QList<Unsent> m_unsent;

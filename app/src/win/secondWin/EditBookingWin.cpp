@@ -15,6 +15,8 @@
 #include "win/thirdWin/SymptomDescWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
+#include <QUrl>
+
 namespace {
 
 constexpr double CARD_X = Theme::Margin;
@@ -77,7 +79,7 @@ void EditBookingWin::buildPage()
     sendInfoBn = addButton(QStringLiteral("发送消息"), 2, [this] { openDialog(); });
     memoBn = addButton(QStringLiteral("预诊备忘"), 3,
                        [this] { openSubWindow([this] { return new PreDiagnosisMemo(m_oid); }); });
-    updateSendInfoBn();
+    updatePatientButtons();
 }
 
 Label* EditBookingWin::addField(Node* card, const QString& caption, int row)
@@ -151,15 +153,20 @@ void EditBookingWin::show(const BookingDetailReply& reply)
         priceTxt->setText(*reply.price + QStringLiteral("元"));
     remarkTxt->setText(reply.remark);
     userNameTxt->setText(reply.patientName);
-    updateSendInfoBn();
+    updatePatientButtons();
 }
 
-void EditBookingWin::updateSendInfoBn()
+void EditBookingWin::updatePatientButtons()
 {
-    // A chat needs a patient: with nobody to write to the button is dimmed and inert.
-    const bool usable = !m_uid.isEmpty() && bool(makePatientDialog);
-    sendInfoBn->setActive(usable);
-    sendInfoBn->parentNode()->setAlpha(usable ? 1 : INERT_ALPHA);
+    // A chat and a history need a patient: with nobody known the buttons are dimmed and inert.
+    setUsable(sendInfoBn, !m_uid.isEmpty() && bool(makePatientDialog));
+    setUsable(notesBn, !m_uid.isEmpty());
+}
+
+void EditBookingWin::setUsable(TouchArea* button, bool usable)
+{
+    button->setActive(usable);
+    button->parentNode()->setAlpha(usable ? 1 : INERT_ALPHA);
 }
 
 void EditBookingWin::openSubWindow(const std::function<Node*()>& make)
@@ -169,9 +176,16 @@ void EditBookingWin::openSubWindow(const std::function<Node*()>& make)
     m_subWindow = make();
 }
 
+QString EditBookingWin::historyAddress() const
+{
+    return GlobalConstant::nUserHistory + QStringLiteral("?uid=") + QString::fromLatin1(QUrl::toPercentEncoding(m_uid));
+}
+
 void EditBookingWin::openHistory()
 {
-    BrowserWin::open(GlobalConstant::myTopmostMc, GlobalConstant::nUserHistory, BrowserWin::Navigation::Shown);
+    if (m_uid.isEmpty())
+        return;
+    BrowserWin::open(GlobalConstant::myTopmostMc, historyAddress(), BrowserWin::Navigation::Shown);
 }
 
 void EditBookingWin::openDialog()

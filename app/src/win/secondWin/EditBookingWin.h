@@ -32,6 +32,9 @@ public:
     qint64 oid() const { return m_oid; }
     QString uid() const { return m_uid; }
     QString did() const { return m_did; }
+    // Returns the address of the patient's history page: the page's address with
+    // the patient's `uid`, percent-encoded. The notes button opens it once the patient is known.
+    [[nodiscard]] QString historyAddress() const;
 
     Node* mContent = nullptr;
     Rect* mMask = nullptr;
@@ -57,7 +60,8 @@ private:
     Node* addStamp(Node* card, const QString& caption, const QColor& color);
     TouchArea* addButton(const QString& caption, int index, std::function<void()> action);
     void show(const BookingDetailReply& reply);
-    void updateSendInfoBn();
+    void updatePatientButtons();
+    static void setUsable(TouchArea* button, bool usable);
     // Opens a sub-screen in the third layer unless one is open or sliding.
     void openSubWindow(const std::function<Node*()>& make);
     void openHistory();

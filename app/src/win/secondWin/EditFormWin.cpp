@@ -2,9 +2,9 @@
 
 #include "SecondLayerWin.h"
 #include "display/Rect.h"
-#include "static/CommonInfoBall.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
+#include "static/net/WriteRequest.h"
 #include "static/theme/CommonTexts.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/ModalBackground.h"
@@ -30,32 +30,21 @@ void EditFormWin::finishLayout(Node* parent)
 void EditFormWin::send(const Request& request, const QString& toast, const QString& failToast)
 {
     setButtonsActive(false);
-    request(
-        lifetime(), [this, toast](const AcceptedReply&) { closeChanged(toast); },
-        [this, failToast] {
-            if (!failToast.isEmpty())
-                CommonInfoBall::show(failToast);
-            setButtonsActive(true);
-        });
+    WriteRequest::send(request, {.savedToast = toast, .reloadShown = listReload(), .failToast = failToast},
+                       {.lifetime = lifetime(),
+                        .saved = [this] { SecondLayerWin::closeAsBack(this); },
+                        .failed = [this] { setButtonsActive(true); }});
 }
 
 void EditFormWin::askDelete(Request request, const QString& toast, const QString& failToast)
 {
-    ConfirmWin::show(
-        GlobalConstant::myStage, CommonTexts::DeleteQuestion,
-        lifetime().guard([this, request = std::move(request), toast, failToast] { send(request, toast, failToast); }));
+    ConfirmWin::askFor(this, CommonTexts::DeleteQuestion,
+                       [this, request = std::move(request), toast, failToast] { send(request, toast, failToast); });
 }
 
 void EditFormWin::exit()
 {
     SecondLayerWin::closeAsBack(this);
-}
-
-void EditFormWin::closeChanged(const QString& toast)
-{
-    CommonInfoBall::show(toast);
-    SecondLayerWin::closeAsBack(this);
-    reloadList();
 }
 
 void EditFormWin::onRemoved()

@@ -5,15 +5,18 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class EasingAction;
 class Rect;
 
 // What the second layer's editors of one stored item share: a form scrolled
 // vertically under a mask below the header. A change or a deletion (after the
 // confirm question) goes out with the form's buttons held; once the server
-// takes it the editor closes as the header's back button closes it, with a
-// toast, and the list that shows the item loads again. A failure frees the
-// buttons and keeps what was typed, with the editor's own toast if it has one.
+// takes it there is a toast and the list that shows the item loads again, even
+// when the editor was closed meanwhile; an editor still open closes as the
+// header's back button closes it. A failure frees the buttons and keeps what
+// was typed, with the editor's own toast if it has one.
 class EditFormWin : public Node {
     Q_OBJECT
 public:
@@ -40,11 +43,9 @@ protected:
     void exit();
 
     virtual void setButtonsActive(bool active) = 0;
-    // Loads the list that shows the item again after a change.
-    virtual void reloadList() = 0;
+    // Returns the step that loads the list showing the item again after a
+    // change; it may run after the editor is gone, so it holds no editor.
+    [[nodiscard]] virtual std::function<void()> listReload() const = 0;
 
     void onRemoved() override;
-
-private:
-    void closeChanged(const QString& toast);
 };

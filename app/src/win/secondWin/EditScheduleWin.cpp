@@ -58,8 +58,7 @@ void EditScheduleWin::setButtonsActive(bool active)
     m_form->setButtonsActive(active);
 }
 
-void EditScheduleWin::reloadList()
+std::function<void()> EditScheduleWin::listReload() const
 {
-    if (BookingList* list = GlobalConstant::myAllBookingDataList)
-        list->resetBookingList();
+    return &BookingList::reset;
 }

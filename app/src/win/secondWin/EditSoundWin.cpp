@@ -63,7 +63,7 @@ void EditSoundWin::setButtonsActive(bool active)
     m_form->setButtonsActive(active);
 }
 
-void EditSoundWin::reloadList()
+std::function<void()> EditSoundWin::listReload() const
 {
-    ColumnDataList::reset(ColumnDataList::Kind::Sound);
+    return [] { ColumnDataList::reset(ColumnDataList::Kind::Sound); };
 }

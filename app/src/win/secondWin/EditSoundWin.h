@@ -25,7 +25,7 @@ public:
 
 protected:
     void setButtonsActive(bool active) override;
-    void reloadList() override;
+    [[nodiscard]] std::function<void()> listReload() const override;
 
 private:
     void buildForm();

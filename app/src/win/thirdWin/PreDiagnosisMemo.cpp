@@ -4,10 +4,10 @@
 #include "display/Rect.h"
 #include "display/TextEntry.h"
 #include "display/TouchArea.h"
-#include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
 #include "static/net/BookingEndpoints.h"
+#include "static/net/WriteRequest.h"
 #include "static/theme/Theme.h"
 #include "text/SoftKeyboard.h"
 
@@ -114,17 +114,19 @@ void PreDiagnosisMemo::save()
         return;
     m_saving = true;
     setSaveUsable(false);
-    BookingEndpoints::saveBookingBackup(
-        m_oid, contentTxt->text(), lifetime(),
-        [this](const AcceptedReply&) {
-            CommonInfoBall::show(QStringLiteral("保存预诊备忘内容成功"));
-            clearWin();
+    WriteRequest::send(
+        [oid = m_oid, text = contentTxt->text()](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
+            BookingEndpoints::saveBookingBackup(oid, text, context, std::move(ok), std::move(fail));
         },
-        [this] {
-            // The text stays as typed, ready to be saved again.
-            m_saving = false;
-            setSaveUsable(true);
-        });
+        {.savedToast = QStringLiteral("保存预诊备忘内容成功")},
+        {.lifetime = lifetime(),
+         .saved = [this] { clearWin(); },
+         .failed =
+             [this] {
+                 // The text stays as typed, ready to be saved again.
+                 m_saving = false;
+                 setSaveUsable(true);
+             }});
 }
 
 void PreDiagnosisMemo::setSaveUsable(bool usable)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "NewPageEntryWin.h"
+#include "static/net/ResendCheck.h"
 
 class ScheduleForm;
 
 // Adds a schedule slot: the slot form in the top-most layer, its pickers in
 // the same layer. Saving sends the five texts as typed; on success, and on
-// cancel, the window closes and the schedule list loads again.
+// cancel, the window closes and the schedule list loads again. The same slot
+// sent again after a try that timed out is looked for in the schedule first.
 class IncreaseTimeWin : public NewPageEntryWin {
     Q_OBJECT
 public:
@@ -21,9 +23,12 @@ public:
 protected:
     void onCleared() override;
     void setButtonsActive(bool active) override;
+    void onPublishFailed() override;
 
 private:
     void add();
+    void publishSlot();
 
     ScheduleForm* m_form;
+    ResendCheck m_resend;
 };

@@ -1,8 +1,8 @@
 #include "NewPageEntryWin.h"
 
 #include "display/Label.h"
-#include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
+#include "static/net/WriteRequest.h"
 #include "static/theme/Theme.h"
 #include "time/Tween.h"
 #include "win/header/NewPageMenu.h"
@@ -39,26 +39,27 @@ Label* NewPageEntryWin::addHeading(const QString& text, double width)
 }
 
 void NewPageEntryWin::publish(const ReplyCall<AcceptedReply>& call, const QString& savedToast,
-                              const std::function<void()>& saved, const QString& failToast)
+                              const std::function<void()>& reloadShown, const QString& failToast)
 {
     if (m_publishing)
         return;
     m_publishing = true;
     setButtonsActive(false);
-    call(
-        lifetime(),
-        [this, savedToast, saved](const AcceptedReply&) {
-            CommonInfoBall::show(savedToast);
-            if (saved)
-                saved();
-            clearWin();
-        },
-        [this, failToast] {
-            m_publishing = false;
-            if (!failToast.isEmpty())
-                CommonInfoBall::show(failToast);
-            setButtonsActive(true);
-        });
+    WriteRequest::send(call, {.savedToast = savedToast, .reloadShown = reloadShown, .failToast = failToast},
+                       {.lifetime = lifetime(),
+                        .saved = [this] { closeAsSaved(); },
+                        .failed =
+                            [this] {
+                                m_publishing = false;
+                                setButtonsActive(true);
+                                onPublishFailed();
+                            }});
+}
+
+void NewPageEntryWin::closeAsSaved()
+{
+    m_saved = true;
+    clearWin();
 }
 
 void NewPageEntryWin::onRemoved()

@@ -12,8 +12,9 @@ class Label;
 // A window opened from the new-post menu. It adds itself to the top-most
 // layer centred across the screen; clearWin() slides it out to the right,
 // brings the menu back at the same time and removes it. What it adds goes
-// out with its buttons held; once the server takes it the window says so
-// and closes. A failure frees the buttons and keeps what was typed.
+// out with its buttons held; once the server takes it there is a toast and the
+// list that shows it reloads, even when the window was closed meanwhile; a
+// window still open closes. A failure frees the buttons and keeps what was typed.
 class NewPageEntryWin : public Node {
     Q_OBJECT
 public:
@@ -35,11 +36,18 @@ protected:
     Label* addHeading(const QString& text, double width);
 
     // Holds the buttons and sends `call`; success shows `savedToast`, runs
-    // `saved` (when given) and closes; a failure shows `failToast` (when
-    // given) and frees the buttons. Nothing goes out while a call is under way.
+    // `reloadShown` (when given; it may run after the window is gone, so it
+    // holds no window) and closes; a failure shows `failToast` (when given)
+    // and frees the buttons. Nothing goes out while a call is under way.
     void publish(const ReplyCall<AcceptedReply>& call, const QString& savedToast,
-                 const std::function<void()>& saved = {}, const QString& failToast = {});
+                 const std::function<void()>& reloadShown = {}, const QString& failToast = {});
     [[nodiscard]] bool isPublishing() const { return m_publishing; }
+    // Whether the server took what the window sent.
+    [[nodiscard]] bool isSaved() const { return m_saved; }
+    // Closes as after a save the server took.
+    void closeAsSaved();
+    // Runs after a failed publish() has freed the buttons, while GetNetData::failure() tells why.
+    virtual void onPublishFailed() {}
     virtual void setButtonsActive(bool active) = 0;
 
     void onRemoved() override;
@@ -47,4 +55,5 @@ protected:
 private:
     bool m_closing = false;
     bool m_publishing = false;
+    bool m_saved = false;
 };

@@ -34,11 +34,11 @@ void PostPublishWin::setButtonsActive(bool active)
 }
 
 void PostPublishWin::publishPost(const ColumnEndpoints::ArticleFields& post, const QString& savedToast,
-                                 const std::function<void()>& saved)
+                                 const std::function<void()>& reloadShown)
 {
     publish(
         [post](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             ColumnEndpoints::addArticle(post, context, std::move(ok), std::move(fail));
         },
-        savedToast, saved, PostTexts::SaveFailed);
+        savedToast, reloadShown, PostTexts::SaveFailed);
 }

@@ -30,9 +30,9 @@ protected:
     void finishLayout();
     // saveBn: the window's checks, then publish().
     virtual void save() = 0;
-    // Sends the post; on success shows `savedToast`, runs `saved` and closes.
+    // Sends the post; on success shows `savedToast`, runs `reloadShown` and closes (see publish()).
     void publishPost(const ColumnEndpoints::ArticleFields& post, const QString& savedToast,
-                     const std::function<void()>& saved);
+                     const std::function<void()>& reloadShown);
 
     void setButtonsActive(bool active) override;
 

@@ -94,7 +94,7 @@ void PostEditorWin::setButtonsActive(bool active)
         button->setActive(active);
 }
 
-void PostEditorWin::reloadList()
+std::function<void()> PostEditorWin::listReload() const
 {
-    ColumnDataList::reset(ColumnDataList::Kind(int(m_kind)));
+    return [kind = m_kind] { ColumnDataList::reset(kind); };
 }

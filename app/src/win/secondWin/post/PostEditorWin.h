@@ -54,7 +54,7 @@ protected:
     void modify(const ColumnEndpoints::ArticleFields& post);
 
     void setButtonsActive(bool active) override;
-    void reloadList() override;
+    [[nodiscard]] std::function<void()> listReload() const override;
 
 private:
     void load();

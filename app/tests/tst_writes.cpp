@@ -1,0 +1,604 @@
+// Every write of the app against the strict reference server, with the window
+// that sent it closed while the reply is out: the server does it, and the toast
+// and the reload of what shows it still come. And the delete question of an
+// editor: it goes with its editor, and while it shows it takes every key and tap.
+// And a message, an answer or a slot sent again after a try that timed out:
+// looked for first, stored once.
+#include "AppFixture.h"
+#include "AppSteps.h"
+#include "DataServerProcess.h"
+#include "DemoSession.h"
+#include "FaultCheck.h"
+#include "ServerReplies.h"
+
+#include "display/Label.h"
+#include "display/TextEntry.h"
+#include "display/TouchArea.h"
+#include "main/BackKeyRules.h"
+#include "static/CommonInfoBall.h"
+#include "static/GlobalConstant.h"
+#include "static/net/BookingEndpoints.h"
+#include "static/net/DialogEndpoints.h"
+#include "static/net/Endpoints.h"
+#include "static/net/ReplyMember.h"
+#include "win/ConfirmWin.h"
+#include "win/QuestionContentWin.h"
+#include "win/content/BookingList.h"
+#include "win/content/ColumnDataList.h"
+#include "win/header/NewPageWin.h"
+#include "win/header/newPage/IncreaseTimeWin.h"
+#include "win/header/newPage/IncreaseWordWin.h"
+#include "win/header/newPage/ReleaseVideoWin.h"
+#include "win/header/newPage/WriteBlogWin.h"
+#include "win/secondWin/DialogServiceWin.h"
+#include "win/secondWin/EditBlogWin.h"
+#include "win/secondWin/EditScheduleWin.h"
+#include "win/secondWin/SecondLayerWin.h"
+#include "win/secondWin/dialog/DialogFooter.h"
+#include "win/secondWin/dialog/DialogItem.h"
+#include "win/secondWin/schedule/ScheduleForm.h"
+#include "win/thirdWin/PreDiagnosisMemo.h"
+#include "win/thirdWin/ThirdLayerWin.h"
+
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QtTest>
+
+namespace {
+
+using Kind = ColumnEndpoints::PostKind;
+constexpr qint64 FRAME = ManualScheduler::FRAME_MS;
+constexpr qint64 CLOSED = 200 + 3 * FRAME;
+
+// The writes of the app, each from the window that sends it.
+enum class Write {
+    SlotAdd,
+    SlotChange,
+    SlotDelete,
+    MemoSave,
+    BlogPublish,
+    BlogChange,
+    BlogDelete,
+    VideoPublish,
+    WordSave,
+    Answer,
+    Message,
+};
+
+// What shows the result of a write and is to load again.
+enum class Shown { Nothing, Schedule, Blogs, Videos, Dialog };
+
+class CountingSchedule : public BookingList {
+public:
+    int reloads = 0;
+    void resetBookingList() override { ++reloads; }
+};
+
+class CountingColumn : public ColumnDataList {
+public:
+    int reloads = 0;
+    void reload(Scroll) override { ++reloads; }
+};
+
+QString toast()
+{
+    return FaultCheck::toastText();
+}
+
+QJsonArray rowsOf(const QJsonObject& reply)
+{
+    return reply.value(QStringLiteral("resultlist")).toArray();
+}
+
+QString firstId(const QJsonObject& reply, const char* member)
+{
+    const QJsonArray rows = rowsOf(reply);
+    return rows.isEmpty() ? QString() : ReplyMember::idOf(rows.first().toObject(), member).value_or(QString());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Write)
+Q_DECLARE_METATYPE(Shown)
+
+class TestWrites : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_server = std::make_unique<DataServerProcess>();
+        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+    }
+
+    void cleanupTestCase() { m_server.reset(); }
+
+    void init()
+    {
+        m_f = std::make_unique<AppFixture>(QSize(720, 1280));
+        m_server->configureApp();
+        buildMainFrame();
+        m_schedule = new CountingSchedule();
+        m_blogs = new CountingColumn();
+        m_videos = new CountingColumn();
+        for (Node* list : std::initializer_list<Node*>{m_schedule, m_blogs, m_videos})
+            GlobalConstant::myStage->addChildAt(list, 0);
+        GlobalConstant::myAllBookingDataList = m_schedule;
+        GlobalConstant::myBlogDataList = m_blogs;
+        GlobalConstant::myVideoDataList = m_videos;
+        signIn();
+    }
+
+    void cleanup()
+    {
+        m_f->http().releaseHeld();
+        endWaitingRequests(*m_f);
+        m_f.reset();
+    }
+
+    void outcomeOutlivesTheWindow_data()
+    {
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("toast"); // empty: the write has none
+        QTest::addColumn<Shown>("shown");
+        QTest::newRow("slot add") << Write::SlotAdd << "add_booking_schedule.php"
+                                  << "订单添加成功" << Shown::Schedule;
+        QTest::newRow("slot change") << Write::SlotChange << "modify_booking_schedule.php"
+                                     << "修改成功" << Shown::Schedule;
+        QTest::newRow("slot delete") << Write::SlotDelete << "delete_booking_schedule.php"
+                                     << "删除成功" << Shown::Schedule;
+        QTest::newRow("memo save") << Write::MemoSave << "save_booking_backup.php"
+                                   << "保存预诊备忘内容成功" << Shown::Nothing;
+        QTest::newRow("blog publish") << Write::BlogPublish << "add_article.php"
+                                      << "博客文章保存成功" << Shown::Blogs;
+        QTest::newRow("blog change") << Write::BlogChange << "modify_article.php"
+                                     << "保存成功" << Shown::Blogs;
+        QTest::newRow("blog delete") << Write::BlogDelete << "delete_article.php"
+                                     << "删除成功" << Shown::Blogs;
+        QTest::newRow("video publish") << Write::VideoPublish << "add_article.php"
+                                       << "保存成功" << Shown::Videos;
+        QTest::newRow("word save") << Write::WordSave << "add_database.php"
+                                   << "词库添加成功" << Shown::Nothing;
+        QTest::newRow("answer") << Write::Answer << "doctor_question_answer.php"
+                                << "发送成功" << Shown::Nothing;
+        QTest::newRow("message") << Write::Message << "add_message_text.php"
+                                 << "" << Shown::Dialog;
+    }
+
+    void outcomeOutlivesTheWindow()
+    {
+        QFETCH(Write, write);
+        QFETCH(QString, script);
+        QFETCH(QString, toast);
+        QFETCH(Shown, shown);
+
+        QPointer<Node> win = openAndFill(write);
+        QVERIFY(win);
+        m_f->http().holdReplies(script);
+        m_server->clearJournal();
+        send(write, win);
+        // The server has done it; only its reply is still out.
+        QVERIFY(AppFixture::waitFor([&] { return !m_server->lastRequest(script).method.isEmpty(); }));
+
+        BackKeyRules::apply();
+        m_f->clock().advance(CLOSED);
+        AppFixture::flushDeletes();
+        QVERIFY(!win || win->isReleased());
+        QPointer<DialogServiceWin> reopened;
+        if (write == Write::Message)
+            reopened = reopenDialog();
+        m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + FRAME); // no toast showing
+        QCOMPARE(::toast(), QString());
+        const int reloadsBefore = reloads(shown);
+        m_server->clearJournal();
+
+        m_f->http().releaseHeld();
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(::toast(), toast);
+        if (shown == Shown::Dialog) {
+            // The dialog open now asks for what is new and shows the message.
+            QVERIFY(reopened);
+            QVERIFY(m_server->lastRequest("message_history.php").hasField("after"));
+            QVERIFY(shows(reopened, m_typed));
+        } else if (shown != Shown::Nothing) {
+            QCOMPARE(reloads(shown), reloadsBefore + 1);
+        }
+    }
+
+    void questionClosesWithItsWindow_data()
+    {
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("script");
+        QTest::newRow("slot editor") << Write::SlotDelete << "delete_booking_schedule.php";
+        QTest::newRow("blog editor") << Write::BlogDelete << "delete_article.php";
+    }
+
+    void questionClosesWithItsWindow()
+    {
+        QFETCH(Write, write);
+        QFETCH(QString, script);
+        QPointer<Node> win = openAndFill(write);
+        QVERIFY(win);
+        m_f->click(deleteButtonOf(write, win));
+        QPointer<ConfirmWin> question = GlobalConstant::myConfirmWin.data();
+        QVERIFY(question);
+        m_server->clearJournal();
+
+        // The back key passes the question and closes the editor under it; the question goes with it.
+        BackKeyRules::apply();
+        m_f->clock().advance(CLOSED);
+        AppFixture::flushDeletes();
+        QVERIFY(!win || win->isReleased());
+        QVERIFY(!question || question->isReleased());
+        QVERIFY(GlobalConstant::myConfirmWin.isNull());
+        QVERIFY(AppFixture::settled());
+        QVERIFY(m_server->lastRequest(script).method.isEmpty());
+        // The next question can be asked.
+        QVERIFY(ConfirmWin::show(QStringLiteral("下一个问题")));
+    }
+
+    void questionTakesEveryKeyAndTap()
+    {
+        auto* win = qobject_cast<EditBlogWin*>(openAndFill(Write::BlogChange));
+        QVERIFY(win);
+        win->titleTxt->focus();
+        QVERIFY(win->titleTxt->hasFocus());
+        const QString title = win->titleTxt->text();
+        m_f->click(win->deleteBn);
+        QVERIFY(GlobalConstant::myConfirmWin);
+        m_server->clearJournal();
+
+        typeKeys(*m_f, QStringLiteral("ab"));
+        QTest::keyClick(&m_f->window(), Qt::Key_Tab);
+        QTest::keyClick(&m_f->window(), Qt::Key_Return);
+        QTest::keyClick(&m_f->window(), Qt::Key_Backspace);
+        QCOMPARE(win->titleTxt->text(), title);
+        QVERIFY(!win->contentTxt->hasFocus());
+        QVERIFY(!win->titleTxt->hasFocus());
+        // A tap on the editor's save button, under the question's dim background.
+        m_f->click(win->saveBn);
+        QVERIFY(AppFixture::settled());
+        QVERIFY(m_server->lastRequest("modify_article.php").method.isEmpty());
+        QVERIFY(GlobalConstant::myConfirmWin);
+
+        // Answered, the question gives the keys back to the field that had them.
+        m_f->click(GlobalConstant::myConfirmWin->mConfirmCancel());
+        QVERIFY(GlobalConstant::myConfirmWin.isNull());
+        QVERIFY(win->titleTxt->hasFocus());
+        typeKeys(*m_f, QStringLiteral("c"));
+        QCOMPARE(win->titleTxt->text(), title + QStringLiteral("c"));
+    }
+
+    void resendLooksFirst_data()
+    {
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("storedFirst"); // the timed-out try reached the server
+        QTest::addColumn<QString>("toast");    // at the end; empty: none
+        for (const bool stored : {true, false}) {
+            const char* how = stored ? "stored, reply timed out" : "not stored, timed out";
+            QTest::addRow("slot add, %s", how)
+                << Write::SlotAdd << "add_booking_schedule.php" << stored << (stored ? "已发送" : "订单添加成功");
+            QTest::addRow("answer, %s", how)
+                << Write::Answer << "doctor_question_answer.php" << stored << (stored ? "已发送" : "发送成功");
+            QTest::addRow("message, %s", how)
+                << Write::Message << "add_message_text.php" << stored << (stored ? "已发送" : "");
+        }
+    }
+
+    void resendLooksFirst()
+    {
+        QFETCH(Write, write);
+        QFETCH(QString, script);
+        QFETCH(bool, storedFirst);
+        QFETCH(QString, toast);
+        QPointer<Node> win = openAndFill(write);
+        QVERIFY(win);
+        m_server->clearJournal();
+        if (storedFirst)
+            m_f->http().holdReplies(script);
+        else
+            pointAtClosedPort(write);
+        send(write, win);
+        if (storedFirst)
+            QVERIFY(AppFixture::waitFor([&] { return !m_server->lastRequest(script).method.isEmpty(); }));
+        m_f->clock().advance(GetNetData::TIMEOUT_MS + FRAME);
+        AppFixture::flushDeletes(); // the timed-out request
+        m_f->http().releaseHeld();
+        m_server->configureApp();
+        QVERIFY(AppFixture::settled());
+        m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + FRAME);
+        QVERIFY(win && !win->isReleased());
+
+        m_server->clearJournal();
+        send(write, win);
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(::toast(), toast);
+        QCOMPARE(int(sentTimes(script)), storedFirst ? 0 : 1);
+        QCOMPARE(storedCopies(write), 1);
+        QVERIFY(wentOn(write, win));
+    }
+
+private:
+    // Sends the write of `write` to a port where nobody listens: it times out, and nothing is stored.
+    static void pointAtClosedPort(Write write)
+    {
+        const QString closed = QStringLiteral("http://127.0.0.1:1/closed.php");
+        if (write == Write::SlotAdd)
+            GlobalConstant::nAddBookingScheduleURL = closed;
+        else if (write == Write::Answer)
+            GlobalConstant::nAnswerQuestionURL = closed;
+        else
+            GlobalConstant::nMessageTextSaveURL = closed;
+    }
+
+    qsizetype sentTimes(const QString& script)
+    {
+        const QList<DataServerProcess::Request> requests = m_server->scriptRequests();
+        return std::count_if(requests.cbegin(), requests.cend(),
+                             [&script](const DataServerProcess::Request& r) { return r.script() == script; });
+    }
+
+    // How many times the server holds what the window typed.
+    int storedCopies(Write write)
+    {
+        int copies = 0;
+        if (write == Write::SlotAdd) {
+            const QJsonObject list = AppFixture::askRaw<ScheduleListReply>(
+                [](Lifetime life, ReplyOk<ScheduleListReply> ok, GetNetData::Fail fail) {
+                    BookingEndpoints::scheduleList(life, ok, fail);
+                });
+            for (const QJsonValue& row : rowsOf(list))
+                copies += row.toObject().value(QStringLiteral("remark")).toString() == m_typed;
+        } else if (write == Write::Answer) {
+            const QJsonObject details = ServerReplies::questionDetails(firstQuestion());
+            for (const QJsonValue& answer : details.value(QStringLiteral("answerlist")).toArray())
+                copies += answer.toObject().value(QStringLiteral("answer")).toString() == m_typed;
+        } else {
+            const QString uid = firstId(ServerReplies::doctorMessage(), "uid");
+            const QJsonObject page = AppFixture::askRaw<MessageHistoryReply>(
+                [uid](Lifetime life, ReplyOk<MessageHistoryReply> ok, GetNetData::Fail fail) {
+                    DialogEndpoints::messageHistoryOlder(uid, QDateTime::currentDateTime().addDays(1), 1, life, ok,
+                                                         fail);
+                });
+            for (const QJsonValue& message : rowsOf(page))
+                copies += message.toObject().value(QStringLiteral("content")).toString() == m_typed;
+        }
+        return copies;
+    }
+
+    // Whether the window went on as after a success: the slot window closes, the
+    // question opens again with the answer, the dialog's input empties.
+    static bool wentOn(Write write, const QPointer<Node>& win)
+    {
+        if (write == Write::SlotAdd)
+            return qobject_cast<IncreaseTimeWin*>(win)->isClosing();
+        if (write == Write::Answer) {
+            AppFixture::flushDeletes();
+            return !win && GlobalConstant::myQuestionContentWin;
+        }
+        return qobject_cast<DialogServiceWin*>(win)->mDialogFooter->mDialogFooterText.txtDialog->text().isEmpty();
+    }
+
+    static TouchArea* deleteButtonOf(Write write, Node* win)
+    {
+        if (write == Write::SlotDelete)
+            return qobject_cast<EditScheduleWin*>(win)->form()->cancellBn;
+        return qobject_cast<EditBlogWin*>(win)->deleteBn;
+    }
+
+    void signIn() { QVERIFY2(signInDemoDoctor(), "the demo doctor could not sign in"); }
+
+    // Opens the window of `write` as the app does and fills it, ready to send.
+    Node* openAndFill(Write write)
+    {
+        m_typed = QStringLiteral("写入 %1").arg(++m_writes);
+        switch (write) {
+        case Write::SlotAdd: {
+            auto* win = openFromMenu<IncreaseTimeWin>(&NewPageWin::addTimeBn);
+            const QDate day = QDate::currentDate().addDays(20 + m_writes);
+            fill(win->form(), {day.toString(Qt::ISODate), "21:00", "30", "50", m_typed});
+            return win;
+        }
+        case Write::SlotChange:
+        case Write::SlotDelete:
+            return openSecond(new EditScheduleWin(freshSlot()));
+        case Write::MemoSave: {
+            auto* memo = new PreDiagnosisMemo(firstBooking());
+            AppFixture::waitFor([memo] { return memo->isLoaded(); });
+            memo->contentTxt->setText(m_typed);
+            return memo;
+        }
+        case Write::BlogPublish: {
+            auto* win = openFromMenu<WriteBlogWin>(&NewPageWin::addBlogBn);
+            win->titleTxt->setText(m_typed);
+            win->contentTxt->setText(QStringLiteral("正文"));
+            return win;
+        }
+        case Write::BlogChange:
+        case Write::BlogDelete: {
+            auto* win = new EditBlogWin(firstId(ServerReplies::articleList(Kind::Blog), "id").toLongLong());
+            openSecond(win);
+            AppFixture::waitFor([win] { return win->isLoaded(); });
+            return win;
+        }
+        case Write::VideoPublish: {
+            auto* win = openFromMenu<ReleaseVideoWin>(&NewPageWin::addVideoBn);
+            win->titleTxt->setText(m_typed);
+            win->linkTxt->setText(QStringLiteral("https://v.example/%1.mp4").arg(m_writes));
+            return win;
+        }
+        case Write::WordSave: {
+            auto* win = openFromMenu<IncreaseWordWin>(&NewPageWin::addWordBn);
+            win->titleTxt->setText(m_typed);
+            win->contentTxt->setText(QStringLiteral("常用回复"));
+            return win;
+        }
+        case Write::Answer: {
+            auto* win = new QuestionContentWin(GlobalConstant::myThirdWin, firstQuestion());
+            AppFixture::settled();
+            win->txtAnswer->setText(m_typed);
+            return win;
+        }
+        case Write::Message: {
+            DialogServiceWin* win = openDialog();
+            AppFixture::settled();
+            win->mDialogFooter->mDialogFooterText.txtDialog->setText(m_typed);
+            win->mDialogFooter->rejustText();
+            return win;
+        }
+        }
+        return nullptr;
+    }
+
+    // Sends what the window of `write` holds, as its button does.
+    void send(Write write, Node* win)
+    {
+        switch (write) {
+        case Write::SlotAdd:
+            m_f->click(qobject_cast<IncreaseTimeWin*>(win)->form()->saveBn);
+            break;
+        case Write::SlotChange:
+            m_f->click(qobject_cast<EditScheduleWin*>(win)->form()->saveBn);
+            break;
+        case Write::SlotDelete:
+        case Write::BlogDelete:
+            m_f->click(deleteButtonOf(write, win));
+            confirm();
+            break;
+        case Write::MemoSave:
+            m_f->click(qobject_cast<PreDiagnosisMemo*>(win)->saveBn);
+            break;
+        case Write::BlogPublish:
+            m_f->click(qobject_cast<WriteBlogWin*>(win)->saveBn);
+            break;
+        case Write::BlogChange:
+            m_f->click(qobject_cast<EditBlogWin*>(win)->saveBn);
+            break;
+        case Write::VideoPublish:
+            m_f->click(qobject_cast<ReleaseVideoWin*>(win)->saveBn);
+            break;
+        case Write::WordSave:
+            m_f->click(qobject_cast<IncreaseWordWin*>(win)->saveBn);
+            break;
+        case Write::Answer:
+            m_f->click(qobject_cast<QuestionContentWin*>(win)->mQuestionAnswerSubmit);
+            break;
+        case Write::Message:
+            m_f->click(qobject_cast<DialogServiceWin*>(win)->mDialogFooter->mDialogFooterText.mDialogTextSend);
+            break;
+        }
+    }
+
+    void confirm()
+    {
+        QVERIFY(GlobalConstant::myConfirmWin);
+        m_f->click(GlobalConstant::myConfirmWin->mConfirmOK());
+    }
+
+    int reloads(Shown shown) const
+    {
+        switch (shown) {
+        case Shown::Schedule:
+            return m_schedule->reloads;
+        case Shown::Blogs:
+            return m_blogs->reloads;
+        case Shown::Videos:
+            return m_videos->reloads;
+        case Shown::Nothing:
+        case Shown::Dialog:
+            break;
+        }
+        return 0;
+    }
+
+    template <typename W> W* openFromMenu(TouchArea* NewPageWin::*entry)
+    {
+        return qobject_cast<W*>(openFromNewPageMenu(*m_f, entry));
+    }
+
+    Node* openSecond(Node* win)
+    {
+        GlobalConstant::mySecondWin->openWin(win);
+        m_f->clock().advance(CLOSED);
+        AppFixture::settled();
+        return win;
+    }
+
+    DialogServiceWin* openDialog()
+    {
+        auto* win = new DialogServiceWin(firstId(ServerReplies::doctorMessage(), "uid"));
+        GlobalConstant::mySecondWin->openWin(win);
+        m_f->clock().advance(CLOSED + 3 * DialogFooter::SWITCH_MS);
+        return win;
+    }
+
+    // The dialog with the same patient, opened again while the message is out; once it shows its history.
+    DialogServiceWin* reopenDialog()
+    {
+        DialogServiceWin* win = openDialog();
+        AppFixture::waitFor([win] { return win->curPage() > 1 || win->isEnd(); });
+        return win;
+    }
+
+    static bool shows(const DialogServiceWin* dialog, const QString& text)
+    {
+        for (const DialogItem* row : dialog->rows())
+            if (row->txtContent && row->txtContent->text() == text)
+                return true;
+        return false;
+    }
+
+    static void fill(ScheduleForm* form, const QStringList& texts)
+    {
+        TextEntry* fields[] = {form->dayTxt, form->beginTimeTxt, form->durationTxt, form->priceTxt, form->remarkTxt};
+        for (int i = 0; i < texts.size(); ++i)
+            fields[i]->setText(texts[i]);
+    }
+
+    // A slot no patient has booked, which may be changed and deleted.
+    QString freshSlot()
+    {
+        const BookingEndpoints::ScheduleFields slot{QDate::currentDate().addDays(40 + m_writes).toString(Qt::ISODate),
+                                                    QStringLiteral("08:00"), QStringLiteral("30"), QStringLiteral("50"),
+                                                    m_typed};
+        AppFixture::ask<AcceptedReply>([slot](Lifetime life, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
+            BookingEndpoints::addSchedule(slot, life, ok, fail);
+        });
+        const QJsonObject list = AppFixture::askRaw<ScheduleListReply>(
+            [](Lifetime life, ReplyOk<ScheduleListReply> ok, GetNetData::Fail fail) {
+                BookingEndpoints::scheduleList(life, ok, fail);
+            });
+        for (const QJsonValue& row : rowsOf(list))
+            if (row.toObject().value(QStringLiteral("remark")).toString() == m_typed)
+                return ReplyMember::idOf(row.toObject(), QStringLiteral("sid")).value_or(QString());
+        return {};
+    }
+
+    static qint64 firstBooking()
+    {
+        return firstId(AppFixture::askRaw<UntreatedBookingsReply>(
+                           [](Lifetime life, ReplyOk<UntreatedBookingsReply> ok, GetNetData::Fail fail) {
+                               BookingEndpoints::untreatedBookings(life, ok, fail);
+                           }),
+                       "oid")
+            .toLongLong();
+    }
+
+    static uint firstQuestion()
+    {
+        const QString tab = firstId(ServerReplies::tabList(), "id");
+        return firstId(ServerReplies::questionList(tab.toLongLong(), 1), "qid").toUInt();
+    }
+
+    std::unique_ptr<DataServerProcess> m_server;
+    std::unique_ptr<AppFixture> m_f;
+    CountingSchedule* m_schedule = nullptr;
+    CountingColumn* m_blogs = nullptr;
+    CountingColumn* m_videos = nullptr;
+    QString m_typed;
+    int m_writes = 0;
+};
+
+QTEST_MAIN(TestWrites)
+#include "tst_writes.moc"
