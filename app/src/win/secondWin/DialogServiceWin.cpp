@@ -311,8 +311,9 @@ ResendCheck::Look DialogServiceWin::textLook(const QString& text) const
             found(showsNewText(text));
             return;
         }
+        // The try is newer than what is shown: it is on the first page from the newest shown second.
         DialogEndpoints::messageHistoryNewer(
-            m_itemId, m_dtNew.value(), life,
+            m_itemId, m_dtNew.value(), 1, life,
             [text, before = m_shownBeforeSend, found](const MessageHistoryReply& reply) {
                 const QList<DialogMessage> messages = reply.messages.value_or(QList<DialogMessage>());
                 found(std::any_of(messages.cbegin(), messages.cend(), [&](const DialogMessage& m) {
