@@ -622,8 +622,9 @@ private slots:
         QPointer<TimedStreamPlayer> secondPlayer = m_devices->lastStreamPlayer();
         QVERIFY(secondPlayer && secondPlayer != firstPlayer && secondPlayer->isPlaying());
 
+        const QPointer<SoundDataCell> secondRow = second; // the rows are rebuilt with the reply
         tab->soundDataList->reload(ColumnDataList::Scroll::Kept);
-        QVERIFY(AppFixture::waitFor([&] { return second->isReleased(); }));
+        QVERIFY(AppFixture::waitFor([&] { return !secondRow || secondRow->isReleased(); }));
         QVERIFY(!secondPlayer || !secondPlayer->isPlaying());
         m_app->clock().advance(FakeVoiceDevices::DEFAULT_STREAM_MS);
         QVERIFY(FaultCheck::toastText() != SoundDataCell::ENDED_TEXT);

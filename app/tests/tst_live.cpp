@@ -419,6 +419,7 @@ private slots:
         QString pathSeen;
         connect(&server, &QWebSocketServer::newConnection, this, [&] {
             peer = server.nextPendingConnection();
+            peer->setParent(&server); // handed over without an owner
             cookieSeen = peer->request().rawHeader("Cookie");
             pathSeen = peer->request().url().path();
             peer->sendTextMessage(Hello.arg(1));
