@@ -970,8 +970,10 @@ void UnitsTest::straightSocketKeepsOrder()
     QVERIFY(socket.waitForConnected(5000));
     QVERIFY(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 5000));
     std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
-    if (straight)
+    if (straight) {
         socket.writeStraight();
+        QCOMPARE(socket.socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
+    }
 
     QByteArray first(firstBytes, Qt::Uninitialized);
     for (int i = 0; i < firstBytes; ++i)

@@ -3,6 +3,12 @@
 #include <cerrno>
 #include <sys/socket.h>
 
+void StraightSocket::writeStraight()
+{
+    m_straight = true;
+    setSocketOption(LowDelayOption, 1);
+}
+
 qint64 StraightSocket::writeData(const char* data, qint64 size)
 {
     // Behind bytes still buffered, the kernel must not get these first.

@@ -12,7 +12,9 @@ class StraightSocket : public QTcpSocket {
 public:
     using QTcpSocket::QTcpSocket;
 
-    void writeStraight() { m_straight = true; }
+    // Also turns off the wait for acknowledgements before small segments: a frame is
+    // written as header and payload, which must not wait a round trip apart.
+    void writeStraight();
 
 protected:
     qint64 writeData(const char* data, qint64 size) override;
