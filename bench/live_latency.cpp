@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
@@ -152,9 +153,13 @@ QByteArray signIn(const QString& base)
                         {u"channel"_s, u"bench"_s}});
     std::unique_ptr<QNetworkReply> reply(
         awaited(net.post(formRequest(base, u"doctor_login.php"_s, {}), form.toString(QUrl::FullyEncoded).toUtf8())));
-    const QByteArray cookie = reply->rawHeader("Set-Cookie");
-    const QByteArray pair = cookie.left(cookie.indexOf(';'));
-    return pair.startsWith("TSR_SESSION=") ? pair.sliced(12) : QByteArray();
+    // The reply sets more than one cookie (the device's too).
+    const auto cookies = reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
+    for (const QNetworkCookie& cookie : cookies) {
+        if (cookie.name() == "TSR_SESSION")
+            return cookie.value();
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------------------
@@ -276,7 +281,8 @@ void idleConnections(int count)
     IdleLiveConnections idle(server.base(), token);
     const int open = idle.open(count);
     const double added = server.residentMb() - before;
-    std::printf("%d of %d connections open and greeted (%d closed)\n", open, count, idle.failed());
+    std::printf("%d of %d connections open and greeted (%d closed), %.1f KB each\n", open, count, idle.failed(),
+                open > 0 ? added * 1024.0 / open : 0.0);
     const std::vector<double> reads = doctorReads(server.base(), token, ReadSeconds);
     printGoal("server memory added by the idle connections", added, "MB", "<= 100 MB",
               open == count && added <= RssGoalMb);

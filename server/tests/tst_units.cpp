@@ -21,6 +21,7 @@
 #include "http/ConnectionLedger.h"
 #include "http/FormCodec.h"
 #include "http/RequestHead.h"
+#include "http/StraightSocket.h"
 #include "media/MediaCheck.h"
 #include "media/MediaStore.h"
 #include "pages/HtmlPage.h"
@@ -29,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -79,6 +81,8 @@ private slots:
     void clientAddress();
     void connectionLedgerShares();
     void connectionLedgerEvictsOldestIdle();
+    void straightSocketKeepsOrder_data();
+    void straightSocketKeepsOrder();
 };
 
 void UnitsTest::legacyHash_data()
@@ -939,6 +943,61 @@ void UnitsTest::connectionLedgerEvictsOldestIdle()
     QCOMPARE(ledger.admit(u"192.0.2.2"_s, &newcomer), Admission::ServerFull);
     ledger.release(ids[2]);
     QCOMPARE(ledger.admit(u"192.0.2.2"_s, &newcomer), Admission::Admitted);
+}
+
+void UnitsTest::straightSocketKeepsOrder_data()
+{
+    QTest::addColumn<bool>("straight");
+    QTest::addColumn<int>("firstBytes");
+    QTest::addColumn<bool>("firstWaits"); // some of the first write is in Qt's buffer after it
+
+    QTest::newRow("straight, a frame") << true << 40 << false;
+    // More than the kernel takes of a peer that is not reading: the rest is buffered,
+    // and the next write queues behind it.
+    QTest::newRow("straight, more than the kernel takes") << true << 8 * 1024 * 1024 << true;
+    QTest::newRow("not switched: Qt buffers") << false << 40 << true;
+}
+
+void UnitsTest::straightSocketKeepsOrder()
+{
+    QFETCH(bool, straight);
+    QFETCH(int, firstBytes);
+    QFETCH(bool, firstWaits);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    StraightSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QVERIFY(socket.waitForConnected(5000));
+    QVERIFY(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 5000));
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+    if (straight) {
+        socket.writeStraight();
+        QCOMPARE(socket.socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
+    }
+
+    QByteArray first(firstBytes, Qt::Uninitialized);
+    for (int i = 0; i < firstBytes; ++i)
+        first[i] = char('a' + i % 26);
+    QCOMPARE(socket.write(first), qint64(firstBytes));
+    QCOMPARE(socket.bytesToWrite() > 0, firstWaits);
+    // The peer makes room in the kernel while the rest of the first write still waits
+    // in Qt's buffer (no event loop runs to flush it): the tail must not overtake it.
+    QByteArray received;
+    while (firstWaits && received.size() < firstBytes / 4 && peer->waitForReadyRead(200))
+        received += peer->readAll();
+    const QByteArray tail = "-tail";
+    QCOMPARE(socket.write(tail), qint64(tail.size()));
+
+    const qsizetype total = first.size() + tail.size();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            received += peer->readAll();
+            return received.size() >= total;
+        },
+        20000));
+    QCOMPARE(received.size(), total);
+    QVERIFY(received == first + tail);
+    QCOMPARE(socket.bytesToWrite(), qint64(0));
 }
 
 int main(int argc, char* argv[])

@@ -1,6 +1,7 @@
 #include "ConnectionGate.h"
 #include "ClientAddress.h"
 #include "OutgoingResponse.h"
+#include "StraightSocket.h"
 
 #include <QTcpSocket>
 
@@ -39,7 +40,7 @@ void ConnectionGate::incomingConnection(qintptr descriptor)
         refuse(descriptor, address, admission == ConnectionLedger::Admission::ServerFull);
         return;
     }
-    auto* socket = new QTcpSocket(this);
+    auto* socket = new StraightSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         m_ledger.release(id);
         delete socket;

@@ -1,6 +1,7 @@
 #include "ConnectionGuard.h"
 #include "ClientAddress.h"
 #include "OutgoingResponse.h"
+#include "StraightSocket.h"
 
 #include <QTcpSocket>
 #include <QUrl>
@@ -230,6 +231,9 @@ void ConnectionGuard::handOver(const RequestHead& head)
     m_liveId = liveId;
     m_refused = true;
     m_idle.stop();
+    // From its 101 on it writes only small frames, now and then.
+    if (auto* straight = qobject_cast<StraightSocket*>(m_socket))
+        straight->writeStraight();
 }
 
 void ConnectionGuard::refuseRequest(int status, const QString& message)
