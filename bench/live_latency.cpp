@@ -58,6 +58,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
@@ -195,9 +196,11 @@ QByteArray signIn(const QString& base)
                         {u"channel"_s, u"bench"_s}});
     std::unique_ptr<QNetworkReply> reply(
         awaited(net.post(formRequest(base, u"doctor_login.php"_s, {}), form.toString(QUrl::FullyEncoded).toUtf8())));
-    const QByteArray cookie = reply->rawHeader("Set-Cookie");
-    const QByteArray pair = cookie.left(cookie.indexOf(';'));
-    return pair.startsWith("TSR_SESSION=") ? pair.sliced(12) : QByteArray();
+    // The sign-in sets other cookies beside the session's (the device's, for the throttle).
+    for (const QNetworkCookie& cookie : QNetworkCookie::parseCookies(reply->rawHeader("Set-Cookie")))
+        if (cookie.name() == "TSR_SESSION")
+            return cookie.value();
+    return {};
 }
 
 // ---------------------------------------------------------------------------
@@ -547,7 +550,9 @@ void printDelivery(const char* run, const Delivery& delivery, int count, std::op
                   int(ms.size()) == count && percentile(ms, 0.99) <= *p99GoalMs);
     }
     const std::string onceLine = std::string(run) + " messages shown exactly once";
-    printGoal(onceLine.c_str(), delivery.once, "", "all", delivery.once == count);
+    std::printf("%-52s %6d of %-3d goal %-10s %s\n", onceLine.c_str(), delivery.once, count, "all",
+                delivery.once == count ? "met" : "NOT MET");
+    std::fflush(stdout);
 }
 
 // The dialog's app on `serverArguments`, written to on `target` (empty: the server's
@@ -636,6 +641,10 @@ struct Choice {
 int main(int argc, char* argv[])
 {
     const Choice choice = Choice::from(argc, argv);
+    if (!choice.takes("a") && !choice.takes("b") && !choice.takes("c") && !choice.takes("idle")) {
+        std::fprintf(stderr, "usage: bench_live_latency [idle connections] [--messages N] [--only a|b|c|idle]\n");
+        return 2;
+    }
     if (choice.takes("b"))
         ScratchPostgres::reexecInsideCluster(argc, argv);
     // The app runs in this process, offscreen, drawn by the software renderer.
