@@ -21,6 +21,7 @@
 // again inside pg_virtualenv (postgresql-common). Loopback only; every run is
 // bounded in time and in requests, every socket read by a time-out.
 #include "ServerBuildSettings.h"
+#include "support/ScratchPostgres.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,10 +34,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QUuid>
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -285,24 +284,14 @@ private:
 
 class PostgresStore : public Store {
 public:
-    PostgresStore() : m_name(u"tsr_bench_"_s + QUuid::createUuid().toString(QUuid::Id128))
-    {
-        admin(u"CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'"_s.arg(m_name));
-    }
-    ~PostgresStore() override { admin(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(m_name)); }
     QString name() const override { return u"PostgreSQL"_s; }
-    QStringList serverArguments() const override
-    {
-        return {u"--database"_s, u"postgresql://%1@%2:%3/%4"_s.arg(qEnvironmentVariable("PGUSER", u"postgres"_s),
-                                                                   qEnvironmentVariable("PGHOST", u"localhost"_s),
-                                                                   qEnvironmentVariable("PGPORT", u"5432"_s), m_name)};
-    }
+    QStringList serverArguments() const override { return {u"--database"_s, m_database.url()}; }
     QSet<QString> benchMessages() const override
     {
         QSet<QString> texts;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, u"bench-check"_s);
-            db.setDatabaseName(m_name);
+            db.setDatabaseName(m_database.name());
             texts = read(db);
         }
         QSqlDatabase::removeDatabase(u"bench-check"_s);
@@ -310,18 +299,7 @@ public:
     }
 
 private:
-    static void admin(const QString& statement)
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, u"bench-admin"_s);
-            db.setDatabaseName(u"postgres"_s);
-            if (!db.open() || !QSqlQuery(db).exec(statement))
-                std::fprintf(stderr, "server_load: %s: %s\n", qPrintable(statement), qPrintable(db.lastError().text()));
-        }
-        QSqlDatabase::removeDatabase(u"bench-admin"_s);
-    }
-
-    QString m_name;
+    ScratchPostgres m_database;
 };
 
 class Server {
@@ -928,23 +906,6 @@ void raiseDescriptorLimit()
     }
 }
 
-// PostgreSQL needs a cluster: run again inside a throw-away one when there is none.
-bool reexecInsideCluster(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsEmpty("PGHOST") || !qEnvironmentVariableIsEmpty("TSR_BENCH_NO_CLUSTER"))
-        return false;
-    const QString virtualenv = QStandardPaths::findExecutable(u"pg_virtualenv"_s);
-    if (virtualenv.isEmpty())
-        return false;
-    qputenv("TSR_BENCH_NO_CLUSTER", "1");
-    std::vector<char*> arguments{const_cast<char*>("pg_virtualenv"), const_cast<char*>("-t")};
-    for (int i = 0; i < argc; ++i)
-        arguments.push_back(argv[i]);
-    arguments.push_back(nullptr);
-    ::execv(virtualenv.toLocal8Bit().constData(), arguments.data());
-    return false; // exec failed: go on with SQLite alone
-}
-
 // Which runs to take; an unset filter takes all.
 struct Filters {
     QString store;
@@ -1011,12 +972,12 @@ int main(int argc, char** argv)
     const bool sqliteOnly =
         std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "sqlite") == 0; });
     if (!sqliteOnly)
-        reexecInsideCluster(argc, argv);
+        ScratchPostgres::reexecInsideCluster(argc, argv);
     raiseDescriptorLimit();
     QCoreApplication app(argc, argv);
     const int seconds = std::clamp(argc > 1 && argv[1][0] != '-' ? std::atoi(argv[1]) : 6, 1, 60);
     const Filters filters = Filters::from(app.arguments());
-    const bool withPostgres = !qEnvironmentVariableIsEmpty("PGHOST");
+    const bool withPostgres = ScratchPostgres::available();
 
     std::printf("server_load: %d cores (nproc), %d connections, %d s per run, %d %% writes, the rest reads\n",
                 QThread::idealThreadCount(), Connections, seconds, WritePercent);

@@ -79,7 +79,7 @@ QString DataServerProcess::Request::queryValue(const QString& key) const
     return valueOf(query, key);
 }
 
-DataServerProcess::DataServerProcess(const QDateTime& now) : m_now(now)
+DataServerProcess::DataServerProcess(const QDateTime& now, const QStringList& extra) : m_now(now), m_extra(extra)
 {
     // The server's diagnostics go to the test's own output.
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -134,7 +134,7 @@ bool DataServerProcess::start()
     args += QStringList{"--seed", "--strict", "--journal"};
     if (m_now.isValid())
         args << "--now" << m_now.toString(ClockFormat);
-    m_process.start(binary(), args);
+    m_process.start(binary(), args + m_extra);
     if (!m_process.waitForStarted(START_MS)) {
         m_error = m_process.errorString();
         return false;

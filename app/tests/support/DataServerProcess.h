@@ -36,7 +36,8 @@ public:
     };
 
     // `now` fixes the server's clock (its idea of today); invalid leaves it real.
-    explicit DataServerProcess(const QDateTime& now = {});
+    // `extra` goes to the server's command line after the usual options (--database URL).
+    explicit DataServerProcess(const QDateTime& now = {}, const QStringList& extra = {});
     ~DataServerProcess();
     DataServerProcess(const DataServerProcess&) = delete;
     DataServerProcess& operator=(const DataServerProcess&) = delete;
@@ -80,6 +81,7 @@ private:
     QByteArray fetch(const QByteArray& verb, const QString& path);
 
     QDateTime m_now;
+    QStringList m_extra;
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_baseUrl;

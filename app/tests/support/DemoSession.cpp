@@ -7,9 +7,10 @@
 
 #include <QTest>
 
-std::unique_ptr<DataServerProcess> startDemoSession(QString* error, const QDateTime& now)
+std::unique_ptr<DataServerProcess> startDemoSession(QString* error, const QDateTime& now,
+                                                    const QStringList& serverArguments)
 {
-    auto server = std::make_unique<DataServerProcess>(now);
+    auto server = std::make_unique<DataServerProcess>(now, serverArguments);
     if (!server->start()) {
         *error = server->errorString();
         return nullptr;

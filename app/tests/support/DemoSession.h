@@ -10,8 +10,10 @@ class AppFixture;
 
 // Starts the reference server seeded and strict, points the app at it and
 // signs the demo doctor in (GlobalConstant::myDoctorID set). Returns nullptr
-// with `error` set when any step failed. A valid `now` fixes the server's clock.
-std::unique_ptr<DataServerProcess> startDemoSession(QString* error, const QDateTime& now = {});
+// with `error` set when any step failed. A valid `now` fixes the server's clock;
+// `serverArguments` go to its command line (--database URL).
+std::unique_ptr<DataServerProcess> startDemoSession(QString* error, const QDateTime& now = {},
+                                                    const QStringList& serverArguments = {});
 
 // Signs the demo doctor in on the installed transport of a server the app is
 // pointed at (its session cookie) and sets GlobalConstant::myDoctorID; false when that failed.

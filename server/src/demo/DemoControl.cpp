@@ -1,5 +1,6 @@
 #include "DemoControl.h"
 #include "DemoPictures.h"
+#include "PatientWrites.h"
 #include "ServerBuildSettings.h"
 #include "ToneMp3.h"
 #include "core/Clock.h"
@@ -91,26 +92,19 @@ QString DemoControl::message(const Database& db, const ServerOptions& options, c
 {
     using Kind = ServerOptions::MessageKind;
     const qint64 doctor = parties(db, options);
-    const QString now = clock.nowText();
     // Pictures and recordings differ from one call to the next, so each new bubble is seen to be new.
     const int variant = int(clock.now().toSecsSinceEpoch() % 1000);
-    int type = 1;
+    PatientWrites::Type type = PatientWrites::Text;
     QVariant mediaId(QMetaType(QMetaType::LongLong));
     if (options.messageKind == Kind::Picture) {
-        type = 2;
+        type = PatientWrites::Picture;
         mediaId = media.store(MediaStore::Kind::Jpeg, DemoPictures::illustration(u"患者照片"_s, variant), 0).id;
     } else if (options.messageKind == Kind::Voice) {
-        type = 3;
+        type = PatientWrites::Voice;
         mediaId = media.store(MediaStore::Kind::Mp3, ToneMp3::encode(330.0 + variant % 7 * 40, 2.0), 0).id;
     }
     const QString body = options.messageKind == Kind::Text ? options.text : QString();
-    qint64 id = 0;
-    db.transaction([&] {
-        id = db.insert(u"INSERT INTO messages(doctor_id, patient_id, from_doctor, type, body, media_id, sent_at, "
-                       u"is_read) VALUES (?, ?, 0, ?, ?, ?, ?, 0)"_s,
-                       {doctor, options.patient, type, body, mediaId, now});
-        LiveEvents::message(db, clock, doctor, options.patient);
-    });
+    const qint64 id = PatientWrites::message(db, clock, doctor, options.patient, type, body, mediaId);
     const QStringList kinds = {u"text"_s, u"picture"_s, u"voice"_s};
     return u"%1 message %2 from patient %3 to doctor %4"_s.arg(kinds[type - 1])
         .arg(id)
