@@ -10,7 +10,7 @@
 #include "core/Migrations.h"
 #include "core/ServerOptions.h"
 #include "core/Settings.h"
-#include "live/LiveEvents.h"
+#include "live/LiveEventLog.h"
 #include "media/MediaStore.h"
 
 #include <cstdio>
@@ -148,7 +148,7 @@ QString DemoControl::booking(const Database& db, const ServerOptions& options, c
             u"INSERT INTO bookings(doctor_id, patient_id, slot_id, start_at, end_at, price, remark, status, symptom, "
             u"created_at) VALUES (?, ?, ?, ?, ?, ?, ?, 1, '', ?)"_s,
             values + QVariantList{now});
-        LiveEvents::booking(db, clock, doctor);
+        LiveEventLog::booking(db, clock, doctor);
     });
     return u"booking %1 of patient %2 with doctor %3 at %4"_s.arg(id)
         .arg(options.patient)
@@ -164,7 +164,7 @@ QString DemoControl::warning(const Database& db, const ServerOptions& options, c
         id = db.insert(u"INSERT INTO warnings(doctor_id, patient_id, systolic, diastolic, heart_rate, "
                        u"measured_at, seen) VALUES (?, ?, 165, 102, 88, ?, 0)"_s,
                        {doctor, options.patient, clock.nowText()});
-        LiveEvents::warning(db, clock, doctor);
+        LiveEventLog::warning(db, clock, doctor);
     });
     return u"warning %1 for patient %2 to doctor %3"_s.arg(id).arg(options.patient).arg(doctor);
 }

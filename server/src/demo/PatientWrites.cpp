@@ -1,7 +1,7 @@
 #include "PatientWrites.h"
 #include "core/Clock.h"
 #include "core/Database.h"
-#include "live/LiveEvents.h"
+#include "live/LiveEventLog.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,7 +13,7 @@ qint64 PatientWrites::message(const Database& db, const Clock& clock, qint64 doc
         id = db.insert(u"INSERT INTO messages(doctor_id, patient_id, from_doctor, type, body, media_id, sent_at, "
                        u"is_read) VALUES (?, ?, 0, ?, ?, ?, ?, 0)"_s,
                        {doctor, patient, int(type), body, mediaId, clock.nowText()});
-        LiveEvents::message(db, clock, doctor, patient);
+        LiveEventLog::message(db, clock, doctor, patient);
     });
     return id;
 }

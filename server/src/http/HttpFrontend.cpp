@@ -4,7 +4,7 @@
 #include "IncomingRequest.h"
 #include "OutgoingResponse.h"
 #include "RequestWorkers.h"
-#include "live/LiveChannel.h"
+#include "live/LiveConnections.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -88,7 +88,7 @@ OutgoingResponse resultOf(const QFuture<OutgoingResponse>& done)
 HttpFrontend::HttpFrontend(RequestWorkers& workers, QList<QHostAddress> trustedProxies, const LiveService& live,
                            QObject* parent)
     : QAbstractHttpServer(parent), m_workers(workers), m_trustedProxies(std::move(trustedProxies)),
-      m_live(new LiveChannel(live, this))
+      m_live(new LiveConnections(live, this))
 {
     m_mailbox->frontend = this;
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
@@ -133,15 +133,15 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
 
 bool HttpFrontend::admitLive(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    const LiveChannel::Admission admission = m_live->admit(convert(request, socket, m_trustedProxies), *socket);
-    if (admission == LiveChannel::Admission::Admitted) {
+    const LiveConnections::Admission admission = m_live->admit(convert(request, socket, m_trustedProxies), *socket);
+    if (admission == LiveConnections::Admission::Admitted) {
         // Qt disconnects everything from the socket as it upgrades, our hint that it
         // is gone too: an entry left of earlier requests would outlive it.
         m_pending.remove(socket);
         return true;
     }
     write(request, socket,
-          admission == LiveChannel::Admission::NoSession
+          admission == LiveConnections::Admission::NoSession
               ? OutgoingResponse::refusal(u"请先登录"_s, 401)
               : OutgoingResponse::refusal(u"服务器内部错误，请稍后重试"_s, 503));
     m_refusedUpgrades.insert(socket);

@@ -12,7 +12,7 @@
 #include <memory>
 #include <mutex>
 
-class LiveChannel;
+class LiveConnections;
 class LiveService;
 class RequestWorkers;
 
@@ -64,7 +64,7 @@ private:
     const std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>();
     const QList<QHostAddress> m_trustedProxies;
     QHash<QTcpSocket*, Pending> m_pending;
-    LiveChannel* m_live;
+    LiveConnections* m_live;
     QSet<QTcpSocket*> m_refusedUpgrades; // answered here; Qt calls missingHandler for them next
     quint64 m_connections = 0;
 };

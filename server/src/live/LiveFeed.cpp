@@ -1,5 +1,5 @@
 #include "LiveFeed.h"
-#include "LiveEvents.h"
+#include "LiveEventLog.h"
 #include "core/DatabaseConnection.h"
 
 #include <QJsonDocument>
@@ -38,13 +38,13 @@ void LiveFeed::listen()
 {
     QSqlDriver* driver = m_connection->handle().driver();
     connect(driver, &QSqlDriver::notification, this, &LiveFeed::notified);
-    if (!driver->subscribeToNotification(QString::fromLatin1(LiveEvents::Channel)))
+    if (!driver->subscribeToNotification(QString::fromLatin1(LiveEventLog::Channel)))
         qWarning("tessara-data-server: the live channel hears no changes: %s", qPrintable(driver->lastError().text()));
 }
 
 void LiveFeed::notified(const QString& name, QSqlDriver::NotificationSource, const QVariant& payload)
 {
-    if (name != QLatin1StringView(LiveEvents::Channel))
+    if (name != QLatin1StringView(LiveEventLog::Channel))
         return;
     const QString text = payload.toString();
     const qsizetype space = text.indexOf(u' ');

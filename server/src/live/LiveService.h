@@ -9,7 +9,7 @@ class LiveFeed;
 class Sessions;
 
 // The live channel's side of the process: the feed on a thread of its own, and what
-// every serving thread's LiveChannel needs to sign its connections in and to ping them.
+// every serving thread's LiveConnections needs to sign its connections in and to ping them.
 class LiveService {
 public:
     struct Settings {

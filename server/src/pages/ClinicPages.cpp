@@ -7,7 +7,7 @@
 #include "core/ServerContext.h"
 #include "core/Sessions.h"
 #include "http/IncomingRequest.h"
-#include "live/LiveEvents.h"
+#include "live/LiveEventLog.h"
 #include "scripts/MessageScripts.h"
 
 #include <QStringList>
@@ -132,7 +132,7 @@ OutgoingResponse ClinicPages::warnings(const ServerContext& context, const Incom
     if (context.db.exists(u"SELECT 1 FROM warnings WHERE doctor_id = ? AND seen = 0 LIMIT 1"_s, {*doctor})) {
         context.db.transaction([&] {
             context.db.run(u"UPDATE warnings SET seen = 1 WHERE doctor_id = ? AND seen = 0"_s, {*doctor});
-            LiveEvents::countsMayHaveChanged(context.db, context.clock, *doctor);
+            LiveEventLog::countsMayHaveChanged(context.db, context.clock, *doctor);
         });
     }
     return HtmlPage::response(u"血压预警"_s, body);

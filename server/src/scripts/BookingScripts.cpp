@@ -5,7 +5,7 @@
 #include "core/Database.h"
 #include "core/Refusal.h"
 #include "core/ServerContext.h"
-#include "live/LiveEvents.h"
+#include "live/LiveEventLog.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -77,7 +77,7 @@ QJsonObject BookingScripts::saveMemo(ScriptCall& call)
     const qint64 booking = ownBooking(call);
     call.db().transaction([&] {
         call.db().run(u"UPDATE bookings SET memo = ? WHERE id = ?"_s, {call.text(u"content"_s), booking});
-        LiveEvents::booking(call.db(), call.context().clock, call.doctorId());
+        LiveEventLog::booking(call.db(), call.context().clock, call.doctorId());
     });
     return {};
 }

@@ -8,7 +8,7 @@
 #include "core/PublicUrls.h"
 #include "core/Refusal.h"
 #include "core/ServerContext.h"
-#include "live/LiveEvents.h"
+#include "live/LiveEventLog.h"
 #include "media/MediaStore.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,7 +57,7 @@ void markRead(const ScriptCall& call, qint64 doctor, qint64 patient)
         return;
     call.db().transaction([&] {
         call.db().run(u"UPDATE messages SET is_read = 1 WHERE "_s + unread, {doctor, patient});
-        LiveEvents::countsMayHaveChanged(call.db(), call.context().clock, doctor);
+        LiveEventLog::countsMayHaveChanged(call.db(), call.context().clock, doctor);
     });
 }
 

@@ -6,7 +6,7 @@
 #include "core/Database.h"
 #include "core/Refusal.h"
 #include "core/ServerContext.h"
-#include "live/LiveEvents.h"
+#include "live/LiveEventLog.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -74,7 +74,7 @@ QJsonObject QuestionScripts::answer(ScriptCall& call)
         aid =
             call.db().insert(u"INSERT INTO answers(question_id, doctor_id, answer, answered_at) VALUES (?, ?, ?, ?)"_s,
                              {question, call.doctorId(), text, call.context().clock.nowText()});
-        LiveEvents::question(call.db(), tab.toLongLong());
+        LiveEventLog::question(call.db(), tab.toLongLong());
     });
     return {{u"aid"_s, aid}};
 }

@@ -11,7 +11,7 @@ class Database;
 // or not at all, whichever process wrote it. Each doctor's events are numbered 1, 2, …
 // in commit order (the write lock orders them), so a client can tell it missed some.
 // On PostgreSQL the event is also notified, and the notification too is sent at commit.
-class LiveEvents {
+class LiveEventLog {
 public:
     // A patient wrote to the doctor.
     static void message(const Database& db, const Clock& clock, qint64 doctor, qint64 patient);

@@ -1,4 +1,4 @@
-#include "LiveEvents.h"
+#include "LiveEventLog.h"
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/NotificationCounts.h"
@@ -16,32 +16,32 @@ QString compact(const QJsonObject& object)
 
 } // namespace
 
-void LiveEvents::message(const Database& db, const Clock& clock, qint64 doctor, qint64 patient)
+void LiveEventLog::message(const Database& db, const Clock& clock, qint64 doctor, qint64 patient)
 {
     record(db, doctor, {{u"kind"_s, u"message"_s}, {u"uid"_s, QString::number(patient)}});
     countsMayHaveChanged(db, clock, doctor);
 }
 
-void LiveEvents::booking(const Database& db, const Clock& clock, qint64 doctor)
+void LiveEventLog::booking(const Database& db, const Clock& clock, qint64 doctor)
 {
     record(db, doctor, {{u"kind"_s, u"booking"_s}});
     countsMayHaveChanged(db, clock, doctor);
 }
 
-void LiveEvents::warning(const Database& db, const Clock& clock, qint64 doctor)
+void LiveEventLog::warning(const Database& db, const Clock& clock, qint64 doctor)
 {
     record(db, doctor, {{u"kind"_s, u"warning"_s}});
     countsMayHaveChanged(db, clock, doctor);
 }
 
-void LiveEvents::question(const Database& db, qint64 tab)
+void LiveEventLog::question(const Database& db, qint64 tab)
 {
     QSqlQuery doctors = db.run(u"SELECT id FROM doctors ORDER BY id"_s);
     while (doctors.next())
         record(db, doctors.value(0).toLongLong(), {{u"kind"_s, u"question"_s}, {u"tabid"_s, QString::number(tab)}});
 }
 
-void LiveEvents::countsMayHaveChanged(const Database& db, const Clock& clock, qint64 doctor)
+void LiveEventLog::countsMayHaveChanged(const Database& db, const Clock& clock, qint64 doctor)
 {
     QJsonObject counts = NotificationCounts::of(db, clock, doctor);
     const QString text = compact(counts);
@@ -54,12 +54,12 @@ void LiveEvents::countsMayHaveChanged(const Database& db, const Clock& clock, qi
     record(db, doctor, counts);
 }
 
-qint64 LiveEvents::newest(const Database& db, qint64 doctor)
+qint64 LiveEventLog::newest(const Database& db, qint64 doctor)
 {
     return db.scalar(u"SELECT MAX(seq) FROM live_events WHERE doctor_id = ?"_s, {doctor}).toLongLong();
 }
 
-void LiveEvents::record(const Database& db, qint64 doctor, QJsonObject event)
+void LiveEventLog::record(const Database& db, qint64 doctor, QJsonObject event)
 {
     const qint64 seq = newest(db, doctor) + 1;
     event.insert(u"seq"_s, seq);

@@ -1,5 +1,5 @@
-#include "LiveChannel.h"
-#include "LiveEvents.h"
+#include "LiveConnections.h"
+#include "LiveEventLog.h"
 #include "LiveFeed.h"
 #include "LiveService.h"
 #include "core/DatabaseError.h"
@@ -26,17 +26,17 @@ constexpr qint64 HandshakeMilliseconds = 10000;
 
 } // namespace
 
-LiveChannel::LiveChannel(const LiveService& service, QObject* parent) : QObject(parent), m_service(service)
+LiveConnections::LiveConnections(const LiveService& service, QObject* parent) : QObject(parent), m_service(service)
 {
-    connect(service.feed(), &LiveFeed::arrived, this, &LiveChannel::deliver);
+    connect(service.feed(), &LiveFeed::arrived, this, &LiveConnections::deliver);
     // Often enough that a silent connection goes soon after its timeout, not a whole
     // ping interval later.
     const int shortest = std::min(service.settings().pingSeconds, service.settings().timeoutSeconds);
-    connect(&m_keepAlive, &QTimer::timeout, this, &LiveChannel::keepAlive);
+    connect(&m_keepAlive, &QTimer::timeout, this, &LiveConnections::keepAlive);
     m_keepAlive.start(std::max(1, shortest / 5) * 1000);
 }
 
-LiveChannel::~LiveChannel()
+LiveConnections::~LiveConnections()
 {
     for (QWebSocket* socket : findChildren<QWebSocket*>(QString(), Qt::FindDirectChildrenOnly)) {
         socket->disconnect(this);
@@ -45,12 +45,12 @@ LiveChannel::~LiveChannel()
     }
 }
 
-QString LiveChannel::peerKey(const QString& address, quint16 port)
+QString LiveConnections::peerKey(const QString& address, quint16 port)
 {
     return address + u'#' + QString::number(port);
 }
 
-LiveChannel::Admission LiveChannel::admit(const IncomingRequest& request, const QTcpSocket& socket)
+LiveConnections::Admission LiveConnections::admit(const IncomingRequest& request, const QTcpSocket& socket)
 {
     std::optional<qint64> doctor;
     try {
@@ -67,7 +67,7 @@ LiveChannel::Admission LiveChannel::admit(const IncomingRequest& request, const 
     return Admission::Admitted;
 }
 
-void LiveChannel::adopt(std::unique_ptr<QWebSocket> owned)
+void LiveConnections::adopt(std::unique_ptr<QWebSocket> owned)
 {
     QWebSocket* socket = owned.release();
     socket->setParent(this);
@@ -81,7 +81,7 @@ void LiveChannel::adopt(std::unique_ptr<QWebSocket> owned)
     m_expected.erase(expected);
     qint64 newest = 0;
     try {
-        newest = LiveEvents::newest(m_service.db(), doctor);
+        newest = LiveEventLog::newest(m_service.db(), doctor);
     } catch (const DatabaseError& error) {
         qWarning("tessara-data-server: live hello not read: %s", error.what());
         socket->close(QWebSocketProtocol::CloseCodeAbnormalDisconnection, u"try again later"_s);
@@ -103,7 +103,7 @@ void LiveChannel::adopt(std::unique_ptr<QWebSocket> owned)
     socket->sendTextMessage(hello(newest));
 }
 
-void LiveChannel::deliver(qint64 doctor, qint64 seq, const QByteArray& frame)
+void LiveConnections::deliver(qint64 doctor, qint64 seq, const QByteArray& frame)
 {
     const auto [from, to] = m_byDoctor.equal_range(doctor);
     if (from == to)
@@ -118,7 +118,7 @@ void LiveChannel::deliver(qint64 doctor, qint64 seq, const QByteArray& frame)
     }
 }
 
-void LiveChannel::keepAlive()
+void LiveConnections::keepAlive()
 {
     const qint64 timeout = qint64(m_service.settings().timeoutSeconds) * 1000;
     const qint64 interval = qint64(m_service.settings().pingSeconds) * 1000;
@@ -137,12 +137,12 @@ void LiveChannel::keepAlive()
     forgetStaleAdmissions();
 }
 
-void LiveChannel::forgetStaleAdmissions()
+void LiveConnections::forgetStaleAdmissions()
 {
     m_expected.removeIf([](const auto& entry) { return entry.value().since.elapsed() > HandshakeMilliseconds; });
 }
 
-void LiveChannel::forget(QWebSocket* socket)
+void LiveConnections::forget(QWebSocket* socket)
 {
     if (const auto listener = m_listeners.constFind(socket); listener != m_listeners.constEnd()) {
         m_byDoctor.remove(listener->doctor, socket);

@@ -18,14 +18,14 @@ class QWebSocket;
 // connection gets a hello with the doctor's newest event number, then every event of
 // that doctor the feed hears. It is pinged every ping interval and closed when no pong
 // came for the timeout.
-class LiveChannel : public QObject {
+class LiveConnections : public QObject {
     Q_OBJECT
 public:
     enum class Admission { Admitted, NoSession, StoreFailed };
 
-    explicit LiveChannel(const LiveService& service, QObject* parent = nullptr);
+    explicit LiveConnections(const LiveService& service, QObject* parent = nullptr);
     // Closes every connection with "going away": the server stops.
-    ~LiveChannel() override;
+    ~LiveConnections() override;
 
     // Reads the store, on this thread: the answer must be known before Qt upgrades.
     Admission admit(const IncomingRequest& request, const QTcpSocket& socket);
