@@ -40,8 +40,10 @@
 #include "win/thirdWin/PreDiagnosisMemo.h"
 #include "win/thirdWin/ThirdLayerWin.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -63,6 +65,7 @@ enum class Write {
     WordSave,
     Answer,
     Message,
+    PictureMessage,
 };
 
 // What shows the result of a write and is to load again.
@@ -163,6 +166,8 @@ private slots:
                                 << "发送成功" << Shown::Nothing;
         QTest::newRow("message") << Write::Message << "add_message_text.php"
                                  << "" << Shown::Dialog;
+        QTest::newRow("picture message") << Write::PictureMessage << "add_message_picture.php"
+                                         << "" << Shown::Dialog;
     }
 
     void outcomeOutlivesTheWindow()
@@ -185,7 +190,7 @@ private slots:
         AppFixture::flushDeletes();
         QVERIFY(!win || win->isReleased());
         QPointer<DialogServiceWin> reopened;
-        if (write == Write::Message)
+        if (write == Write::Message || write == Write::PictureMessage)
             reopened = reopenDialog();
         m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + FRAME); // no toast showing
         QCOMPARE(::toast(), QString());
@@ -199,7 +204,8 @@ private slots:
             // The dialog open now asks for what is new and shows the message.
             QVERIFY(reopened);
             QVERIFY(m_server->lastRequest("message_history.php").hasField("after"));
-            QVERIFY(shows(reopened, m_typed));
+            QVERIFY(write == Write::PictureMessage ? showsPictures(reopened) > m_picturesBefore
+                                                   : shows(reopened, m_typed));
         } else if (shown != Shown::Nothing) {
             QCOMPARE(reloads(shown), reloadsBefore + 1);
         }
@@ -447,6 +453,12 @@ private:
             win->mDialogFooter->rejustText();
             return win;
         }
+        case Write::PictureMessage: {
+            DialogServiceWin* win = openDialog();
+            AppFixture::waitFor([win] { return win->curPage() > 1 || win->isEnd(); });
+            m_picturesBefore = showsPictures(win);
+            return win;
+        }
         }
         return nullptr;
     }
@@ -487,6 +499,14 @@ private:
         case Write::Message:
             m_f->click(qobject_cast<DialogServiceWin*>(win)->mDialogFooter->mDialogFooterText.mDialogTextSend);
             break;
+        case Write::PictureMessage: {
+            const QString file = m_pictures.filePath(QStringLiteral("photo.jpg"));
+            QImage photo(400, 300, QImage::Format_RGB32);
+            photo.fill(Qt::darkCyan);
+            QVERIFY(photo.save(file, "JPEG"));
+            qobject_cast<DialogServiceWin*>(win)->getMediaData(file);
+            break;
+        }
         }
     }
 
@@ -539,6 +559,14 @@ private:
         DialogServiceWin* win = openDialog();
         AppFixture::waitFor([win] { return win->curPage() > 1 || win->isEnd(); });
         return win;
+    }
+
+    // How many picture bubbles `dialog` shows.
+    static int showsPictures(const DialogServiceWin* dialog)
+    {
+        const QList<DialogItem*> rows = dialog->rows();
+        return int(std::count_if(rows.cbegin(), rows.cend(),
+                                 [](const DialogItem* row) { return row->myType() == DialogItem::PICTURE; }));
     }
 
     static bool shows(const DialogServiceWin* dialog, const QString& text)
@@ -597,6 +625,8 @@ private:
     CountingColumn* m_blogs = nullptr;
     CountingColumn* m_videos = nullptr;
     QString m_typed;
+    QTemporaryDir m_pictures;
+    int m_picturesBefore = 0;
     int m_writes = 0;
 };
 

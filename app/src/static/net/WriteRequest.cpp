@@ -7,12 +7,6 @@
 #include <utility>
 
 namespace {
-// The stage shows the toasts; it lives as long as the app's display.
-Lifetime stageLifetime()
-{
-    return GlobalConstant::myStage ? GlobalConstant::myStage->lifetime() : Lifetime::ended();
-}
-
 void toast(const QString& text)
 {
     if (!text.isEmpty())
@@ -28,10 +22,16 @@ std::function<void()> whileAlive(const Lifetime& life, std::function<void()> ste
 }
 } // namespace
 
+Lifetime WriteRequest::outcomeLifetime()
+{
+    // The stage shows the toasts; it lives as long as the app's display.
+    return GlobalConstant::myStage ? GlobalConstant::myStage->lifetime() : Lifetime::ended();
+}
+
 void WriteRequest::send(const ReplyCall<AcceptedReply>& call, Outcome outcome, Sender sender)
 {
     call(
-        stageLifetime(),
+        outcomeLifetime(),
         [savedToast = outcome.savedToast, reload = outcome.reloadShown,
          saved = whileAlive(sender.lifetime, sender.saved)](const AcceptedReply&) {
             toast(savedToast);

@@ -32,4 +32,6 @@ public:
     // Sends `call`, tied to the stage, and runs `outcome`'s steps, then the
     // sender's while it lives.
     static void send(const ReplyCall<AcceptedReply>& call, Outcome outcome, Sender sender);
+    // Returns the lifetime outcomes are tied to (the stage's), for a write sent by other means.
+    [[nodiscard]] static Lifetime outcomeLifetime();
 };

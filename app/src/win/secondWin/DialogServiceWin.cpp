@@ -368,9 +368,10 @@ void DialogServiceWin::openCamera()
 
 void DialogServiceWin::getMediaData(const QString& file)
 {
+    // Stored even when the dialog closes meanwhile: the dialog open with the patient then shows it.
     PictureUpload::start(
-        file, PictureUpload::toDialog(m_itemId), lifetime(), [this](const AcceptedReply&) { getDialogNew(); },
-        PictureUpload::DecodeFailure::Toast);
+        file, PictureUpload::toDialog(m_itemId), WriteRequest::outcomeLifetime(),
+        [uid = m_itemId](const AcceptedReply&) { askNewMessagesOf(uid); }, PictureUpload::DecodeFailure::Toast);
 }
 
 void DialogServiceWin::onDialogVoiceMouseDown()
