@@ -350,33 +350,24 @@ private slots:
         checkSignedIn(remembered.name, DataServerProcess::demoPassword());
     }
 
-    void rememberedSignInSurvivesTwoStarts_data()
-    {
-        QTest::addColumn<Storage>("storage");
-        QTest::addColumn<bool>("oldPasswordKept");
-        QTest::newRow("no protected storage at all") << Storage::None << true;
-        QTest::newRow("no secret service") << Storage::NoSecretService << true;
-        QTest::newRow("secret service refuses the write") << Storage::RefusesWrites << true;
-        QTest::newRow("secret service stores it") << Storage::Stores << false;
-    }
+    void rememberedSignInSurvivesTwoStarts_data() { addStorageRows(); }
 
     // The password of an older version lives on in the store until the
     // protected storage has taken it; either way both starts sign in by themselves.
     void rememberedSignInSurvivesTwoStarts()
     {
         QFETCH(Storage, storage);
-        QFETCH(bool, oldPasswordKept);
+        const bool oldPasswordKept = storage != Storage::Stores;
         const QString user = DataServerProcess::demoUser();
         const QString password = DataServerProcess::demoPassword();
         remember({user, {}, password});
         // Lives across both starts, as a keychain outlives the app.
         MemoryCredentialStore keychain;
-        keychain.setAvailable(storage != Storage::NoSecretService);
-        keychain.setWritable(storage != Storage::RefusesWrites);
+        CredentialStore* protectedStorage = actAs(keychain, storage);
         for (int start = 1; start <= 2; ++start) {
             if (start == 2)
                 restart();
-            const auto installed = CredentialStore::slot.install(storage == Storage::None ? nullptr : &keychain);
+            const auto installed = CredentialStore::slot.install(protectedStorage);
             LoginWin* login = openSignIn();
             QVERIFY2(!login->isNeedLogin, qPrintable(QStringLiteral("start %1 asked for the password").arg(start)));
             QVERIFY(AppFixture::settled());
@@ -644,30 +635,21 @@ private slots:
         checkKeyboardSlide(login);
     }
 
-    void deviceCookieIsKeptOnlyInProtectedStorage_data()
-    {
-        QTest::addColumn<Storage>("storage");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("no protected storage at all") << Storage::None << false;
-        QTest::newRow("no secret service") << Storage::NoSecretService << false;
-        QTest::newRow("secret service refuses the write") << Storage::RefusesWrites << false;
-        QTest::newRow("secret service stores it") << Storage::Stores << true;
-    }
+    void deviceCookieIsKeptOnlyInProtectedStorage_data() { addStorageRows(); }
 
     // The device cookie of a sign-in outlives the sign-out that ends its session, and a
     // restart only through the protected storage: it is never written anywhere else.
     void deviceCookieIsKeptOnlyInProtectedStorage()
     {
         QFETCH(Storage, storage);
-        QFETCH(bool, kept);
+        const bool kept = storage == Storage::Stores;
         // Remembered the old way, so that every storage signs in and writes the local store.
         remember({DataServerProcess::demoUser(), {}, DataServerProcess::demoPassword()});
         MemoryCredentialStore keychain;
-        keychain.setAvailable(storage != Storage::NoSecretService);
-        keychain.setWritable(storage != Storage::RefusesWrites);
+        CredentialStore* protectedStorage = actAs(keychain, storage);
         QByteArray given;
         {
-            const auto installed = CredentialStore::slot.install(storage == Storage::None ? nullptr : &keychain);
+            const auto installed = CredentialStore::slot.install(protectedStorage);
             openSignIn();
             QVERIFY(AppFixture::settled());
             QVERIFY(!GlobalConstant::myDoctorID.isEmpty());
@@ -691,7 +673,7 @@ private slots:
         QCOMPARE(stored.contains(deviceKey()), kept);
 
         restart();
-        const auto installed = CredentialStore::slot.install(storage == Storage::None ? nullptr : &keychain);
+        const auto installed = CredentialStore::slot.install(protectedStorage);
         Main entry;
         QCOMPARE(deviceCookie().has_value(), kept);
         if (kept)
@@ -844,6 +826,23 @@ private:
         QCOMPARE(stored->contains("password"), !oldPassword.isEmpty());
         QCOMPARE(stored->value("password").toString(), oldPassword);
         QCOMPARE(keychain.passwords().value(user), keptPassword);
+    }
+
+    static void addStorageRows()
+    {
+        QTest::addColumn<Storage>("storage");
+        QTest::newRow("no protected storage at all") << Storage::None;
+        QTest::newRow("no secret service") << Storage::NoSecretService;
+        QTest::newRow("secret service refuses the write") << Storage::RefusesWrites;
+        QTest::newRow("secret service stores it") << Storage::Stores;
+    }
+
+    // Makes `keychain` answer as `storage` does; returns what to install as the protected storage.
+    static CredentialStore* actAs(MemoryCredentialStore& keychain, Storage storage)
+    {
+        keychain.setAvailable(storage != Storage::NoSecretService);
+        keychain.setWritable(storage != Storage::RefusesWrites);
+        return storage == Storage::None ? nullptr : &keychain;
     }
 
     // Ends the app and starts it again on the same data directory.
