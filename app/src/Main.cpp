@@ -6,6 +6,7 @@
 #include "main/BackKeyRules.h"
 #include "main/MainBackground.h"
 #include "main/MainForm.h"
+#include "net/Http.h"
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
@@ -40,6 +41,8 @@ Main::Main()
     GlobalConstant::myStageHeight = Stage::instance()->stageHeight();
     GlobalConstant::myScale = double(GlobalConstant::myStageWidth) / GlobalConstant::MAIN_WIDTH;
     new TopmostMc();
+    // Long before the first sign-in: its device cookie spares it an address's lock-out.
+    Http::instance()->restoreDeviceCookie(QUrl(GlobalConstant::nLoginURL));
     m_startTimer.onTick = [this] { sendOpeningRequest(); };
     m_startTimer.start();
     m_opening = new ActionOpenning(GlobalConstant::myStage);

@@ -5,6 +5,7 @@
 #include "ScriptedHttpServer.h"
 #include "TemporaryLocalStore.h"
 
+#include "Main.h"
 #include "display/FlipNode.h"
 #include "display/Label.h"
 #include "display/TouchArea.h"
@@ -12,14 +13,20 @@
 #include "main/BackKeyRules.h"
 #include "main/MainBackground.h"
 #include "main/MainForm.h"
+#include "net/DeviceCookieJar.h"
+#include "net/Http.h"
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
+#include "static/net/Endpoints.h"
 #include "text/NativeTextField.h"
 #include "win/BrowserWin.h"
 #include "win/ConfirmWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
 #include <QSettings>
 #include <QTcpServer>
 #include <QUrlQuery>
@@ -36,6 +43,7 @@ constexpr double Lift = 200 * Scale;
 const QString TimeoutText = QStringLiteral("网络超时，请稍后重试");
 const QString RefusedText = QStringLiteral("账户名或密码错误");
 const QStringList LoginFieldNames{"user", "password", "version", "os", "channel"};
+const QString LockedText = QStringLiteral("密码错误次数过多，请 60 分钟后再试");
 
 // What is remembered before the login screen opens.
 struct Remembered {
@@ -342,33 +350,24 @@ private slots:
         checkSignedIn(remembered.name, DataServerProcess::demoPassword());
     }
 
-    void rememberedSignInSurvivesTwoStarts_data()
-    {
-        QTest::addColumn<Storage>("storage");
-        QTest::addColumn<bool>("oldPasswordKept");
-        QTest::newRow("no protected storage at all") << Storage::None << true;
-        QTest::newRow("no secret service") << Storage::NoSecretService << true;
-        QTest::newRow("secret service refuses the write") << Storage::RefusesWrites << true;
-        QTest::newRow("secret service stores it") << Storage::Stores << false;
-    }
+    void rememberedSignInSurvivesTwoStarts_data() { addStorageRows(); }
 
     // The password of an older version lives on in the store until the
     // protected storage has taken it; either way both starts sign in by themselves.
     void rememberedSignInSurvivesTwoStarts()
     {
         QFETCH(Storage, storage);
-        QFETCH(bool, oldPasswordKept);
+        const bool oldPasswordKept = storage != Storage::Stores;
         const QString user = DataServerProcess::demoUser();
         const QString password = DataServerProcess::demoPassword();
         remember({user, {}, password});
         // Lives across both starts, as a keychain outlives the app.
         MemoryCredentialStore keychain;
-        keychain.setAvailable(storage != Storage::NoSecretService);
-        keychain.setWritable(storage != Storage::RefusesWrites);
+        CredentialStore* protectedStorage = actAs(keychain, storage);
         for (int start = 1; start <= 2; ++start) {
             if (start == 2)
                 restart();
-            const auto installed = CredentialStore::slot.install(storage == Storage::None ? nullptr : &keychain);
+            const auto installed = CredentialStore::slot.install(protectedStorage);
             LoginWin* login = openSignIn();
             QVERIFY2(!login->isNeedLogin, qPrintable(QStringLiteral("start %1 asked for the password").arg(start)));
             QVERIFY(AppFixture::settled());
@@ -636,6 +635,111 @@ private slots:
         checkKeyboardSlide(login);
     }
 
+    void deviceCookieIsKeptOnlyInProtectedStorage_data() { addStorageRows(); }
+
+    // The device cookie of a sign-in outlives the sign-out that ends its session, and a
+    // restart only through the protected storage: it is never written anywhere else.
+    void deviceCookieIsKeptOnlyInProtectedStorage()
+    {
+        QFETCH(Storage, storage);
+        const bool kept = storage == Storage::Stores;
+        // Remembered the old way, so that every storage signs in and writes the local store.
+        remember({DataServerProcess::demoUser(), {}, DataServerProcess::demoPassword()});
+        MemoryCredentialStore keychain;
+        CredentialStore* protectedStorage = actAs(keychain, storage);
+        QByteArray given;
+        {
+            const auto installed = CredentialStore::slot.install(protectedStorage);
+            openSignIn();
+            QVERIFY(AppFixture::settled());
+            QVERIFY(!GlobalConstant::myDoctorID.isEmpty());
+            const std::optional<QNetworkCookie> cookie = deviceCookie();
+            QVERIFY(cookie);
+            QVERIFY(cookie->isHttpOnly());
+            given = cookie->value();
+            QVERIFY(!sessionCookies().isEmpty());
+
+            Endpoints::doctorLogout();
+            QVERIFY(sessionCookies().isEmpty());
+            QCOMPARE(deviceCookie().value_or(QNetworkCookie()).value(), given);
+            QVERIFY(AppFixture::settled());
+        }
+        QFile local(storePath());
+        QVERIFY(local.open(QIODevice::ReadOnly));
+        QVERIFY(!local.readAll().contains(given));
+        const QHash<QString, QString>& stored = keychain.passwords();
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            QCOMPARE(it.value().contains(QString::fromLatin1(given)), kept && it.key() == deviceKey());
+        QCOMPARE(stored.contains(deviceKey()), kept);
+
+        restart();
+        const auto installed = CredentialStore::slot.install(protectedStorage);
+        Main entry;
+        QCOMPARE(deviceCookie().has_value(), kept);
+        if (kept)
+            QCOMPARE(deviceCookie()->value(), given);
+    }
+
+    // What the server sets is what the next start's first sign-in sends, renewed or not,
+    // until the server expires it; the session never outlives the run.
+    void deviceCookieGoesWithTheNextStartsSignInUntilExpired()
+    {
+        const QByteArray path = "; HttpOnly; SameSite=Strict; Path=/quorina/doctor_login.php";
+        const QList<QByteArray> setByServer{"TSR_DEVICE=first" + path + "; Max-Age=31536000",
+                                            "TSR_DEVICE=second" + path + "; Max-Age=31536000",
+                                            "TSR_DEVICE=second" + path + "; Max-Age=0", QByteArray()};
+        const QList<QByteArray> sent{QByteArray(), "TSR_DEVICE=first", "TSR_DEVICE=second", QByteArray()};
+        ScriptedHttpServer scripted;
+        qsizetype answered = 0;
+        scripted.respond(QStringLiteral("/quorina/doctor_login.php"), [&](const ScriptedHttpServer::Request&) {
+            ScriptedHttpServer::Answer answer;
+            answer.body = R"({"result": 1, "uuid": "12"})";
+            answer.headers = {"Set-Cookie: TSR_SESSION=s" + QByteArray::number(answered) + "; Path=/; HttpOnly"};
+            if (!setByServer[answered].isEmpty())
+                answer.headers << "Set-Cookie: " + setByServer[answered];
+            ++answered;
+            return answer;
+        });
+        MemoryCredentialStore keychain;
+        for (qsizetype start = 0; start < setByServer.size(); ++start) {
+            if (start > 0)
+                restart();
+            GlobalConstant::configure(scripted.baseUrl(), scripted.baseUrl(), scripted.baseUrl());
+            const auto installed = CredentialStore::slot.install(&keychain);
+            Main entry;
+            QVERIFY(!signInAs(DataServerProcess::demoUser(), DataServerProcess::demoPassword()).isEmpty());
+            QCOMPARE(scripted.received().last().headers.value("cookie"), sent[start]);
+        }
+        QVERIFY(!keychain.passwords().contains(deviceKey()));
+    }
+
+    // With its address locked out by guesses (a clinic's one NAT address), a device that
+    // signed in there before still signs in, after a restart too; a new device does not.
+    void signedInDeviceSignsInAtALockedAddress()
+    {
+        DataServerProcess clinic;
+        QVERIFY2(clinic.start(), qPrintable(clinic.errorString()));
+        const QString user = DataServerProcess::demoUser(), password = DataServerProcess::demoPassword();
+        MemoryCredentialStore keychain;
+        {
+            restartOn(clinic);
+            const auto installed = CredentialStore::slot.install(&keychain);
+            Main entry;
+            QVERIFY(!signInAs(user, password).isEmpty());
+            for (int i = 0; i < 30; ++i)
+                QCOMPARE(signInAs(QStringLiteral("nat-name%1").arg(i), QStringLiteral("guess")), QString());
+            QCOMPARE(m_lastRefusal, RefusedText);
+        }
+        restartOn(clinic);
+        QCOMPARE(signInAs(user, password), QString());
+        QCOMPARE(m_lastRefusal, LockedText);
+
+        restartOn(clinic);
+        const auto installed = CredentialStore::slot.install(&keychain);
+        Main entry;
+        QVERIFY2(!signInAs(user, password).isEmpty(), qPrintable(m_lastRefusal));
+    }
+
 private:
     // initLogin's order from the bottom up: backdrop, main frame, login screen, top-most layer.
     LoginWin* openSignIn()
@@ -724,13 +828,62 @@ private:
         QCOMPARE(keychain.passwords().value(user), keptPassword);
     }
 
+    static void addStorageRows()
+    {
+        QTest::addColumn<Storage>("storage");
+        QTest::newRow("no protected storage at all") << Storage::None;
+        QTest::newRow("no secret service") << Storage::NoSecretService;
+        QTest::newRow("secret service refuses the write") << Storage::RefusesWrites;
+        QTest::newRow("secret service stores it") << Storage::Stores;
+    }
+
+    // Makes `keychain` answer as `storage` does; returns what to install as the protected storage.
+    static CredentialStore* actAs(MemoryCredentialStore& keychain, Storage storage)
+    {
+        keychain.setAvailable(storage != Storage::NoSecretService);
+        keychain.setWritable(storage != Storage::RefusesWrites);
+        return storage == Storage::None ? nullptr : &keychain;
+    }
+
     // Ends the app and starts it again on the same data directory.
-    void restart()
+    void restart() { restartOn(*m_server); }
+
+    void restartOn(DataServerProcess& server)
     {
         QVERIFY(AppFixture::settled());
         m_f.reset();
         GlobalConstant::myShareObject.reset();
-        m_f = appOnServer(*m_server, Screen);
+        m_f = appOnServer(server, Screen);
+    }
+
+    // Signs in through the endpoint; the doctor's id, empty when refused (m_lastRefusal says why).
+    QString signInAs(const QString& user, const QString& password)
+    {
+        // Shared: a reply that comes after the wait still has somewhere to go.
+        auto body = std::make_shared<QByteArray>();
+        m_f->http().watchNext([body](const QByteArray& text) { *body = text; });
+        AppFixture::ask<LoginReply>([&](Lifetime life, ReplyOk<LoginReply> ok, GetNetData::Fail fail) {
+            Endpoints::doctorLogin(user, password, life, ok, fail);
+        });
+        const QJsonObject reply = QJsonDocument::fromJson(*body).object();
+        m_lastRefusal = reply.value(QStringLiteral("msg")).toString();
+        return reply.value(QStringLiteral("uuid")).toVariant().toString();
+    }
+
+    static QUrl loginUrl() { return QUrl(GlobalConstant::nLoginURL); }
+    static QString deviceKey() { return DeviceCookieJar::storageKey(loginUrl()); }
+    // The jar's device cookie for the sign-in address.
+    static std::optional<QNetworkCookie> deviceCookie()
+    {
+        for (const QNetworkCookie& cookie : Http::instance()->manager()->cookieJar()->cookiesForUrl(loginUrl()))
+            if (cookie.name() == DeviceCookieJar::CookieName)
+                return cookie;
+        return std::nullopt;
+    }
+    // What every other request of the data server carries.
+    static QList<QNetworkCookie> sessionCookies()
+    {
+        return Http::instance()->manager()->cookieJar()->cookiesForUrl(QUrl(GlobalConstant::nDoctorInfoURL));
     }
 
     void remember(const Remembered& r)
@@ -767,6 +920,7 @@ private:
     std::unique_ptr<DataServerProcess> m_server;
     std::unique_ptr<TemporaryLocalStore> m_store;
     std::unique_ptr<AppFixture> m_f;
+    QString m_lastRefusal;
 };
 
 QTEST_MAIN(TestLogin)

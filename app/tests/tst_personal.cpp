@@ -14,6 +14,7 @@
 #include "main/BackKeyRules.h"
 #include "main/MainBackground.h"
 #include "main/MainForm.h"
+#include "net/DeviceCookieJar.h"
 #include "net/Http.h"
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
@@ -410,6 +411,11 @@ private slots:
         QVERIFY(AppFixture::waitFor([&] { return !m_server->lastRequest("doctor_logout.php").method.isEmpty(); }));
         QCOMPARE(m_server->lastRequest("doctor_logout.php").field("did"), doctor);
         QVERIFY(Http::instance()->manager()->cookieJar()->cookiesForUrl(QUrl(m_server->baseUrl())).isEmpty());
+        // Only the device cookie stays, for this device's next sign-in.
+        const QList<QNetworkCookie> kept =
+            Http::instance()->manager()->cookieJar()->cookiesForUrl(QUrl(GlobalConstant::nLoginURL));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().name(), DeviceCookieJar::CookieName);
         QCOMPARE(rankingWith(session, doctor), QStringLiteral("登录已失效，请重新登录"));
         QCOMPARE(toastText(), QString()); // no toast, whatever the answer
         // The channel closed with the session, and nothing opens it again.

@@ -172,6 +172,8 @@ void ScriptedHttpServer::write(QTcpSocket* socket, const Answer& a)
     QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reasonPhrase(a.status) + "\r\n";
     out += "Content-Type: " + a.contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+    for (const QByteArray& header : a.headers)
+        out += header + "\r\n";
     out += a.keepAlive && a.kind == Kind::Reply ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     out += a.kind == Kind::Truncated ? a.body.left(a.body.size() / 2) : a.body;
     socket->write(out);

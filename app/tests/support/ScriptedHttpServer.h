@@ -29,8 +29,9 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json; charset=utf-8";
         int status = 200;
-        int delayMs = 0;        // < 0: held until releaseHeld()
-        bool keepAlive = false; // leaves the connection open for the next request
+        int delayMs = 0;           // < 0: held until releaseHeld()
+        bool keepAlive = false;    // leaves the connection open for the next request
+        QList<QByteArray> headers; // further header lines, e.g. "Set-Cookie: a=b; Path=/"
     };
     struct Request {
         QByteArray method;

@@ -1,5 +1,7 @@
 #include "Http.h"
 
+#include "DeviceCookieJar.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -54,10 +56,22 @@ QByteArray FormFields::encode() const
     return out;
 }
 
+DeviceCookieJar* Http::cookieJar()
+{
+    QNetworkAccessManager* net = manager();
+    return net ? qobject_cast<DeviceCookieJar*>(net->cookieJar()) : nullptr;
+}
+
 void Http::forgetCookies()
 {
-    if (QNetworkAccessManager* net = manager())
-        net->setCookieJar(new QNetworkCookieJar(net)); // the manager deletes the old jar it parents
+    if (DeviceCookieJar* jar = cookieJar())
+        jar->forgetAllButDeviceCookies();
+}
+
+void Http::restoreDeviceCookie(const QUrl& url)
+{
+    if (DeviceCookieJar* jar = cookieJar())
+        jar->restore(url);
 }
 
 QByteArray Http::cookieHeader(const QUrl& url)

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 
+class DeviceCookieJar;
 class QNetworkAccessManager;
 
 // Ordered form fields; a list value is sent once per element under one name.
@@ -62,10 +63,17 @@ public:
     // cannot send one returns nullptr: no transfer starts.
     virtual HttpReply* postRaw(const QUrl& url, const QByteArray& body);
     virtual QNetworkAccessManager* manager() = 0;
-    // Drops every cookie (the session at sign-out). A request started before keeps
-    // the cookies it was started with.
-    virtual void forgetCookies();
+    // Drops every cookie but the device cookies (the session at sign-out; see
+    // DeviceCookieJar). A request started before keeps the cookies it was started with.
+    void forgetCookies();
+    // Puts the device cookie kept for `url`'s host back into the jar (at start, before
+    // the first sign-in); see DeviceCookieJar::restore.
+    void restoreDeviceCookie(const QUrl& url);
     // Returns the Cookie header the jar holds for `url` (for a connection made
     // outside the manager, such as the live channel's upgrade); empty when none.
     [[nodiscard]] QByteArray cookieHeader(const QUrl& url);
+
+private:
+    // The manager's jar; nullptr without a manager.
+    DeviceCookieJar* cookieJar();
 };

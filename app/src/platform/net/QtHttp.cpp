@@ -1,8 +1,9 @@
 #include "QtHttp.h"
 
+#include "DeviceCookieJar.h"
+
 #include <QIODevice>
 #include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -97,7 +98,7 @@ QNetworkRequest makeRequest(const QUrl& url)
 QtHttp::QtHttp(QObject* parent) : m_manager(new QNetworkAccessManager(this))
 {
     setParent(parent);
-    m_manager->setCookieJar(new QNetworkCookieJar(m_manager));
+    m_manager->setCookieJar(new DeviceCookieJar(m_manager));
 }
 
 HttpReply* QtHttp::post(const QUrl& url, const FormFields& fields)
