@@ -526,7 +526,6 @@ private:
             return view.loader && !view.list->isReleased();
         };
         screen.recovered = [list] { return viewOf(list).rows == names({1, 2}); };
-        screen.retryResends = true;
         // A reply that passes the truth rule is a success: nothing to say.
         for (Fault fault : FaultTable::all())
             if (FaultTable::reachesSuccess(fault))

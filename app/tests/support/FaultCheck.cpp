@@ -63,8 +63,6 @@ void FaultCheck::run(FaultTable::Fault fault, const FaultScreen& screen)
     if (screen.typed && screen.ready())
         QCOMPARE(screen.typed(), typedBefore);
     QVERIFY2(!overlayShown(), "no overlay is left over the screen");
-    if (screen.knownFaults.contains(fault))
-        QEXPECT_FAIL("", qPrintable(screen.knownFaults.value(fault)), Abort);
     QVERIFY2(screen.ready() || screen.recovered(), "the screen is usable after the fault");
 
     // The server is good again: the screen works as it should.
@@ -84,8 +82,10 @@ void FaultCheck::run(FaultTable::Fault fault, const FaultScreen& screen)
         QVERIFY2(AppFixture::settled(FreezeMs), "every request has its answer");
         play(SettleMs);
     }
+    if (screen.noWayBack.contains(fault))
+        QEXPECT_FAIL("", qPrintable(screen.noWayBack.value(fault)), Abort);
     QVERIFY2(screen.recovered(), "the screen works again once the server answers well");
-    if (retried && screen.retryResends)
+    if (retried)
         QVERIFY2(arrivals(screen.script) > arrivalsBefore, "the way back asked the server again");
     QVERIFY(AppFixture::settled(FreezeMs));
     QVERIFY(!overlayShown());
