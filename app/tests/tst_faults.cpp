@@ -201,11 +201,10 @@ private slots:
         }
         // Whatever failed comes again with the next turn of the reminders' poll.
         screen.retry = [this, script] { waitForThePoll(script); };
-        // The poll asks only for what never came with success.
-        const QString takenAsShown = QStringLiteral("a success of unusable members counts as shown: not asked again");
+        // The poll asks only for what never came with success; a success with
+        // the texts grown is shown as it came.
         if (script != RemindersScript)
-            for (Fault success : {Fault::WrongTypes, Fault::HugeBody})
-                screen.noWayBack.insert(success, takenAsShown);
+            screen.noWayBack.insert(Fault::HugeBody, QStringLiteral("a success is not asked for again"));
         FaultCheck(*m_f, *m_server).run(fault, screen);
     }
 
