@@ -213,12 +213,7 @@ private:
     // time-out overtakes the answer.
     void waitForThePoll(const QString& script)
     {
-        const auto asked = [this, script] {
-            int n = 0;
-            for (const ScriptedHttpServer::Request& r : m_server->received())
-                n += r.path() == script;
-            return n;
-        };
+        const auto asked = [this, script] { return m_server->arrivals(script); };
         const int before = asked();
         for (int s = 0; s <= RemindAffairs::POLL_MS / 1000 && asked() == before; ++s) {
             m_f->clock().advance(1000);

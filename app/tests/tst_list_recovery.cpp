@@ -590,13 +590,7 @@ private:
         }
     }
 
-    int arrivals(const QString& script) const
-    {
-        int n = 0;
-        for (const ScriptedHttpServer::Request& r : m_server->received())
-            n += r.path() == script;
-        return n;
-    }
+    int arrivals(const QString& script) const { return m_server->arrivals(script); }
 
     std::unique_ptr<AppFixture> m_f;
     std::unique_ptr<ScriptedHttpServer> m_server;

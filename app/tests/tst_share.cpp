@@ -555,12 +555,7 @@ private slots:
         bad.delayMs = held ? -1 : 0;
         server.script(path, bad);
         GlobalConstant::shareArticleQRCode = server.url(path + "?aid=7");
-        const auto asked = [&] {
-            int n = 0;
-            for (const ScriptedHttpServer::Request& r : server.received())
-                n += r.path() == path;
-            return n;
-        };
+        const auto asked = [&] { return server.arrivals(path); };
         ShareWin* win = openLive();
         m_f->click(win->mQRCode);
         QPointer<PictureShowWin> shown = viewer();

@@ -156,10 +156,7 @@ QRectF screenRect(const Node* node)
 
 int uploadsIn(const ScriptedHttpServer& server)
 {
-    int n = 0;
-    for (const ScriptedHttpServer::Request& r : server.received())
-        n += r.path() == UploadScript;
-    return n;
+    return server.arrivals(UploadScript);
 }
 
 enum class Window { Release, Editor };

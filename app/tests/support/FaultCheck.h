@@ -63,7 +63,6 @@ private:
     // Waits until for half a second nothing arrives, nothing is answered and no
     // request ends, with at least one request still waiting.
     bool waitUntilQuiet();
-    int arrivals(const QString& script) const;
     // Advances manual time in frames, so slides and fades run as they would.
     void play(qint64 ms);
 
