@@ -237,7 +237,6 @@ private:
             return videoWin() && alive(videoWin()->untreatedList()) && videoWin()->topBar()->allBookingBn->isActive();
         };
         screen.retry = [this] { tapRetry(videoWin()->untreatedList()); };
-        screen.retryResends = true;
         screen.recovered = [] {
             const QList<BookingInfoCell*> rows =
                 videoWin() ? videoWin()->untreatedList()->rows() : QList<BookingInfoCell*>();
@@ -267,7 +266,6 @@ private:
             m_f->clock().advance(SLIDE_MS);
             tapRetry(videoWin()->scheduleList());
         };
-        screen.retryResends = true;
         screen.recovered = [] {
             const QList<BookingInfoCell*> rows =
                 videoWin() ? videoWin()->scheduleList()->rows() : QList<BookingInfoCell*>();

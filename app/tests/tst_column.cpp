@@ -805,10 +805,12 @@ private slots:
     }
 
     void listFaults_data() { FaultTable::addRows(); }
-    // A reload that meets a bad answer leaves every list usable; a good answer fills them again.
+    // A reload that meets a bad answer leaves every list usable; once the server
+    // heals, a pull past the top of each list fills it with the new rows.
     void listFaults()
     {
         QFETCH(Fault, fault);
+        m_scripted.json(ListScript, listReply({post(76, "旧文章", "2015-03-01 09:00:00")}));
         ColumnWin* tab = openTab();
         QVERIFY(AppFixture::settled());
         const QList<QPointer<PostDataList>> lists{tab->blogDataList.data(), tab->soundDataList.data(),
@@ -837,6 +839,15 @@ private slots:
                 if (!list || list->rows().size() != 2)
                     return false;
             return true;
+        };
+        screen.retry = [this, lists, tab = QPointer<ColumnWin>(tab)] {
+            for (int shown : {ColumnWin::BLOG_LIST, ColumnWin::SOUND_LIST, ColumnWin::VIDEO_LIST}) {
+                tab->initColumnWin(shown);
+                m_app->clock().advance(ColumnWin::SWITCH_MS + 40);
+                const PostDataList* list = lists[shown];
+                pullDown(*m_app, list->listMask()->mapToScreen(list->listMask()->localBounds().center()));
+                AppFixture::settled(); // its overlay goes before the next list is shown
+            }
         };
         FaultCheck(*m_app, m_scripted).run(fault, screen);
     }

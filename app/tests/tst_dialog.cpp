@@ -1177,12 +1177,7 @@ private slots:
         screen.script = base + script;
         screen.goodReply = stored;
         QPointer<DialogServiceWin> win;
-        const auto historyAsked = [this, base] {
-            int n = 0;
-            for (const ScriptedHttpServer::Request& r : m_scripted->received())
-                n += r.path() == base + HistoryScript;
-            return n;
-        };
+        const auto historyAsked = [this, base] { return m_scripted->arrivals(base + HistoryScript); };
         // The poll's next turn: time runs a second at a time until it asks, so no time-out overtakes the answer.
         const auto nextTurn = [this, historyAsked] {
             const int asked = historyAsked();

@@ -189,30 +189,38 @@ private slots:
             screen.address = &GlobalConstant::nDoctorRankURL;
             screen.goodReply = GoodRanking;
             screen.ready = [] { return homeTop() && homeTop()->columnBn->isActive(); };
-            screen.retry = [] { homeTop()->setRemindTopInfo(); };
             screen.recovered = [] { return homeTop() && homeTop()->txtScore->text() == QStringLiteral("98.5"); };
         } else {
             screen.address = &GlobalConstant::nDoctorNotificationURL;
             screen.goodReply = GoodReminders;
             screen.ready = [] { return homeTop() && home()->remindAffairs(); };
-            // The reminders come again with the next turn of the poll: time runs
-            // a second at a time until it asks, so no time-out overtakes the answer.
-            screen.retry = [this] {
-                const qsizetype asked = m_server->received().size();
-                for (int s = 0; s <= RemindAffairs::POLL_MS / 1000 && m_server->received().size() == asked; ++s) {
-                    m_f->clock().advance(1000);
-                    AppFixture::waitFor([&] { return m_server->received().size() > asked; }, 50);
-                }
-            };
             screen.recovered = [] {
                 return home() && home()->remindAffairs() &&
                        home()->remindAffairs()->messageTxt->text().contains(QLatin1Char('4'));
             };
         }
+        // Whatever failed comes again with the next turn of the reminders' poll.
+        screen.retry = [this, script] { waitForThePoll(script); };
+        // The poll asks only for what never came with success; a success with
+        // the texts grown is shown as it came.
+        if (script != RemindersScript)
+            screen.noWayBack.insert(Fault::HugeBody, QStringLiteral("a success is not asked for again"));
         FaultCheck(*m_f, *m_server).run(fault, screen);
     }
 
 private:
+    // Time runs a second at a time until the poll asks for `script`, so no
+    // time-out overtakes the answer.
+    void waitForThePoll(const QString& script)
+    {
+        const auto asked = [this, script] { return m_server->arrivals(script); };
+        const int before = asked();
+        for (int s = 0; s <= RemindAffairs::POLL_MS / 1000 && asked() == before; ++s) {
+            m_f->clock().advance(1000);
+            AppFixture::waitFor([&] { return asked() > before; }, 50);
+        }
+    }
+
     std::unique_ptr<QTemporaryDir> m_dataDir;
     std::unique_ptr<AppFixture> m_f;
     std::unique_ptr<ScriptedHttpServer> m_server;

@@ -526,7 +526,6 @@ private:
             return view.loader && !view.list->isReleased();
         };
         screen.recovered = [list] { return viewOf(list).rows == names({1, 2}); };
-        screen.retryResends = true;
         // A reply that passes the truth rule is a success: nothing to say.
         for (Fault fault : FaultTable::all())
             if (FaultTable::reachesSuccess(fault))
@@ -591,13 +590,7 @@ private:
         }
     }
 
-    int arrivals(const QString& script) const
-    {
-        int n = 0;
-        for (const ScriptedHttpServer::Request& r : m_server->received())
-            n += r.path() == script;
-        return n;
-    }
+    int arrivals(const QString& script) const { return m_server->arrivals(script); }
 
     std::unique_ptr<AppFixture> m_f;
     std::unique_ptr<ScriptedHttpServer> m_server;

@@ -832,7 +832,6 @@ private slots:
                 else
                     pullPastTop(list);
             };
-            s.retryResends = true;
             for (Fault good : FaultTable::all())
                 if (FaultTable::reachesSuccess(good))
                     s.toastFor.insert(good, QString());

@@ -36,6 +36,7 @@ using Text = ShareKitBridge::Text;
 
 Q_DECLARE_METATYPE(Page)
 Q_DECLARE_METATYPE(Text)
+Q_DECLARE_METATYPE(ScriptedHttpServer::Answer)
 
 namespace {
 constexpr qint64 FRAME = ManualScheduler::FRAME_MS;
@@ -534,33 +535,31 @@ private slots:
     // the text asks again, a tap elsewhere still closes.
     void qrCodeThatFailsIsAskedForAgainOnATap_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<ScriptedHttpServer::Answer>("bad");
         QTest::addColumn<bool>("held"); // no answer: the time-out decides
-        QTest::newRow("500") << 500 << QByteArray("<html>Internal Server Error</html>") << false;
-        QTest::newRow("html page") << 200 << QByteArray("<html><body>维护中</body></html>") << false;
-        QTest::newRow("no answer") << 200 << QrCode::png(Link) << true;
+        const auto picture = [](int status, const QByteArray& body) {
+            return ScriptedHttpServer::Answer{.body = body, .contentType = "image/png", .status = status};
+        };
+        const QByteArray png = QrCode::png(Link);
+        QTest::newRow("500") << picture(500, "<html>Internal Server Error</html>") << false;
+        QTest::newRow("html page") << picture(200, "<html><body>维护中</body></html>") << false;
+        QTest::newRow("null") << picture(200, "null") << false;
+        QTest::newRow("truncated picture") << picture(200, png.left(png.size() / 2)) << false;
+        QTest::newRow("reset connection")
+            << ScriptedHttpServer::Answer{.kind = ScriptedHttpServer::Kind::Reset} << false;
+        ScriptedHttpServer::Answer held = picture(200, png);
+        held.delayMs = -1;
+        QTest::newRow("no answer") << held << true;
     }
     void qrCodeThatFailsIsAskedForAgainOnATap()
     {
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
+        QFETCH(ScriptedHttpServer::Answer, bad);
         QFETCH(bool, held);
         ScriptedHttpServer server;
         const QString path = QStringLiteral("/quorina/html/qrcode.php");
-        ScriptedHttpServer::Answer bad;
-        bad.status = status;
-        bad.body = body;
-        bad.contentType = "image/png";
-        bad.delayMs = held ? -1 : 0;
         server.script(path, bad);
         GlobalConstant::shareArticleQRCode = server.url(path + "?aid=7");
-        const auto asked = [&] {
-            int n = 0;
-            for (const ScriptedHttpServer::Request& r : server.received())
-                n += r.path() == path;
-            return n;
-        };
+        const auto asked = [&] { return server.arrivals(path); };
         ShareWin* win = openLive();
         m_f->click(win->mQRCode);
         QPointer<PictureShowWin> shown = viewer();

@@ -156,10 +156,7 @@ QRectF screenRect(const Node* node)
 
 int uploadsIn(const ScriptedHttpServer& server)
 {
-    int n = 0;
-    for (const ScriptedHttpServer::Request& r : server.received())
-        n += r.path() == UploadScript;
-    return n;
+    return server.arrivals(UploadScript);
 }
 
 enum class Window { Release, Editor };
@@ -901,6 +898,13 @@ private slots:
             screen.address = &GlobalConstant::nDoctorArticleDetailsURL;
             screen.goodReply = GoodDetails;
             screen.send = [this, &editor] { editor = openEditorNow(31); };
+            // A failed load is asked again by leaving the editor and opening the post again.
+            screen.retry = [this, &editor] {
+                m_f->click(editor->exitBn);
+                m_f->clock().advance(EASED);
+                AppFixture::flushDeletes();
+                editor = openEditorNow(31);
+            };
             screen.ready = [&editor] { return editor && !editor->isReleased() && editor->form()->saveBn->isActive(); };
             screen.recovered = [&editor] {
                 return editor && editor->form()->title() == PostTitle && editor->form()->myVoiceUrl() == PostLink;

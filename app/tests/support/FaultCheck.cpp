@@ -63,8 +63,6 @@ void FaultCheck::run(FaultTable::Fault fault, const FaultScreen& screen)
     if (screen.typed && screen.ready())
         QCOMPARE(screen.typed(), typedBefore);
     QVERIFY2(!overlayShown(), "no overlay is left over the screen");
-    if (screen.knownFaults.contains(fault))
-        QEXPECT_FAIL("", qPrintable(screen.knownFaults.value(fault)), Abort);
     QVERIFY2(screen.ready() || screen.recovered(), "the screen is usable after the fault");
 
     // The server is good again: the screen works as it should.
@@ -74,7 +72,7 @@ void FaultCheck::run(FaultTable::Fault fault, const FaultScreen& screen)
     good.body = screen.goodReply;
     m_server.script(screen.script, good);
     play(CommonInfoBall::DEFAULT_SECONDS * 1000); // the fault's toast goes
-    const int arrivalsBefore = arrivals(screen.script);
+    const int arrivalsBefore = m_server.arrivals(screen.script);
     const bool retried = !screen.recovered();
     if (retried)
         (screen.retry ? screen.retry : screen.send)();
@@ -84,9 +82,11 @@ void FaultCheck::run(FaultTable::Fault fault, const FaultScreen& screen)
         QVERIFY2(AppFixture::settled(FreezeMs), "every request has its answer");
         play(SettleMs);
     }
+    if (screen.noWayBack.contains(fault))
+        QEXPECT_FAIL("", qPrintable(screen.noWayBack.value(fault)), Abort);
     QVERIFY2(screen.recovered(), "the screen works again once the server answers well");
-    if (retried && screen.retryResends)
-        QVERIFY2(arrivals(screen.script) > arrivalsBefore, "the way back asked the server again");
+    if (retried)
+        QVERIFY2(m_server.arrivals(screen.script) > arrivalsBefore, "the way back asked the server again");
     QVERIFY(AppFixture::settled(FreezeMs));
     QVERIFY(!overlayShown());
 }
@@ -99,7 +99,7 @@ void FaultCheck::waitForTheOutcome(FaultTable::Fault fault, const FaultScreen& s
         return;
     }
     if (fault != Fault::ConnectionRefused)
-        QVERIFY2(AppFixture::waitFor([&] { return arrivals(screen.script) > 0; }), "the request arrived");
+        QVERIFY2(AppFixture::waitFor([&] { return m_server.arrivals(screen.script) > 0; }), "the request arrived");
     // A refused request is seen by nobody: wait until the exchange is quiet, the
     // requests before it answered and the refused one waiting for its time-out.
     QVERIFY2(waitUntilQuiet(), "the other requests have their answers");
@@ -129,14 +129,6 @@ bool FaultCheck::waitUntilQuiet()
         last = now;
     }
     return true;
-}
-
-int FaultCheck::arrivals(const QString& script) const
-{
-    int n = 0;
-    for (const ScriptedHttpServer::Request& r : m_server.received())
-        n += r.path() == script;
-    return n;
 }
 
 void FaultCheck::play(qint64 ms)

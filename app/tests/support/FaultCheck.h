@@ -12,26 +12,25 @@ class ScriptedHttpServer;
 
 // One screen's request, described for FaultCheck.
 struct FaultScreen {
-    QString script;                                // path of the script whose answer is spoiled
-    QString* address = nullptr;                    // the app's address of that script (GlobalConstant::n…URL)
-    QByteArray goodReply;                          // what the script answers when it works
-    std::function<void()> send;                    // makes the screen send the request (a tap, a start)
-    std::function<bool()> ready;                   // the screen takes input again after a failed request
-    std::function<bool()> recovered;               // a good answer has taken effect
-    std::function<void()> retry;                   // what brings the request again; default: send
-    bool retryResends = false;                     // the retry must send the script's request again (checked)
-    std::function<QString()> typed;                // the person's typed text, which must survive; may be unset
-    QString ownToast;                              // the screen's toast when its request fails quietly
-    QHash<FaultTable::Fault, QString> toastFor;    // the screen's own toast for a fault, where it differs
-    QHash<FaultTable::Fault, QString> knownFaults; // faults not mended yet: why (expected to fail)
+    QString script;                              // path of the script whose answer is spoiled
+    QString* address = nullptr;                  // the app's address of that script (GlobalConstant::n…URL)
+    QByteArray goodReply;                        // what the script answers when it works
+    std::function<void()> send;                  // makes the screen send the request (a tap, a start)
+    std::function<bool()> ready;                 // the screen takes input again after a failed request
+    std::function<bool()> recovered;             // a good answer has taken effect
+    std::function<void()> retry;                 // the screen's way back (a retry tap, a pull, a reopen); default: send
+    std::function<QString()> typed;              // the person's typed text, which must survive; may be unset
+    QString ownToast;                            // the screen's toast when its request fails quietly
+    QHash<FaultTable::Fault, QString> toastFor;  // the screen's own toast for a fault, where it differs
+    QHash<FaultTable::Fault, QString> noWayBack; // faults the screen cannot recover from yet: why (expected to fail)
 };
 
 // Runs a screen's request through one fault of the table and checks what a
 // person sees: no crash or freeze, the toast that belongs to the fault (the
 // request client's, else the screen's own), the typed text kept, the screen
-// usable, and working again once the server answers well (where the screen
-// needs its way back for that, the retry; with retryResends the request must go
-// out again).
+// usable, and working again once the server answers well: where the fault left
+// the screen short, its way back (the retry) must send the request again and
+// the screen fill.
 //
 //   void loginFaults_data() { FaultTable::addRows(); }
 //   void loginFaults()
@@ -64,7 +63,6 @@ private:
     // Waits until for half a second nothing arrives, nothing is answered and no
     // request ends, with at least one request still waiting.
     bool waitUntilQuiet();
-    int arrivals(const QString& script) const;
     // Advances manual time in frames, so slides and fades run as they would.
     void play(qint64 ms);
 

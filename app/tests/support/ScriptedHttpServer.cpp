@@ -62,6 +62,14 @@ void ScriptedHttpServer::clear()
     m_connections = 0;
 }
 
+int ScriptedHttpServer::arrivals(const QString& path) const
+{
+    int n = 0;
+    for (const Request& r : m_received)
+        n += r.path() == path;
+    return n;
+}
+
 void ScriptedHttpServer::releaseHeld(const QString& path)
 {
     QList<Held> due;

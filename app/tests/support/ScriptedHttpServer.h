@@ -57,6 +57,8 @@ public:
     // Sends the held answers to requests for `path` now (all of them for an empty path).
     void releaseHeld(const QString& path = {});
     const QList<Request>& received() const { return m_received; }
+    // How many requests for `path` have come.
+    int arrivals(const QString& path) const;
     // Answers written in full (or cut short, for Truncated).
     int answered() const { return m_answered; }
     // Connections accepted.

@@ -60,7 +60,8 @@ void RemindTop::askForMissing()
 {
     if (!m_rankingShown)
         requestRanking();
-    if (!GlobalConstant::myDoctorInfo)
+    const std::optional<DoctorInfoReply>& info = GlobalConstant::myDoctorInfo;
+    if (!info || info->name.isEmpty())
         requestProfile();
 }
 
@@ -79,7 +80,8 @@ void RemindTop::requestRanking()
         &RemindTop::m_rankingAsked,
         [this](ReplyOk<RankingReply> ok, Endpoints::Fail fail) { Endpoints::doctorRanking(lifetime(), ok, fail); },
         [this](const RankingReply& reply) {
-            m_rankingShown = true;
+            // A success without a score (members of another type) is asked for again.
+            m_rankingShown = !reply.score.isEmpty();
             txtScore->setText(reply.score);
             txtRank->setText(reply.rank);
         });

@@ -31,9 +31,10 @@ public:
 
     // Fills the block from GlobalConstant::myDoctorInfo and asks for the ranking.
     void setRemindTopInfo();
-    // Asks again for what has not yet come with success: the ranking, and the
-    // profile while myDoctorInfo is empty. At most one request of each is in
-    // flight; once both have come, nothing is asked.
+    // Asks again for what has not yet come with success: the ranking while it
+    // has no score, and the profile while myDoctorInfo is empty or names no
+    // doctor. At most one request of each is in flight; once both have come,
+    // nothing is asked.
     void askForMissing();
     // Shows GlobalConstant::myDoctorInfo, if there is one, and makes the buttons live.
     void showProfileIfThere();
@@ -75,7 +76,7 @@ private:
     void setButtonsActive(bool active);
 
     QPointer<Picture> m_picture;
-    bool m_rankingShown = false; // the ranking came with success
+    bool m_rankingShown = false; // the ranking came with success and a score
     bool m_rankingAsked = false; // a ranking request is in flight
     bool m_profileAsked = false; // a profile request is in flight
 };
