@@ -8,8 +8,12 @@
 #include "AppSteps.h"
 #include "DataServerProcess.h"
 #include "DemoSession.h"
+#include "FakeVoiceDevices.h"
 #include "FaultCheck.h"
 #include "ServerReplies.h"
+#include "TimedStreamPlayer.h"
+#include "TimedWavPlayer.h"
+#include "WavFileMicrophone.h"
 
 #include "display/Label.h"
 #include "display/TextEntry.h"
@@ -36,6 +40,7 @@
 #include "win/secondWin/SecondLayerWin.h"
 #include "win/secondWin/dialog/DialogFooter.h"
 #include "win/secondWin/dialog/DialogItem.h"
+#include "win/secondWin/dialog/VoiceMessageSender.h"
 #include "win/secondWin/schedule/ScheduleForm.h"
 #include "win/thirdWin/PreDiagnosisMemo.h"
 #include "win/thirdWin/ThirdLayerWin.h"
@@ -109,6 +114,8 @@ class TestWrites : public QObject {
 private slots:
     void initTestCase()
     {
+        // Voice bubbles make their players (a voice message is stored below).
+        m_devicesInstalled = VoiceDevices::slot.install(&m_devices);
         m_server = std::make_unique<DataServerProcess>();
         QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
     }
@@ -209,6 +216,32 @@ private slots:
         } else if (shown != Shown::Nothing) {
             QCOMPARE(reloads(shown), reloadsBefore + 1);
         }
+    }
+
+    // A voice message still on its way when its dialog closes: the server takes it, and the
+    // dialog opened again with the patient asks for what is new and shows it.
+    void voiceMessageOutlivesItsDialog()
+    {
+        DialogServiceWin* win = openDialog();
+        AppFixture::waitFor([win] { return win->curPage() > 1 || win->isEnd(); });
+        const int voicesBefore = showsVoices(win);
+        m_f->http().holdReplies(QStringLiteral("add_message_voice.php"));
+        auto* sender = new VoiceMessageSender(win->myItemID(), win->lifetime());
+        sender->send(mpegFrames(8));
+        sender->windowClosed();
+        QVERIFY(AppFixture::waitFor(
+            [&] { return !m_server->lastRequest(QStringLiteral("add_message_voice.php")).method.isEmpty(); }));
+
+        BackKeyRules::apply();
+        m_f->clock().advance(CLOSED);
+        AppFixture::flushDeletes();
+        QPointer<DialogServiceWin> reopened = reopenDialog();
+        m_server->clearJournal();
+        m_f->http().releaseHeld();
+        QVERIFY(AppFixture::settled());
+        QVERIFY(reopened);
+        QVERIFY(m_server->lastRequest("message_history.php").hasField("after"));
+        QCOMPARE(showsVoices(reopened), voicesBefore + 1);
     }
 
     void questionClosesWithItsWindow_data()
@@ -561,12 +594,25 @@ private:
         return win;
     }
 
-    // How many picture bubbles `dialog` shows.
-    static int showsPictures(const DialogServiceWin* dialog)
+    // How many bubbles of `type` `dialog` shows.
+    static int showsOfType(const DialogServiceWin* dialog, int type)
     {
         const QList<DialogItem*> rows = dialog->rows();
-        return int(std::count_if(rows.cbegin(), rows.cend(),
-                                 [](const DialogItem* row) { return row->myType() == DialogItem::PICTURE; }));
+        return int(std::count_if(rows.cbegin(), rows.cend(), [type](const DialogItem* row) {
+            return row->myType() == type && !row->myItemID().isEmpty();
+        }));
+    }
+    static int showsPictures(const DialogServiceWin* dialog) { return showsOfType(dialog, DialogItem::PICTURE); }
+    static int showsVoices(const DialogServiceWin* dialog) { return showsOfType(dialog, DialogItem::VOICE); }
+
+    // `count` silent MPEG-1 layer III frames (128 kbit/s, 44.1 kHz), as a recording starts.
+    static QByteArray mpegFrames(int count)
+    {
+        QByteArray frame(417, '\0');
+        frame[0] = char(0xFF);
+        frame[1] = char(0xFB);
+        frame[2] = char(0x90);
+        return frame.repeated(count);
     }
 
     static bool shows(const DialogServiceWin* dialog, const QString& text)
@@ -619,6 +665,8 @@ private:
         return firstId(ServerReplies::questionList(tab.toLongLong(), 1), "qid").toUInt();
     }
 
+    FakeVoiceDevices m_devices;
+    ServiceSlot<VoiceDevices>::Installed m_devicesInstalled;
     std::unique_ptr<DataServerProcess> m_server;
     std::unique_ptr<AppFixture> m_f;
     CountingSchedule* m_schedule = nullptr;

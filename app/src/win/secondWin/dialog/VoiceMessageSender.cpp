@@ -2,6 +2,8 @@
 
 #include "static/media/VoiceRecorder.h"
 #include "static/net/DialogEndpoints.h"
+#include "static/net/WriteRequest.h"
+#include "win/secondWin/DialogServiceWin.h"
 
 VoiceMessageSender::VoiceMessageSender(const QString& uid, Lifetime window)
     : m_uid(uid), m_window(window), m_recorder(new VoiceRecorder(Lifetime(this), this))
@@ -41,17 +43,21 @@ void VoiceMessageSender::send(const QByteArray& mp3)
 {
     if (!VoiceRecorder::checkUploadSize(mp3))
         return;
-    // The request outlives this object; its callbacks are copies that run only while the window lives.
+    // The request outlives this object and the window. The window's callbacks run only
+    // while it lives; once it has closed, a dialog opened again with the patient shows
+    // the message the server took.
     DialogEndpoints::addMessageVoice(
-        m_uid, mp3, m_window,
-        [sent = onSent, mp3](const AcceptedReply&) {
-            if (sent)
+        m_uid, mp3, WriteRequest::outcomeLifetime(),
+        [uid = m_uid, window = m_window, sent = onSent, mp3](const AcceptedReply&) {
+            if (!window.isAlive())
+                DialogServiceWin::askNewMessagesOf(uid);
+            else if (sent)
                 sent(mp3);
         },
-        [failed = onFailed, mp3] {
+        m_window.guard([failed = onFailed, mp3] {
             if (failed)
                 failed(mp3);
-        });
+        }));
 }
 
 void VoiceMessageSender::windowClosed()

@@ -13,7 +13,8 @@ class VoiceRecorder;
 // The patient dialog's voice messages: records while the button is held and
 // sends each accepted recording to add_message_voice.php once its MP3 is
 // whole. A recording released before the dialog closed is still sent
-// afterwards, but nothing of it comes back to the closed window. Made by the
+// afterwards; nothing of it comes back to the closed window, but a dialog
+// opened again with the patient is told when the server took it. Made by the
 // window without a parent; after windowClosed() it owns itself.
 class VoiceMessageSender : public QObject {
     Q_OBJECT
