@@ -6,13 +6,16 @@
 #include "static/GlobalConstant.h"
 #include "static/TimePicker.h"
 #include "time/ManualScheduler.h"
+#include "win/BrowserWin.h"
 #include "win/ContentWin.h"
 #include "win/FooterWin.h"
-#include "win/HeaderWin.h"
+#include "win/QuestionContentWin.h"
 #include "win/header/NewPageWin.h"
 #include "win/secondWin/EditBookingWin.h"
+#include "win/secondWin/EditTabWin.h"
 #include "win/secondWin/SecondLayerWin.h"
 #include "win/thirdWin/PreDiagnosisMemo.h"
+#include "win/thirdWin/SymptomDescWin.h"
 #include "win/thirdWin/ThirdLayerWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
@@ -65,6 +68,30 @@ Opened newPostMenu()
     return {menu, menu ? menu->allBn->mapToScreen(QPointF(6, 6)) : QPointF()};
 }
 
+Opened questionAnswer()
+{
+    auto* question = new QuestionContentWin(GlobalConstant::myTopmostMc, 1);
+    return {question, overTheFirstTab()};
+}
+
+Opened symptoms()
+{
+    auto* desc = new SymptomDescWin(1);
+    return {desc, overTheFirstTab()};
+}
+
+Opened questionTab()
+{
+    auto* tab = new EditTabWin(1);
+    return {tab, overTheFirstTab()};
+}
+
+Opened webPage()
+{
+    BrowserWin* page = BrowserWin::open(GlobalConstant::myTopmostMc, QStringLiteral("http://127.0.0.1:9/page"));
+    return {page, overTheFirstTab()};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Opener)
@@ -102,7 +129,11 @@ private slots:
         const std::pair<const char*, Opener> windows[] = {{"patient memo", patientMemo},
                                                           {"booking detail", bookingDetail},
                                                           {"time picker", timePicker},
-                                                          {"new-post menu", newPostMenu}};
+                                                          {"new-post menu", newPostMenu},
+                                                          {"question square answer", questionAnswer},
+                                                          {"symptoms", symptoms},
+                                                          {"question tab", questionTab},
+                                                          {"web page", webPage}};
         for (const auto& [name, open] : windows) {
             QTest::addRow("%s, a tap", name) << open << false;
             QTest::addRow("%s, a double tap", name) << open << true;
