@@ -32,6 +32,7 @@
 #include "static/theme/Theme.h"
 #include "static/widgets/ListContent.h"
 #include "win/ContentWin.h"
+#include "win/FooterWin.h"
 #include "win/HeaderWin.h"
 #include "win/content/BookingInfoCell.h"
 #include "win/content/Pages.h"
@@ -173,6 +174,7 @@ private:
 } // namespace
 
 Q_DECLARE_METATYPE(Release)
+Q_DECLARE_METATYPE(DialogFooter::Mode)
 
 class TestDialog : public QObject {
     Q_OBJECT
@@ -789,6 +791,62 @@ private slots:
         m_app->clock().advance(3 * (DialogFooter::SWITCH_MS + ManualScheduler::FRAME_MS));
         QCOMPARE(tools->y(), DialogFooter::TOOLS_H - DialogFooter::FOOTER_H);
         QCOMPARE(text->y(), footer->myTextPositionY());
+    }
+
+    // Taps on the input bar's blank parts, and a second tap where 发送 was, end on the bar: the
+    // tab bar under it keeps its page and asks nothing. Points lie over other tabs than the shown one.
+    void footerTakesTapsBetweenItsButtons_data()
+    {
+        QTest::addColumn<DialogFooter::Mode>("mode");
+        QTest::addColumn<QPointF>("at"); // in the shown panel's coordinates
+        QTest::addColumn<bool>("afterSend");
+        QTest::newRow("text bar, left of the field") << DialogFooter::Mode::Text << QPointF(78, 40) << false;
+        QTest::newRow("text bar, right edge") << DialogFooter::Mode::Text << QPointF(716, 40) << false;
+        QTest::newRow("voice bar, right edge") << DialogFooter::Mode::Voice << QPointF(716, 40) << false;
+        QTest::newRow("tools panel, beside the picture") << DialogFooter::Mode::Tools << QPointF(600, 110) << false;
+        QTest::newRow("tools panel, left edge") << DialogFooter::Mode::Tools << QPointF(4, 150) << false;
+        QTest::newRow("second tap on 发送")
+            << DialogFooter::Mode::Text << QPointF(DialogFooter::SEND_X + 4, 40) << true;
+    }
+    void footerTakesTapsBetweenItsButtons()
+    {
+        QFETCH(DialogFooter::Mode, mode);
+        QFETCH(QPointF, at);
+        QFETCH(bool, afterSend);
+        m_app = std::make_unique<AppFixture>();
+        QString error;
+        m_server = startDemoSession(&error, PhoneStart.addSecs(-60));
+        QVERIFY2(m_server, qPrintable(error));
+        Pages::registerAll();
+        buildFrame();
+        QVERIFY(AppFixture::settled());
+        DialogServiceWin* win = openDialog(LongDialog);
+        DialogFooter* footer = win->mDialogFooter;
+        footer->switchMode(mode);
+        m_app->clock().advance(3 * (DialogFooter::SWITCH_MS + ManualScheduler::FRAME_MS));
+        Node* panel = mode == DialogFooter::Mode::Text    ? footer->mDialogFooterText.panel
+                      : mode == DialogFooter::Mode::Voice ? footer->mDialogFooterVoice.panel
+                                                          : footer->mDialogFooterOthers.panel;
+        const QPointF screenAt = panel->mapToScreen(at);
+        FooterWin* tabs = GlobalConstant::myFooterWin;
+        QVERIFY(tabs && screenAt.y() > tabs->mapToScreen(QPointF(0, 0)).y());
+        if (afterSend) {
+            footer->mDialogFooterText.txtDialog->setText(QStringLiteral("明天上午复诊"));
+            m_app->click(screenAt);
+            QVERIFY(AppFixture::waitFor([&] { return footer->mDialogFooterText.txtDialog->text().isEmpty(); }));
+        }
+        AppFixture::settled();
+        m_server->clearJournal();
+        m_app->click(screenAt);
+        m_app->clock().advance(3 * (DialogFooter::SWITCH_MS + ManualScheduler::FRAME_MS));
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(GlobalConstant::myContentWin->myShowPageId, ContentWin::HOME_PAGE);
+        QCOMPARE(footer->mode(), mode);
+        QStringList asked;
+        for (const DataServerProcess::Request& r : m_server->journal())
+            if (r.script().endsWith(QLatin1String(".php")) && r.script() != HistoryScript) // pictures come late
+                asked << r.script();
+        QVERIFY2(asked.isEmpty(), qPrintable(asked.join(QLatin1Char(' '))));
     }
 
     // The text goes as typed; the input empties once the server took it and keeps it when refused.

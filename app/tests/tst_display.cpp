@@ -213,6 +213,58 @@ private slots:
         m_stage->removeChild(holder);
     }
 
+    // A swallowing background takes whatever lands on it and no control takes,
+    // by mouse or by finger, after a resize too; its controls still get theirs.
+    void swallowingBackgroundKeepsTapsFromWhatIsUnder_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("touch");
+        QTest::addColumn<bool>("twice");
+        QTest::addColumn<int>("buttonClicks");
+        QTest::newRow("blank part, mouse") << QPoint(300, 640) << false << false << 0;
+        QTest::newRow("blank part, finger") << QPoint(300, 640) << true << false << 0;
+        QTest::newRow("blank part, double click") << QPoint(300, 640) << false << true << 0;
+        QTest::newRow("grown part") << QPoint(300, 760) << false << false << 0;
+        QTest::newRow("button, double click") << QPoint(130, 630) << false << true << 1;
+        QTest::newRow("button, two taps of a finger") << QPoint(130, 630) << true << true << 1;
+    }
+    void swallowingBackgroundKeepsTapsFromWhatIsUnder()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(bool, touch);
+        QFETCH(bool, twice);
+        QFETCH(int, buttonClicks);
+        auto* under = new TouchArea(720, 1280, m_stage);
+        int underPresses = 0;
+        under->onPress = [&](QPointF) { ++underPresses; };
+        auto* bar = new Rect(720, 100, Qt::white, m_stage);
+        bar->setPos(0, 600);
+        bar->swallowTouches();
+        bar->setSize(720, 200);
+        // The button goes inactive at its first click, as a send button does once its text is gone.
+        auto* button = new TouchArea(60, 60, bar);
+        button->setPos(100, 0);
+        int clicks = 0;
+        button->onClick = [&] {
+            ++clicks;
+            button->setActive(false);
+        };
+        const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+        if (!touch)
+            twice ? QTest::mouseDClick(&m_window, Qt::LeftButton, {}, at)
+                  : QTest::mouseClick(&m_window, Qt::LeftButton, {}, at);
+        for (int i = 0; touch && i < (twice ? 2 : 1); ++i) {
+            QTest::touchEvent(&m_window, screen.get()).press(0, at);
+            QTest::touchEvent(&m_window, screen.get()).release(0, at);
+        }
+        QCOMPARE(underPresses, 0);
+        QCOMPARE(clicks, buttonClicks);
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, QPoint(300, 900));
+        QCOMPARE(underPresses, 1);
+        m_stage->removeChild(bar);
+        m_stage->removeChild(under);
+    }
+
     void pressHandlerSeesPressesOnChildren()
     {
         auto* list = new Node(m_stage);

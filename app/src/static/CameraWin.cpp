@@ -32,7 +32,7 @@ CameraWin::CameraWin(Node* m, Lifetime context, Done done) : m_layer(m), m_conte
     panel->setRadius(Theme::Radius);
     panel->setPos(-PANEL_W / 2, -panelH / 2);
     // Touches on the panel between the buttons are not the backdrop's.
-    new TouchArea(PANEL_W, panelH, panel);
+    panel->swallowTouches();
     mCamera = addButton(QStringLiteral("拍照"), -panelH / 2 + GAP);
     mPhoto = addButton(QStringLiteral("从相册选择"), -panelH / 2 + 2 * GAP + BUTTON_H);
     new TapTest(

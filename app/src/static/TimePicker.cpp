@@ -32,6 +32,7 @@ void TimePicker::buildPanel()
     mTimePickerWin = new Node(this);
     auto* face = new Rect(PANEL_WIDTH, PANEL_HEIGHT, Theme::Card, mTimePickerWin);
     face->setRadius(Theme::Radius);
+    face->swallowTouches();
     face->setPos(-PANEL_WIDTH / 2, -PANEL_HEIGHT / 2);
 
     const double gap = (PANEL_WIDTH - 2 * TimeWheel::WIDTH) / 3;

@@ -39,6 +39,7 @@ BrowserWin::BrowserWin(const QString& url, Navigation navigation)
 {
     const double screenH = GlobalConstant::myStageHeight / GlobalConstant::myScale;
     mBackground = new Rect(GlobalConstant::MAIN_WIDTH, screenH, Theme::Page, this);
+    mBackground->swallowTouches();
     txtLoading = new Label(QStringLiteral("页面加载中…"), Theme::FontSmall, Theme::TextMuted, this);
     txtLoading->setPos((GlobalConstant::MAIN_WIDTH - txtLoading->textWidth()) / 2, HEADER_HEIGHT + LOADING_Y);
     buildHeader();

@@ -22,8 +22,7 @@ DialogFrame::DialogFrame(Node* box, Buttons buttons, double boxHeight)
     // The background's art is centred on the dialog's origin.
     auto* dim = new Rect(GlobalConstant::MAIN_WIDTH, screenH, Theme::Dim, this);
     dim->setPos(-GlobalConstant::MAIN_WIDTH / 2.0, -screenH / 2);
-    auto* swallow = new TouchArea(GlobalConstant::MAIN_WIDTH, screenH, dim);
-    Q_UNUSED(swallow);
+    dim->swallowTouches();
     m_background = dim;
     addChild(box);
     buildBox(box, buttons, boxHeight);

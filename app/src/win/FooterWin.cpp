@@ -149,7 +149,8 @@ void FooterWin::showBadge(const Badge& badge, int count)
 
 void FooterWin::buildBar()
 {
-    new Rect(GlobalConstant::MAIN_WIDTH, Theme::FooterHeight, Theme::Card, this);
+    auto* bar = new Rect(GlobalConstant::MAIN_WIDTH, Theme::FooterHeight, Theme::Card, this);
+    bar->swallowTouches();
     new Rect(GlobalConstant::MAIN_WIDTH, 1, Theme::Line, this);
 }
 

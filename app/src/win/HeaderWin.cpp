@@ -25,7 +25,8 @@ Picture* centredIcon(const QString& name, double boxW, double boxH, Node* parent
 HeaderWin::HeaderWin()
 {
     GlobalConstant::myHeaderWin = this;
-    new Rect(GlobalConstant::MAIN_WIDTH, Theme::HeaderHeight, Theme::Brand, this);
+    auto* bar = new Rect(GlobalConstant::MAIN_WIDTH, Theme::HeaderHeight, Theme::Brand, this);
+    bar->swallowTouches();
     buildCaption();
     buildAddBn();
     setBackBnShown(false);

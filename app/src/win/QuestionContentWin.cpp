@@ -55,6 +55,7 @@ QuestionContentWin::QuestionContentWin(Node* m, uint itemid)
       m_keyboard(SoftKeyboard::instance())
 {
     mQuestionContentBackground = new Rect(GlobalConstant::MAIN_WIDTH, std::ceil(screenHeight()), Theme::Page, this);
+    mQuestionContentBackground->swallowTouches();
     buildContent();
     buildHeader();
     buildAnswerPanel();
@@ -123,7 +124,8 @@ void QuestionContentWin::buildCard()
 void QuestionContentWin::buildAnswerPanel()
 {
     mQuestionCotentAnswer = new Node(this);
-    new Rect(GlobalConstant::MAIN_WIDTH, PANEL_HEIGHT, Theme::Card, mQuestionCotentAnswer);
+    auto* panel = new Rect(GlobalConstant::MAIN_WIDTH, PANEL_HEIGHT, Theme::Card, mQuestionCotentAnswer);
+    panel->swallowTouches();
     new Rect(GlobalConstant::MAIN_WIDTH, 1, Theme::Line, mQuestionCotentAnswer);
     auto* field = new Rect(FIELD_WIDTH, FIELD_HEIGHT, Theme::Page, mQuestionCotentAnswer);
     field->setRadius(FIELD_HEIGHT / 2);

@@ -1,6 +1,7 @@
 #include "Rect.h"
 
 #include "QuickPrimitives.h"
+#include "SwallowItem.h"
 
 #include <QQuickItem>
 
@@ -16,6 +17,8 @@ void Rect::setSize(double w, double h)
     m_w = w;
     m_h = h;
     item()->setSize(QSizeF(w, h));
+    if (m_swallow)
+        m_swallow->setSize(QSizeF(w, h));
     notifyBoundsChanged();
 }
 
@@ -36,6 +39,21 @@ void Rect::setBorder(double width, const QColor& color)
         return;
     border->setProperty("width", width);
     border->setProperty("color", color);
+}
+
+void Rect::swallowTouches()
+{
+    if (m_swallow)
+        return;
+    // A Qt Quick child of the rectangle's own item, not a node: it is no child
+    // the tree counts, and stays under every node added to the rectangle.
+    m_swallow = new SwallowItem();
+    m_swallow->setParent(item());
+    m_swallow->setSize(QSizeF(m_w, m_h));
+    const QList<QQuickItem*> above = item()->childItems();
+    m_swallow->setParentItem(item());
+    if (!above.isEmpty())
+        m_swallow->stackBefore(above.first());
 }
 
 QRectF Rect::localBounds() const

@@ -16,9 +16,15 @@ public:
     void setColor(const QColor& c);
     void setRadius(double r);
     void setBorder(double width, const QColor& color);
+    // Makes the rectangle take every press on it that none of the controls
+    // above it takes: the background of a bar, panel, card or screen, so that
+    // nothing under the window reacts to a tap between its controls.
+    void swallowTouches();
+    [[nodiscard]] bool swallowsTouches() const { return m_swallow != nullptr; }
 
     QRectF localBounds() const override;
 
 private:
     double m_w, m_h;
+    QQuickItem* m_swallow = nullptr;
 };

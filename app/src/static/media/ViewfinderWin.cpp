@@ -29,9 +29,9 @@ ViewfinderWin::ViewfinderWin(Node* m, Camera* camera, Lifetime context, Done don
 {
     const double scale = GlobalConstant::myScale > 0 ? GlobalConstant::myScale : 1;
     const double height = std::ceil(GlobalConstant::myStageHeight / scale);
-    new Rect(GlobalConstant::MAIN_WIDTH, height, Qt::black, this);
+    auto* background = new Rect(GlobalConstant::MAIN_WIDTH, height, Qt::black, this);
     // The whole screen takes the touches: nothing under the viewfinder is reached.
-    new TouchArea(GlobalConstant::MAIN_WIDTH, height, this);
+    background->swallowTouches();
     mView = new Picture(this);
     mView->setFill(Picture::Fill::Fit);
     mView->setSize(GlobalConstant::MAIN_WIDTH, height - BAR_HEIGHT);

@@ -41,7 +41,7 @@ CalendarGrid::CalendarGrid(QDate selected, Node* parent) : Node(parent), m_selec
     face->setRadius(Theme::Radius);
     // Taps between the cells and on a spent arrow stay on the calendar: the
     // background under it would close the picker.
-    new TouchArea(WIDTH, HEIGHT, this);
+    face->swallowTouches();
     buildHeading();
     m_days = new Node(this);
     m_days->setY(TITLE_H + HEADING_H);

@@ -23,9 +23,8 @@ MoreSettingsWin::MoreSettingsWin(std::function<void()> onClosed) : m_onClosed(st
 {
     // Everything under the page stays out of reach while it shows.
     const double pageHeight = GlobalConstant::myStageHeight / GlobalConstant::myScale;
-    new Rect(GlobalConstant::MAIN_WIDTH, pageHeight, Theme::Page, this);
-    auto* shield = new TouchArea(GlobalConstant::MAIN_WIDTH, pageHeight, this);
-    shield->setActive(true);
+    auto* background = new Rect(GlobalConstant::MAIN_WIDTH, pageHeight, Theme::Page, this);
+    background->swallowTouches();
     buildTitleBar();
     buildAbout();
     if (MainForm* form = GlobalConstant::myMainForm)

@@ -76,6 +76,7 @@ void NewPageWin::buildPanel()
     allBn = new Node(this);
     auto* face = new Rect(PANEL_WIDTH, PANEL_HEIGHT, Theme::Card, allBn);
     face->setRadius(Theme::Radius);
+    face->swallowTouches();
     auto* title = new Label(QStringLiteral("新建"), Theme::FontTitle, Theme::Text, allBn);
     title->setBold(true);
     title->setPos((PANEL_WIDTH - title->textWidth()) / 2, (TITLE_H - title->textHeight()) / 2);

@@ -91,6 +91,7 @@ void DialogServiceWin::layout()
     // In the second layer, under the header: the footer's top lies FOOTER_H above the screen's bottom.
     const double height = screenHeightUnits();
     mDialogBackground = new Rect(GlobalConstant::MAIN_WIDTH, height, ChatBackground, this);
+    mDialogBackground->swallowTouches();
     mContainer = new Node(this);
     const double maskHeight = height - MASK_Y - (Theme::HeaderHeight + DialogFooter::FOOTER_H) - MASK_GAP;
     mContentMask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);

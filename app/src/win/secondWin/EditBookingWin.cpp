@@ -41,7 +41,8 @@ EditBookingWin::EditBookingWin(qint64 oid, Node* parent) : Node(parent), m_oid(o
 {
     GlobalConstant::myEditBookingWin = this;
     const double maskHeight = GlobalConstant::myStageHeight / GlobalConstant::myScale - Theme::HeaderHeight;
-    new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Theme::Page, this);
+    auto* background = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Theme::Page, this);
+    background->swallowTouches();
     mContent = new Node(this);
     buildPage();
     mMask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);

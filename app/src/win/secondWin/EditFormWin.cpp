@@ -13,7 +13,8 @@
 EditFormWin::EditFormWin(Node* parent) : Node(parent)
 {
     const double height = ModalBackground::screenHeight() - Theme::HeaderHeight;
-    new Rect(GlobalConstant::MAIN_WIDTH, height, Theme::Page, this);
+    auto* background = new Rect(GlobalConstant::MAIN_WIDTH, height, Theme::Page, this);
+    background->swallowTouches();
     mMask = new Rect(GlobalConstant::MAIN_WIDTH, height, Qt::transparent, this);
     mContent = new Node(this);
     new Rect(GlobalConstant::MAIN_WIDTH, height, Qt::transparent, mContent);

@@ -18,7 +18,8 @@ EditTabWin::EditTabWin(qint64 tabId) : myTabId(tabId)
     if (SecondLayerWin* layer = GlobalConstant::mySecondWin)
         layer->addChild(this);
     const double screenHeight = GlobalConstant::myStageHeight / GlobalConstant::myScale;
-    new Rect(GlobalConstant::MAIN_WIDTH, screenHeight - Theme::HeaderHeight, Theme::Page, this);
+    auto* background = new Rect(GlobalConstant::MAIN_WIDTH, screenHeight - Theme::HeaderHeight, Theme::Page, this);
+    background->swallowTouches();
     const double maskHeight = screenHeight - MASK_SHORTFALL;
     mQuestionListMask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
     mContent = new ListContent(maskHeight, this);

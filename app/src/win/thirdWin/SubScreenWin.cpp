@@ -12,7 +12,8 @@ SubScreenWin::SubScreenWin(const QString& title)
 {
     if (ThirdLayerWin* layer = GlobalConstant::myThirdWin)
         layer->addChild(this);
-    new Rect(GlobalConstant::MAIN_WIDTH, screenHeight(), Theme::Page, this);
+    auto* background = new Rect(GlobalConstant::MAIN_WIDTH, screenHeight(), Theme::Page, this);
+    background->swallowTouches();
     topBg = new Rect(GlobalConstant::MAIN_WIDTH, BAR_HEIGHT, Theme::Brand, this);
     auto* caption = new Label(title, Theme::FontTitle, Theme::TextOnBrand, topBg);
     caption->setAlign(Label::Align::Center);

@@ -93,8 +93,7 @@ void ShareWin::buildPanel()
     mShareWin = new Node(this);
     auto* face = new Rect(PANEL_WIDTH, PANEL_H, Theme::Card, mShareWin);
     face->setRadius(Theme::Radius);
-    // Touches between the buttons stay on the panel.
-    new TouchArea(PANEL_WIDTH, PANEL_H, mShareWin);
+    face->swallowTouches();
     auto* title = new Label(QStringLiteral("分享到"), Theme::FontTitle, Theme::Text, mShareWin);
     title->setBold(true);
     title->setPos((PANEL_WIDTH - title->textWidth()) / 2, (TITLE_H - title->textHeight()) / 2);

@@ -58,6 +58,7 @@ IncreaseWordWin::IncreaseWordWin() : m_focus(new FocusChain(this))
     heading->setY(CARD_Y - heading->textHeight() - Theme::Margin);
     m_card = new Rect(WIDTH, 0, Theme::Card, this);
     m_card->setRadius(Theme::Radius);
+    m_card->swallowTouches();
     m_card->setY(CARD_Y);
     buildFields(CARD_Y + PADDING);
     buildButtons();

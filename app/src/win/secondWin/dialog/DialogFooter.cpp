@@ -33,6 +33,7 @@ QUrl icon(const QString& name)
 Rect* panelBackground(Node* panel, double height)
 {
     auto* background = new Rect(GlobalConstant::MAIN_WIDTH, height, PanelColor, panel);
+    background->swallowTouches();
     auto* line = new Rect(GlobalConstant::MAIN_WIDTH, 1, PanelLine, background);
     line->setPos(0, 0);
     return background;

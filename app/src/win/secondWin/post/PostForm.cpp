@@ -23,6 +23,7 @@ PostForm::PostForm(Node* parent)
     : Node(parent), m_face(new Rect(WIDTH, SINGLE_ROW_H, Theme::Card, this)), m_focus(new FocusChain(this))
 {
     m_face->setRadius(Theme::Radius);
+    m_face->swallowTouches();
 }
 
 TextEntry* PostForm::addEntry(const QString& caption, const QString& placeholder, TextEntry::Lines lines, int maxLength,

@@ -32,6 +32,7 @@ ScheduleForm::ScheduleForm(std::function<Node*()> pickerLayer, const QString& se
 {
     auto* face = new Rect(WIDTH, 5 * ROW_H + BUTTON_H + 3 * Theme::Margin, Theme::Card, this);
     face->setRadius(Theme::Radius);
+    face->swallowTouches();
     dayTxt = addField(QStringLiteral("坐诊日期"), QStringLiteral("格式：yyyy-mm-dd"), &dayTxt2, SHORT_ENTRY_W);
     mSelectDate = addPickerButton([this] { openDatePicker(); });
     beginTimeTxt =
