@@ -1,10 +1,9 @@
 #include "QtNativeTextField.h"
 
+#include "SoftKeyboard.h"
 #include "system/NativeOverlay.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QInputMethod>
 #include <QQuickItem>
 
 #include <cmath>
@@ -27,8 +26,7 @@ QtNativeTextField::QtNativeTextField(QQuickItem* box, QQuickItem* input, QObject
 {
     NativeOverlay::attach(m_box);
     connect(m_input, &QQuickItem::activeFocusChanged, this, &QtNativeTextField::updateKeyboardState);
-    connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
-            &QtNativeTextField::updateKeyboardState);
+    connect(SoftKeyboard::instance(), &SoftKeyboard::heightChanged, this, &QtNativeTextField::updateKeyboardState);
     connect(m_input, SIGNAL(accepted()), this, SIGNAL(submitted()));
     setFontSize(DefaultFontSize);
 }
@@ -124,12 +122,13 @@ bool QtNativeTextField::isVisible() const
 
 int QtNativeTextField::keyboardHeight() const
 {
-    return int(std::lround(QGuiApplication::inputMethod()->keyboardRectangle().height()));
+    return SoftKeyboard::instance()->heightPx();
 }
 
 void QtNativeTextField::updateKeyboardState()
 {
-    const bool open = m_input->hasActiveFocus() && (!hasSoftKeyboard() || QGuiApplication::inputMethod()->isVisible());
+    // Only a keyboard really shown counts: a focused field on a desktop covers nothing.
+    const bool open = m_input->hasActiveFocus() && SoftKeyboard::instance()->heightPx() > 0;
     if (open == m_keyboardOpen)
         return;
     m_keyboardOpen = open;
