@@ -304,6 +304,35 @@ private slots:
         QCOMPARE(field->height(), expected);
         QCOMPARE(QRectF(field->box()->position(), field->box()->size()), QRectF(110, 130, 300, expected));
         QCOMPARE(field->input()->property("font").value<QFont>().pixelSize(), px);
+        field->setPassword(true);
+        field->setFontSize(px);
+        QCOMPARE(field->height(), expected);
+    }
+
+    // A password of common length shows whole in the login field, no dot scrolled out
+    // past the left edge, as its letters would.
+    void passwordOfCommonLengthFitsTheLoginField_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("password");
+        for (const double scale : {0.75, 1.0, 1.5}) {
+            QTest::addRow("demo at %g", scale) << scale << QStringLiteral("tessara2026");
+            QTest::addRow("12 characters at %g", scale) << scale << QStringLiteral("Zhang#2024ab");
+        }
+    }
+    void passwordOfCommonLengthFitsTheLoginField()
+    {
+        QFETCH(double, scale);
+        QFETCH(QString, password);
+        std::unique_ptr<QtNativeTextField> field(makeField());
+        field->setFontSize(int(std::ceil(30 * scale)) + 6);
+        field->setPassword(true);
+        field->setGeometry(110, 130, 300 * scale);
+        field->setText(password);
+        QQuickItem* input = field->input();
+        QVERIFY(input->width() > 0);
+        QVERIFY2(input->property("contentWidth").toDouble() <= input->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(input->property("contentWidth").toDouble()).arg(input->width())));
     }
 
     void passwordFieldIsMaskedAndKeptFromTheKeyboardsMemory()

@@ -43,6 +43,7 @@ private:
 
     QPointer<QQuickItem> m_box;
     QPointer<QQuickItem> m_input;
+    QString m_textFamily;
     int m_fontSize = 0;
     bool m_keyboardOpen = false;
 };
