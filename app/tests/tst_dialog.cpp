@@ -832,7 +832,8 @@ private slots:
         QTest::addColumn<QStringList>("received");
         QTest::addColumn<QString>("left");
         const QString none;
-        QTest::newRow("Enter sends") << true << QStringLiteral("复查 ok⏎") << QStringList{QStringLiteral("复查 ok")} << none;
+        QTest::newRow("Enter sends") << true << QStringLiteral("复查 ok⏎") << QStringList{QStringLiteral("复查 ok")}
+                                     << none;
         QTest::newRow("keypad Enter sends") << true << QStringLiteral("x⌤") << QStringList{QStringLiteral("x")} << none;
         QTest::newRow("Shift+Enter breaks the line")
             << true << QStringLiteral("第一行⇧second⏎") << QStringList{QStringLiteral("第一行\nsecond")} << none;
@@ -842,10 +843,12 @@ private slots:
         QTest::newRow("breaks only, then Enter")
             << true << QStringLiteral("⇧⌃⏎") << QStringList{QStringLiteral("\n\n")} << QStringLiteral("\n\n");
         QTest::newRow("empty input sends nothing") << true << QStringLiteral("⏎⌤") << QStringList{} << none;
-        QTest::newRow("a second Enter during the send") << true << QStringLiteral("一次⏎⏎") << QStringList{QStringLiteral("一次")} << none;
+        QTest::newRow("a second Enter during the send")
+            << true << QStringLiteral("一次⏎⏎") << QStringList{QStringLiteral("一次")} << none;
         QTest::newRow("soft keyboard: Return breaks the line")
             << false << QStringLiteral("a⏎b⏎") << QStringList{} << QStringLiteral("a\nb\n");
-        QTest::newRow("soft keyboard: Shift+Return too") << false << QStringLiteral("a⇧b") << QStringList{} << QStringLiteral("a\nb");
+        QTest::newRow("soft keyboard: Shift+Return too")
+            << false << QStringLiteral("a⇧b") << QStringList{} << QStringLiteral("a\nb");
     }
     void enterInTheInput()
     {

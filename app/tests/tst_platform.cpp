@@ -331,8 +331,9 @@ private slots:
         field->setText(password);
         QQuickItem* input = field->input();
         QVERIFY(input->width() > 0);
-        QVERIFY2(input->property("contentWidth").toDouble() <= input->width(),
-                 qPrintable(QStringLiteral("%1 > %2").arg(input->property("contentWidth").toDouble()).arg(input->width())));
+        QVERIFY2(
+            input->property("contentWidth").toDouble() <= input->width(),
+            qPrintable(QStringLiteral("%1 > %2").arg(input->property("contentWidth").toDouble()).arg(input->width())));
     }
 
     void passwordFieldIsMaskedAndKeptFromTheKeyboardsMemory()

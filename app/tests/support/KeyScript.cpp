@@ -25,8 +25,8 @@ const EnterKey EnterKeys[] = {
 void typeKeyScript(QWindow& window, const QString& script)
 {
     for (const QChar c : script) {
-        const auto* enter = std::find_if(std::begin(EnterKeys), std::end(EnterKeys),
-                                         [c](const EnterKey& k) { return k.mark == c; });
+        const auto* enter =
+            std::find_if(std::begin(EnterKeys), std::end(EnterKeys), [c](const EnterKey& k) { return k.mark == c; });
         if (enter != std::end(EnterKeys))
             QTest::keyClick(&window, enter->key, enter->modifiers);
         else
