@@ -870,8 +870,9 @@ private slots:
             texts << sent.field("text");
         QCOMPARE(texts, received);
         QCOMPARE(input->text(), left);
+        // What the server took shows once; what it refused stays in the input only.
         for (const QString& text : received)
-            QCOMPARE(countText(win, text), 1);
+            QCOMPARE(countText(win, text), text == left ? 0 : 1);
     }
 
     // A tap on a patient of the consultation list opens the dialog; the header's back button closes it.
