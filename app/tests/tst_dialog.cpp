@@ -7,6 +7,7 @@
 #include "FakeSoftKeyboard.h"
 #include "FakeVoiceDevices.h"
 #include "FaultCheck.h"
+#include "KeyScript.h"
 #include "OffscreenScreens.h"
 #include "ScriptedHttpServer.h"
 #include "TimedStreamPlayer.h"
@@ -875,6 +876,61 @@ private slots:
         if (!taken)
             QCOMPARE(toastText(), QStringLiteral("不能发送空文本"));
         QCOMPARE(win->mDialogFooter->fieldHeight(), DialogFooter::FIELD_MIN_H);
+    }
+
+    // On a hardware keyboard Enter sends what was typed, line breaks kept, and
+    // Shift+Enter or Ctrl+Enter breaks the line; Enter in an empty input or
+    // during a send does what the send button does. The soft keyboard's
+    // Return only breaks the line. (⏎ Return, ⇧ Shift+Return, ⌃ Ctrl+Return,
+    // ⌤ keypad Enter.)
+    void enterInTheInput_data()
+    {
+        QTest::addColumn<bool>("hardware");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("received");
+        QTest::addColumn<QString>("left");
+        const QString none;
+        QTest::newRow("Enter sends") << true << QStringLiteral("复查 ok⏎") << QStringList{QStringLiteral("复查 ok")}
+                                     << none;
+        QTest::newRow("keypad Enter sends") << true << QStringLiteral("x⌤") << QStringList{QStringLiteral("x")} << none;
+        QTest::newRow("Shift+Enter breaks the line")
+            << true << QStringLiteral("第一行⇧second⏎") << QStringList{QStringLiteral("第一行\nsecond")} << none;
+        QTest::newRow("Ctrl+Enter breaks the line")
+            << true << QStringLiteral("a⌃⌃b ⏎") << QStringList{QStringLiteral("a\n\nb ")} << none;
+        // The server refuses a text of blanks: the input keeps it.
+        QTest::newRow("breaks only, then Enter")
+            << true << QStringLiteral("⇧⌃⏎") << QStringList{QStringLiteral("\n\n")} << QStringLiteral("\n\n");
+        QTest::newRow("empty input sends nothing") << true << QStringLiteral("⏎⌤") << QStringList{} << none;
+        QTest::newRow("a second Enter during the send")
+            << true << QStringLiteral("一次⏎⏎") << QStringList{QStringLiteral("一次")} << none;
+        QTest::newRow("soft keyboard: Return breaks the line")
+            << false << QStringLiteral("a⏎b⏎") << QStringList{} << QStringLiteral("a\nb\n");
+        QTest::newRow("soft keyboard: Shift+Return too")
+            << false << QStringLiteral("a⇧b") << QStringList{} << QStringLiteral("a\nb");
+    }
+    void enterInTheInput()
+    {
+        QFETCH(bool, hardware);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, received);
+        QFETCH(QString, left);
+        m_keyboard->setTypesOnHardware(hardware);
+        startDemo();
+        DialogServiceWin* win = openDialog(LongDialog);
+        m_server->clearJournal();
+        TextEntry* input = win->mDialogFooter->mDialogFooterText.txtDialog;
+        m_app->click(input);
+        QVERIFY(input->hasFocus());
+        typeKeyScript(m_app->window(), keys);
+        QVERIFY(AppFixture::settled());
+        QStringList texts;
+        for (const DataServerProcess::Request& sent : m_server->requestsTo(TextScript))
+            texts << sent.field("text");
+        QCOMPARE(texts, received);
+        QCOMPARE(input->text(), left);
+        // What the server took shows once; what it refused stays in the input only.
+        for (const QString& text : received)
+            QCOMPARE(countText(win, text), text == left ? 0 : 1);
     }
 
     // A tap on a patient of the consultation list opens the dialog; the header's back button closes it.

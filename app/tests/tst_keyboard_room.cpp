@@ -168,6 +168,9 @@ private slots:
         const double restingTop = screenTop(entry);
         entry->focus();
         QVERIFY(entry->hasFocus());
+        // Focus alone, on a hardware keyboard, moves nothing.
+        m_f->clock().advance(SLIDE_MS);
+        QCOMPARE(screenTop(entry), restingTop);
 
         const int keyboardPx = int(GlobalConstant::myStageHeight * KEYBOARD_SHARE);
         m_keyboard.setHeightPx(keyboardPx);

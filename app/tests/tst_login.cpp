@@ -2,6 +2,7 @@
 #include "AppSteps.h"
 #include "DataServerProcess.h"
 #include "DemoSession.h"
+#include "FakeSoftKeyboard.h"
 #include "ScriptedHttpServer.h"
 #include "TemporaryLocalStore.h"
 
@@ -101,6 +102,8 @@ private slots:
 
     void init()
     {
+        m_keyboard = std::make_unique<FakeSoftKeyboard>();
+        m_keyboardInstalled = SoftKeyboard::slot.install(m_keyboard.get());
         m_store = std::make_unique<TemporaryLocalStore>();
         m_f = appOnServer(*m_server, Screen);
     }
@@ -111,6 +114,8 @@ private slots:
         endWaitingRequests(*m_f);
         m_f.reset();
         m_store.reset();
+        m_keyboardInstalled.uninstall();
+        m_keyboard.reset();
     }
 
     void screenSitsCentredAndFormIsReadyAtTheFirstTickAfterTheIntro()
@@ -242,17 +247,20 @@ private slots:
         QCOMPARE(sent.field("source"), source);
     }
 
-    // Click, type, Tab, type, Enter: the keys arrive whole while the form lifts, and Enter presses 登录.
+    // Click, type, Tab, type, Enter: the keys arrive whole, the form stays where it
+    // is (a hardware keyboard covers nothing), and Enter presses 登录.
     void keyboardSignInFromTheFirstClickToEnter()
     {
         LoginWin* login = openReadyForm();
         QPointer<NativeTextField> uid = login->txtUID;
-        m_f->click(QPointF(uid->x() + uid->width() / 2, uid->y() + uid->height() / 2));
+        clickField(uid);
         typeWhileTimePasses(DataServerProcess::demoUser());
         settle();
-        QCOMPARE(uid->y(), login->uidY - Lift);
+        checkLifted(login, 0);
         QTest::keyClick(&m_f->window(), Qt::Key_Tab);
         typeWhileTimePasses(DataServerProcess::demoPassword());
+        settle();
+        checkLifted(login, 0);
         QCOMPARE(uid->text(), DataServerProcess::demoUser());
         QCOMPARE(login->txtPWD->text(), DataServerProcess::demoPassword());
         QCOMPARE(loginRequests(), 0);
@@ -267,8 +275,7 @@ private slots:
     {
         LoginWin* login = openReadyForm();
         type(login, DataServerProcess::demoUser(), DataServerProcess::demoPassword());
-        NativeTextField* uid = login->txtUID;
-        m_f->click(QPointF(uid->x() + uid->width() / 2, uid->y() + uid->height() / 2));
+        clickField(login->txtUID);
         QTest::keyClick(&m_f->window(), Qt::Key_Return);
         QVERIFY(login->txtUID->isVisible());
         QVERIFY(!AppFixture::waitFor([this] { return loginRequests() > 0; }, 300));
@@ -786,23 +793,32 @@ private:
             QVERIFY(button->isActive());
     }
 
-    // The soft keyboard lifts backdrop, panel and fields by 200 units and lets them down again.
+    // Focus alone moves nothing; the soft keyboard shown for the focused field lifts
+    // backdrop, panel and fields by 200 units and lets them down again as it hides.
     void checkKeyboardSlide(LoginWin* login)
     {
-        const double uidY = login->uidY;
-        const double pwdY = login->pwdY;
-        emit login->txtPWD->keyboardOpened();
+        clickField(login->txtPWD);
         settle();
-        QCOMPARE(GlobalConstant::myMainBg->y(), -Lift);
-        QCOMPARE(login->y(), login->saveY - Lift);
-        QCOMPARE(login->txtUID->y(), uidY - Lift);
-        QCOMPARE(login->txtPWD->y(), pwdY - Lift);
-        emit login->txtPWD->keyboardClosed();
+        checkLifted(login, 0);
+        m_keyboard->setHeightPx(600);
         settle();
-        QCOMPARE(GlobalConstant::myMainBg->y(), 0.0);
-        QCOMPARE(login->y(), login->saveY);
-        QCOMPARE(login->txtUID->y(), uidY);
-        QCOMPARE(login->txtPWD->y(), pwdY);
+        checkLifted(login, Lift);
+        m_keyboard->setHeightPx(0);
+        settle();
+        checkLifted(login, 0);
+    }
+
+    void clickField(const NativeTextField* field)
+    {
+        m_f->click(QPointF(field->x() + field->width() / 2, field->y() + field->height() / 2));
+    }
+
+    static void checkLifted(LoginWin* login, double lift)
+    {
+        QCOMPARE(GlobalConstant::myMainBg->y(), -lift);
+        QCOMPARE(login->y(), login->saveY - lift);
+        QCOMPARE(login->txtUID->y(), login->uidY - lift);
+        QCOMPARE(login->txtPWD->y(), login->pwdY - lift);
     }
 
     void checkSignedIn(const QString& user, const QString& keptPassword)
@@ -918,6 +934,8 @@ private:
     }
 
     std::unique_ptr<DataServerProcess> m_server;
+    std::unique_ptr<FakeSoftKeyboard> m_keyboard;
+    ServiceSlot<SoftKeyboard>::Installed m_keyboardInstalled;
     std::unique_ptr<TemporaryLocalStore> m_store;
     std::unique_ptr<AppFixture> m_f;
     QString m_lastRefusal;

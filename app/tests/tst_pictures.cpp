@@ -478,7 +478,7 @@ private slots:
 
     void chooser_data()
     {
-        QTest::addColumn<QString>("button"); // camera, photo, backdrop
+        QTest::addColumn<QString>("button"); // camera, photo, backdrop, cancel
         QTest::addColumn<bool>("available");
         QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<QString>("alert");
@@ -492,6 +492,7 @@ private slots:
         QTest::newRow("gallery fails") << "photo" << true << Outcome::Failed << "加载图片出错！" << false;
         QTest::newRow("no gallery") << "photo" << false << Outcome::Picked << "打开图库出错！" << false;
         QTest::newRow("backdrop") << "backdrop" << true << Outcome::Picked << QString() << false;
+        QTest::newRow("取消") << "cancel" << true << Outcome::Picked << QString() << false;
     }
 
     void chooser()
@@ -519,12 +520,14 @@ private slots:
         if (QByteArray(QTest::currentDataTag()) == "camera picks")
             m_app->saveScreenshot(QStringLiteral("picture-chooser.png"));
 
-        const QPointF at = button == QLatin1String("camera")  ? centreOf(win->mCamera)
-                           : button == QLatin1String("photo") ? centreOf(win->mPhoto)
-                                                              : QPointF(360, 60);
+        const QPointF at = button == QLatin1String("camera")   ? centreOf(win->mCamera)
+                           : button == QLatin1String("photo")  ? centreOf(win->mPhoto)
+                           : button == QLatin1String("cancel") ? centreOf(win->mCancel)
+                                                               : QPointF(360, 60);
+        const bool picks = button == QLatin1String("camera") || button == QLatin1String("photo");
         tap(at, 600); // a long press on a button still counts
         QVERIFY2(win.isNull() || win->isReleased(), "the chooser did not close at once");
-        QCOMPARE(m_picker.launches().size(), launchesBefore + (available && button != QLatin1String("backdrop")));
+        QCOMPARE(m_picker.launches().size(), launchesBefore + (available && picks));
         if (m_picker.isOpen()) {
             m_picker.answer({outcome, outcome == Outcome::Picked ? QStringLiteral("/pictures/a.jpg") : QString()});
             QVERIFY(!m_picker.answer({Outcome::Picked, QStringLiteral("/pictures/b.jpg")}));

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "FakeSoftKeyboard.h"
 
 #include "display/TouchArea.h"
 #include "store/KeychainCredentialStore.h"
@@ -303,6 +304,36 @@ private slots:
         QCOMPARE(field->height(), expected);
         QCOMPARE(QRectF(field->box()->position(), field->box()->size()), QRectF(110, 130, 300, expected));
         QCOMPARE(field->input()->property("font").value<QFont>().pixelSize(), px);
+        field->setPassword(true);
+        field->setFontSize(px);
+        QCOMPARE(field->height(), expected);
+    }
+
+    // A password of common length shows whole in the login field, no dot scrolled out
+    // past the left edge, as its letters would.
+    void passwordOfCommonLengthFitsTheLoginField_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("password");
+        for (const double scale : {0.75, 1.0, 1.5}) {
+            QTest::addRow("demo at %g", scale) << scale << QStringLiteral("tessara2026");
+            QTest::addRow("12 characters at %g", scale) << scale << QStringLiteral("Zhang#2024ab");
+        }
+    }
+    void passwordOfCommonLengthFitsTheLoginField()
+    {
+        QFETCH(double, scale);
+        QFETCH(QString, password);
+        std::unique_ptr<QtNativeTextField> field(makeField());
+        field->setFontSize(int(std::ceil(30 * scale)) + 6);
+        field->setPassword(true);
+        field->setGeometry(110, 130, 300 * scale);
+        field->setText(password);
+        QQuickItem* input = field->input();
+        QVERIFY(input->width() > 0);
+        QVERIFY2(
+            input->property("contentWidth").toDouble() <= input->width(),
+            qPrintable(QStringLiteral("%1 > %2").arg(input->property("contentWidth").toDouble()).arg(input->width())));
     }
 
     void passwordFieldIsMaskedAndKeptFromTheKeyboardsMemory()
@@ -324,8 +355,12 @@ private slots:
         QCOMPARE(input->property("displayText").toString(), QStringLiteral("秘密 pw"));
     }
 
-    void typedTextIsReadBackAndFocusStandsInForTheKeyboard()
+    // A focused field reports the keyboard only while one is really shown: a
+    // hardware keyboard alone (focus, no soft keyboard) opens nothing.
+    void typedTextIsReadBackAndOnlyAShownKeyboardOpens()
     {
+        FakeSoftKeyboard keyboard;
+        const auto installed = SoftKeyboard::slot.install(&keyboard);
         std::unique_ptr<QtNativeTextField> field(makeField());
         field->setGeometry(100, 300, 400);
         field->setFontSize(36);
@@ -334,16 +369,29 @@ private slots:
         QSignalSpy closed(field.get(), &NativeTextField::keyboardClosed);
 
         m_fixture->click(QPointF(480, 300 + field->height() / 2));
-        QCOMPARE(opened.size(), 1);
+        QVERIFY(field->input()->hasActiveFocus());
+        QCOMPARE(opened.size(), 0);
         typeText(" 01");
         QCOMPARE(field->text(), QStringLiteral("doc 01"));
         QCOMPARE(field->keyboardHeight(), 0);
 
+        keyboard.setHeightPx(700);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(field->keyboardHeight(), 700);
+        keyboard.setHeightPx(0);
+        QCOMPARE(closed.size(), 1);
+        keyboard.setHeightPx(650);
+        QCOMPARE(opened.size(), 2);
+
         field->setVisible(false);
         QVERIFY(!field->isVisible());
-        QCOMPARE(closed.size(), 1);
+        QCOMPARE(closed.size(), 2);
         typeText("x");
         QCOMPARE(field->text(), QStringLiteral("doc 01"));
+        // A keyboard shown for something else is not this field's.
+        keyboard.setHeightPx(0);
+        keyboard.setHeightPx(700);
+        QCOMPARE(opened.size(), 2);
 
         field->setText(QStringLiteral("账户"));
         QCOMPARE(field->text(), QStringLiteral("账户"));
@@ -353,10 +401,9 @@ private slots:
     {
         std::unique_ptr<QtNativeTextField> field(makeField());
         field->setGeometry(100, 500, 300);
-        QSignalSpy opened(field.get(), &NativeTextField::keyboardOpened);
         QPointer<QQuickItem> box = field->box();
         QVERIFY(!sceneGetsClickAt(QPointF(200, 510)));
-        QCOMPARE(opened.size(), 1);
+        QVERIFY(field->input()->hasActiveFocus());
         QVERIFY(sceneGetsClickAt(QPointF(200, 490)));
         field.reset();
         QVERIFY(box.isNull());

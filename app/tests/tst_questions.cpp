@@ -250,15 +250,21 @@ private slots:
 
     // An empty box is refused here; blanks go to the server as typed (which
     // refuses them); an answer is sent, and the fresh window shows it, as does a later opening.
+    // Enter in the box sends as the button does.
     void sendingAnswers_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("sent");
         QTest::addColumn<QString>("shownToast");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("empty") << QString() << false << "不能发送空文本" << false;
-        QTest::newRow("blanks") << "   " << true << "回复内容不能为空" << false;
-        QTest::newRow("an answer") << "建议低盐饮食，按时服药，每周复测两次。" << true << "发送成功" << true;
+        QTest::addColumn<bool>("byEnter");
+        for (const bool byEnter : {false, true}) {
+            const char* by = byEnter ? ", by Enter" : "";
+            QTest::addRow("empty%s", by) << QString() << false << "不能发送空文本" << false << byEnter;
+            QTest::addRow("blanks%s", by) << "   " << true << "回复内容不能为空" << false << byEnter;
+            QTest::addRow("an answer%s", by)
+                << "建议低盐饮食，按时服药，每周复测两次。" << true << "发送成功" << true << byEnter;
+        }
     }
     void sendingAnswers()
     {
@@ -266,6 +272,7 @@ private slots:
         QFETCH(bool, sent);
         QFETCH(QString, shownToast);
         QFETCH(bool, closes);
+        QFETCH(bool, byEnter);
         QVERIFY(startDemo());
         // A question with pictures and an answer already: its picture shows the screen whole.
         const QJsonObject question = demoQuestion([](const QJsonObject& details) {
@@ -281,7 +288,13 @@ private slots:
         QCOMPARE(win->txtAnswer2->text(), typed.isEmpty() ? QStringLiteral("请输入你的回复") : QString());
         m_demo->clearJournal();
 
-        m_f->click(win->mQuestionAnswerSubmit);
+        if (byEnter) {
+            m_f->click(win->txtAnswer);
+            QVERIFY(win->txtAnswer->hasFocus());
+            QTest::keyClick(&m_f->window(), Qt::Key_Return);
+        } else {
+            m_f->click(win->mQuestionAnswerSubmit);
+        }
         QVERIFY(AppFixture::settled());
 
         QCOMPARE(toast(), shownToast);

@@ -9,6 +9,7 @@
 #include "static/input/TapTest.h"
 #include "static/media/ViewfinderWin.h"
 #include "static/theme/Theme.h"
+#include "static/widgets/TextButton.h"
 
 #include <cmath>
 
@@ -27,7 +28,7 @@ CameraWin::CameraWin(Node* m, Lifetime context, Done done) : m_layer(m), m_conte
 
     mCameraWin = new Node(this);
     mCameraWin->setPos(GlobalConstant::myStageWidth / (2 * scale), GlobalConstant::myStageHeight / (2 * scale));
-    const double panelH = 2 * BUTTON_H + 3 * GAP;
+    const double panelH = 3 * BUTTON_H + 4 * GAP;
     auto* panel = new Rect(PANEL_W, panelH, Theme::Card, mCameraWin);
     panel->setRadius(Theme::Radius);
     panel->setPos(-PANEL_W / 2, -panelH / 2);
@@ -39,6 +40,11 @@ CameraWin::CameraWin(Node* m, Lifetime context, Done done) : m_layer(m), m_conte
         mCamera, [this] { choose(MediaPicker::Source::Camera); }, TapTest::Rule::Button);
     new TapTest(
         mPhoto, [this] { choose(MediaPicker::Source::Gallery); }, TapTest::Rule::Button);
+    const double cancelW = PANEL_W - 2 * GAP;
+    mCancel = TextButton::make(mCameraWin, QStringLiteral("取消"),
+                               {cancelW, BUTTON_H, Theme::Line, Theme::Text, Theme::FontBody, Theme::Radius},
+                               [this] { removeFromParent(); });
+    mCancel->setPos(-cancelW / 2, -panelH / 2 + 3 * GAP + 2 * BUTTON_H);
 
     if (m)
         m->addChild(this);

@@ -8,12 +8,13 @@
 class Rect;
 class TouchArea;
 
-// The picture chooser: a panel with the camera and the gallery over a dim
-// backdrop, in the caller's layer. The camera opens the viewfinder in the same
-// layer where the system has a camera, else the system's camera picker. A button or the backdrop closes it at
-// once; the source it launched reports afterwards. `done` runs at most once
-// per opening, after the chooser has closed, with the picked file, and only
-// while the caller's `context` lives (a closed window hears nothing).
+// The picture chooser: a panel with the camera, the gallery and 取消 over a
+// dim backdrop, in the caller's layer. The camera opens the viewfinder in the
+// same layer where the system has a camera, else the system's camera picker.
+// A button or the backdrop closes it at once; the source it launched reports
+// afterwards. `done` runs at most once per opening, after the chooser has
+// closed, with the picked file, and only while the caller's `context` lives
+// (a closed window hears nothing).
 class CameraWin : public Node {
     Q_OBJECT
 public:
@@ -32,6 +33,7 @@ public:
     Node* mCameraWin = nullptr;
     TouchArea* mCamera = nullptr;
     TouchArea* mPhoto = nullptr;
+    TouchArea* mCancel = nullptr;
 
 private:
     TouchArea* addButton(const QString& caption, double y);

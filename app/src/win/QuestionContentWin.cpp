@@ -143,6 +143,8 @@ void QuestionContentWin::buildAnswerPanel()
     txtAnswer2->setPos(txtAnswer->x(), FIELD_Y + (FIELD_HEIGHT - txtAnswer2->textHeight()) / 2);
     connect(txtAnswer, &TextEntry::textChanged, lifetime().object(),
             [this](const QString& text) { txtAnswer2->setText(text.isEmpty() ? PLACEHOLDER : QString()); });
+    // Enter sends as the button does.
+    connect(txtAnswer, &TextEntry::submitted, lifetime().object(), [this] { sendAnswer(); });
 
     mQuestionAnswerSubmit = TextButton::make(
         mQuestionCotentAnswer, QStringLiteral("发送"),

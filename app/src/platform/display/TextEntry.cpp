@@ -2,7 +2,9 @@
 
 #include "QuickPrimitives.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QRegularExpression>
 
@@ -71,6 +73,40 @@ void TextEntry::setMaxLength(int n)
 {
     m_maxLength = std::max(0, n);
     setText(text());
+}
+
+void TextEntry::setEnter(Enter enter)
+{
+    if (m_lines == Lines::Single || enter == m_enter)
+        return;
+    m_enter = enter;
+    if (enter == Enter::Submits)
+        m_input->installEventFilter(this);
+    else
+        m_input->removeEventFilter(this);
+}
+
+bool TextEntry::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_input && event->type() == QEvent::KeyPress && takeEnter(static_cast<QKeyEvent&>(*event)))
+        return true;
+    return Node::eventFilter(watched, event);
+}
+
+bool TextEntry::takeEnter(const QKeyEvent& key)
+{
+    if (m_breakingLine || (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter))
+        return false;
+    if (!(key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+        emit submitted();
+        return true;
+    }
+    // The input breaks the line itself (over a selection, with its undo), as for a plain Enter.
+    QKeyEvent plain(QEvent::KeyPress, key.key(), key.modifiers() & Qt::KeypadModifier, QStringLiteral("\r"));
+    m_breakingLine = true;
+    QCoreApplication::sendEvent(m_input, &plain);
+    m_breakingLine = false;
+    return true;
 }
 
 void TextEntry::setWidth(double width)

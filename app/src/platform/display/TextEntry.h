@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QPointer>
 
+class QKeyEvent;
+
 // A plain-text entry drawn in the scene, for the fields of forms: it moves,
 // scrolls, fades and is clipped with its parent like any node. One line, or
 // several that wrap at its width and make it grow with its text. What it shows
@@ -18,6 +20,9 @@ public:
     enum class Lines { Single, Multi };
     // Digits: a whole number; Amount: digits with at most one decimal point and two decimals (a fee).
     enum class Content { Any, Digits, Amount };
+    // What Enter does in a several-line entry: break the line, or submit (Shift+Enter
+    // and Ctrl+Enter then break it), as chats do on a hardware keyboard.
+    enum class Enter { BreaksLine, Submits };
 
     TextEntry(Lines lines, double width, double fontSize, Node* parent = nullptr);
 
@@ -35,6 +40,9 @@ public:
     // Keeps the text to `n` characters; 0 lifts the limit. Shortens a longer text at once.
     void setMaxLength(int n);
     [[nodiscard]] int maxLength() const { return m_maxLength; }
+    // A one-line entry always submits on Enter.
+    void setEnter(Enter enter);
+    [[nodiscard]] Enter enter() const { return m_enter; }
     void setWidth(double width);
     void setFontSize(double px);
     void setColor(const QColor& color);
@@ -60,11 +68,12 @@ signals:
     // The text cursor moved (typing, a tap, the arrow keys).
     void cursorMoved();
     void focusOut();
-    // Enter was pressed in a one-line entry.
+    // Enter was pressed in a one-line entry, or in a several-line one that submits on it.
     void submitted();
 
 protected:
     void onRemoved() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void onInputTextChanged();
@@ -78,11 +87,16 @@ private:
     // What of a given text is of this entry's content: other characters dropped, an
     // amount's second point and third decimal on.
     [[nodiscard]] QString sanitized(const QString& text) const;
+    // Handles Enter in a several-line entry that submits on it; false for other keys.
+    bool takeEnter(const QKeyEvent& key);
 
     QPointer<QQuickItem> m_input;
     QPointer<QQuickItem> m_placeholder;
     Lines m_lines;
     Content m_content = Content::Any;
+    Enter m_enter = Enter::BreaksLine;
+    // A plain Enter passed on to the input to break the line.
+    bool m_breakingLine = false;
     int m_maxLength = 0;
     QString m_lastText;
     double m_lastHeight = 0;

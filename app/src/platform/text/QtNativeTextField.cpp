@@ -1,10 +1,10 @@
 #include "QtNativeTextField.h"
 
+#include "SoftKeyboard.h"
 #include "system/NativeOverlay.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QInputMethod>
 #include <QQuickItem>
 
 #include <cmath>
@@ -26,9 +26,9 @@ QtNativeTextField::QtNativeTextField(QQuickItem* box, QQuickItem* input, QObject
     : NativeTextField(owner), m_box(box), m_input(input)
 {
     NativeOverlay::attach(m_box);
+    m_textFamily = m_input->property("font").value<QFont>().family();
     connect(m_input, &QQuickItem::activeFocusChanged, this, &QtNativeTextField::updateKeyboardState);
-    connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
-            &QtNativeTextField::updateKeyboardState);
+    connect(SoftKeyboard::instance(), &SoftKeyboard::heightChanged, this, &QtNativeTextField::updateKeyboardState);
     connect(m_input, SIGNAL(accepted()), this, SIGNAL(submitted()));
     setFontSize(DefaultFontSize);
 }
@@ -84,12 +84,20 @@ void QtNativeTextField::setFontSize(int px)
 void QtNativeTextField::fitHeightToFont()
 {
     // As tall as two lines of the field's font less one font size.
-    const QFontMetricsF metrics(m_input->property("font").value<QFont>());
+    // Measured in the text's font, masked or not.
+    QFont font = m_input->property("font").value<QFont>();
+    font.setFamily(m_textFamily);
+    const QFontMetricsF metrics(font);
     m_box->setHeight(std::round(2 * (metrics.ascent() + metrics.descent()) - m_fontSize));
 }
 
 void QtNativeTextField::setPassword(bool on)
 {
+    // The CJK font's dots are an em wide, twice a letter: a password of common length
+    // would not fit the field. The system font's bullet (passwordCharacter) is about a letter wide.
+    QFont font = m_input->property("font").value<QFont>();
+    font.setFamily(on ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family() : m_textFamily);
+    m_input->setProperty("font", font);
     m_input->setProperty("echoMode", on ? EchoPassword : EchoNormal);
     m_input->setProperty("inputMethodHints", int(on ? PasswordHints : Qt::ImhNone));
 }
@@ -124,12 +132,13 @@ bool QtNativeTextField::isVisible() const
 
 int QtNativeTextField::keyboardHeight() const
 {
-    return int(std::lround(QGuiApplication::inputMethod()->keyboardRectangle().height()));
+    return SoftKeyboard::instance()->heightPx();
 }
 
 void QtNativeTextField::updateKeyboardState()
 {
-    const bool open = m_input->hasActiveFocus() && (!hasSoftKeyboard() || QGuiApplication::inputMethod()->isVisible());
+    // Only a keyboard really shown counts: a focused field on a desktop covers nothing.
+    const bool open = m_input->hasActiveFocus() && SoftKeyboard::instance()->heightPx() > 0;
     if (open == m_keyboardOpen)
         return;
     m_keyboardOpen = open;

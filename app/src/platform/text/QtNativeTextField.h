@@ -7,9 +7,8 @@
 class QQuickItem;
 
 // A Qt Quick TextInput in a white rounded box, floating over the drawn scene.
-// On the phones the soft keyboard opening for the focused field is reported;
-// on the desktop focus in and out stand in for it. Deleting the field
-// releases its items.
+// The soft keyboard opening for the focused field is reported (never on a
+// hardware keyboard alone). Deleting the field releases its items.
 class QtNativeTextField : public NativeTextField {
     Q_OBJECT
 public:
@@ -39,13 +38,12 @@ public:
     QQuickItem* input() const { return m_input; }
 
 private:
-    // Whether the system types through a soft keyboard (QtNativeTextField_<system>).
-    static bool hasSoftKeyboard();
     void fitHeightToFont();
     void updateKeyboardState();
 
     QPointer<QQuickItem> m_box;
     QPointer<QQuickItem> m_input;
+    QString m_textFamily;
     int m_fontSize = 0;
     bool m_keyboardOpen = false;
 };

@@ -14,17 +14,24 @@ Rectangle {
     property alias input: input
     color: "white"
     radius: height / 6
-    TextInput {
-        id: input
+    // A text scrolled past an end stops at the margins, not half a glyph into them.
+    Item {
         anchors.fill: parent
-        leftPadding: font.pixelSize / 3
-        rightPadding: font.pixelSize / 3
-        verticalAlignment: TextInput.AlignVCenter
+        anchors.leftMargin: input.font.pixelSize / 3
+        anchors.rightMargin: input.font.pixelSize / 3
         clip: true
-        selectByMouse: true
-        color: "#333333"
-        font.family: "Noto Sans CJK SC"
+        TextInput {
+            id: input
+            anchors.fill: parent
+            verticalAlignment: TextInput.AlignVCenter
+            selectByMouse: true
+            color: "#333333"
+            font.family: "Noto Sans CJK SC"
+            passwordCharacter: "\u2022"
+        }
     }
+    // The margins give the keys to the input too.
+    TapHandler { onTapped: input.forceActiveFocus() }
 }
 )";
 } // namespace

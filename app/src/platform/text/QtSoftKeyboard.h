@@ -9,6 +9,8 @@ public:
     explicit QtSoftKeyboard(QObject* parent = nullptr);
 
     int heightPx() const override;
+    // Per system (QtSoftKeyboard_<system>).
+    bool typesOnHardware() const override;
 
 private:
     void update();

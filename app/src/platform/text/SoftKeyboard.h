@@ -18,6 +18,9 @@ public:
 
     // 0 while the keyboard is closed.
     [[nodiscard]] virtual int heightPx() const = 0;
+    // Whether typing comes from a hardware keyboard (the desktop) rather than
+    // a soft one (the phones): Enter then sends, as desktop chat users expect.
+    [[nodiscard]] virtual bool typesOnHardware() const { return true; }
 
 signals:
     // The covered height changed (opening, closing, another layout).

@@ -81,6 +81,10 @@ void DialogFooter::buildText()
     t.txtDialog = new TextEntry(TextEntry::Lines::Multi, FIELD_W, Theme::FontBody, m_fieldBox);
     connect(t.txtDialog, &TextEntry::textChanged, lifetime().object(), [this] { rejustText(); });
     connect(t.txtDialog, &TextEntry::heightChanged, lifetime().object(), [this] { rejustText(); });
+    // On a hardware keyboard Enter sends; the soft keyboard's Return breaks the line.
+    if (SoftKeyboard::instance()->typesOnHardware())
+        t.txtDialog->setEnter(TextEntry::Enter::Submits);
+    connect(t.txtDialog, &TextEntry::submitted, lifetime().object(), [this] { send(); });
 
     t.mBnVoice = addIconButton(t.panel, QStringLiteral("dialog-voice"), EDGE_X, EDGE_X);
     t.mBnVoice->onClick = [this] { switchMode(Mode::Voice); };
@@ -94,10 +98,13 @@ void DialogFooter::buildText()
     caption->setAlign(Label::Align::Center);
     caption->setWrapWidth(SEND_W);
     caption->setPos(0, (SEND_H - caption->lineHeight()) / 2);
-    t.mDialogTextSend->onClick = [this] {
-        if (onSend)
-            onSend();
-    };
+    t.mDialogTextSend->onClick = [this] { send(); };
+}
+
+void DialogFooter::send()
+{
+    if (onSend)
+        onSend();
 }
 
 void DialogFooter::buildVoice()

@@ -61,7 +61,8 @@ public:
     VoicePanel mDialogFooterVoice;
     ToolsPanel mDialogFooterOthers;
 
-    // The send button was clicked (it takes clicks only with some input).
+    // The send button was clicked (it takes clicks only with some input), or
+    // Enter was pressed in the input on a hardware keyboard (with or without input).
     std::function<void()> onSend;
     // The record button was pressed (voice mode only).
     std::function<void()> onRecordPress;
@@ -92,6 +93,7 @@ private:
     void buildVoice();
     void buildTools();
     TouchArea* addIconButton(Node* panel, const QString& icon, double x, double y);
+    void send();
     Frames* addRecordLook();
     void runSwitch(quint64 run, int step);
     [[nodiscard]] double textPanelHeight() const;

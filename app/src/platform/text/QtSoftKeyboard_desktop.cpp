@@ -1,0 +1,7 @@
+#include "QtSoftKeyboard.h"
+
+// Desktops type on a hardware keyboard.
+bool QtSoftKeyboard::typesOnHardware() const
+{
+    return true;
+}
