@@ -11,6 +11,7 @@
 #include "static/widgets/ModalBackground.h"
 #include "win/topmostWin/TopmostMc.h"
 
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <optional>
@@ -160,6 +161,28 @@ private slots:
         QCOMPARE(picker->mTimePickerWin->x(), 0.0);
         QVERIFY(picker->isReleased());
         QVERIFY(GlobalConstant::myTimePickerWin.isNull());
+    }
+
+    // A mouse wheel turns each wheel a value a notch (down: the next value), and OK right
+    // after the last notch takes what is shown.
+    void wheelsTurnByTheMouseWheel()
+    {
+        auto* picker = openTime(9, 5);
+        m_f->clock().advance(TimeWheel::SNAP_MS + FRAME);
+        auto wheelAt = [this](QPointF at, int notchesDown) {
+            QWheelEvent event(at, m_f->window().mapToGlobal(at), QPoint(), QPoint(0, -120 * notchesDown), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(&m_f->window(), &event);
+        };
+        auto wheel = [&](const Node* over, int notchesDown) { wheelAt(centreOf(over), notchesDown); };
+        wheel(picker->hourWheel->control(), 1);
+        wheel(picker->minuteWheel->control(), -2);
+        // Below the panel, where the minute strip runs on unseen, nothing turns.
+        wheelAt(QPointF(centreOf(picker->minuteWheel->control()).x(), m_f->window().height() - 10), 1);
+        m_f->click(centreOf(picker->bnOK));
+        QVERIFY(m_time.has_value());
+        QCOMPARE(m_time->hour, 10);
+        QCOMPARE(m_time->minute, 3);
     }
 
     void wheelsHoldTheOpeningTimeToTheClock()

@@ -47,8 +47,8 @@ Node* topmostAt(Node* node, QPointF screen, bool isRoot)
                 return hit;
     if (isRoot)
         return nullptr;
-    // A scrolling content takes the wheel over the gaps between its rows too.
-    if ((node->hasWheelHandler() || isSolid(node)) && covers(node, screen))
+    // A scrolling content under its mask takes the wheel over the gaps between its rows too.
+    if (((node->mask() && node->hasWheelHandler()) || isSolid(node)) && covers(node, screen))
         return node;
     return nullptr;
 }
