@@ -381,9 +381,7 @@ private slots:
         const double newest = win->mContainer->y();
         const QPointF overChat = win->mContentMask->mapToScreen(QPointF(360, 200));
         auto wheel = [&](QPointF at, int notchesUp) {
-            QWheelEvent event(at, m_app->window().mapToGlobal(at), QPoint(), QPoint(0, 120 * notchesUp), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(&m_app->window(), &event);
+            m_app->wheel(at, QPoint(0, 120 * notchesUp));
             m_app->clock().advance(WheelScroll::QUIET_MS + EasingAction::BOUNCE_MS + 2 * ManualScheduler::FRAME_MS);
         };
         wheel(overChat, 3);

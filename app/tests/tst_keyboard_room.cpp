@@ -23,7 +23,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
-#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -163,11 +162,7 @@ private slots:
         const double cardTop = card->mapToScreen(QPointF()).y();
         const double cardBottom = card->mapToScreen(QPointF(0, card->rectHeight())).y();
         const QPointF over = card->mapToScreen(QPointF(card->rectWidth() / 2, card->rectHeight() / 2));
-        auto wheel = [&](int notchesDown) {
-            QWheelEvent event(over, m_f->window().mapToGlobal(over), QPoint(), QPoint(0, -120 * notchesDown),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(&m_f->window(), &event);
-        };
+        auto wheel = [&](int notchesDown) { m_f->wheel(over, QPoint(0, -120 * notchesDown)); };
         wheel(-100);
         const double top = entry->y();
         const double gap = screenTop(entry) - cardTop;

@@ -11,7 +11,6 @@
 #include "static/widgets/ModalBackground.h"
 #include "win/topmostWin/TopmostMc.h"
 
-#include <QWheelEvent>
 #include <QtTest>
 
 #include <optional>
@@ -169,11 +168,7 @@ private slots:
     {
         auto* picker = openTime(9, 5);
         m_f->clock().advance(TimeWheel::SNAP_MS + FRAME);
-        auto wheelAt = [this](QPointF at, int notchesDown) {
-            QWheelEvent event(at, m_f->window().mapToGlobal(at), QPoint(), QPoint(0, -120 * notchesDown), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(&m_f->window(), &event);
-        };
+        auto wheelAt = [this](QPointF at, int notchesDown) { m_f->wheel(at, QPoint(0, -120 * notchesDown)); };
         auto wheel = [&](const Node* over, int notchesDown) { wheelAt(centreOf(over), notchesDown); };
         wheel(picker->hourWheel->control(), 1);
         wheel(picker->minuteWheel->control(), -2);

@@ -11,7 +11,6 @@
 #include "static/widgets/ListContent.h"
 
 #include <QImage>
-#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -52,8 +51,7 @@ Step pad(int dx, int dy, Qt::ScrollPhase phase = Qt::ScrollUpdate)
 
 void send(AppFixture& app, QPointF at, const Step& s)
 {
-    QWheelEvent event(at, app.window().mapToGlobal(at), s.pixels, s.angle, Qt::NoButton, s.modifiers, s.phase, false);
-    QCoreApplication::sendEvent(&app.window(), &event);
+    app.wheel(at, s.angle, s.pixels, s.phase, s.modifiers);
 }
 
 void sendAll(AppFixture& app, QPointF at, const Steps& steps)
