@@ -172,8 +172,11 @@ void EasingAction::coastTick()
 
 bool EasingAction::wheeled(const WheelInput& step)
 {
-    if (!m_content || m_finger->isFollowing())
-        return m_content != nullptr;
+    if (!m_content)
+        return false;
+    // A finger holds the content: the step is spent on it, as on the list it holds.
+    if (m_finger->isFollowing())
+        return true;
     const double r = range();
     if (step.phase != Qt::ScrollEnd) {
         const double dy = WheelScroll::travelIn(m_content->parentNode(), step).y();
