@@ -26,6 +26,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
+#include "static/input/WheelScroll.h"
 #include "static/media/OnePlayback.h"
 #include "static/media/VoiceRecorder.h"
 #include "static/net/DialogEndpoints.h"
@@ -372,6 +373,34 @@ private slots:
         DialogItem* oldTop = win->rows().first();
         pullDown(win);
         QCOMPARE(win->mContainer->y() + oldTop->y(), win->mContentMask->y());
+    }
+
+    // The wheel scrolls the chat a notch at a time (it opens at the newest message, at its end);
+    // past the newest it bounces back and asks for nothing, and over the footer it scrolls nothing.
+    void wheelScrollsTheChat()
+    {
+        startDemo();
+        DialogServiceWin* win = openDialog(LongDialog);
+        const double newest = win->mContainer->y();
+        const QPointF overChat = win->mContentMask->mapToScreen(QPointF(360, 200));
+        auto wheel = [&](QPointF at, int notchesUp) {
+            m_app->wheel(at, QPoint(0, 120 * notchesUp));
+            m_app->clock().advance(WheelScroll::QUIET_MS + EasingAction::BOUNCE_MS + 2 * ManualScheduler::FRAME_MS);
+        };
+        wheel(overChat, 3);
+        QCOMPARE(win->mContainer->y(), newest + 3 * WheelScroll::NOTCH);
+        wheel(overChat, -1);
+        QCOMPARE(win->mContainer->y(), newest + 2 * WheelScroll::NOTCH);
+        QVERIFY(AppFixture::settled());
+        m_server->clearJournal();
+        wheel(overChat, -4);
+        // The end of the range is whole units; the chat opens with its newest message at the mask's bottom.
+        const double end = win->mContainer->y();
+        QVERIFY2(qAbs(end - newest) < 1, qPrintable(QString::number(end)));
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(requestsFor(*m_server, HistoryScript).size(), 0);
+        wheel(win->mDialogFooter->mapToScreen(QPointF(360, 40)), 3);
+        QCOMPARE(win->mContainer->y(), end);
     }
 
     // The poll asks after the newest message shown, every 30 s, and shows what came, of every kind.

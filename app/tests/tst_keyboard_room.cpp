@@ -8,6 +8,7 @@
 #include "display/TouchArea.h"
 #include "main/MainForm.h"
 #include "static/GlobalConstant.h"
+#include "static/input/WheelScroll.h"
 #include "static/theme/Theme.h"
 #include "win/QuestionContentWin.h"
 #include "win/header/newPage/IncreaseTimeWin.h"
@@ -134,6 +135,44 @@ private slots:
         const QRectF atEnd = memo->contentTxt->cursorRect();
         QVERIFY2(memo->contentTxt->mapToScreen(atEnd.bottomLeft()).y() <= closedBottom, "the cursor is in the card");
         QCOMPARE(memo->contentTxt->text(), text.join('\n'));
+    }
+
+    // A memo longer than its card scrolls by the wheel, three rows a notch, held to its text:
+    // its first line at the card's top at one end, its last at the card's bottom at the other.
+    void memoScrollsByTheWheel_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("scale 1") << 1.0;
+        QTest::newRow("scale 1.5") << 1.5;
+    }
+    void memoScrollsByTheWheel()
+    {
+        QFETCH(double, scale);
+        open(scale);
+        QStringList text;
+        for (int i = 1; i <= 40; ++i)
+            text.append(QStringLiteral("第%1行 复诊时询问夜间症状").arg(i));
+        m_server.json("/quorina/doctor_booking_backup.php",
+                      QJsonDocument(QJsonObject{{"result", 1}, {"content", text.join('\n')}}).toJson());
+        auto* memo = new PreDiagnosisMemo(57);
+        QVERIFY(AppFixture::waitFor([memo] { return memo->isLoaded(); }));
+        m_f->clock().advance(SLIDE_MS);
+        TextEntry* entry = memo->contentTxt;
+        const auto* card = qobject_cast<const Rect*>(entry->parentNode());
+        const double cardTop = card->mapToScreen(QPointF()).y();
+        const double cardBottom = card->mapToScreen(QPointF(0, card->rectHeight())).y();
+        const QPointF over = card->mapToScreen(QPointF(card->rectWidth() / 2, card->rectHeight() / 2));
+        auto wheel = [&](int notchesDown) { m_f->wheel(over, QPoint(0, -120 * notchesDown)); };
+        wheel(-100);
+        const double top = entry->y();
+        const double gap = screenTop(entry) - cardTop;
+        QVERIFY(gap > 0);
+        wheel(1);
+        QCOMPARE(entry->y(), top - WheelScroll::NOTCH);
+        wheel(100);
+        QCOMPARE(cardBottom - screenBottom(entry), gap);
+        wheel(-100);
+        QCOMPARE(entry->y(), top);
     }
 
     void slotFieldStaysAboveTheKeyboard_data()

@@ -162,6 +162,24 @@ private slots:
         QVERIFY(GlobalConstant::myTimePickerWin.isNull());
     }
 
+    // A mouse wheel turns each wheel a value a notch (down: the next value), and OK right
+    // after the last notch takes what is shown.
+    void wheelsTurnByTheMouseWheel()
+    {
+        auto* picker = openTime(9, 5);
+        m_f->clock().advance(TimeWheel::SNAP_MS + FRAME);
+        auto wheelAt = [this](QPointF at, int notchesDown) { m_f->wheel(at, QPoint(0, -120 * notchesDown)); };
+        auto wheel = [&](const Node* over, int notchesDown) { wheelAt(centreOf(over), notchesDown); };
+        wheel(picker->hourWheel->control(), 1);
+        wheel(picker->minuteWheel->control(), -2);
+        // Below the panel, where the minute strip runs on unseen, nothing turns.
+        wheelAt(QPointF(centreOf(picker->minuteWheel->control()).x(), m_f->window().height() - 10), 1);
+        m_f->click(centreOf(picker->bnOK));
+        QVERIFY(m_time.has_value());
+        QCOMPARE(m_time->hour, 10);
+        QCOMPARE(m_time->minute, 3);
+    }
+
     void wheelsHoldTheOpeningTimeToTheClock()
     {
         auto* picker = openTime(25, 70);

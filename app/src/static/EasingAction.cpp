@@ -4,18 +4,22 @@
 #include "display/Node.h"
 #include "display/Stage.h"
 #include "display/SwipeRecognizer.h"
+#include "display/WheelInput.h"
 #include "static/input/FingerFollower.h"
+#include "static/input/WheelScroll.h"
 #include "time/Scheduler.h"
 #include "time/Timer.h"
 #include "time/Tween.h"
 
+#include <algorithm>
 #include <cmath>
 
 EasingAction::EasingAction(Node* content, Node* mask, Options options)
     : QObject(content), m_content(content), m_mask(mask), m_initial(mask->x(), mask->y()),
       m_options(std::move(options)), m_limit(overscrollLimit()),
       m_moveTimer(std::make_unique<Timer>(content->lifetime(), MOVE_TIMER_INTERVAL, MOVE_TIMER_TICKS)),
-      m_finger(std::make_unique<FingerFollower>(content->lifetime()))
+      m_finger(std::make_unique<FingerFollower>(content->lifetime())),
+      m_wheel(std::make_unique<WheelScroll>(content->lifetime()))
 {
     m_moveTimer->onTick = [this] { coastTick(); };
     m_finger->onFrame = [this] { followFinger(); };
@@ -27,6 +31,8 @@ EasingAction::EasingAction(Node* content, Node* mask, Options options)
     content->setPos(m_initial.x(), m_initial.y());
     content->setMask(mask);
     content->setPressHandler([this](QPointF p) { touchDown(p); });
+    m_wheel->onSettle = [this] { wheelSettled(); };
+    content->setWheelHandler([this](const WheelInput& step) { return wheeled(step); });
 }
 
 EasingAction::EasingAction(Node* content, Node* mask) : EasingAction(content, mask, Options{}) {}
@@ -38,9 +44,12 @@ EasingAction::~EasingAction()
 
 void EasingAction::Dispose()
 {
-    if (m_content)
+    if (m_content) {
         m_content->setPressHandler({});
+        m_content->setWheelHandler({});
+    }
     m_finger->stop();
+    m_wheel->cancel();
     m_moveTimer->stop();
     if (m_swipe)
         m_swipe->cancel();
@@ -72,6 +81,7 @@ double EasingAction::range() const
 void EasingAction::touchDown(QPointF stagePos)
 {
     m_moveTimer->stop();
+    m_wheel->cancel();
     m_downFinger = stagePos;
     m_downY = m_content->y();
     m_downTime = Scheduler::instance()->now();
@@ -158,6 +168,40 @@ void EasingAction::coastTick()
     }
     m_content->setY(y + std::ceil((m_target - y) / m_speed));
     m_speed *= SPEED_GROWTH;
+}
+
+bool EasingAction::wheeled(const WheelInput& step)
+{
+    if (!m_content)
+        return false;
+    // A finger holds the content: the step is spent on it, as on the list it holds.
+    if (m_finger->isFollowing())
+        return true;
+    const double r = range();
+    if (step.phase != Qt::ScrollEnd) {
+        const double dy = WheelScroll::travelIn(m_content->parentNode(), step).y();
+        // Nothing to scroll (or a sideways step): an outer scroller may take it.
+        if (r <= 0 || dy == 0)
+            return false;
+        const double overscroll = m_options.dragPastEnds ? m_limit : 0;
+        m_moveTimer->stop();
+        m_bounce.stop();
+        m_content->setY(std::clamp(m_content->y() + dy, startY() - r - overscroll, startY() + overscroll));
+    }
+    m_wheel->stepped(step);
+    return true;
+}
+
+void EasingAction::wheelSettled()
+{
+    if (!m_content)
+        return;
+    const double end = startY() - std::max(0.0, range());
+    const double y = m_content->y();
+    if (y > startY())
+        bounceTo(startY());
+    else if (y < end)
+        bounceTo(end);
 }
 
 void EasingAction::bounceTo(double y)

@@ -13,13 +13,18 @@ class FingerFollower;
 class Node;
 class SwipeRecognizer;
 class Timer;
+class WheelScroll;
+struct WheelInput;
 
 // Vertical drag scrolling of a content node under a mask. The content stays
 // under the finger on every screen (the finger's pixels are converted to the
 // content's units), may be dragged up to the overscroll limit past either end
 // and bounces back on release; a quick flick inside the range coasts on. All
 // distances are design units, the figures of a screen 720 pixels wide. The
-// options add paging at the ends and horizontal swipes (see Options).
+// options add paging at the ends and horizontal swipes (see Options). The
+// wheel and touchpad scroll it too, within the same limits, and a content
+// they leave past an end bounces back when they stop; they never page (an
+// overshooting wheel would load or reload what nobody asked for).
 //
 // The controller belongs to its content node (a QObject child) and ends with
 // it; Dispose() stops it earlier and leaves content and mask to their owner.
@@ -93,6 +98,8 @@ private:
     // The finger's vertical travel since touch-down, in the content's units.
     double fingerTravelY(QPointF stagePos) const;
     double startY() const { return m_initial.y(); }
+    bool wheeled(const WheelInput& step);
+    void wheelSettled();
 
     QPointer<Node> m_content;
     QPointer<Node> m_mask;
@@ -110,5 +117,6 @@ private:
     const std::unique_ptr<Timer> m_moveTimer;
     const std::unique_ptr<FingerFollower> m_finger;
     std::unique_ptr<SwipeRecognizer> m_swipe; // owned; only when recognizing swipes
+    const std::unique_ptr<WheelScroll> m_wheel;
     TweenHandle m_bounce;
 };

@@ -4,12 +4,18 @@
 #include <QPointF>
 #include <QPointer>
 
+#include "time/TweenHandle.h"
+
 class FingerFollower;
 class Node;
+class WheelScroll;
+struct WheelInput;
 
 // Horizontal drag of a picture strip under a mask: the strip stays under the
 // finger up to LIMIT design units past either end and bounces back on release. No coast,
-// no callbacks; a strip not wider than its mask does not move.
+// no callbacks; a strip not wider than its mask does not move. A horizontal
+// wheel (or Shift and the wheel) and a sideways touchpad scroll it within the
+// same limit; it bounces back when they stop.
 //
 // The controller belongs to its strip (a QObject child) and ends with it.
 class EasingX : public QObject {
@@ -28,6 +34,7 @@ private:
     void touchDown(QPointF stagePos);
     void followFinger();
     void released();
+    bool wheeled(const WheelInput& step);
     bool isScrollable() const;
     double range() const;
 
@@ -37,4 +44,6 @@ private:
     QPointF m_downFinger;
     double m_downX = 0;
     FingerFollower* m_finger;
+    WheelScroll* m_wheel;
+    TweenHandle m_bounce;
 };

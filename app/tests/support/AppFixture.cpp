@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QScreen>
 #include <QTest>
+#include <QWheelEvent>
 
 AppFixture::AppFixture(QSize screen, QScreen* display, const QDateTime& clockStart)
     : m_clock(clockStart.isValid() ? std::make_unique<ManualScheduler>(clockStart)
@@ -79,6 +80,13 @@ void AppFixture::move(QPointF screen)
 void AppFixture::release(QPointF screen)
 {
     QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, screen.toPoint());
+}
+
+void AppFixture::wheel(QPointF screen, QPoint angle, QPoint pixels, Qt::ScrollPhase phase,
+                       Qt::KeyboardModifiers modifiers)
+{
+    QWheelEvent event(screen, m_window->mapToGlobal(screen), pixels, angle, Qt::NoButton, modifiers, phase, false);
+    QCoreApplication::sendEvent(m_window.get(), &event);
 }
 
 void AppFixture::click(const Node* node)

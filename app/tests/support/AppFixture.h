@@ -51,6 +51,10 @@ public:
     void press(QPointF screen);
     void move(QPointF screen);
     void release(QPointF screen);
+    // One wheel or touchpad event at a point in screen pixels, sent to the window as
+    // the system sends it: `angle` in eighths of a degree (120 a notch), `pixels` from a touchpad.
+    void wheel(QPointF screen, QPoint angle, QPoint pixels = {}, Qt::ScrollPhase phase = Qt::NoScrollPhase,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Clicks the centre of a node.
     void click(const class Node* node);
 

@@ -297,3 +297,13 @@ void Node::setPressHandler(std::function<void(QPointF)> handler)
     if (auto* item = qobject_cast<NodeItem*>(m_item))
         item->setPressable(bool(m_pressHandler));
 }
+
+void Node::setWheelHandler(std::function<bool(const WheelInput&)> handler)
+{
+    m_wheelHandler = std::move(handler);
+}
+
+bool Node::takeWheel(const WheelInput& step)
+{
+    return m_wheelHandler && m_wheelHandler(step);
+}

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QQuickItem;
+struct WheelInput;
 
 // A container in the display tree. Positions are in the parent's coordinates;
 // children are drawn in order (last on top). Removing a node from its parent
@@ -88,6 +89,12 @@ public:
     // subtree, before the pressed child handles it (children still get it).
     void setPressHandler(std::function<void(QPointF)> handler);
     [[nodiscard]] bool hasPressHandler() const { return bool(m_pressHandler); }
+    // Called with the wheel and touchpad steps that land on this node's subtree
+    // and that no node inside it took (WheelRouter); returns whether it took the
+    // step (it scrolls that way), else the step goes on to the parent.
+    void setWheelHandler(std::function<bool(const WheelInput&)> handler);
+    [[nodiscard]] bool hasWheelHandler() const { return bool(m_wheelHandler); }
+    bool takeWheel(const WheelInput& step);
 
     [[nodiscard]] QQuickItem* item() const { return m_item; }
 
@@ -136,5 +143,6 @@ private:
     mutable std::unique_ptr<QObject> m_lifetime;
     bool m_ownsItem = true;
     std::function<void(QPointF)> m_pressHandler;
+    std::function<bool(const WheelInput&)> m_wheelHandler;
     friend class NodeItem;
 };

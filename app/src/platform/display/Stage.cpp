@@ -1,6 +1,7 @@
 #include "Stage.h"
 
 #include "QuickPrimitives.h"
+#include "WheelRouter.h"
 
 #include <QMouseEvent>
 #include <QQuickItem>
@@ -16,6 +17,7 @@ Stage::Stage(QQuickWindow* window) : Node(window->contentItem(), nullptr), m_win
     borrowItem();
     g_stage = this;
     window->installEventFilter(this);
+    new WheelRouter(this, window);
     connect(window, &QQuickWindow::afterAnimating, this, [this] { m_beforeFrame.tick(); });
 }
 

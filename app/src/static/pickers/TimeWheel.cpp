@@ -4,6 +4,8 @@
 #include "display/Rect.h"
 #include "display/Stage.h"
 #include "display/TouchArea.h"
+#include "display/WheelInput.h"
+#include "static/input/WheelScroll.h"
 #include "static/theme/Theme.h"
 #include "time/Scheduler.h"
 #include "time/Tween.h"
@@ -19,7 +21,8 @@ constexpr double rowTop(int v)
 }
 } // namespace
 
-TimeWheel::TimeWheel(int last, Node* frame, Node* parent) : Node(parent), m_last(last), m_frame(frame)
+TimeWheel::TimeWheel(int last, Node* frame, Node* parent)
+    : Node(parent), m_last(last), m_frame(frame), m_wheel(new WheelScroll(lifetime(), this))
 {
     auto* chosenRow = new Rect(WIDTH, ROW, Theme::BrandLight, this);
     chosenRow->setY(ROW);
@@ -27,6 +30,8 @@ TimeWheel::TimeWheel(int last, Node* frame, Node* parent) : Node(parent), m_last
     buildStrip();
     m_control = new TouchArea(WIDTH, HEIGHT, this);
     m_control->onPress = [this](QPointF local) { pressed(local); };
+    m_wheel->onSettle = [this] { snapTo(valueAt(m_strip->y())); };
+    setWheelHandler([this](const WheelInput& step) { return wheeled(step); });
 }
 
 void TimeWheel::buildStrip()
@@ -66,6 +71,7 @@ double TimeWheel::fingerY() const
 void TimeWheel::pressed(QPointF local)
 {
     m_snap.stop();
+    m_wheel->cancel();
     m_downFinger = m_frame->mapFromScreen(m_control->mapToScreen(local)).y();
     m_downStrip = m_strip->y();
     m_frames = Scheduler::instance()->addFrameListener(lifetime(), [this] { follow(); });
@@ -91,4 +97,23 @@ void TimeWheel::stop()
     m_frames.reset();
     m_release.reset();
     m_control->setActive(false);
+    m_wheel->cancel();
+    setWheelHandler({});
+}
+
+bool TimeWheel::wheeled(const WheelInput& step)
+{
+    if (m_frames.isActive())
+        return true;
+    if (step.phase != Qt::ScrollEnd) {
+        const double dy = WheelScroll::travelIn(m_frame, step).y();
+        if (dy == 0)
+            return false;
+        m_snap.stop();
+        m_strip->setY(clamped(m_strip->y() + dy));
+        // OK right after a notch takes the value shown.
+        m_value = valueAt(m_strip->y());
+    }
+    m_wheel->stepped(step);
+    return true;
 }

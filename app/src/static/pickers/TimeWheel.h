@@ -8,13 +8,17 @@
 
 class Rect;
 class TouchArea;
+class WheelScroll;
+struct WheelInput;
 
 // One wheel of the time picker: a strip of the values 0 .. last, one every
 // ROW units, seen through a window of three rows whose middle row is the
 // chosen one. The strip's y for value v is ZERO_Y - v * ROW. A press on the
 // touch area makes the strip follow the finger on every frame, held inside
 // its range; the release, anywhere on the stage, snaps it to the nearest
-// value (halves toward the larger y, the smaller value).
+// value (halves toward the larger y, the smaller value). A wheel notch turns
+// it by one value; a touchpad moves the strip as a finger would and it snaps
+// when the touchpad stops.
 class TimeWheel : public Node {
     Q_OBJECT
 public:
@@ -47,6 +51,7 @@ private:
     void released();
     [[nodiscard]] double fingerY() const;
     [[nodiscard]] double clamped(double y) const;
+    bool wheeled(const WheelInput& step);
 
     int m_last;
     int m_value = 0;
@@ -59,4 +64,5 @@ private:
     Subscription m_frames;
     Subscription m_release;
     TweenHandle m_snap;
+    WheelScroll* m_wheel;
 };

@@ -6,6 +6,7 @@
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
+#include "static/input/WheelScroll.h"
 #include "static/net/BookingEndpoints.h"
 #include "static/net/WriteRequest.h"
 #include "static/theme/Theme.h"
@@ -64,6 +65,7 @@ void PreDiagnosisMemo::buildCard()
     m_textMask = new Rect(CARD_WIDTH - 2 * PADDING, CARD_HEIGHT - 2 * PADDING, Qt::transparent, m_card);
     m_textMask->setPos(PADDING, PADDING);
     contentTxt->setMask(m_textMask);
+    contentTxt->setWheelHandler([this](const WheelInput& step) { return wheeled(step); });
     // A long memo makes the card grow with it, up to the screen's or the keyboard's edge.
     connect(contentTxt, &TextEntry::heightChanged, this, [this] { layOutCard(); });
     connect(contentTxt, &TextEntry::cursorMoved, this, [this] { layOutCard(); });
@@ -94,6 +96,17 @@ void PreDiagnosisMemo::layOutCard()
         m_scroll = cursor.top();
     m_scroll = qBound(0.0, m_scroll, qMax(0.0, textHeight - visible));
     contentTxt->setY(PADDING - m_scroll);
+}
+
+bool PreDiagnosisMemo::wheeled(const WheelInput& step)
+{
+    const double dy = WheelScroll::travelIn(m_card, step).y();
+    const double range = qMax(0.0, contentTxt->height() - m_textMask->height());
+    if (range <= 0 || dy == 0)
+        return false;
+    m_scroll = qBound(0.0, m_scroll - dy, range);
+    contentTxt->setY(PADDING - m_scroll);
+    return true;
 }
 
 void PreDiagnosisMemo::show(const BookingBackupReply& reply)

@@ -6,11 +6,13 @@ struct BookingBackupReply;
 class Rect;
 class TextEntry;
 class TouchArea;
+struct WheelInput;
 
 // The doctor's pre-diagnosis memo for a booking, edited in place and saved
 // whole. Saving waits for the saved memo, so an unseen memo is never
 // overwritten. The card ends on the screen, above the soft keyboard while it is
-// open, and a longer memo scrolls inside it, the cursor in view.
+// open, and a longer memo scrolls inside it, the cursor in view; the wheel
+// and touchpad scroll it too, held to the text.
 class PreDiagnosisMemo : public SubScreenWin {
     Q_OBJECT
 public:
@@ -33,6 +35,7 @@ private:
     void buildCard();
     // Sizes the card to its text and the room above the keyboard, and scrolls the text.
     void layOutCard();
+    bool wheeled(const WheelInput& step);
     // The keyboard's covered height in design units.
     static double keyboardHeight();
     void show(const BookingBackupReply& reply);
