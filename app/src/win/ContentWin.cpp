@@ -59,8 +59,7 @@ void ContentWin::noteShown(int id, bool shown)
             hiddenSince = now;
         return;
     }
-    const bool cameBack = hiddenSince != NOT_HIDDEN;
-    const bool longAway = cameBack && now - hiddenSince >= RELOAD_AFTER_MS;
+    const bool longAway = hiddenSince != NOT_HIDDEN && now - hiddenSince >= RELOAD_AFTER_MS;
     hiddenSince = NOT_HIDDEN;
     if (longAway)
         m_pages[id]->reloadLists();
