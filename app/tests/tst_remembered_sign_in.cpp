@@ -2,10 +2,12 @@
 
 #include "login/RememberedSignIn.h"
 #include "static/GlobalConstant.h"
+#include "store/AccountData.h"
 #include "store/LocalStore.h"
 #include "time/ManualScheduler.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -277,6 +279,43 @@ private slots:
         QCOMPARE(m_keychain->passwords().contains(QStringLiteral("ann")), !protectedRemoved);
         QCOMPARE(m_keychain->passwords().value(QStringLiteral("bob")), QStringLiteral("bob's"));
         QCOMPARE(m_keychain->requests(), name.isEmpty() || storage == Storage::None ? 0 : 1);
+    }
+
+    // The doctor's own files: kept for the same doctor, gone for another one and at sign-out,
+    // and readable by the app only.
+    void accountDataBelongsToOneDoctor()
+    {
+        const auto writeNote = [] {
+            QFile note(AccountData::filePath(QStringLiteral("note")));
+            QVERIFY(note.open(QIODevice::WriteOnly));
+            note.write("typed");
+        };
+        const auto noteExists = [] { return QFile::exists(AccountData::filePath(QStringLiteral("note"))); };
+        int closed = 0;
+        const int closer = AccountData::addCloser([&closed] { ++closed; });
+
+        QVERIFY(AccountData::filePath(QStringLiteral("note")).isEmpty());
+        AccountData::enter(QStringLiteral("7"));
+        QCOMPARE(AccountData::owner(), QStringLiteral("7"));
+        QCOMPARE(QFileInfo(AccountData::directory()).permissions() & 0x0077, QFileDevice::Permissions());
+        writeNote();
+        AccountData::enter(QStringLiteral("7"));
+        QVERIFY(noteExists());
+        QCOMPARE(closed, 0);
+
+        AccountData::enter(QStringLiteral("8"));
+        QCOMPARE(closed, 1);
+        QVERIFY(!noteExists());
+        writeNote();
+        AccountData::leave();
+        QCOMPARE(closed, 2);
+        QVERIFY(AccountData::owner().isEmpty());
+        AccountData::enter(QStringLiteral("8"));
+        QVERIFY(!noteExists());
+
+        AccountData::removeCloser(closer);
+        AccountData::leave();
+        QCOMPARE(closed, 2);
     }
 
     void nothingIsCalledBackOnceTheContextHasEnded_data()

@@ -13,6 +13,7 @@
 #include "static/net/Endpoints.h"
 #include "static/net/LiveChannel.h"
 #include "static/theme/Theme.h"
+#include "store/AccountData.h"
 #include "store/LocalStore.h"
 #include "text/NativeTextField.h"
 #include "time/Scheduler.h"
@@ -383,6 +384,7 @@ void LoginWin::onLoginReply(const LoginReply& reply)
         return;
     }
     GlobalConstant::myDoctorID = *reply.doctorId;
+    AccountData::enter(GlobalConstant::myDoctorID);
     LiveChannel::open();
     rememberSignIn();
     removeFromParent();

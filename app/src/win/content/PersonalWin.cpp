@@ -18,6 +18,7 @@
 #include "static/net/Endpoints.h"
 #include "static/net/LiveChannel.h"
 #include "static/theme/Theme.h"
+#include "store/AccountData.h"
 #include "win/BrowserWin.h"
 #include "win/ConfirmWin.h"
 #include "win/ContentWin.h"
@@ -133,6 +134,7 @@ void PersonalWin::actionLoginOut()
     m_signingOut = true;
     setButtonsActive(false);
     LiveChannel::close();
+    AccountData::leave();
     Endpoints::doctorLogout();
     // The new login screen reads the remembered sign-in at once: it must be gone by then.
     RememberedSignIn::forget(lifetime(), [] { restartSignIn(); });
