@@ -545,7 +545,10 @@ private slots:
         AppFixture::flushDeletes();
         QVERIFY(!viewer || viewer->isReleased());
         QVERIFY(!win->isClosing());
+        // The picture is a change: the next back key asks before the window goes.
         BackKeyRules::apply();
+        QVERIFY(!win->isClosing());
+        QVERIFY(discardOnLeaving(*m_f));
         QVERIFY(win->isClosing());
     }
 
@@ -656,6 +659,7 @@ private slots:
         if (ratio == 3)
             m_f->saveScreenshot(QStringLiteral("blog-write-dpr3.png"));
         m_f->click(centreOf(blog->cancellBn));
+        QVERIFY(discardOnLeaving(*m_f));
         m_f->clock().advance(EASED);
         auto* video = openFromMenu<ReleaseVideoWin>(&NewPageWin::addVideoBn);
         for (const Node* n : std::initializer_list<const Node*>{video->titleTxt, video->linkTxt, video->addThumbnailBn,

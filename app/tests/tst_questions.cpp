@@ -757,6 +757,9 @@ private slots:
             BackKeyRules::apply();
         else
             m_f->click(form->cancellBn);
+        // The typed title is a change: the doctor gives it up.
+        QVERIFY(menu->wordWin);
+        QVERIFY(discardOnLeaving(*m_f));
         QVERIFY(!menu->wordWin);
         m_f->clock().advance(NewPageWin::EASING_MS / 2);
         QVERIFY(form->x() > 360 - form->width() / 2);

@@ -262,6 +262,7 @@ private slots:
         IncreaseTimeWin* win = openAddWindow();
         fill(win->form(), {"2026-12-28", "21:00", "30", "50"});
         m_f->click(centreOf(win->form()->cancellBn));
+        QVERIFY(discardOnLeaving(*m_f));
         QCOMPARE(GetNetData::liveCount(), 0);
         m_f->clock().advance(EASED);
         QVERIFY(win->isReleased());

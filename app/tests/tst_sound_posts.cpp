@@ -620,6 +620,8 @@ private slots:
         QCOMPARE(win->x(), (GlobalConstant::MAIN_WIDTH - win->width()) / 2);
         win->form()->titleTxt->setText(PostTitle);
         m_f->click(win->cancellBn);
+        QVERIFY(!win->isClosing());
+        QVERIFY(discardOnLeaving(*m_f));
         QVERIFY(win->isClosing());
         QCOMPARE(m_list->reloads, 0);
         m_f->clock().advance(EASED);

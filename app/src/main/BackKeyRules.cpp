@@ -3,6 +3,7 @@
 #include "login/LoginFields.h"
 #include "main/item/PictureShowWin.h"
 #include "static/GlobalConstant.h"
+#include "static/input/Draft.h"
 #include "system/Application.h"
 #include "win/BrowserWin.h"
 #include "win/ConfirmWin.h"
@@ -37,7 +38,8 @@ bool clearLowest(LayerWin* layer)
 {
     if (!layer || layer->numChildren() == 0)
         return false;
-    layer->clearWin(layer->childAt(0));
+    Node* win = layer->childAt(0);
+    Draft::leave(win, [layer, win] { layer->clearWin(win); });
     return true;
 }
 

@@ -14,6 +14,9 @@ public:
     // owner (its back key closes both), and an answer runs only while the owner
     // lives. Returns nullptr when a question was already showing.
     static ConfirmWin* askFor(const Node* owner, const QString& msg, Callback ok, Callback cancel = {});
+    // The same with the buttons' faces of its own.
+    static ConfirmWin* askFor(const Node* owner, const QString& msg, const Captions& captions, Callback ok,
+                              Callback cancel = {});
 
     void Dispose() { removeFromParent(); }
     QString message() const { return m_msg; }
@@ -25,7 +28,8 @@ protected:
     void onRemoved() override;
 
 private:
-    ConfirmWin(const QString& msg, Callback ok, Callback cancel, Node* box);
+    ConfirmWin(const QString& msg, Callback ok, Callback cancel, Node* box, const Captions& captions);
+    static ConfirmWin* show(Node* s, const QString& msg, const Captions& captions, Callback ok, Callback cancel);
 
     QString m_msg;
     Node* m_box;

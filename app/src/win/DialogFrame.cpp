@@ -16,7 +16,7 @@ constexpr double WIDE_TEXT = 450;
 constexpr double TEXT_ABOVE_CENTRE = 50;
 } // namespace
 
-DialogFrame::DialogFrame(Node* box, Buttons buttons, double boxHeight)
+DialogFrame::DialogFrame(Node* box, Buttons buttons, double boxHeight, const Captions& captions)
 {
     const double screenH = GlobalConstant::myStageHeight / GlobalConstant::myScale;
     // The background's art is centred on the dialog's origin.
@@ -25,7 +25,7 @@ DialogFrame::DialogFrame(Node* box, Buttons buttons, double boxHeight)
     dim->swallowTouches();
     m_background = dim;
     addChild(box);
-    buildBox(box, buttons, boxHeight);
+    buildBox(box, buttons, boxHeight, captions);
     placeAtScreenCentre();
 }
 
@@ -35,7 +35,7 @@ void DialogFrame::placeAtScreenCentre()
     setPos(GlobalConstant::myStageWidth / 2.0, GlobalConstant::myStageHeight / 2.0);
 }
 
-void DialogFrame::buildBox(Node* box, Buttons buttons, double boxHeight)
+void DialogFrame::buildBox(Node* box, Buttons buttons, double boxHeight, const Captions& captions)
 {
     auto* card = new Rect(BOX_WIDTH, boxHeight, Theme::Card);
     box->addChildAt(card, 0);
@@ -47,10 +47,10 @@ void DialogFrame::buildBox(Node* box, Buttons buttons, double boxHeight)
     if (buttons == Buttons::OkAndCancel) {
         auto* divider = new Rect(1, BUTTON_HEIGHT, Theme::Line, box);
         divider->setPos(0, buttonsY);
-        m_cancel = makeButton(box, QStringLiteral("取消"), -BOX_WIDTH / 2, buttonsY, BOX_WIDTH / 2, false);
-        m_ok = makeButton(box, QStringLiteral("确定"), 0, buttonsY, BOX_WIDTH / 2, true);
+        m_cancel = makeButton(box, captions.cancel, -BOX_WIDTH / 2, buttonsY, BOX_WIDTH / 2, false);
+        m_ok = makeButton(box, captions.ok, 0, buttonsY, BOX_WIDTH / 2, true);
     } else {
-        m_ok = makeButton(box, QStringLiteral("确定"), -BOX_WIDTH / 2, buttonsY, BOX_WIDTH, true);
+        m_ok = makeButton(box, captions.ok, -BOX_WIDTH / 2, buttonsY, BOX_WIDTH, true);
     }
 }
 

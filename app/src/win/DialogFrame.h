@@ -11,6 +11,12 @@ class Label;
 class Rect;
 class TouchArea;
 
+// The faces of a dialog's buttons.
+struct DialogCaptions {
+    QString ok = QStringLiteral("确定");
+    QString cancel = QStringLiteral("取消");
+};
+
 // What the confirm, alert and notice dialogs share: a dim background over the
 // whole screen that swallows touches, a box centred on the dialog's origin
 // with one or two buttons, the whole scaled and placed at the screen centre.
@@ -22,6 +28,8 @@ public:
     static constexpr double BUTTON_HEIGHT = 96;
 
     using Callback = std::function<void()>;
+
+    using Captions = DialogCaptions;
 
     // Height a message may take in the standard box, between its top and the buttons.
     static constexpr double MESSAGE_HEIGHT = 240;
@@ -36,7 +44,7 @@ protected:
     // The buttons at the foot of the box.
     enum class Buttons { OkOnly, OkAndCancel };
 
-    DialogFrame(Node* box, Buttons buttons, double boxHeight = BOX_HEIGHT);
+    DialogFrame(Node* box, Buttons buttons, double boxHeight = BOX_HEIGHT, const Captions& captions = {});
 
     Node* background() const { return m_background; }
     TouchArea* okArea() const { return m_ok; }
@@ -51,7 +59,7 @@ protected:
     void placeAtScreenCentre();
 
 private:
-    void buildBox(Node* box, Buttons buttons, double boxHeight);
+    void buildBox(Node* box, Buttons buttons, double boxHeight, const Captions& captions);
     TouchArea* makeButton(Node* box, const QString& text, double x, double y, double width, bool primary);
     void takeKeys();
     void giveKeysBack();

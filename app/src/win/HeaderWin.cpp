@@ -5,6 +5,7 @@
 #include "display/Rect.h"
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
+#include "static/input/Draft.h"
 #include "static/theme/Theme.h"
 #include "time/Tween.h"
 #include "win/secondWin/SecondLayerWin.h"
@@ -40,7 +41,7 @@ void HeaderWin::buildCaption()
     backTxt = new Node(this);
     backBn = new TouchArea(BACK_WIDTH, Theme::HeaderHeight, backTxt);
     centredIcon(QStringLiteral("header-back.svg"), BACK_WIDTH, Theme::HeaderHeight, backBn);
-    backBn->onClick = [this] { onBackBnAction(); };
+    backBn->onClick = [this] { Draft::leave(m_popupsWin, [this] { onBackBnAction(); }); };
     // At home the title keeps the page margin from the screen's left edge.
     titleTxt = new Label(QString(), Theme::FontTitle, Theme::TextOnBrand, backTxt);
     titleTxt->setBold(true);

@@ -11,6 +11,7 @@
 #include "static/EasingX.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
+#include "static/input/Draft.h"
 #include "static/input/TapTest.h"
 #include "static/net/ConsultEndpoints.h"
 #include "static/net/WriteRequest.h"
@@ -145,6 +146,9 @@ void QuestionContentWin::buildAnswerPanel()
             [this](const QString& text) { txtAnswer2->setText(text.isEmpty() ? PLACEHOLDER : QString()); });
     // Enter sends as the button does.
     connect(txtAnswer, &TextEntry::submitted, lifetime().object(), [this] { sendAnswer(); });
+    // The box keeps the answer being written, without a question on leaving.
+    auto* draft = new Draft(this, QStringLiteral("answer/%1").arg(myItemID), Draft::Leave::Keep);
+    draft->bind(QStringLiteral("text"), txtAnswer);
 
     mQuestionAnswerSubmit = TextButton::make(
         mQuestionCotentAnswer, QStringLiteral("发送"),
@@ -308,6 +312,7 @@ void QuestionContentWin::answered()
 {
     const QPointer<Node> layer = m_layer;
     const uint question = myItemID;
+    Draft::discardOf(this);
     // The old window goes before the new one registers: one question window at a time.
     Dispose();
     if (layer && !layer->isReleased())

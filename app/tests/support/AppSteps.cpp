@@ -5,6 +5,8 @@
 #include "main/MainForm.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
+#include "static/input/Draft.h"
+#include "win/ConfirmWin.h"
 #include "win/ContentWin.h"
 #include "win/header/NewPageWin.h"
 #include "win/secondWin/SecondLayerWin.h"
@@ -63,6 +65,15 @@ Node* openFromNewPageMenu(AppFixture& app, TouchArea* NewPageWin::*entry)
     app.click(menu->*entry);
     app.clock().advance(slid);
     return menu->openWindow();
+}
+
+bool discardOnLeaving(AppFixture& app)
+{
+    ConfirmWin* question = GlobalConstant::myConfirmWin;
+    if (!question || question->message() != Draft::LEAVE_QUESTION)
+        return false;
+    app.click(question->mConfirmOK());
+    return true;
 }
 
 void typeKeys(AppFixture& app, const QString& text)

@@ -34,6 +34,10 @@ QStringList windowsInLayers();
 // `entry`; returns that window once it is in, nullptr when the menu did not open.
 Node* openFromNewPageMenu(AppFixture& app, TouchArea* NewPageWin::*entry);
 
+// Answers the leave question of a window with unsaved changes with its discard
+// button; false when that question was not showing.
+bool discardOnLeaving(AppFixture& app);
+
 // Types `text` into the window's focused item, one key per character.
 void typeKeys(AppFixture& app, const QString& text);
 

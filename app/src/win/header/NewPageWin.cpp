@@ -167,8 +167,8 @@ void NewPageWin::clearOpenWindow()
 {
     for (const Entry& e : entries()) {
         if (NewPageEntryWin* win = this->*e.member) {
-            win->clearWin();
-            this->*e.member = nullptr;
+            // Closing takes the window out of its member.
+            win->leave();
             return;
         }
     }

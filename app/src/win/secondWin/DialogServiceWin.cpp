@@ -16,6 +16,7 @@
 #include "static/EasingAction.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
+#include "static/input/Draft.h"
 #include "static/net/DialogEndpoints.h"
 #include "static/net/LiveEvents.h"
 #include "static/net/PictureUpload.h"
@@ -70,6 +71,9 @@ DialogServiceWin::DialogServiceWin(const QString& itemid)
 
     DialogFooter* footer = mDialogFooter;
     footer->mDialogFooterText.txtDialog->setText(QString());
+    // The input keeps what was typed for the patient, without a question on leaving.
+    m_draft = new Draft(this, QStringLiteral("dialog/") + m_itemId, Draft::Leave::Keep);
+    m_draft->bind(QStringLiteral("text"), footer->mDialogFooterText.txtDialog);
     footer->onSend = [this] { sendDialogText(); };
     footer->onRecordPress = [this] { onDialogVoiceMouseDown(); };
     footer->onCamera = [this] { openCamera(); };
@@ -351,6 +355,8 @@ void DialogServiceWin::textSent(const QString& text)
     // What was typed while it went stays for the next send.
     if (input->text() == text)
         input->setText(QString());
+    // A sent text is not offered again, even if the app dies within the second.
+    m_draft->flush();
     mDialogFooter->rejustText();
 }
 

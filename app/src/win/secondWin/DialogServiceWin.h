@@ -14,6 +14,7 @@
 #include <QString>
 
 class DialogFooter;
+class Draft;
 class DialogItem;
 struct DialogMessage;
 class EasingAction;
@@ -129,6 +130,7 @@ private:
     bool m_newPending = false;
     bool m_newAgain = false;
     bool m_sendingText = false;
+    Draft* m_draft = nullptr;
     ResendCheck m_resend;
     // The messages shown when the last text went: one not among them is new.
     QSet<QString> m_shownBeforeSend;

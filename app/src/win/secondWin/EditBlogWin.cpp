@@ -1,7 +1,9 @@
 #include "EditBlogWin.h"
 
+#include "post/PostDraftKeys.h"
 #include "post/PostPictureStrip.h"
 #include "static/GlobalConstant.h"
+#include "static/input/Draft.h"
 #include "win/thirdWin/ThirdLayerWin.h"
 
 namespace {
@@ -18,6 +20,7 @@ EditBlogWin::EditBlogWin(qint64 blogId)
       BlogFields(form(), inThirdLayer(PICTURE_UPLOADED), inThirdLayer(THUMB_UPLOADED), PostThumbSlot::History::Visit),
       myBlogId(blogId), addImageBn(pictureStrip()->addBn)
 {
+    keepDraft(new Draft(this, PostDraftKeys::of(ColumnEndpoints::PostKind::Blog, blogId)));
     open();
 }
 

@@ -4,6 +4,7 @@
 #include "display/Rect.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
+#include "static/input/Draft.h"
 #include "static/net/WriteRequest.h"
 #include "static/theme/CommonTexts.h"
 #include "static/theme/Theme.h"
@@ -33,7 +34,11 @@ void EditFormWin::send(const Request& request, const QString& toast, const QStri
     setButtonsActive(false);
     WriteRequest::send(request, {.savedToast = toast, .reloadShown = listReload(), .failToast = failToast},
                        {.lifetime = lifetime(),
-                        .saved = [this] { SecondLayerWin::closeAsBack(this); },
+                        .saved =
+                            [this] {
+                                Draft::discardOf(this);
+                                SecondLayerWin::closeAsBack(this);
+                            },
                         .failed = [this] { setButtonsActive(true); }});
 }
 
@@ -45,7 +50,7 @@ void EditFormWin::askDelete(Request request, const QString& toast, const QString
 
 void EditFormWin::exit()
 {
-    SecondLayerWin::closeAsBack(this);
+    Draft::leave(this, [this] { SecondLayerWin::closeAsBack(this); });
 }
 
 void EditFormWin::onRemoved()

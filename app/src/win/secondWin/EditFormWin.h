@@ -39,7 +39,8 @@ protected:
     void send(const Request& request, const QString& toast, const QString& failToast = {});
     // Asks the delete question; a yes sends `request` as send() does.
     void askDelete(Request request, const QString& toast, const QString& failToast = {});
-    // Leaves without a change, as the header's back button does.
+    // Leaves without a change, as the header's back button does (after the
+    // leave question when the editor's draft holds changes).
     void exit();
 
     virtual void setButtonsActive(bool active) = 0;

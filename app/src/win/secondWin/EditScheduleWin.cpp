@@ -1,6 +1,7 @@
 #include "EditScheduleWin.h"
 
 #include "static/GlobalConstant.h"
+#include "static/input/Draft.h"
 #include "static/net/BookingEndpoints.h"
 #include "win/content/BookingList.h"
 #include "win/secondWin/schedule/ScheduleForm.h"
@@ -25,12 +26,13 @@ void EditScheduleWin::buildForm()
     m_form->setPos((GlobalConstant::MAIN_WIDTH - ScheduleForm::WIDTH) / 2, FORM_TOP);
     m_form->onSave = [this](const BookingEndpoints::ScheduleFields&) { save(); };
     m_form->onSecond = [this] { deleteSlot(); };
+    m_form->keepDraft(new Draft(this, QStringLiteral("slot/") + m_sid));
 }
 
 void EditScheduleWin::load()
 {
     BookingEndpoints::scheduleDetail(m_sid.toLongLong(), lifetime(), [this](const ScheduleDetailReply& reply) {
-        m_form->setTexts({reply.date, reply.begintime, reply.duration, reply.price, reply.remark});
+        m_form->offerTexts({reply.date, reply.begintime, reply.duration, reply.price, reply.remark});
     });
 }
 

@@ -1,8 +1,10 @@
 #include "EditSoundWin.h"
 
 #include "static/GlobalConstant.h"
+#include "static/input/Draft.h"
 #include "static/net/ColumnEndpoints.h"
 #include "win/content/ColumnDataList.h"
+#include "win/secondWin/post/PostDraftKeys.h"
 #include "win/secondWin/post/SoundForm.h"
 
 #include <QUrl>
@@ -27,16 +29,13 @@ void EditSoundWin::buildForm()
     exitBn = m_form->rowButton(0);
     deleteBn = m_form->rowButton(1);
     m_form->onSave = [this] { save(); };
+    m_form->keepDraft(new Draft(this, PostDraftKeys::of(ColumnEndpoints::PostKind::Sound, mySoundId)));
 }
 
 void EditSoundWin::load()
 {
     ColumnEndpoints::articleDetails(mySoundId, lifetime(), [this](const ColumnReplies::PostDetails& post) {
-        m_form->offerTitle(post.title.value_or(QString()));
-        m_form->openPostRecording(QUrl(post.link));
-        // A recording uploaded while the post was loading stays the one to save.
-        if (m_form->myVoiceUrl().isEmpty())
-            m_form->setVoiceUrl(post.link);
+        m_form->offerPost(post.title.value_or(QString()), post.link);
     });
 }
 

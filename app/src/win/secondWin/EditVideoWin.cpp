@@ -1,6 +1,8 @@
 #include "EditVideoWin.h"
 
+#include "post/PostDraftKeys.h"
 #include "static/GlobalConstant.h"
+#include "static/input/Draft.h"
 #include "win/topmostWin/TopmostMc.h"
 
 namespace {
@@ -18,5 +20,6 @@ EditVideoWin::EditVideoWin(qint64 videoId)
     : PostEditorWin(ColumnEndpoints::PostKind::Video, videoId),
       VideoFields(form(), pictureSetup(), PostThumbSlot::History::Visit, {NO_TITLE, NO_LINK}), myVideoId(videoId)
 {
+    keepDraft(new Draft(this, PostDraftKeys::of(ColumnEndpoints::PostKind::Video, videoId)));
     open();
 }

@@ -5,6 +5,7 @@
 #include "display/TextEntry.h"
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
+#include "static/input/Draft.h"
 #include "static/input/TapTest.h"
 #include "static/input/WheelScroll.h"
 #include "static/net/BookingEndpoints.h"
@@ -35,11 +36,13 @@ PreDiagnosisMemo::PreDiagnosisMemo(qint64 oid) : SubScreenWin(QStringLiteral("�
     new TapTest(
         saveBn, [this] { save(); }, TapTest::Rule::Button);
     new TapTest(
-        cancelBn, [this] { clearWin(); }, TapTest::Rule::Button);
+        cancelBn, [this] { leave(); }, TapTest::Rule::Button);
     hideBackButton();
     setSaveUsable(false);
 
     buildCard();
+    m_draft = new Draft(this, QStringLiteral("memo/%1").arg(m_oid));
+    m_draft->bind(QStringLiteral("content"), contentTxt);
     SoftKeyboard* keyboard = SoftKeyboard::instance();
     connect(keyboard, &SoftKeyboard::heightChanged, lifetime().object(), [this] { layOutCard(); });
     layOutCard();
@@ -112,7 +115,7 @@ bool PreDiagnosisMemo::wheeled(const WheelInput& step)
 void PreDiagnosisMemo::show(const BookingBackupReply& reply)
 {
     const QString& saved = reply.content;
-    contentTxt->setText(saved);
+    m_draft->offer(QStringLiteral("content"), contentTxt, saved);
     // A memo longer than the box holds is shown cut; saving it would drop the
     // rest unseen, so it stays as the server has it.
     if (saved.size() > MAX_CHARS)
@@ -133,13 +136,22 @@ void PreDiagnosisMemo::save()
         },
         {.savedToast = QStringLiteral("保存预诊备忘内容成功")},
         {.lifetime = lifetime(),
-         .saved = [this] { clearWin(); },
+         .saved =
+             [this] {
+                 m_draft->discard();
+                 clearWin();
+             },
          .failed =
              [this] {
                  // The text stays as typed, ready to be saved again.
                  m_saving = false;
                  setSaveUsable(true);
              }});
+}
+
+void PreDiagnosisMemo::leave()
+{
+    Draft::leave(this, [this] { clearWin(); });
 }
 
 void PreDiagnosisMemo::setSaveUsable(bool usable)

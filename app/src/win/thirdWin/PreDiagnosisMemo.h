@@ -3,6 +3,7 @@
 #include "SubScreenWin.h"
 
 struct BookingBackupReply;
+class Draft;
 class Rect;
 class TextEntry;
 class TouchArea;
@@ -12,7 +13,8 @@ struct WheelInput;
 // whole. Saving waits for the saved memo, so an unseen memo is never
 // overwritten. The card ends on the screen, above the soft keyboard while it is
 // open, and a longer memo scrolls inside it, the cursor in view; the wheel
-// and touchpad scroll it too, held to the text.
+// and touchpad scroll it too, held to the text. What is typed is kept as the
+// booking's draft until it is saved or given up.
 class PreDiagnosisMemo : public SubScreenWin {
     Q_OBJECT
 public:
@@ -40,6 +42,8 @@ private:
     static double keyboardHeight();
     void show(const BookingBackupReply& reply);
     void save();
+    // cancelBn: closes, after the leave question when the draft holds changes.
+    void leave();
     void setSaveUsable(bool usable);
 
     qint64 m_oid;
@@ -49,4 +53,5 @@ private:
     TouchArea* m_cardArea = nullptr;
     Rect* m_textMask = nullptr;
     double m_scroll = 0;
+    Draft* m_draft = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "display/Label.h"
 #include "static/GlobalConstant.h"
+#include "static/input/Draft.h"
 #include "static/net/BookingEndpoints.h"
 #include "static/theme/Theme.h"
 #include "win/content/BookingList.h"
@@ -19,8 +20,9 @@ IncreaseTimeWin::IncreaseTimeWin()
     title->setY(TOP - title->textHeight() - Theme::Margin);
     m_form->setY(TOP);
     m_form->setTexts({});
+    m_form->keepDraft(new Draft(this, QStringLiteral("slot/new")));
     m_form->onSave = [this](const BookingEndpoints::ScheduleFields&) { add(); };
-    m_form->onSecond = [this] { clearWin(); };
+    m_form->onSecond = [this] { leave(); };
     addToTopmost();
 }
 

@@ -5,6 +5,7 @@
 #include "display/TextEntry.h"
 #include "display/TouchArea.h"
 #include "static/CommonInfoBall.h"
+#include "static/input/Draft.h"
 #include "static/input/TapTest.h"
 #include "static/net/ConsultEndpoints.h"
 #include "static/theme/Theme.h"
@@ -62,6 +63,9 @@ IncreaseWordWin::IncreaseWordWin() : m_focus(new FocusChain(this))
     m_card->setY(CARD_Y);
     buildFields(CARD_Y + PADDING);
     buildButtons();
+    auto* draft = new Draft(this, QStringLiteral("word/new"));
+    draft->bind(QStringLiteral("title"), titleTxt);
+    draft->bind(QStringLiteral("content"), contentTxt);
     fitToContent(contentTxt->height());
     addToTopmost();
     setY(TOP);
@@ -106,7 +110,7 @@ void IncreaseWordWin::buildButtons()
     const double w = (FIELD_WIDTH - PADDING) / 2;
     cancellBn = TextButton::make(this, QStringLiteral("取消"),
                                  {w, BUTTON_HEIGHT, Theme::Line, Theme::Text, Theme::FontBody, BUTTON_HEIGHT / 2},
-                                 [this] { clearWin(); });
+                                 [this] { leave(); });
     cancellBn->setX(PADDING);
     saveBn = TextButton::make(this, QStringLiteral("保存"),
                               {w, BUTTON_HEIGHT, Theme::Brand, Theme::TextOnBrand, Theme::FontBody, BUTTON_HEIGHT / 2},

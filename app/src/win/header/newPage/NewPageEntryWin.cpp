@@ -2,6 +2,7 @@
 
 #include "display/Label.h"
 #include "static/GlobalConstant.h"
+#include "static/input/Draft.h"
 #include "static/net/WriteRequest.h"
 #include "static/theme/Theme.h"
 #include "time/Tween.h"
@@ -28,6 +29,11 @@ void NewPageEntryWin::clearWin()
         removeFromParent();
         onCleared();
     });
+}
+
+void NewPageEntryWin::leave()
+{
+    Draft::leave(this, [this] { clearWin(); });
 }
 
 Label* NewPageEntryWin::addHeading(const QString& text, double width)
@@ -59,6 +65,7 @@ void NewPageEntryWin::publish(const ReplyCall<AcceptedReply>& call, const QStrin
 void NewPageEntryWin::closeAsSaved()
 {
     m_saved = true;
+    Draft::discardOf(this);
     clearWin();
 }
 

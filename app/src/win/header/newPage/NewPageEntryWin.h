@@ -22,6 +22,9 @@ public:
 
     // Closes the window; a second call while it slides out does nothing.
     void clearWin();
+    // The doctor's way out (cancel, the back key): closes, after the leave
+    // question when the window's draft holds changes.
+    void leave();
     [[nodiscard]] bool isClosing() const { return m_closing; }
 
 protected:

@@ -18,7 +18,7 @@ PostPublishWin::PostPublishWin(const QString& caption) : m_form(new PostForm(thi
 void PostPublishWin::finishLayout()
 {
     const QList<TouchArea*> buttons = m_form->addButtons({
-        {QStringLiteral("取消"), Theme::Line, Theme::Text, [this] { clearWin(); }},
+        {QStringLiteral("取消"), Theme::Line, Theme::Text, [this] { leave(); }},
         {QStringLiteral("保存"), Theme::Brand, Theme::TextOnBrand, [this] { save(); }},
     });
     cancellBn = buttons.at(0);

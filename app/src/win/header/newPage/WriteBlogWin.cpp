@@ -1,6 +1,8 @@
 #include "WriteBlogWin.h"
 
+#include "static/input/Draft.h"
 #include "win/content/ColumnDataList.h"
+#include "win/secondWin/post/PostDraftKeys.h"
 #include "win/secondWin/post/PostPictureStrip.h"
 
 WriteBlogWin::WriteBlogWin()
@@ -9,6 +11,7 @@ WriteBlogWin::WriteBlogWin()
                  PostThumbSlot::History::NewestOnly),
       addPictureBn(pictureStrip()->addBn)
 {
+    keepDraft(new Draft(this, PostDraftKeys::of(ColumnEndpoints::PostKind::Blog, PostDraftKeys::NEW_POST)));
     finishLayout();
 }
 

@@ -1,7 +1,9 @@
 #include "BlogFields.h"
 
+#include "PostDraftKeys.h"
 #include "PostForm.h"
 #include "PostPictureStrip.h"
+#include "static/input/Draft.h"
 #include "static/net/PostFieldLimits.h"
 
 BlogFields::BlogFields(PostForm* form, const PostPictureSetup& pictureSetup, const PostPictureSetup& thumbSetup,
@@ -38,13 +40,23 @@ std::optional<ColumnEndpoints::ArticleFields> BlogFields::checked() const
     return post;
 }
 
+void BlogFields::keepDraft(Draft* draft)
+{
+    m_draft = draft;
+    draft->bind(PostDraftKeys::Title, titleTxt);
+    draft->bind(PostDraftKeys::Content, contentTxt);
+    draft->bind(PostDraftKeys::Link, linkTxt);
+    m_pictures->keepDraft(draft);
+    m_thumb->keepDraft(draft);
+}
+
 bool BlogFields::fill(const ColumnReplies::PostDetails& post)
 {
     if (!post.title)
         return false;
-    titleTxt->setText(*post.title);
-    contentTxt->setText(post.content);
-    linkTxt->setText(post.link);
+    m_draft->offer(PostDraftKeys::Title, titleTxt, *post.title);
+    m_draft->offer(PostDraftKeys::Content, contentTxt, post.content);
+    m_draft->offer(PostDraftKeys::Link, linkTxt, post.link);
     m_thumb->showLoaded(post.thumbId, post.thumb);
     m_pictures->appendLoaded(post.pictures);
     return true;

@@ -4,8 +4,11 @@
 #include "PostThumbSlot.h"
 #include "static/net/ColumnEndpoints.h"
 
+#include <QPointer>
+
 #include <optional>
 
+class Draft;
 class PostForm;
 class PostPictureStrip;
 class Node;
@@ -29,7 +32,10 @@ public:
     // The article as typed once the title and the body or link are filled;
     // otherwise the first one missing is named in a toast and nullopt returned.
     [[nodiscard]] std::optional<ColumnEndpoints::ArticleFields> checked() const;
-    // Puts a loaded article into the form; false when the reply held none.
+    // Keeps every field in `draft`, showing what it kept; a window calls it once.
+    void keepDraft(Draft* draft);
+    // Puts a loaded article into the form, leaving the fields the doctor has
+    // changed (keepDraft() first); false when the reply held none.
     bool fill(const ColumnReplies::PostDetails& post);
 
     // The viewer's delete callbacks; a negative index does nothing.
@@ -52,4 +58,5 @@ public:
 private:
     PostPictureStrip* m_pictures;
     PostThumbSlot* m_thumb;
+    QPointer<Draft> m_draft;
 };

@@ -1,5 +1,6 @@
 #include "PostPictureStrip.h"
 
+#include "PictureDraftValue.h"
 #include "PostPicturePick.h"
 #include "display/Label.h"
 #include "display/Rect.h"
@@ -8,6 +9,7 @@
 #include "static/CameraWin.h"
 #include "static/CommonInfoBall.h"
 #include "static/EasingX.h"
+#include "static/input/Draft.h"
 #include "static/input/TapTest.h"
 #include "static/theme/Theme.h"
 
@@ -86,19 +88,56 @@ void PostPictureStrip::stored(uint id, const QString& url)
     addThumbnail(int(m_count));
     ++m_count;
     showCount();
+    changed();
     if (!m_setup.uploadedToast.isEmpty())
         CommonInfoBall::show(m_setup.uploadedToast);
 }
 
+void PostPictureStrip::keepDraft(Draft* draft)
+{
+    m_draft = draft;
+    draft->bindValue(PICTURES, PictureDraftValue::ofList(pictures()), [this](const QJsonValue& kept) {
+        join(PictureDraftValue::list(kept));
+        showImages();
+    });
+}
+
 void PostPictureStrip::appendLoaded(const QList<ColumnReplies::Picture>& pictures)
 {
+    if (!join(pictures))
+        CommonInfoBall::show(LIMIT_REACHED);
+    showImages();
+    if (m_draft) {
+        m_draft->loaded(PICTURES, PictureDraftValue::ofList(pictures));
+        changed();
+    }
+}
+
+bool PostPictureStrip::join(const QList<ColumnReplies::Picture>& pictures)
+{
     for (const ColumnReplies::Picture& picture : pictures) {
+        if (m_ids.contains(picture.id))
+            continue;
         if (m_ids.size() >= MAX_PICTURES)
-            break;
+            return false;
         m_ids.append(picture.id);
         m_urls->append(picture.url);
     }
-    showImages();
+    return true;
+}
+
+QList<ColumnReplies::Picture> PostPictureStrip::pictures() const
+{
+    QList<ColumnReplies::Picture> row;
+    for (int i = 0; i < m_ids.size(); ++i)
+        row.append({m_ids.at(i), m_urls->at(i)});
+    return row;
+}
+
+void PostPictureStrip::changed()
+{
+    if (m_draft)
+        m_draft->set(PICTURES, PictureDraftValue::ofList(pictures()));
 }
 
 void PostPictureStrip::showImages()
@@ -134,6 +173,7 @@ void PostPictureStrip::delPicture(int idx)
     m_items.takeAt(idx)->Dispose();
     --m_count;
     showCount();
+    changed();
 }
 
 void PostPictureStrip::onRemoved()

@@ -6,7 +6,9 @@
 #include "static/net/ColumnReplies.h"
 
 #include <QList>
+#include <QPointer>
 
+class Draft;
 class EasingX;
 class Label;
 class QuestionPictureItem;
@@ -24,6 +26,7 @@ public:
     static constexpr int MAX_PICTURES = 9;
     static constexpr double SIZE = 95;
     static constexpr double STEP = 100;
+    static inline const QString PICTURES = QStringLiteral("pictures");
     static inline const QString LIMIT_REACHED = QStringLiteral("对不起，最多只能上传9张图片");
 
     // A row `width` units wide, the add button at its right end.
@@ -34,7 +37,11 @@ public:
     void pick();
     // Uploads a picked picture; once stored it joins the row.
     void upload(const QString& file);
-    // Appends a loaded post's pictures, in order, and rebuilds the row.
+    // Keeps the row in `draft` as the field PICTURES, showing the kept row if there is one.
+    void keepDraft(Draft* draft);
+    // Appends a loaded post's pictures after those in the row, in order, and
+    // rebuilds the row; those already in it are not added again. Those past
+    // MAX_PICTURES stay out, with LIMIT_REACHED.
     void appendLoaded(const QList<ColumnReplies::Picture>& pictures);
     // Rebuilds the row from the two lists.
     void showImages();
@@ -66,6 +73,11 @@ private:
     void buildFade(double maskWidth);
     // Brings the count and the fade up to date with the row.
     void showCount();
+    // Adds the pictures not yet in the row, as many as fit; false when some did not fit.
+    bool join(const QList<ColumnReplies::Picture>& pictures);
+    [[nodiscard]] QList<ColumnReplies::Picture> pictures() const;
+    // Tells the draft the row changed.
+    void changed();
 
     PostPictureSetup m_setup;
     EasingX* m_scroller = nullptr;
@@ -73,4 +85,5 @@ private:
     PictureUrls m_urls = std::make_shared<QStringList>();
     QList<QuestionPictureItem*> m_items;
     uint m_count = 0;
+    QPointer<Draft> m_draft;
 };

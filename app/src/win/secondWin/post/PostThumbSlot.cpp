@@ -1,11 +1,13 @@
 #include "PostThumbSlot.h"
 
+#include "PictureDraftValue.h"
 #include "PostPicturePick.h"
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "display/TouchArea.h"
 #include "main/item/QuestionPictureItem.h"
 #include "static/CommonInfoBall.h"
+#include "static/input/Draft.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/TextButton.h"
 
@@ -47,9 +49,33 @@ void PostThumbSlot::stored(uint id, const QString& url)
     if (!m_setup.uploadedToast.isEmpty())
         CommonInfoBall::show(m_setup.uploadedToast);
     putItem();
+    changed();
+}
+
+void PostThumbSlot::keepDraft(Draft* draft)
+{
+    m_draft = draft;
+    draft->bindValue(THUMB, draftValue(), [this](const QJsonValue& kept) {
+        const ColumnReplies::Picture thumb = PictureDraftValue::picture(kept);
+        show(thumb.id, thumb.url);
+    });
 }
 
 void PostThumbSlot::showLoaded(uint id, const QString& url)
+{
+    const bool doctors = m_draft && m_draft->isDoctors(THUMB);
+    if (m_draft)
+        m_draft->loaded(THUMB, PictureDraftValue::of({id, url}));
+    if (doctors) {
+        if (!url.isEmpty())
+            m_thumbArr->append(url);
+        return;
+    }
+    show(id, url);
+    changed();
+}
+
+void PostThumbSlot::show(uint id, const QString& url)
 {
     m_thumbId = id;
     m_thumbURL = url;
@@ -57,6 +83,17 @@ void PostThumbSlot::showLoaded(uint id, const QString& url)
     if (!url.isEmpty())
         m_thumbArr->append(url);
     putItem();
+}
+
+void PostThumbSlot::changed()
+{
+    if (m_draft)
+        m_draft->set(THUMB, draftValue());
+}
+
+QJsonValue PostThumbSlot::draftValue() const
+{
+    return PictureDraftValue::of({m_thumbId, m_thumbURL});
 }
 
 void PostThumbSlot::putItem()
@@ -76,4 +113,5 @@ void PostThumbSlot::delThumb(int idx)
     m_thumbId = 0;
     m_thumbURL.clear();
     m_thumbArr = std::make_shared<QStringList>();
+    changed();
 }

@@ -5,8 +5,10 @@
 #include "main/item/PictureUrls.h"
 #include "main/item/QuestionPictureItem.h"
 
+#include <QJsonValue>
 #include <QPointer>
 
+class Draft;
 class TouchArea;
 
 // The thumbnail picture of a post: a slot of one 95 x 95 item, mThumb, and
@@ -20,13 +22,17 @@ public:
     enum class History { NewestOnly, Visit };
 
     static constexpr double SIZE = 95;
+    static inline const QString THUMB = QStringLiteral("thumb");
 
     PostThumbSlot(PostPictureSetup setup, History history, Node* parent = nullptr);
 
     // Opens the chooser; the stored picture becomes the thumbnail.
     void pick();
+    // Keeps the slot in `draft` as the field THUMB, showing the kept thumbnail if there is one.
+    void keepDraft(Draft* draft);
     // Shows the post's own thumbnail as loaded (id 0 and an empty address
-    // show an empty slot that reacts to nothing); its address joins thumbArr.
+    // show an empty slot that reacts to nothing), unless the doctor picked or
+    // deleted one since; its address joins thumbArr either way.
     void showLoaded(uint id, const QString& url);
     // The viewer's delete: empties the slot. A negative index does nothing.
     void delThumb(int idx = -1);
@@ -43,6 +49,10 @@ public:
 private:
     void stored(uint id, const QString& url);
     void putItem();
+    void show(uint id, const QString& url);
+    // Tells the draft the slot changed.
+    void changed();
+    [[nodiscard]] QJsonValue draftValue() const;
 
     PostPictureSetup m_setup;
     History m_history;
@@ -50,4 +60,5 @@ private:
     QString m_thumbURL;
     PictureUrls m_thumbArr = std::make_shared<QStringList>();
     QPointer<QuestionPictureItem> m_item;
+    QPointer<Draft> m_draft;
 };

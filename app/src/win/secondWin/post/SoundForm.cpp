@@ -1,5 +1,6 @@
 #include "SoundForm.h"
 
+#include "PostDraftKeys.h"
 #include "display/Frames.h"
 #include "display/Label.h"
 #include "display/Rect.h"
@@ -8,6 +9,7 @@
 #include "media/VoiceDevices.h"
 #include "media/WavPlayer.h"
 #include "static/CommonInfoBall.h"
+#include "static/input/Draft.h"
 #include "static/media/PlaybackTexts.h"
 #include "static/media/VoiceRecorder.h"
 #include "static/net/ColumnEndpoints.h"
@@ -207,10 +209,26 @@ ColumnEndpoints::ArticleFields SoundForm::article() const
     return post;
 }
 
-void SoundForm::offerTitle(const QString& title)
+void SoundForm::keepDraft(Draft* draft)
 {
-    if (mTitle->text().isEmpty())
-        mTitle->setText(title);
+    m_draft = draft;
+    draft->bind(PostDraftKeys::Title, titleTxt);
+    draft->bindValue(PostDraftKeys::Link, m_voiceUrl, [this](const QJsonValue& kept) {
+        m_voiceUrl = kept.toString();
+        openPostRecording(QUrl(m_voiceUrl));
+    });
+}
+
+void SoundForm::offerPost(const QString& title, const QString& voiceUrl)
+{
+    m_draft->offer(PostDraftKeys::Title, titleTxt, title);
+    const bool doctors = m_draft->isDoctors(PostDraftKeys::Link);
+    m_draft->loaded(PostDraftKeys::Link, voiceUrl);
+    openPostRecording(QUrl(voiceUrl));
+    if (!doctors) {
+        m_voiceUrl = voiceUrl;
+        m_draft->set(PostDraftKeys::Link, voiceUrl);
+    }
 }
 
 int SoundForm::recordduration() const
@@ -428,6 +446,8 @@ void SoundForm::onLoaderComplete(quint64 upload, bool stored, const QString& url
     mUpload->setAlpha(0);
     if (stored && !url.isEmpty()) {
         m_voiceUrl = url;
+        if (m_draft)
+            m_draft->set(PostDraftKeys::Link, url);
         showPassingTip(UploadedTip);
     } else {
         showPassingTip(UploadFailedTip);

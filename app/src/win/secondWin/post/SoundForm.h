@@ -7,12 +7,14 @@
 #include "time/Timer.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
 #include <vector>
 
+class Draft;
 class FrameButton;
 class Label;
 class StreamPlayer;
@@ -80,13 +82,17 @@ public:
     // The address the post is to carry: set by the newest successful upload,
     // or by the editor from the loaded post.
     [[nodiscard]] const QString& myVoiceUrl() const { return m_voiceUrl; }
-    void setVoiceUrl(const QString& url) { m_voiceUrl = url; }
 
     [[nodiscard]] QString title() const;
     // The post as saving sends it: the title and myVoiceUrl as its link.
     [[nodiscard]] ColumnEndpoints::ArticleFields article() const;
-    // Puts a loaded title into the field, unless something has been typed there.
-    void offerTitle(const QString& title);
+    // Keeps the title and the uploaded recording's address in `draft`,
+    // showing what it kept (a kept recording is the one Listen plays).
+    void keepDraft(Draft* draft);
+    // A loaded post (keepDraft() first): its title goes into the field unless
+    // the doctor's is there, its recording is the one to save and to listen
+    // to unless the doctor uploaded one.
+    void offerPost(const QString& title, const QString& voiceUrl);
 
     [[nodiscard]] bool isRecord() const { return m_isRecord; }
     [[nodiscard]] bool isListen() const { return m_playing != Playing::None; }
@@ -166,4 +172,5 @@ private:
     QString m_voiceUrl;
     quint64 m_newestUpload = 0;
     QList<TouchArea*> m_rowButtons;
+    QPointer<Draft> m_draft;
 };

@@ -1,6 +1,8 @@
 #include "VideoFields.h"
 
+#include "PostDraftKeys.h"
 #include "PostForm.h"
+#include "static/input/Draft.h"
 #include "static/net/PostFieldLimits.h"
 
 VideoFields::VideoFields(PostForm* form, const PostPictureSetup& pictures, PostThumbSlot::History history,
@@ -27,12 +29,20 @@ std::optional<ColumnEndpoints::ArticleFields> VideoFields::checked() const
     return post;
 }
 
+void VideoFields::keepDraft(Draft* draft)
+{
+    m_draft = draft;
+    draft->bind(PostDraftKeys::Title, titleTxt);
+    draft->bind(PostDraftKeys::Link, linkTxt);
+    m_thumb->keepDraft(draft);
+}
+
 bool VideoFields::fill(const ColumnReplies::PostDetails& post)
 {
     if (!post.title)
         return false;
-    titleTxt->setText(*post.title);
-    linkTxt->setText(post.link);
+    m_draft->offer(PostDraftKeys::Title, titleTxt, *post.title);
+    m_draft->offer(PostDraftKeys::Link, linkTxt, post.link);
     m_thumb->showLoaded(post.thumbId, post.thumb);
     return true;
 }

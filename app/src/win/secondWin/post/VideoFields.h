@@ -4,8 +4,11 @@
 #include "PostThumbSlot.h"
 #include "static/net/ColumnEndpoints.h"
 
+#include <QPointer>
+
 #include <optional>
 
+class Draft;
 class PostForm;
 class Node;
 class TextEntry;
@@ -27,7 +30,10 @@ public:
     // The post as typed once title and address are filled; otherwise the
     // first one missing is named in a toast and nullopt returned.
     [[nodiscard]] std::optional<ColumnEndpoints::ArticleFields> checked() const;
-    // Puts a loaded post into the form; false when the reply held none.
+    // Keeps every field in `draft`, showing what it kept; a window calls it once.
+    void keepDraft(Draft* draft);
+    // Puts a loaded post into the form, leaving the fields the doctor has
+    // changed (keepDraft() first); false when the reply held none.
     bool fill(const ColumnReplies::PostDetails& post);
 
     // The viewer's delete callback; a negative index does nothing.
@@ -42,4 +48,5 @@ public:
 private:
     PostThumbSlot* m_thumb;
     Toasts m_toasts;
+    QPointer<Draft> m_draft;
 };

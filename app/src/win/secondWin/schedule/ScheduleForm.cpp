@@ -8,6 +8,7 @@
 #include "static/DatePickerWin.h"
 #include "static/GlobalConstant.h"
 #include "static/TimePicker.h"
+#include "static/input/Draft.h"
 #include "static/input/KeyboardLift.h"
 #include "static/pickers/SlotTexts.h"
 #include "static/theme/Theme.h"
@@ -106,6 +107,33 @@ void ScheduleForm::setTexts(const BookingEndpoints::ScheduleFields& slot)
     durationTxt->setText(slot.duration);
     priceTxt->setText(slot.price);
     remarkTxt->setText(slot.remark);
+}
+
+namespace {
+// The fields as their draft names them, in the order of fields().
+const QStringList DRAFT_NAMES = {QStringLiteral("date"), QStringLiteral("begintime"), QStringLiteral("duration"),
+                                 QStringLiteral("price"), QStringLiteral("remark")};
+
+QStringList textsOf(const BookingEndpoints::ScheduleFields& slot)
+{
+    return {slot.date, slot.begintime, slot.duration, slot.price, slot.remark};
+}
+} // namespace
+
+void ScheduleForm::keepDraft(Draft* draft)
+{
+    m_draft = draft;
+    const QList<TextEntry*> entries = fields();
+    for (int i = 0; i < entries.size(); ++i)
+        draft->bind(DRAFT_NAMES.at(i), entries.at(i));
+}
+
+void ScheduleForm::offerTexts(const BookingEndpoints::ScheduleFields& slot)
+{
+    const QList<TextEntry*> entries = fields();
+    const QStringList texts = textsOf(slot);
+    for (int i = 0; i < entries.size(); ++i)
+        m_draft->offer(DRAFT_NAMES.at(i), entries.at(i), texts.at(i));
 }
 
 void ScheduleForm::setButtonsActive(bool active)

@@ -4,9 +4,11 @@
 #include "static/net/BookingEndpoints.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 #include <functional>
 
+class Draft;
 class FocusChain;
 class Label;
 class TextEntry;
@@ -35,6 +37,10 @@ public:
     [[nodiscard]] BookingEndpoints::ScheduleFields texts() const;
     // Fills the five fields (a loaded slot).
     void setTexts(const BookingEndpoints::ScheduleFields& slot);
+    // Keeps the five fields in `draft`, showing what it kept.
+    void keepDraft(Draft* draft);
+    // A loaded slot (keepDraft() first): fills the fields the doctor has not changed.
+    void offerTexts(const BookingEndpoints::ScheduleFields& slot);
 
     // The picker answers: write the day as yyyy-mm-dd, the time as hh:mm.
     void selectDate(const QDateTime& day);
@@ -71,4 +77,5 @@ private:
     std::function<Node*()> m_pickerLayer;
     FocusChain* m_focus;
     double m_nextY = 0;
+    QPointer<Draft> m_draft;
 };
