@@ -236,11 +236,8 @@ private slots:
     void reopenedWindowShowsWhatWasTyped_data() { addWindowRows(); }
     void reopenedWindowShowsWhatWasTyped()
     {
-        QFETCH(int, index);
-        const WindowCase& c = windowCases().at(index);
-        Node* win = opened(c);
-        QVERIFY(win);
-        c.entry(win)->setText(QStringLiteral("复诊前空腹"));
+        const WindowCase& c = rowCase();
+        QVERIFY(openAndType(c, QStringLiteral("复诊前空腹")));
         closeEverything();
 
         Node* again = opened(c);
@@ -252,8 +249,7 @@ private slots:
     void typedTextIsOnDiskWithinASecond_data() { addWindowRows(); }
     void typedTextIsOnDiskWithinASecond()
     {
-        QFETCH(int, index);
-        const WindowCase& c = windowCases().at(index);
+        const WindowCase& c = rowCase();
         Node* win = opened(c);
         QVERIFY(win);
         TextEntry* entry = c.entry(win);
@@ -275,11 +271,8 @@ private slots:
     void goingToTheBackgroundWritesAtOnce_data() { addWindowRows(); }
     void goingToTheBackgroundWritesAtOnce()
     {
-        QFETCH(int, index);
-        const WindowCase& c = windowCases().at(index);
-        Node* win = opened(c);
-        QVERIFY(win);
-        c.entry(win)->setText(QStringLiteral("血压"));
+        const WindowCase& c = rowCase();
+        QVERIFY(openAndType(c, QStringLiteral("血压")));
         QVERIFY(onDisk(c.key).isEmpty());
         m_f->app().sendToBackground();
         QCOMPARE(onDisk(c.key).value(c.field).toString(), QStringLiteral("血压"));
@@ -299,12 +292,10 @@ private slots:
     }
     void leavingWithChangesAsks()
     {
-        QFETCH(int, index);
         QFETCH(bool, discard);
-        const WindowCase& c = windowCases().at(index);
-        const QPointer<Node> win = opened(c);
+        const WindowCase& c = rowCase();
+        const QPointer<Node> win = openAndType(c, QStringLiteral("未完"));
         QVERIFY(win);
-        c.entry(win)->setText(QStringLiteral("未完"));
         m_f->clock().advance(Draft::WRITE_MS);
         QVERIFY(!onDisk(c.key).isEmpty());
 
@@ -334,8 +325,7 @@ private slots:
     void leavingWithoutChangesClosesAtOnce_data() { addWindowRows(true); }
     void leavingWithoutChangesClosesAtOnce()
     {
-        QFETCH(int, index);
-        const WindowCase& c = windowCases().at(index);
+        const WindowCase& c = rowCase();
         const QPointer<Node> win = opened(c);
         QVERIFY(win);
         TextEntry* entry = c.entry(win);
@@ -359,10 +349,9 @@ private slots:
     }
     void inputsKeepTheirDraftSilently()
     {
-        QFETCH(int, index);
-        const WindowCase& c = windowCases().at(index);
-        const QPointer<Node> win = opened(c);
-        c.entry(win)->setText(QStringLiteral("明天来复查"));
+        const WindowCase& c = rowCase();
+        const QPointer<Node> win = openAndType(c, QStringLiteral("明天来复查"));
+        QVERIFY(win);
         BackKeyRules::apply();
         QVERIFY(!GlobalConstant::myConfirmWin);
         m_f->clock().advance(2 * EASED);
@@ -371,31 +360,44 @@ private slots:
         QCOMPARE(onDisk(c.key).value(c.field).toString(), QStringLiteral("明天来复查"));
     }
 
+    // Also when the window was closed while the reply was still out: no question then, and the
+    // draft stays until the server's answer.
     void aSendTheServerTookRemovesTheDraft_data()
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("script");
-        QTest::newRow("word form") << 3 << "add_database.php";
-        QTest::newRow("blog editor") << 5 << "modify_article.php";
-        QTest::newRow("memo") << 9 << "save_booking_backup.php";
+        QTest::addColumn<bool>("closedFirst");
+        const QList<std::pair<int, QString>> sends = {
+            {3, "add_database.php"}, {5, "modify_article.php"}, {9, "save_booking_backup.php"}};
+        for (const auto& [index, script] : sends) {
+            const QString name = windowCases().at(index).name;
+            QTest::newRow(qPrintable(name)) << index << script << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", closed before the reply"))) << index << script << true;
+        }
     }
     void aSendTheServerTookRemovesTheDraft()
     {
-        QFETCH(int, index);
         QFETCH(QString, script);
-        const WindowCase& c = windowCases().at(index);
-        m_server->json(Script + script, json({{"result", 1}, {"msg", ""}, {"id", 8}}));
+        QFETCH(bool, closedFirst);
+        const WindowCase& c = rowCase();
+        m_server->script(Script + script,
+                         {.body = json({{"result", 1}, {"msg", ""}, {"id", 8}}), .delayMs = closedFirst ? -1 : 0});
         m_server->json(Script + "doctor_article_details.php", articleDetails());
         m_server->json(Script + "doctor_booking_backup.php", json({{"result", 1}, {"content", ""}}));
-        const QPointer<Node> win = opened(c);
-        QVERIFY(AppFixture::settled());
-        c.entry(win)->setText(QStringLiteral("随访"));
+        const QPointer<Node> win = openAndType(c, QStringLiteral("随访"));
+        QVERIFY(win);
         if (auto* word = qobject_cast<IncreaseWordWin*>(win.data()))
             word->titleTxt->setText(QStringLiteral("标题"));
-        m_f->clock().advance(Draft::WRITE_MS);
-        QVERIFY(!onDisk(c.key).isEmpty());
         tapSave(win);
         QVERIFY(AppFixture::waitFor([this, script] { return m_server->arrivals(Script + script) == 1; }));
+        if (closedFirst) {
+            BackKeyRules::apply();
+            QVERIFY(!GlobalConstant::myConfirmWin);
+            m_f->clock().advance(2 * EASED);
+            QVERIFY(!isOpen(win));
+            QCOMPARE(onDisk(c.key).value(c.field).toString(), QStringLiteral("随访"));
+            m_server->releaseHeld();
+        }
         QVERIFY(AppFixture::settled());
         QVERIFY(onDisk(c.key).isEmpty());
         m_f->clock().advance(2 * EASED);
@@ -413,7 +415,7 @@ private slots:
     {
         QFETCH(bool, signOut);
         const WindowCase& c = windowCases().at(0);
-        c.entry(opened(c))->setText(QStringLiteral("草稿"));
+        QVERIFY(openAndType(c, QStringLiteral("草稿")));
         m_f->clock().advance(Draft::WRITE_MS);
         const QString file = AccountData::filePath(DraftStore::FILE_NAME);
         QVERIFY(QFile::exists(file));
@@ -459,12 +461,11 @@ private slots:
     }
     void lateLoadKeepsTypedFields()
     {
-        QFETCH(int, index);
         QFETCH(QString, script);
         QFETCH(QByteArray, reply);
         QFETCH(QString, loadedField);
         QFETCH(QString, loadedText);
-        const WindowCase& c = windowCases().at(index);
+        const WindowCase& c = rowCase();
         m_server->script(Script + script, {.body = reply.isEmpty() ? articleDetails() : reply, .delayMs = -1});
         Node* win = c.open(*m_f);
         QVERIFY(AppFixture::waitFor([this, script] { return m_server->arrivals(Script + script) == 1; }));
@@ -558,6 +559,22 @@ private slots:
     }
 
 private:
+    // The window of the row under test.
+    static const WindowCase& rowCase()
+    {
+        QFETCH(int, index);
+        return windowCases().at(index);
+    }
+
+    // Opens the window of `c` and types `text` into its field; nullptr when it did not open.
+    Node* openAndType(const WindowCase& c, const QString& text)
+    {
+        Node* win = opened(c);
+        if (win)
+            c.entry(win)->setText(text);
+        return win;
+    }
+
     // Opens the window of `c` once its requests have had their answers.
     Node* opened(const WindowCase& c)
     {
@@ -570,7 +587,7 @@ private:
         LocalStore::setDataDirectory(qEnvironmentVariable(KilledChild));
         AccountData::enter(Doctor);
         const WindowCase& c = windowCases().at(0);
-        c.entry(opened(c))->setText(QStringLiteral("被杀之前"));
+        openAndType(c, QStringLiteral("被杀之前"));
         m_f->clock().advance(Draft::WRITE_MS);
         std::fputs("typed\n", stdout);
         std::fflush(stdout);

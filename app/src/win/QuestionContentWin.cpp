@@ -296,7 +296,7 @@ void QuestionContentWin::postAnswer(const QString& answer)
         [question = myItemID, answer](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             ConsultEndpoints::answerQuestion(question, answer, context, std::move(ok), std::move(fail));
         },
-        {.savedToast = ANSWER_SENT},
+        {.savedToast = ANSWER_SENT, .reloadShown = Draft::sendingFrom(this)},
         {.lifetime = lifetime(),
          .saved = [this] { answered(); },
          .failed =

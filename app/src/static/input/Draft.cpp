@@ -66,15 +66,22 @@ void Draft::set(const QString& name, const QJsonValue& value)
 
 void Draft::offer(const QString& name, TextEntry* entry, const QString& loaded)
 {
+    if (!offerValue(name, loaded))
+        return;
+    entry->setText(loaded);
+    // The entry may keep less of it (its length bound): that is what it shows.
+    m_shown.insert(name, entry->text());
+    m_values.insert(name, entry->text());
+}
+
+bool Draft::offerValue(const QString& name, const QJsonValue& value)
+{
     const bool doctors = isDoctors(name);
-    m_shown.insert(name, loaded);
-    if (!doctors) {
-        entry->setText(loaded);
-        // The entry may keep less of it (its length bound): that is what it shows.
-        m_shown.insert(name, entry->text());
-    }
-    set(name, entry->text());
+    m_shown.insert(name, value);
+    if (!doctors)
+        m_values.insert(name, value);
     changed();
+    return !doctors;
 }
 
 void Draft::loaded(const QString& name, const QJsonValue& value)
@@ -125,6 +132,7 @@ void Draft::flush()
 
 void Draft::discard()
 {
+    m_sent.reset();
     m_shown = m_values;
     m_pending = false;
     m_write.stop();
@@ -139,7 +147,7 @@ Draft* Draft::of(const Node* window)
 void Draft::leave(const Node* window, const std::function<void()>& leave)
 {
     Draft* draft = of(window);
-    if (!draft || draft->m_leave == Leave::Keep || !draft->hasChanges()) {
+    if (!draft || draft->m_leave == Leave::Keep || !draft->hasChanges() || draft->m_sent == draft->doctorsFields()) {
         leave();
         return;
     }
@@ -147,6 +155,29 @@ void Draft::leave(const Node* window, const std::function<void()>& leave)
         discardOf(window);
         leave();
     });
+}
+
+std::function<void()> Draft::sendingFrom(const Node* window)
+{
+    Draft* draft = of(window);
+    if (!draft)
+        return [] {};
+    draft->flush();
+    const QJsonObject sent = draft->doctorsFields();
+    draft->m_sent = sent;
+    return [key = draft->m_key, sent] {
+        if (DraftStore::read(key) == sent)
+            DraftStore::remove(key);
+    };
+}
+
+std::function<void()> Draft::andThen(std::function<void()> forget, std::function<void()> then)
+{
+    return [forget = std::move(forget), then = std::move(then)] {
+        forget();
+        if (then)
+            then();
+    };
 }
 
 void Draft::discardOf(const Node* window)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Node;
 class TextEntry;
@@ -49,7 +50,10 @@ public:
 
     // A late load: `loaded` goes into `entry` unless the doctor's text is there.
     void offer(const QString& name, TextEntry* entry, const QString& loaded);
-    // A late load of a field that is not a text: what it shows when the doctor has not changed it.
+    // A late load of a field that is not a text: true when the window is to
+    // show `value`, the doctor not having changed the field.
+    [[nodiscard]] bool offerValue(const QString& name, const QJsonValue& value);
+    // A late load that joins what the field holds (a picture row): `value` is what it would show alone.
     void loaded(const QString& name, const QJsonValue& value);
     // Whether the field `name` holds the doctor's own value (typed or picked, or kept from before).
     [[nodiscard]] bool isDoctors(const QString& name) const;
@@ -69,6 +73,14 @@ public:
     static void leave(const Node* window, const std::function<void()>& leave);
     // After a send or save the server took.
     static void discardOf(const Node* window);
+    // `window` sends what it holds. Until its fields change again leaving it
+    // does not ask (the send stands for them; a failed one leaves the draft
+    // kept). Returns the step that removes the kept draft once the server took
+    // the send, to run even after the window has gone; it keeps a draft that
+    // changed since. Without a draft the step does nothing.
+    [[nodiscard]] static std::function<void()> sendingFrom(const Node* window);
+    // Runs `forget` (from sendingFrom()), then `then` when there is one.
+    [[nodiscard]] static std::function<void()> andThen(std::function<void()> forget, std::function<void()> then);
 
 private:
     void changed();
@@ -82,6 +94,8 @@ private:
     QHash<QString, QJsonValue> m_shown;
     Timer m_write;
     bool m_pending = false;
+    // The fields as the window's send under way took them.
+    std::optional<QJsonObject> m_sent;
     // The window is released: what happens to its fields now is not the doctor's.
     bool m_closed = false;
 };

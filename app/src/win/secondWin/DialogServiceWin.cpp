@@ -337,7 +337,7 @@ void DialogServiceWin::postText(const QString& text)
         [uid = m_itemId, text](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             DialogEndpoints::addMessageText(uid, text, context, std::move(ok), std::move(fail));
         },
-        {.reloadShown = [uid = m_itemId] { askNewMessagesOf(uid); }},
+        {.reloadShown = Draft::andThen(Draft::sendingFrom(this), [uid = m_itemId] { askNewMessagesOf(uid); })},
         {.lifetime = lifetime(),
          .saved = [this, text] { textSent(text); },
          // The input keeps its text.

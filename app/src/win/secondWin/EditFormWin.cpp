@@ -32,7 +32,10 @@ void EditFormWin::finishLayout(Node* parent)
 void EditFormWin::send(const Request& request, const QString& toast, const QString& failToast)
 {
     setButtonsActive(false);
-    WriteRequest::send(request, {.savedToast = toast, .reloadShown = listReload(), .failToast = failToast},
+    WriteRequest::send(request,
+                       {.savedToast = toast,
+                        .reloadShown = Draft::andThen(Draft::sendingFrom(this), listReload()),
+                        .failToast = failToast},
                        {.lifetime = lifetime(),
                         .saved =
                             [this] {

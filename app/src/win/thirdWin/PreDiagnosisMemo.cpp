@@ -134,7 +134,7 @@ void PreDiagnosisMemo::save()
         [oid = m_oid, text = contentTxt->text()](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             BookingEndpoints::saveBookingBackup(oid, text, context, std::move(ok), std::move(fail));
         },
-        {.savedToast = QStringLiteral("保存预诊备忘内容成功")},
+        {.savedToast = QStringLiteral("保存预诊备忘内容成功"), .reloadShown = Draft::sendingFrom(this)},
         {.lifetime = lifetime(),
          .saved =
              [this] {

@@ -51,7 +51,10 @@ void NewPageEntryWin::publish(const ReplyCall<AcceptedReply>& call, const QStrin
         return;
     m_publishing = true;
     setButtonsActive(false);
-    WriteRequest::send(call, {.savedToast = savedToast, .reloadShown = reloadShown, .failToast = failToast},
+    WriteRequest::send(call,
+                       {.savedToast = savedToast,
+                        .reloadShown = Draft::andThen(Draft::sendingFrom(this), reloadShown),
+                        .failToast = failToast},
                        {.lifetime = lifetime(),
                         .saved = [this] { closeAsSaved(); },
                         .failed =

@@ -63,16 +63,10 @@ void PostThumbSlot::keepDraft(Draft* draft)
 
 void PostThumbSlot::showLoaded(uint id, const QString& url)
 {
-    const bool doctors = m_draft && m_draft->isDoctors(THUMB);
-    if (m_draft)
-        m_draft->loaded(THUMB, PictureDraftValue::of({id, url}));
-    if (doctors) {
-        if (!url.isEmpty())
-            m_thumbArr->append(url);
-        return;
-    }
-    show(id, url);
-    changed();
+    if (!m_draft || m_draft->offerValue(THUMB, PictureDraftValue::of({id, url})))
+        show(id, url);
+    else if (!url.isEmpty())
+        m_thumbArr->append(url);
 }
 
 void PostThumbSlot::show(uint id, const QString& url)

@@ -222,13 +222,9 @@ void SoundForm::keepDraft(Draft* draft)
 void SoundForm::offerPost(const QString& title, const QString& voiceUrl)
 {
     m_draft->offer(PostDraftKeys::Title, titleTxt, title);
-    const bool doctors = m_draft->isDoctors(PostDraftKeys::Link);
-    m_draft->loaded(PostDraftKeys::Link, voiceUrl);
     openPostRecording(QUrl(voiceUrl));
-    if (!doctors) {
+    if (m_draft->offerValue(PostDraftKeys::Link, voiceUrl))
         m_voiceUrl = voiceUrl;
-        m_draft->set(PostDraftKeys::Link, voiceUrl);
-    }
 }
 
 int SoundForm::recordduration() const
