@@ -5,6 +5,7 @@
 // what the doctor typed and picked.
 #include "AppFixture.h"
 #include "AppSteps.h"
+#include "FakeMediaPicker.h"
 #include "FakeVoiceDevices.h"
 #include "FaultCheck.h"
 #include "ScriptedHttpServer.h"
@@ -16,6 +17,7 @@
 #include "display/TextEntry.h"
 #include "display/TouchArea.h"
 #include "main/BackKeyRules.h"
+#include "static/CameraWin.h"
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
@@ -212,6 +214,7 @@ private slots:
         m_store = std::make_unique<TemporaryLocalStore>();
         m_f = std::make_unique<AppFixture>();
         m_devicesInstalled = VoiceDevices::slot.install(&m_devices);
+        m_pickerInstalled = MediaPicker::slot.install(&m_picker);
         m_server = std::make_unique<ScriptedHttpServer>();
         signInAt(m_server->baseUrl(), Doctor);
         AccountData::enter(Doctor);
@@ -227,6 +230,7 @@ private slots:
         m_f.reset();
         AppFixture::flushDeletes();
         m_devicesInstalled.uninstall();
+        m_pickerInstalled.uninstall();
         m_server.reset();
         AccountData::leave();
         m_store.reset();
@@ -519,6 +523,38 @@ private slots:
         QCOMPARE(again->pictureStrip()->ids(), (QList<uint>{101, 102, 103, 104, 105, 106, 107, 108, 5}));
     }
 
+    // The post failed to load; the doctor picks a thumbnail, and the load that saving asks for
+    // again leaves it in place.
+    void lateLoadKeepsAPickedThumbnail()
+    {
+        m_server->json(Script + "add_picture.php",
+                       json({{"result", 1}, {"msg", ""}, {"id", 41}, {"picture", m_server->url("/media/41.jpg")}}));
+        m_server->json(Script + "doctor_article_details.php", json({{"result", 0}, {"msg", "服务器忙"}}));
+        auto* win = inSecondLayer(new EditVideoWin(7), *m_f);
+        QVERIFY(AppFixture::settled());
+        QVERIFY(!win->isLoaded());
+        tap(*m_f, win->addThumbnailBn);
+        auto* chooser = qobject_cast<CameraWin*>(
+            GlobalConstant::myTopmostMc->childAt(GlobalConstant::myTopmostMc->numChildren() - 1));
+        QVERIFY(chooser);
+        tap(*m_f, chooser->mPhoto);
+        QVERIFY(m_picker.answer({MediaPicker::Outcome::Picked, photoFile()}));
+        QVERIFY(AppFixture::waitFor([win] { return win->thumbnail()->thumbId() == 41; }));
+        QVERIFY(AppFixture::settled());
+
+        QJsonObject post = QJsonDocument::fromJson(articleDetails()).object();
+        post.insert("thumbid", 9);
+        post.insert("thumb", m_server->url("/media/9.jpg"));
+        m_server->json(Script + "doctor_article_details.php", json(post));
+        clearToast();
+        tap(*m_f, win->saveBn);
+        QVERIFY(AppFixture::waitFor([win] { return win->isLoaded(); }));
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(win->titleTxt->text(), QStringLiteral("旧标题"));
+        QCOMPARE(win->thumbnail()->thumbId(), 41u);
+        QCOMPARE(win->thumbnail()->thumbURL(), m_server->url("/media/41.jpg"));
+    }
+
     // A process killed right after the draft's second still has it on the next start.
     void draftSurvivesAKill()
     {
@@ -653,6 +689,8 @@ private:
     QTemporaryDir m_pictures;
     FakeVoiceDevices m_devices;
     ServiceSlot<VoiceDevices>::Installed m_devicesInstalled;
+    FakeMediaPicker m_picker;
+    ServiceSlot<MediaPicker>::Installed m_pickerInstalled;
     std::unique_ptr<TemporaryLocalStore> m_store;
     std::unique_ptr<AppFixture> m_f;
     std::unique_ptr<ScriptedHttpServer> m_server;
