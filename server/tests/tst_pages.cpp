@@ -4,11 +4,13 @@
 #include "TestServer.h"
 #include "http/FormCodec.h"
 #include "pages/HtmlPage.h"
+#include "static/theme/Theme.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,6 +51,7 @@ private slots:
     void badControlCommands();
 
 private:
+    static void verifyTypeSizes(const QString& html);
     QString path(const QString& address) const { return address.mid(m_server.base().size()); }
     QJsonObject opening();
     QJsonObject article(qint64 id);
@@ -142,11 +145,30 @@ void PagesTest::page()
     QCOMPARE(html.toUtf8(), reply.body); // valid UTF-8
     QVERIFY(html.startsWith(u"<!DOCTYPE html>"_s));
     QVERIFY(html.contains(u"<html lang=\"zh-CN\">"_s));
-    QVERIFY(html.contains(u"name=\"viewport\""_s));
+    QVERIFY(html.contains(u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"_s));
+    verifyTypeSizes(html);
     for (const QString& text : texts)
         QVERIFY2(html.contains(text), qPrintable(text));
     for (const QString& text : absent)
         QVERIFY2(!html.contains(text), qPrintable(text));
+}
+
+// A page's type is the app's: each size in the app's design units, one unit being a
+// 720th of the width, and no size in pixels of its own.
+void PagesTest::verifyTypeSizes(const QString& html)
+{
+    QVERIFY(html.contains(u"--u: calc(min(100vw, 720px) / 720)"_s));
+    const QList<std::pair<QString, double>> sizes{{u"title"_s, Theme::FontTitle},
+                                                  {u"body"_s, Theme::FontBody},
+                                                  {u"small"_s, Theme::FontSmall},
+                                                  {u"tiny"_s, Theme::FontTiny}};
+    for (const auto& [name, size] : sizes) {
+        const QString declared = u"--font-%1: calc(%2 * var(--u))"_s.arg(name).arg(size);
+        QVERIFY2(html.contains(declared), qPrintable(declared));
+    }
+    static const QRegularExpression fixedFont(u"font(-size)?:\\s*[0-9.]+(px|pt|em|rem)"_s);
+    const QRegularExpressionMatch fixed = fixedFont.match(html);
+    QVERIFY2(!fixed.hasMatch(), qPrintable(fixed.captured()));
 }
 
 void PagesTest::textsAreEscaped()
@@ -323,6 +345,7 @@ void PagesTest::warningPageNeedsTicket()
     QCOMPARE(anonymous.get(forged).status, 401);
     const TestClient::Reply shown = anonymous.get(page);
     QCOMPARE(shown.status, 200);
+    verifyTypeSizes(QString::fromUtf8(shown.body));
     QVERIFY(QString::fromUtf8(shown.body).contains(u"李建国"_s));
 }
 
