@@ -55,6 +55,7 @@ const QString Style = uR"(
   img { max-width: 100%; border-radius: var(--radius); }
   audio { width: 100%; }
   .pictures img { display: block; margin: calc(18 * var(--u)) 0; }
+  .chart { display: block; width: 100%; height: auto; }
 )"_s;
 
 } // namespace
