@@ -1,5 +1,7 @@
 // Start-up time: process start to the first frame of the app's window, against
-// a minimal Qt Quick window on the same machine, in one run.
+// a minimal Qt Quick window on the same machine, in one run. The peer is a program
+// of its own (startup_peer.cpp) linked with Qt Quick only, so it loads no more
+// libraries than a bare Qt Quick program does.
 //
 //   ./build/bench/bench_startup [runs]      (default 10 runs of each)
 //
@@ -9,44 +11,13 @@
 // is what a doctor's phone does on its first start.
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QProcess>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-
-// The bare window, or (withText) the same window showing one line of Chinese
-// text: the first text laid out pays for the font database, which any screen
-// with words pays too.
-int runMinimalWindow(int argc, char** argv, bool withText)
-{
-    QGuiApplication app(argc, argv);
-    QQuickWindow window;
-    window.resize(450, 800);
-    QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(withText ? "import QtQuick\nRectangle { width: 450; height: 800; color: \"#1f8f8a\"; "
-                                 "Text { text: \"Tessara诊所 Version 1.1.4\"; font.pixelSize: 30 } }"
-                               : "import QtQuick\nRectangle { width: 450; height: 800; color: \"#1f8f8a\" }",
-                      QUrl());
-    auto* item = qobject_cast<QQuickItem*>(component.create());
-    item->setParentItem(window.contentItem());
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &app, [] {
-        std::puts("first-frame");
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    });
-    window.show();
-    return app.exec();
-}
 
 // Milliseconds from start to the "first-frame" line, or -1.
 double timeToFirstFrame(const QString& program, const QStringList& args)
@@ -80,11 +51,6 @@ double percentile(QList<double> v, double p)
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && QByteArray(argv[1]) == "--minimal")
-        return runMinimalWindow(argc, argv, false);
-    if (argc > 1 && QByteArray(argv[1]) == "--minimal-text")
-        return runMinimalWindow(argc, argv, true);
-
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10;
     QList<double> appTimes, minimalTimes, textTimes;
@@ -93,8 +59,8 @@ int main(int argc, char** argv)
         appTimes << timeToFirstFrame(QStringLiteral(TSR_APP_BIN),
                                      {QStringLiteral("--data-dir"), dataDir.path(), QStringLiteral("--server"),
                                       QStringLiteral("http://127.0.0.1:9")});
-        minimalTimes << timeToFirstFrame(QCoreApplication::applicationFilePath(), {QStringLiteral("--minimal")});
-        textTimes << timeToFirstFrame(QCoreApplication::applicationFilePath(), {QStringLiteral("--minimal-text")});
+        minimalTimes << timeToFirstFrame(QStringLiteral(TSR_PEER_BIN), {});
+        textTimes << timeToFirstFrame(QStringLiteral(TSR_PEER_BIN), {QStringLiteral("--text")});
     }
     if (appTimes.contains(-1) || minimalTimes.contains(-1) || textTimes.contains(-1)) {
         std::fprintf(stderr, "a process did not show its first frame\n");

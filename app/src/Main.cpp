@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "display/AfterFrame.h"
 #include "display/Stage.h"
 #include "login/LoginWin.h"
 #include "main/ActionOpenning.h"
@@ -41,11 +42,13 @@ Main::Main()
     GlobalConstant::myStageHeight = Stage::instance()->stageHeight();
     GlobalConstant::myScale = double(GlobalConstant::myStageWidth) / GlobalConstant::MAIN_WIDTH;
     new TopmostMc();
-    // Long before the first sign-in: its device cookie spares it an address's lock-out.
-    Http::instance()->restoreDeviceCookie(QUrl(GlobalConstant::nLoginURL));
     m_startTimer.onTick = [this] { sendOpeningRequest(); };
     m_startTimer.start();
     m_opening = new ActionOpenning(GlobalConstant::myStage);
+    // Long before the first sign-in: its device cookie spares it an address's lock-out. Not
+    // in the first frame: the protected storage's first read loads its library and reaches
+    // its service on this thread, which took several milliseconds of the start.
+    AfterFrame::first(this, [] { Http::instance()->restoreDeviceCookie(QUrl(GlobalConstant::nLoginURL)); });
     connect(app, &Application::backKey, this, &Main::handleKeys);
     connect(app, &Application::activated, this, &Main::handleActivate);
     GlobalConstant::statWeb(QStringLiteral("?version=") + GlobalConstant::VERSION + QStringLiteral("&market=") +

@@ -1,6 +1,7 @@
 #include "Main.h"
 #include "AppShutdown.h"
 #include "BuildSettings.h"
+#include "display/AfterFrame.h"
 #include "display/ImageDecoders.h"
 #include "display/Stage.h"
 #include "display/UiFont.h"
@@ -219,14 +220,14 @@ int main(int argc, char** argv)
 
     Pages::registerAll();
     Main entry;
-    // Making a web view takes longer than the first frame; the start report waits for it.
-    QObject::connect(
-        &window, &QQuickWindow::frameSwapped, &window,
-        [&webViews, &stage] {
+    // Making a web view takes longer than a frame: the start report waits for the frame
+    // after the first, which completes the opening screen.
+    AfterFrame::first(stage.lifetime(), [&webViews, &stage] {
+        AfterFrame::next(stage.lifetime(), [&webViews, &stage] {
             QTimer::singleShot(0, &stage,
                                [&webViews, &stage] { GlobalConstant::attachStatWebView(webViews.create(&stage)); });
-        },
-        Qt::SingleShotConnection);
+        });
+    });
     scheduleScreenshot(&window, options);
     scheduleTaps(&window, options);
     scheduleRefocus(&window, options);

@@ -158,6 +158,8 @@ private slots:
     {
         auto* opening = new ActionOpenning(m_f->stage());
         QCOMPARE(opening->txtVersion()->text(), QStringLiteral("Version 1.1.4"));
+        // The art waits for the window's first frame at most.
+        QTRY_VERIFY(opening->mLoadingLogo()->isVisible() && opening->mLoadingText()->isVisible());
         m_f->saveScreenshot(QStringLiteral("opening.png"));
         // The logo's art sits just above the centre, the caption's on the bottom edge.
         QCOMPARE(opening->mLoadingLogo()->y(), -opening->mLoadingLogo()->height() / 2);

@@ -1,3 +1,4 @@
+#include "display/AfterFrame.h"
 #include "display/Label.h"
 #include "display/Node.h"
 #include "display/QuickPrimitives.h"
@@ -60,6 +61,29 @@ private slots:
         delete m_stage;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QuickPrimitives::releaseEngine();
+    }
+
+    // What the start holds back from the first frame runs once the window has drawn, and
+    // not after its lifetime.
+    void afterFrameWaitsForTheWindowsFrame()
+    {
+        QObject context;
+        bool first = false;
+        bool next = false;
+        AfterFrame::first(&context, [&] { first = true; });
+        QTRY_VERIFY(first);
+        AfterFrame::next(&context, [&] { next = true; });
+        QVERIFY(!next);
+        QTRY_VERIFY(next);
+        bool late = false;
+        {
+            QObject gone;
+            AfterFrame::next(&gone, [&] { late = true; });
+        }
+        bool drawn = false;
+        AfterFrame::next(&context, [&] { drawn = true; });
+        QTRY_VERIFY(drawn);
+        QVERIFY(!late);
     }
 
     void removalReleasesNodeThenChildren()

@@ -682,7 +682,8 @@ private slots:
         restart();
         const auto installed = CredentialStore::slot.install(protectedStorage);
         Main entry;
-        QCOMPARE(deviceCookie().has_value(), kept);
+        // Read back once the window has shown its first frame.
+        QTRY_COMPARE(deviceCookie().has_value(), kept);
         if (kept)
             QCOMPARE(deviceCookie()->value(), given);
     }

@@ -2,6 +2,7 @@
 // open, make the server buffer huge bodies, store junk as media, guess passwords
 // or list account names; and a data directory the server cannot write.
 #include "RawConnection.h"
+#include "StoreAccess.h"
 #include "TestMedia.h"
 #include "TestServer.h"
 #include "TestStore.h"
@@ -86,41 +87,6 @@ std::unique_ptr<RawConnection> keptConnection(const TestServer& server, const QB
 {
     auto connection = std::make_unique<RawConnection>(server.base());
     return answeredAndKept(*connection, next) ? std::move(connection) : nullptr;
-}
-
-// Runs SQL on the server's store from the test, as another process would; the
-// first column of the first row, if any, goes to *value.
-bool onDatabase(const TestServer& server, const QString& sql, const QVariantList& binds = {}, QVariant* value = nullptr)
-{
-    const QStringList store = server.storeArguments();
-    QString problem;
-    const std::optional<DatabaseTarget> target =
-        store.isEmpty() ? DatabaseTarget::sqlite(QDir(server.dataDir()).filePath(u"tessara.db"_s))
-                        : DatabaseTarget::fromUrl(store.value(1), &problem);
-    const std::unique_ptr<Database> db = target ? Database::open(*target, &problem) : nullptr;
-    if (!db) {
-        qWarning("%s", qPrintable(problem));
-        return false;
-    }
-    try {
-        if (binds.isEmpty() && !value)
-            db->execute(sql);
-        else if (value)
-            *value = db->scalar(sql, binds);
-        else
-            db->run(sql, binds);
-        return true;
-    } catch (const DatabaseError& error) {
-        qWarning("%s", error.what());
-        return false;
-    }
-}
-
-QVariant databaseValue(const TestServer& server, const QString& sql)
-{
-    QVariant value;
-    onDatabase(server, sql, {}, &value);
-    return value;
 }
 
 // A store that fails every new media row, as a full disk would.

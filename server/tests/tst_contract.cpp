@@ -421,7 +421,7 @@ void ContractTest::lenientServer_data()
     QTest::newRow("no rand needed") << QByteArray("POST") << u"/quorina/loadopenning_doctor.php"_s << QByteArray()
                                     << true << u"ok"_s;
     QTest::newRow("missing field still refused")
-        << QByteArray("POST") << u"/quorina/doctor_info.php"_s << QByteArray("did=1") << false << u"缺少参数 uid"_s;
+        << QByteArray("POST") << u"/quorina/doctor_info.php"_s << QByteArray("did=1") << false << u"缺少用户编号"_s;
     QTest::newRow("blog's type stated again") << QByteArray("POST") << u"/quorina/modify_article.php"_s
                                               << QByteArray("did=1&aid=1&type=1&title=t&content=c&link=&thumb=0&"
                                                             "abstract=&keyword=")

@@ -1,14 +1,17 @@
 // The web pages the app opens, the statistics page's record, the request journal,
 // media byte ranges and the demo controls that act on a running server's data.
+#include "StoreAccess.h"
 #include "TestMedia.h"
 #include "TestServer.h"
 #include "http/FormCodec.h"
 #include "pages/HtmlPage.h"
+#include "static/theme/Theme.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,6 +20,77 @@ namespace {
 
 const QString Did = u"1"_s;
 const QByteArray Form = "application/x-www-form-urlencoded";
+
+// One chart of the statistics page, read back from its SVG: each plotted point turned
+// into a count by the chart's own axis (its 0 line and its top line).
+struct PlottedChart {
+    bool found = false;
+    QList<double> values;
+    QStringList stepLabels;
+    bool saysNoData = false;
+};
+
+PlottedChart plottedChart(const QString& html, const QString& title)
+{
+    PlottedChart chart;
+    const QRegularExpression svgPattern(
+        u"<svg class=\"chart\"[^>]*aria-label=\"%1\"[^>]*>(.*?)</svg>"_s.arg(QRegularExpression::escape(title)),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch svg = svgPattern.match(html);
+    if (!svg.hasMatch())
+        return chart;
+    chart.found = true;
+    const QString drawing = svg.captured(1);
+    static const QRegularExpression tick(
+        u"<g class=\"tick\"><line [^>]*y1=\"([0-9.]+)\"[^>]*/><text[^>]*>([0-9]+)</text></g>"_s);
+    QList<std::pair<double, double>> ticks; // (y, value)
+    for (auto it = tick.globalMatch(drawing); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        ticks.append({m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    static const QRegularExpression step(u"<text class=\"step\"[^>]*>([^<]*)</text>"_s);
+    for (auto it = step.globalMatch(drawing); it.hasNext();)
+        chart.stepLabels.append(it.next().captured(1));
+    chart.saysNoData = drawing.contains(u">暂无数据</text>"_s);
+    static const QRegularExpression points(u"<polyline class=\"series\" points=\"([^\"]*)\""_s);
+    const QRegularExpressionMatch line = points.match(drawing);
+    if (!line.hasMatch() || ticks.size() < 2)
+        return chart;
+    const auto [zeroY, zero] = ticks.first();
+    const auto [topY, top] = ticks.last();
+    for (const QString& point : line.captured(1).split(u' ', Qt::SkipEmptyParts)) {
+        const double y = point.section(u',', 1).toDouble();
+        chart.values.append(zero + (y - zeroY) * (top - zero) / (topY - zeroY));
+    }
+    return chart;
+}
+
+// What the store holds for doctor 1 in each of `steps` spans of `days` days from `first`.
+QList<double> storedCounts(const TestServer& server, const QString& table, const QString& column,
+                           const QString& condition, const QDate& first, int steps, int days)
+{
+    QList<double> counts;
+    for (int i = 0; i < steps; ++i) {
+        const QString from = first.addDays(qint64(i) * days).toString(Qt::ISODate);
+        const QString to = first.addDays(qint64(i + 1) * days).toString(Qt::ISODate);
+        counts.append(databaseValue(server,
+                                    u"SELECT COUNT(*) FROM %1 WHERE doctor_id = 1 AND %2 >= ? AND %2 < ?%3"_s.arg(
+                                        table, column, condition),
+                                    {from, to})
+                          .toDouble());
+    }
+    return counts;
+}
+
+void verifyPlotted(const PlottedChart& chart, const QList<double>& stored)
+{
+    QVERIFY(chart.found);
+    QVERIFY(!chart.saysNoData);
+    QCOMPARE(chart.values.size(), stored.size());
+    for (int i = 0; i < stored.size(); ++i)
+        QVERIFY2(qAbs(chart.values[i] - stored[i]) < 0.05,
+                 qPrintable(u"step %1: plotted %2, stored %3"_s.arg(i).arg(chart.values[i]).arg(stored[i])));
+}
 
 } // namespace
 
@@ -39,6 +113,8 @@ private slots:
     void patientHistoryOnlyForTheirDoctor_data();
     void patientHistoryOnlyForTheirDoctor();
     void statisticsQueries();
+    void statisticsChartsPlotTheStoredCounts();
+    void statisticsChartsOfADoctorWithoutData();
     void journal();
     void journalHidesPasswords_data();
     void journalHidesPasswords();
@@ -49,6 +125,7 @@ private slots:
     void badControlCommands();
 
 private:
+    static void verifyTypeSizes(const QString& html);
     QString path(const QString& address) const { return address.mid(m_server.base().size()); }
     QJsonObject opening();
     QJsonObject article(qint64 id);
@@ -142,11 +219,30 @@ void PagesTest::page()
     QCOMPARE(html.toUtf8(), reply.body); // valid UTF-8
     QVERIFY(html.startsWith(u"<!DOCTYPE html>"_s));
     QVERIFY(html.contains(u"<html lang=\"zh-CN\">"_s));
-    QVERIFY(html.contains(u"name=\"viewport\""_s));
+    QVERIFY(html.contains(u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"_s));
+    verifyTypeSizes(html);
     for (const QString& text : texts)
         QVERIFY2(html.contains(text), qPrintable(text));
     for (const QString& text : absent)
         QVERIFY2(!html.contains(text), qPrintable(text));
+}
+
+// A page's type is the app's: each size in the app's design units, one unit being a
+// 720th of the width, and no size in pixels of its own.
+void PagesTest::verifyTypeSizes(const QString& html)
+{
+    QVERIFY(html.contains(u"--u: calc(min(100vw, 720px) / 720)"_s));
+    const QList<std::pair<QString, double>> sizes{{u"title"_s, Theme::FontTitle},
+                                                  {u"body"_s, Theme::FontBody},
+                                                  {u"small"_s, Theme::FontSmall},
+                                                  {u"tiny"_s, Theme::FontTiny}};
+    for (const auto& [name, size] : sizes) {
+        const QString declared = u"--font-%1: calc(%2 * var(--u))"_s.arg(name).arg(size);
+        QVERIFY2(html.contains(declared), qPrintable(declared));
+    }
+    static const QRegularExpression fixedFont(u"font(-size)?:\\s*[0-9.]+(px|pt|em|rem)"_s);
+    const QRegularExpressionMatch fixed = fixedFont.match(html);
+    QVERIFY2(!fixed.hasMatch(), qPrintable(fixed.captured()));
 }
 
 void PagesTest::textsAreEscaped()
@@ -323,6 +419,7 @@ void PagesTest::warningPageNeedsTicket()
     QCOMPARE(anonymous.get(forged).status, 401);
     const TestClient::Reply shown = anonymous.get(page);
     QCOMPARE(shown.status, 200);
+    verifyTypeSizes(QString::fromUtf8(shown.body));
     QVERIFY(QString::fromUtf8(shown.body).contains(u"李建国"_s));
 }
 
@@ -412,6 +509,71 @@ void PagesTest::statisticsQueries()
     const QJsonArray recorded =
         QJsonDocument::fromJson(TestClient(m_server).get(u"/Statistics/queries"_s).body).array();
     QCOMPARE(recorded.toVariantList(), QVariant(queries).toList());
+}
+
+void PagesTest::statisticsChartsPlotTheStoredCounts()
+{
+    // A server of its own: the rows added here would change the other tests' lists.
+    TestServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    // Rows on both sides of each span's edges (the clock says Tuesday 2026-03-10): the
+    // weeks start on Monday 2025-12-22, the 30 days on 2026-02-09.
+    const QString message = u"INSERT INTO messages(doctor_id, patient_id, from_doctor, type, body, sent_at, is_read) "
+                            u"SELECT 1, MIN(patient_id), ?, 1, 'x', ?, 1 FROM messages WHERE doctor_id = 1"_s;
+    for (const QString& at : {u"2025-12-21 23:59:59"_s, u"2025-12-22 00:00:00"_s, u"2026-01-04 23:59:59"_s,
+                              u"2026-01-05 00:00:00"_s, u"2026-01-05 08:00:00"_s, u"2026-03-10 23:59:59"_s})
+        QVERIFY(onDatabase(server, message, {0, at}));
+    for (const QString& at :
+         {u"2026-02-08 23:59:59"_s, u"2026-02-09 00:00:00"_s, u"2026-02-20 12:00:00"_s, u"2026-02-20 13:00:00"_s})
+        QVERIFY(onDatabase(server, message, {1, at}));
+    const QString booking = u"INSERT INTO bookings(doctor_id, patient_id, start_at, end_at, price, created_at) "
+                            u"SELECT 1, MIN(patient_id), '2026-03-20 09:00:00', '2026-03-20 09:30:00', 50, ? "
+                            u"FROM bookings WHERE doctor_id = 1"_s;
+    for (const QString& at : {u"2025-12-28 23:59:59"_s, u"2025-12-29 00:00:00"_s, u"2026-02-01 10:00:00"_s})
+        QVERIFY(onDatabase(server, booking, {at}));
+
+    TestClient anonymous(server);
+    const TestClient::Reply reply = anonymous.get(u"/quorina/panel/statistics_app.php?uuid=1"_s);
+    QCOMPARE(reply.status, 200);
+    const QString html = QString::fromUtf8(reply.body);
+    const QDate firstWeek(2025, 12, 22);
+    const QDate firstDay(2026, 2, 9);
+
+    const PlottedChart consultations = plottedChart(html, u"每周咨询"_s);
+    verifyPlotted(consultations,
+                  storedCounts(server, u"messages"_s, u"sent_at"_s, u" AND from_doctor = 0"_s, firstWeek, 12, 7));
+    verifyPlotted(plottedChart(html, u"每周预约"_s),
+                  storedCounts(server, u"bookings"_s, u"created_at"_s, {}, firstWeek, 12, 7));
+    const PlottedChart replies = plottedChart(html, u"每日回复"_s);
+    verifyPlotted(replies,
+                  storedCounts(server, u"messages"_s, u"sent_at"_s, u" AND from_doctor = 1"_s, firstDay, 30, 1));
+    // The edge rows show: the first week has its one message, the first day its one reply.
+    QCOMPARE(qRound(consultations.values.first()), 1);
+    QCOMPARE(qRound(replies.values.first()), 1);
+    // Labelled back from the newest: this week's Monday, today.
+    QCOMPARE(consultations.stepLabels.last(), u"3月9日"_s);
+    QCOMPARE(replies.stepLabels.last(), u"3月10日"_s);
+    for (const QString& axis : {u"咨询（条）"_s, u"预约（个）"_s, u"回复（条）"_s, u"周（起始日）"_s, u"日期"_s})
+        QVERIFY2(html.contains(u">%1</text>"_s.arg(axis)), qPrintable(axis));
+    QVERIFY(!html.contains(u"<script"_s));
+}
+
+void PagesTest::statisticsChartsOfADoctorWithoutData()
+{
+    TestClient newcomer(m_server);
+    QVERIFY(newcomer.registerDoctor(u"chart.doctor"_s, u"chart-pass-1"_s, u"孙医生"_s));
+    QVERIFY(newcomer.login(u"chart.doctor"_s, u"chart-pass-1"_s));
+    const TestClient::Reply reply =
+        newcomer.get(u"/quorina/panel/statistics_app.php?uuid=%1"_s.arg(newcomer.doctorId()));
+    QCOMPARE(reply.status, 200);
+    const QString html = QString::fromUtf8(reply.body);
+    for (const QString& title : {u"每周咨询"_s, u"每周预约"_s, u"每日回复"_s}) {
+        const PlottedChart chart = plottedChart(html, title);
+        QVERIFY2(chart.found, qPrintable(title));
+        QVERIFY2(chart.saysNoData, qPrintable(title));
+        QVERIFY2(chart.values.isEmpty(), qPrintable(title));
+        QVERIFY2(!chart.stepLabels.isEmpty(), qPrintable(title)); // the axes are drawn all the same
+    }
 }
 
 void PagesTest::journal()

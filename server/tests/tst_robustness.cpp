@@ -1,6 +1,7 @@
 // What a client can get wrong or try on purpose: no or someone else's session,
 // wrong passwords, malformed and oversized input, SQL in texts, uploads that are
 // not what they claim. Each gets a refusal naming the problem; the server stays up.
+#include "FieldNames.h"
 #include "TestMedia.h"
 #include "TestServer.h"
 #include "core/LoginThrottle.h"
@@ -188,36 +189,39 @@ void RobustnessTest::malformedInput_data()
     QTest::newRow("invalid UTF-8") << ranking << QByteArray("did=%C3%28") << u"表单内容不是有效的 UTF-8 编码"_s;
     QTest::newRow("field without name") << ranking << QByteArray("=1") << u"表单编码错误：字段缺少名称"_s;
     QTest::newRow("NUL in a value") << ranking << QByteArray("did=1%00") << u"表单内容含有非法的空字符"_s;
-    QTest::newRow("id as text") << ranking << QByteArray("did=abc") << u"参数 did 必须是正整数"_s;
-    QTest::newRow("negative id") << ranking << QByteArray("did=-1") << u"参数 did 必须是正整数"_s;
-    QTest::newRow("id too large") << ranking << QByteArray("did=99999999999999999999") << u"参数 did 必须是正整数"_s;
-    QTest::newRow("SQL as id") << ranking << QByteArray("did=1%20OR%201%3D1") << u"参数 did 必须是正整数"_s;
+    QTest::newRow("id as text") << ranking << QByteArray("did=abc") << u"医生编号无效"_s;
+    QTest::newRow("negative id") << ranking << QByteArray("did=-1") << u"医生编号无效"_s;
+    QTest::newRow("id too large") << ranking << QByteArray("did=99999999999999999999") << u"医生编号无效"_s;
+    QTest::newRow("SQL as id") << ranking << QByteArray("did=1%20OR%201%3D1") << u"医生编号无效"_s;
     QTest::newRow("fractional amount") << u"/quorina/doctor_message.php"_s << QByteArray("did=1&amount=1.5")
-                                       << u"参数 amount 必须是整数"_s;
+                                       << u"每页条数应为整数"_s;
     QTest::newRow("amount 0") << u"/quorina/doctor_message.php"_s << QByteArray("did=1&amount=0")
-                              << u"参数 amount 必须为 -1 或 1 到 200 之间的整数"_s;
+                              << u"每页条数应在 1 到 200 之间"_s;
     QTest::newRow("page 0") << u"/quorina/question_list.php"_s << QByteArray("uid=&doctorid=&tabid=1&page=0&amount=20")
-                            << u"参数 page 必须是从 1 开始的页码"_s;
+                            << u"页码应从 1 开始"_s;
     QTest::newRow("unknown tab") << u"/quorina/question_list.php"_s
                                  << QByteArray("uid=&doctorid=&tabid=99&page=1&amount=20") << u"没有找到该问题分类"_s;
     QTest::newRow("unknown question") << u"/quorina/question_details.php"_s << QByteArray("id=999999&uid=")
                                       << u"没有找到该问题"_s;
     QTest::newRow("anchor not a time") << history << QByteArray("uid=1&did=1&before=yesterday") + historyTail
-                                       << u"参数 before 的格式应为 yyyy-MM-dd hh:mm:ss"_s;
+                                       << u"查询时间的格式应为 yyyy-MM-dd hh:mm:ss"_s;
     QTest::newRow("direction 2") << history
                                  << QByteArray(
                                         "uid=1&did=1&before=2026-03-10+10%3A00%3A00&page=1&direction=2&amount=20")
-                                 << u"参数 direction 只能为 1（医生发送）"_s;
+                                 << u"只能以医生的身份发送"_s;
     QTest::newRow("status 7") << u"/quorina/doctor_booking_search.php"_s
                               << QByteArray("did=1&status=7&page=1&amount=-1")
-                              << u"参数 status 只能是 0（全部）、1（未处理）或 2（已执行）"_s;
+                              << u"预约状态只能是全部、未处理或已执行"_s;
     QTest::newRow("blank text") << u"/quorina/add_message_text.php"_s << QByteArray("uid=1&did=1&direction=1&text=+++")
                                 << u"不能发送空文本"_s;
     QTest::newRow("blank answer") << u"/quorina/doctor_question_answer.php"_s << QByteArray("did=1&qid=1&answer=%0A")
                                   << u"回复内容不能为空"_s;
     QTest::newRow("title too long") << u"/quorina/add_database.php"_s
                                     << QByteArray("did=1&content=x&title=") + QByteArray(101, 'a')
-                                    << u"参数 title 过长（最多 100 个字符）"_s;
+                                    << u"标题过长，最多 100 个字"_s;
+    QTest::newRow("message too long") << u"/quorina/add_message_text.php"_s
+                                      << QByteArray("uid=1&did=1&direction=1&text=") + QByteArray(5001, 'a')
+                                      << u"消息过长，最多 5000 个字"_s;
 }
 
 void RobustnessTest::malformedInput()
@@ -228,6 +232,7 @@ void RobustnessTest::malformedInput()
     const TestClient::Reply reply = m_doctor->send("POST", path, body, body.isEmpty() ? QByteArray() : Form);
     QCOMPARE(reply.json.value(u"result"_s).toInt(-1), 0);
     QCOMPARE(reply.msg(), msg);
+    QVERIFY2(FieldNames::in(reply.msg()).isEmpty(), qPrintable(reply.msg()));
 }
 
 void RobustnessTest::oversizedForm()
@@ -312,7 +317,7 @@ void RobustnessTest::badUploads_data()
     QTest::newRow("recording of 2 MiB") << u"add_message_voice.php"_s << toPatient << bigMp3
                                         << u"语音文件过大，不能上传（须小于 2 MB）"_s;
     QTest::newRow("direction 0") << u"add_picture.php"_s << u"uid=1&direction=0"_s << TestMedia::jpeg()
-                                 << u"参数 direction 只能为 1（医生发送）"_s;
+                                 << u"只能以医生的身份发送"_s;
     // The dialog's `uid` is text (empty while no patient is chosen); no patient has this one.
     QTest::newRow("patient id as text") << u"add_message_voice.php"_s << u"uid=x&did=1&direction=1"_s
                                         << TestMedia::mp3(0.3) << u"没有找到该患者"_s;
@@ -328,6 +333,7 @@ void RobustnessTest::badUploads()
     const TestClient::Reply reply = m_doctor->put(script, query, body);
     QCOMPARE(reply.json.value(u"result"_s).toInt(-1), 0);
     QCOMPARE(reply.msg(), msg);
+    QVERIFY2(FieldNames::in(reply.msg()).isEmpty(), qPrintable(reply.msg()));
     QCOMPARE(messageCount(), before);
 }
 

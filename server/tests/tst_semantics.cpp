@@ -1,6 +1,7 @@
 // What the app relies on beyond the shape of replies: counts computed from the
 // data, paging boundaries, read state, ownership of every id, booked slots,
 // slot validation and the life of a post with its pictures.
+#include "FieldNames.h"
 #include "TestMedia.h"
 #include "TestServer.h"
 
@@ -533,10 +534,9 @@ void SemanticsTest::postRefusals_data()
                                     << u"链接地址须以 http:// 或 https:// 开头"_s;
     QTest::newRow("pictures on a sound post")
         << u"2"_s << u"标题"_s << QString() << u"https://a.example/x.mp3"_s << 1 << u"只有博客文章可以附带图片"_s;
-    QTest::newRow("ten pictures") << u"1"_s << u"标题"_s << u"正文"_s << QString() << 10
-                                  << u"参数 picturelist[] 最多 9 个"_s;
+    QTest::newRow("ten pictures") << u"1"_s << u"标题"_s << u"正文"_s << QString() << 10 << u"图片最多 9 个"_s;
     QTest::newRow("unknown kind") << u"4"_s << u"标题"_s << u"正文"_s << QString() << 0
-                                  << u"参数 type 必须是 1（博客）、2（录音）或 3（视频）"_s;
+                                  << u"文章类型只能是博客、录音或视频"_s;
 }
 
 void SemanticsTest::postRefusals()
@@ -557,6 +557,7 @@ void SemanticsTest::postRefusals()
     const TestClient::Reply reply = m_doctor->post(u"add_article.php"_s, fields);
     QVERIFY(!reply.ok());
     QCOMPARE(reply.msg(), msg);
+    QVERIFY2(FieldNames::in(reply.msg()).isEmpty(), qPrintable(reply.msg()));
 }
 
 void SemanticsTest::postKindFields_data()

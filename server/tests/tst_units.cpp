@@ -1,6 +1,7 @@
 // Building blocks of the server that decide on their own: password hashing, the
 // strict form decoder, upload checks, signed page tickets, HTML escaping and the
 // client address behind a proxy.
+#include "FieldNames.h"
 #include "TestMedia.h"
 #include "core/CheckQueue.h"
 #include "core/Clock.h"
@@ -25,6 +26,9 @@
 #include "media/MediaCheck.h"
 #include "media/MediaStore.h"
 #include "pages/HtmlPage.h"
+#include "scripts/FieldRefusals.h"
+#include "scripts/ScriptContract.h"
+#include "scripts/ScriptTable.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,6 +43,8 @@
 #include <mutex>
 
 using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(FieldRule)
 
 class UnitsTest : public QObject {
     Q_OBJECT
@@ -64,6 +70,9 @@ private slots:
     void formDecode();
     void formRefusal_data();
     void formRefusal();
+    void fieldRefusalsNameNoField_data();
+    void fieldRefusalsNameNoField();
+    void textLimitRefusal();
     void jpegCheck_data();
     void jpegCheck();
     void mp3Check_data();
@@ -497,6 +506,45 @@ void UnitsTest::formRefusal()
     QString error;
     QVERIFY(!FormCodec::decode(body, &error));
     QVERIFY2(error.contains(problem), qPrintable(error));
+}
+
+void UnitsTest::fieldRefusalsNameNoField_data()
+{
+    QTest::addColumn<FieldRule>("rule");
+    for (const ScriptContract& contract : ScriptTable::all()) {
+        QList<FieldRule> rules = contract.query;
+        for (const FieldShape& shape : contract.shapes)
+            rules += shape.required + shape.optional;
+        for (const FieldRule& rule : rules)
+            QTest::addRow("%s %s", qPrintable(contract.script), qPrintable(rule.name)) << rule;
+    }
+}
+
+// A refusal is read by the doctor in a toast: it calls the field by its word and
+// shows no protocol name (nor any other Latin word) at all.
+void UnitsTest::fieldRefusalsNameNoField()
+{
+    QFETCH(FieldRule, rule);
+    QVERIFY2(FieldRefusals::knows(rule.name), qPrintable(rule.name));
+    static const QRegularExpression latin(u"[A-Za-z]"_s);
+    const QString word = FieldRefusals::word(rule.name);
+    const QStringList refusals{FieldRefusals::missing(rule), FieldRefusals::notAnId(rule),
+                               FieldRefusals::notAnInteger(rule), FieldRefusals::tooLong(rule),
+                               FieldRefusals::repeated(rule)};
+    for (const QString& refusal : refusals) {
+        QVERIFY2(refusal.contains(word), qPrintable(refusal));
+        QVERIFY2(!refusal.contains(latin), qPrintable(refusal));
+        QVERIFY2(FieldNames::in(refusal).isEmpty(), qPrintable(refusal));
+    }
+}
+
+void UnitsTest::textLimitRefusal()
+{
+    const ScriptContract* contract = ScriptTable::find(u"add_message_text.php"_s);
+    QVERIFY(contract);
+    const FieldRule* text = contract->shapes.first().find(u"text"_s);
+    QVERIFY(text);
+    QCOMPARE(FieldRefusals::tooLong(*text), u"消息过长，最多 5000 个字"_s);
 }
 
 void UnitsTest::jpegCheck_data()

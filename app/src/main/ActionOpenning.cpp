@@ -1,6 +1,7 @@
 #include "ActionOpenning.h"
 
 #include "BuildSettings.h"
+#include "display/AfterFrame.h"
 #include "display/Label.h"
 #include "display/Picture.h"
 #include "display/Rect.h"
@@ -32,6 +33,14 @@ ActionOpenning::ActionOpenning(Node* s)
     m_logo->setPos(0, -m_logo->height() / 2);
     m_caption->setPos(0, (GlobalConstant::myStageHeight / 2.0) / GlobalConstant::myScale - m_caption->height() / 2);
     s->addChild(this);
+    // The first frame is the backdrop alone, as the launch screen is: the logo's picture
+    // and the texts' glyphs and shaders would about double its time. They follow in the next.
+    m_logo->setVisible(false);
+    m_caption->setVisible(false);
+    AfterFrame::first(lifetime(), [this] {
+        m_logo->setVisible(true);
+        m_caption->setVisible(true);
+    });
 }
 
 Node* ActionOpenning::buildLogo()

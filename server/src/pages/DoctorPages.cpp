@@ -1,5 +1,7 @@
 #include "DoctorPages.h"
+#include "ActivityCharts.h"
 #include "HtmlPage.h"
+#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/PublicUrls.h"
 #include "core/ServerContext.h"
@@ -77,6 +79,8 @@ OutgoingResponse DoctorPages::statistics(const ServerContext& context, const Inc
                                   HtmlPage::row(u"评分"_s, QString::number(row.value(1).toDouble(), 'f', 1)) +
                                   HtmlPage::row(u"排名"_s, u"第 %1 名"_s.arg(row.value(2).toLongLong())) +
                                   HtmlPage::row(u"粉丝"_s, u"%1 位"_s.arg(row.value(3).toLongLong())));
+    // Seen before the column's totals: the doctor looks before reading.
+    body += ActivityCharts::cards(context.db, *doctor, context.clock.now().date());
     QSqlQuery kinds =
         context.db.run(u"SELECT kind, COUNT(*), COALESCE(SUM(read_count), 0), COALESCE(SUM(praise), 0) FROM posts "
                        u"WHERE doctor_id = ? GROUP BY kind ORDER BY kind"_s,

@@ -23,7 +23,7 @@ QJsonObject BookingScripts::search(ScriptCall& call)
     // status 1 asks for the untreated bookings, 2 for the executed ones, 0 for all.
     const qint64 status = call.integer(u"status"_s);
     if (status < 0 || status > 2)
-        throw Refusal(u"参数 status 只能是 0（全部）、1（未处理）或 2（已执行）"_s);
+        throw Refusal(u"预约状态只能是全部、未处理或已执行"_s);
     const Paging paging = Paging::from(call);
     QSqlQuery rows = call.db().run(uR"(
         SELECT b.id AS oid, b.start_at AS datetime, b.end_at AS endtime, b.price AS price,

@@ -1,4 +1,5 @@
 #include "MessageScripts.h"
+#include "FieldRefusals.h"
 #include "JsonRows.h"
 #include "Paging.h"
 #include "ScriptCall.h"
@@ -44,7 +45,7 @@ QString anchor(const ScriptCall& call, const QString& name)
 {
     const QString text = call.text(name);
     if (!Clock::parse(text))
-        throw Refusal(u"参数 %1 的格式应为 yyyy-MM-dd hh:mm:ss"_s.arg(name));
+        throw Refusal(u"%1的格式应为 yyyy-MM-dd hh:mm:ss"_s.arg(FieldRefusals::word(name)));
     return text;
 }
 

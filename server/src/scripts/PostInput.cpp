@@ -22,7 +22,7 @@ bool isWebAddress(const QString& text)
 int PostInput::kindFrom(qint64 code)
 {
     if (code < Blog || code > Video)
-        throw Refusal(u"参数 type 必须是 1（博客）、2（录音）或 3（视频）"_s);
+        throw Refusal(u"文章类型只能是博客、录音或视频"_s);
     return int(code);
 }
 
@@ -72,7 +72,7 @@ PostInput PostInput::from(const ScriptCall& call, int kind)
     input.link = call.context().urls.relative(input.link);
 
     if (input.thumbId < 0)
-        throw Refusal(u"参数 thumb 必须是图片编号，0 表示没有缩略图"_s);
+        throw Refusal(u"缩略图无效，请重新上传"_s);
     if (input.thumbId > 0)
         requireOwnPicture(call, input.thumbId, u"缩略图不存在，请重新上传"_s);
     if (kind != Blog && !input.pictureIds.isEmpty())

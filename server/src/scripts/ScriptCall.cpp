@@ -76,7 +76,7 @@ void ScriptCall::addResponseHeader(QByteArray name, QByteArray value)
 void ScriptCall::requireDoctorDirection() const
 {
     if (integer(u"direction"_s) != 1)
-        throw Refusal(u"参数 direction 只能为 1（医生发送）"_s);
+        throw Refusal(u"只能以医生的身份发送"_s);
 }
 
 QString ScriptCall::requiredText(const QString& name, const QString& refusal) const

@@ -1,4 +1,5 @@
 #include "ScriptRouter.h"
+#include "FieldRefusals.h"
 #include "ScriptCall.h"
 #include "ScriptContract.h"
 #include "StrictCheck.h"
@@ -30,15 +31,15 @@ void checkValue(const FieldRule& rule, const QString& value)
     switch (rule.kind) {
     case FieldRule::Kind::Id:
         if (!isInteger(value, true))
-            throw Refusal(u"参数 %1 必须是正整数"_s.arg(rule.name));
+            throw Refusal(FieldRefusals::notAnId(rule));
         break;
     case FieldRule::Kind::Integer:
         if (!isInteger(value, false))
-            throw Refusal(u"参数 %1 必须是整数"_s.arg(rule.name));
+            throw Refusal(FieldRefusals::notAnInteger(rule));
         break;
     case FieldRule::Kind::Text:
         if (value.size() > rule.maxLength)
-            throw Refusal(u"参数 %1 过长（最多 %2 个字符）"_s.arg(rule.name).arg(rule.maxLength));
+            throw Refusal(FieldRefusals::tooLong(rule));
         break;
     }
 }
@@ -159,16 +160,14 @@ void ScriptRouter::validate(const FieldShape& shape, const FormFields& values)
         ++counts[field.name];
     for (const FieldRule& rule : shape.required) {
         if (!counts.contains(rule.name))
-            throw Refusal(u"缺少参数 %1"_s.arg(rule.name));
+            throw Refusal(FieldRefusals::missing(rule));
     }
     for (const FormField& field : values) {
         const FieldRule* rule = shape.find(field.name);
         if (!rule)
             continue; // only --strict refuses fields outside the contract
-        if (counts.value(field.name) > rule->maxRepeat) {
-            throw Refusal(rule->maxRepeat == 1 ? u"参数 %1 重复出现"_s.arg(field.name)
-                                               : u"参数 %1 最多 %2 个"_s.arg(field.name).arg(rule->maxRepeat));
-        }
+        if (counts.value(field.name) > rule->maxRepeat)
+            throw Refusal(FieldRefusals::repeated(*rule));
         checkValue(*rule, field.value);
     }
 }
