@@ -3,6 +3,8 @@
 #include "CommonInfoBall.h"
 #include "GlobalConstant.h"
 #include "loading/LoadingInfoMC.h"
+#include "static/net/KeptReplies.h"
+#include "static/net/OfflineState.h"
 #include "static/net/ReplyRefusal.h"
 
 #include <QJsonDocument>
@@ -29,9 +31,20 @@ void GetNetData::send(const QString& url, Body loadData, Lifetime context, Ok ok
 {
     if (url.isEmpty())
         return;
+    if (KeptReplies::isReplaying()) {
+        replay(url, loadData, context, ok);
+        return;
+    }
     auto* request =
         new GetNetData(url, std::move(loadData), std::move(context), std::move(ok), std::move(fail), overlay, method);
     request->start();
+}
+
+void GetNetData::replay(const QString& url, const Body& loadData, const Lifetime& context, const Ok& ok)
+{
+    const QJsonObject kept = KeptReplies::keptReply(url, loadData);
+    if (ok && context.isAlive() && isSuccess(kept.value(QStringLiteral("result"))))
+        ok(kept);
 }
 
 bool GetNetData::isTrue(const QJsonValue& value)
@@ -103,6 +116,7 @@ void GetNetData::start()
     if (m_overlayWanted == Overlay::Show && GlobalConstant::myStage)
         m_overlay = new LoadingInfoMC();
 
+    m_keptKey = KeptReplies::keyOf(m_url, m_loadData);
     m_reply = startTransfer();
     // The body is on its way; an upload's bytes need not be held twice.
     m_loadData = std::monostate{};
@@ -153,8 +167,10 @@ void GetNetData::complete(const QByteArray& body)
         CommonInfoBall::show(SERVER_ERROR_TEXT);
         return;
     }
+    OfflineState::hub().noteReply();
     const QJsonObject reply = doc.object();
     if (isSuccess(reply.value(QStringLiteral("result")))) {
+        KeptReplies::keep(m_keptKey, body);
         if (ok)
             ok(reply);
         return;
@@ -181,6 +197,7 @@ void GetNetData::timeOut()
     release();
 
     CommonInfoBall::show(TimeoutText);
+    OfflineState::hub().noteNoReply();
     reportFailure(fail, Failure::Unknown);
 }
 
