@@ -6,6 +6,7 @@
 #include "static/net/KeptReplies.h"
 #include "static/net/OfflineState.h"
 #include "static/net/ReplyRefusal.h"
+#include "time/Scheduler.h"
 
 #include <QJsonDocument>
 #include <QList>
@@ -117,6 +118,7 @@ void GetNetData::start()
         m_overlay = new LoadingInfoMC();
 
     m_keptKey = KeptReplies::keyOf(m_url, m_loadData);
+    m_sentAt = Scheduler::instance()->now();
     m_reply = startTransfer();
     // The body is on its way; an upload's bytes need not be held twice.
     m_loadData = std::monostate{};
@@ -127,7 +129,7 @@ void GetNetData::start()
 
     // A transfer that never answers, or fails without a reply text, is
     // reported by the time-out alone.
-    m_timer.onTick = [this] { timeOut(); };
+    m_timer.onTick = [this] { endWithoutReply(Toast::Show); };
     m_timer.start();
 }
 
@@ -182,10 +184,19 @@ void GetNetData::complete(const QByteArray& body)
 void GetNetData::transportFailed()
 {
     // Nothing to report yet: the time-out speaks for a transfer without a reply.
+    m_transferFailed = true;
     dropReply();
 }
 
-void GetNetData::timeOut()
+void GetNetData::endFailedTransfers()
+{
+    const QList<GetNetData*> requests = g_live;
+    for (GetNetData* request : requests)
+        if (request->m_transferFailed)
+            request->endWithoutReply(Toast::Hide);
+}
+
+void GetNetData::endWithoutReply(Toast toast)
 {
     if (m_finished)
         return;
@@ -196,8 +207,9 @@ void GetNetData::timeOut()
     const Fail fail = m_context.isAlive() ? std::move(m_fail) : Fail();
     release();
 
-    CommonInfoBall::show(TimeoutText);
-    OfflineState::hub().noteNoReply();
+    if (toast == Toast::Show)
+        CommonInfoBall::show(TimeoutText);
+    OfflineState::hub().noteNoReply(m_sentAt);
     reportFailure(fail, Failure::Unknown);
 }
 

@@ -68,6 +68,10 @@ public:
     // Ends every request in flight without a callback, overlay or toast (at
     // shutdown); they are deleted once control returns to the event loop.
     static void abortAll();
+    // Fails at once, without a toast, every request whose transfer already ended without a
+    // reply and that waits only for its time-out (the server is heard again: what failed
+    // may be asked again now).
+    static void endFailedTransfers();
 
 private:
     GetNetData(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, Overlay overlay, Method method);
@@ -76,7 +80,9 @@ private:
     HttpReply* startTransfer();
     void complete(const QByteArray& body);
     void transportFailed();
-    void timeOut();
+    // Whether a request that got no reply says so in a toast.
+    enum class Toast { Show, Hide };
+    void endWithoutReply(Toast toast);
     void abort();
     void removeOverlay();
     void dropReply();
@@ -97,6 +103,8 @@ private:
     QPointer<HttpReply> m_reply;
     QString m_keptKey; // where a successful reply is kept; empty when it is not
     Timer m_timer;
+    qint64 m_sentAt = 0; // on the scheduler's clock
+    bool m_transferFailed = false;
     bool m_finished = false;
     static inline Failure s_failure = Failure::Refused;
 };

@@ -2,6 +2,7 @@
 
 #include "net/Http.h"
 #include "net/NetworkReachability.h"
+#include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "store/AccountData.h"
 #include "net/PictureCache.h"
@@ -17,9 +18,9 @@ OfflineState& OfflineState::hub()
     return one;
 }
 
-void OfflineState::noteNoReply()
+void OfflineState::noteNoReply(qint64 sentAt)
 {
-    if (!m_offline && !AccountData::owner().isEmpty())
+    if (!m_offline && sentAt >= m_heardAt && !AccountData::owner().isEmpty())
         goOffline();
 }
 
@@ -27,7 +28,11 @@ void OfflineState::noteReply()
 {
     if (!m_offline)
         return;
+    const qint64 now = Scheduler::instance()->now();
+    // Still offline while they end: their failures tell nothing new.
+    GetNetData::endFailedTransfers();
     reset();
+    m_heardAt = now;
     emit back();
 }
 
@@ -38,6 +43,7 @@ void OfflineState::reset()
     dropProbe();
     disconnect(m_reachability);
     m_retryMs = FIRST_RETRY_MS;
+    m_heardAt = -1;
     if (std::exchange(m_offline, false)) {
         PictureCache::setOffline(false);
         emit offlineChanged(false);

@@ -16,7 +16,8 @@ class HttpReply;
 // at most 60 s (retryDue). To fill again within seconds of the server's return, a probe of
 // the data server (a plain GET through the transport: no overlay, no toast) also goes out
 // every 2 s; its answer, any request's reply, or the system reporting the network back
-// (NetworkReachability) ends the offline state, and every page refreshes once (back).
+// (NetworkReachability) ends the offline state: the requests whose transfer failed end at
+// once instead of waiting for their time-out, and every page refreshes once (back).
 // Outside a session (nobody signed in) nothing is counted.
 class OfflineState : public QObject {
     Q_OBJECT
@@ -30,8 +31,9 @@ public:
 
     [[nodiscard]] bool isOffline() const { return m_offline; }
 
-    // A request got no reply at all.
-    void noteNoReply();
+    // A request sent at `sentAt` (the scheduler's clock) got no reply at all. One sent
+    // before the server was last heard again tells nothing new.
+    void noteNoReply(qint64 sentAt);
     // A request got a reply.
     void noteReply();
     // A new session starts online, with nothing pending (sign-in, sign-out).
@@ -53,6 +55,7 @@ private:
     void watchReachability();
 
     bool m_offline = false;
+    qint64 m_heardAt = -1; // when the server was last heard again
     qint64 m_retryMs = FIRST_RETRY_MS;
     Subscription m_retry;
     Subscription m_probeDue;
