@@ -14,6 +14,7 @@
 #include "display/Rect.h"
 #include "loading/LoadingInfoMC.h"
 #include "main/MainForm.h"
+#include "net/PictureCache.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "static/net/KeptReplies.h"
@@ -32,10 +33,15 @@
 #include "win/content/RemindTop.h"
 #include "win/content/RemindWin.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -141,7 +147,10 @@ private slots:
                                           QFile::WriteOther | QFile::ExeOther;
         QCOMPARE(QFileInfo(file).permissions() & others, QFile::Permissions());
         QVERIFY(QFileInfo(file).permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner));
+        QElapsedTimer read;
+        read.start();
         QCOMPARE(ReplyCache::find(key), QByteArray("two"));
+        qInfo("opening the file and reading one reply: %lld µs", read.nsecsElapsed() / 1000);
 
         AccountData::enter(QStringLiteral("8"));
         QVERIFY(!QFile::exists(file));
@@ -327,6 +336,34 @@ private slots:
 
         m_reachability.reportReachable();
         QVERIFY(!bannerShows());
+    }
+
+    // A picture seen once still loads while offline: it comes from the disk cache, which
+    // stays within its bound.
+    void picturesComeFromTheDiskCache()
+    {
+        QTemporaryDir dir;
+        PictureCache factory(dir.path());
+        std::unique_ptr<QNetworkAccessManager> manager(factory.create(nullptr));
+        auto* disk = qobject_cast<QNetworkDiskCache*>(manager->cache());
+        QVERIFY(disk);
+        QCOMPARE(disk->maximumCacheSize(), PictureCache::MAX_BYTES);
+        const QByteArray picture(2048, 'p');
+        m_server->script(QStringLiteral("/upload/a.jpg"), {.body = picture, .contentType = "image/jpeg"});
+        const QUrl address(m_server->url(QStringLiteral("/upload/a.jpg")));
+        const auto load = [&manager, &address] {
+            std::unique_ptr<QNetworkReply> reply(manager->get(QNetworkRequest(address)));
+            if (!AppFixture::waitFor([&reply] { return reply->isFinished(); }))
+                return QByteArray("unfinished");
+            return reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+        };
+        QCOMPARE(load(), picture);
+        m_server->stopListening();
+        QCOMPARE(load(), QByteArray());
+        PictureCache::setOffline(true);
+        QCOMPARE(load(), picture);
+        PictureCache::setOffline(false);
+        QVERIFY(QDir(PictureCache::directoryIn(dir.path())).exists());
     }
 
 private:

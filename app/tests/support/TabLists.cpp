@@ -32,7 +32,6 @@ namespace TabLists {
 
 namespace {
 
-
 QJsonObject untreatedRow(int id)
 {
     return {{"oid", id},

@@ -14,7 +14,8 @@
 
 namespace {
 
-const QString CreateTable = QStringLiteral("CREATE TABLE IF NOT EXISTS replies (key TEXT PRIMARY KEY, body BLOB NOT NULL)");
+const QString CreateTable =
+    QStringLiteral("CREATE TABLE IF NOT EXISTS replies (key TEXT PRIMARY KEY, body BLOB NOT NULL)");
 
 // One connection per thread: a Qt SQL connection may only be used by the thread that opened it.
 class Connection {
@@ -135,7 +136,7 @@ private:
     QString m_path;
     Connection m_reader;
     QThread m_thread;
-    QObject* m_writerContext; // lives in m_thread, deleted when it ends
+    QObject* m_writerContext;             // lives in m_thread, deleted when it ends
     std::unique_ptr<Connection> m_writer; // used on m_thread only
     // What this run wrote: read back without waiting for the worker.
     QHash<QString, QByteArray> m_written;

@@ -2,10 +2,10 @@
 
 #include "net/Http.h"
 #include "net/NetworkReachability.h"
+#include "net/PictureCache.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "store/AccountData.h"
-#include "net/PictureCache.h"
 #include "time/Scheduler.h"
 
 #include <QUrl>

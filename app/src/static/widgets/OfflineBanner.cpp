@@ -8,7 +8,8 @@
 OfflineBanner::OfflineBanner(Node* parent) : Rect(GlobalConstant::MAIN_WIDTH, HEIGHT, Theme::Toast, parent)
 {
     txtNotice = new Label(TEXT, Theme::FontTiny, Theme::TextOnBrand, this);
-    txtNotice->setPos((GlobalConstant::MAIN_WIDTH - txtNotice->textWidth()) / 2, (HEIGHT - txtNotice->textHeight()) / 2);
+    txtNotice->setPos((GlobalConstant::MAIN_WIDTH - txtNotice->textWidth()) / 2,
+                      (HEIGHT - txtNotice->textHeight()) / 2);
     OfflineState& state = OfflineState::hub();
     setVisible(state.isOffline());
     connect(&state, &OfflineState::offlineChanged, lifetime().object(), [this](bool offline) { setVisible(offline); });
