@@ -266,10 +266,9 @@ private slots:
             for (const QString& list : lists().keys())
                 if (viewOf(list).rows != names({5, 1, 2}))
                     return false;
-            return !bannerShows();
+            return homeMessages().contains(QLatin1Char('4')) && !bannerShows();
         });
         QCOMPARE_LE(m_f->clock().now() - back, 5000);
-        QVERIFY(homeMessages().contains(QLatin1Char('4')));
         // What failed while the server was away does not take the session offline again.
         pass(GetNetData::TIMEOUT_MS);
         QVERIFY(!bannerShows());

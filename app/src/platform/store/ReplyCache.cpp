@@ -2,6 +2,7 @@
 
 #include "store/AccountData.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QSqlDatabase>
@@ -145,14 +146,23 @@ private:
 
 std::unique_ptr<OpenCache> g_cache;
 
+void closeAtExit()
+{
+    g_cache.reset();
+}
+
 // The cache of the doctor signed in now, opened on first use; null while nobody is.
 OpenCache* current()
 {
     const QString path = AccountData::filePath(ReplyCache::FILE_NAME);
     if (g_cache && g_cache->path() != path)
         g_cache.reset();
-    if (!g_cache && !path.isEmpty() && makePrivateFile(path))
+    if (!g_cache && !path.isEmpty() && makePrivateFile(path)) {
+        // The worker thread ends while the application object still exists.
+        static const bool closedAtExit = (qAddPostRoutine(closeAtExit), true);
+        Q_UNUSED(closedAtExit);
         g_cache = std::make_unique<OpenCache>(path);
+    }
     return g_cache.get();
 }
 
