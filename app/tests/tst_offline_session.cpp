@@ -32,6 +32,9 @@
 #include "win/content/RemindAffairs.h"
 #include "win/content/RemindTop.h"
 #include "win/content/RemindWin.h"
+#include "win/secondWin/DialogServiceWin.h"
+#include "win/secondWin/dialog/DialogItem.h"
+#include "win/secondWin/dialog/KeptDialog.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,6 +57,8 @@ using Fault = FaultTable::Fault;
 const QString Doctor = QStringLiteral("7");
 const QString NotificationScript = QStringLiteral("/quorina/doctor_notification.php");
 const QString ProfileScript = QStringLiteral("/quorina/doctor_info.php");
+const QString DialogScript = QStringLiteral("/quorina/message_history.php");
+const QString DialogPatient = QStringLiteral("5");
 
 QByteArray json(const QJsonObject& object)
 {
@@ -337,6 +342,42 @@ private slots:
         QVERIFY(!bannerShows());
     }
 
+    // A dialog opened again shows its last messages at once, the newest at the bottom; the
+    // first page replaces them without doubling one, and at most the last 50 are kept.
+    void dialogShowsItsKeptMessages()
+    {
+        signIn();
+        int newest = 20;
+        m_server->respond(DialogScript, [&newest](const ScriptedHttpServer::Request& request) {
+            // The newest page before the dialog opened; nothing newer after it.
+            QList<int> shown;
+            if (request.body.contains("before=") && request.body.contains("page=1&"))
+                for (int id = newest; id > newest - 20; --id)
+                    shown.append(id);
+            return ScriptedHttpServer::Answer{.body = dialogPage(shown)};
+        });
+        openDialog();
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(dialogTexts(), texts(ids(1, 20)));
+        closeDialog();
+
+        newest = 22;
+        openDialog();
+        QCOMPARE(dialogTexts(), texts(ids(1, 20)));
+        QVERIFY(AppFixture::waitFor([] { return dialogTexts() == texts(ids(3, 22)); }));
+        closeDialog();
+
+        KeptDialog kept(DialogPatient);
+        QCOMPARE(kept.messages().size(), 20);
+        QList<DialogMessage> newer;
+        for (int id = 60; id > 22; --id)
+            newer.append(DialogMessage::parse(dialogMessage(id)));
+        kept.addNewer(newer);
+        QCOMPARE(KeptDialog(DialogPatient).messages().size(), KeptDialog::KEPT_MESSAGES);
+        QCOMPARE(KeptDialog(DialogPatient).messages().first().content, QStringLiteral("消息11"));
+        QCOMPARE(KeptDialog(DialogPatient).messages().last().content, QStringLiteral("消息60"));
+    }
+
     // A picture seen once still loads while offline: it comes from the disk cache, which
     // stays within its bound.
     void picturesComeFromTheDiskCache()
@@ -385,6 +426,55 @@ private:
             QTest::qWait(2);
         }
         QVERIFY(done());
+    }
+
+    void openDialog()
+    {
+        new DialogServiceWin(DialogPatient);
+        m_f->clock().advance(ManualScheduler::FRAME_MS);
+    }
+
+    void closeDialog()
+    {
+        if (auto* dialog = qobject_cast<DialogServiceWin*>(GlobalConstant::myDialogWin.data()))
+            dialog->removeFromParent();
+        AppFixture::flushDeletes();
+    }
+
+    static QStringList dialogTexts()
+    {
+        QStringList shown;
+        if (const auto* dialog = qobject_cast<const DialogServiceWin*>(GlobalConstant::myDialogWin.data()))
+            for (const DialogItem* row : dialog->rows())
+                shown.append(row->myContent());
+        return shown;
+    }
+
+    static QStringList texts(const QList<int>& ids)
+    {
+        QStringList all;
+        for (int id : ids)
+            all.append(QStringLiteral("消息%1").arg(id));
+        return all;
+    }
+
+    static QJsonObject dialogMessage(int id)
+    {
+        return {{"id", QString::number(id)},
+                {"from", id % 2},
+                {"name", "李女士"},
+                {"photo", ""},
+                {"type", 0},
+                {"content", QStringLiteral("消息%1").arg(id)},
+                {"datetime", "2015-06-01 09:00:00"}};
+    }
+
+    static QByteArray dialogPage(const QList<int>& newestFirst)
+    {
+        QJsonArray list;
+        for (int id : newestFirst)
+            list.append(dialogMessage(id));
+        return json({{"result", 1}, {"resultlist", list}});
     }
 
     void startApp()
