@@ -3,13 +3,16 @@
 #include "BuildSettings.h"
 #include "display/AfterFrame.h"
 #include "display/ImageDecoders.h"
+#include "display/QuickPrimitives.h"
 #include "display/Stage.h"
 #include "display/UiFont.h"
 #include "media/QtCamera.h"
 #include "media/QtMediaPicker.h"
 #include "media/QtVoiceDevices.h"
+#include "net/PictureCache.h"
 #include "net/QtHttp.h"
 #include "net/QtLiveSocket.h"
+#include "net/QtNetworkReachability.h"
 #include "static/GlobalConstant.h"
 #include "static/theme/Theme.h"
 #include "store/KeychainCredentialStore.h"
@@ -28,6 +31,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTimer>
@@ -187,9 +191,14 @@ int main(int argc, char** argv)
     RealScheduler scheduler;
     QtHttp http;
     QtLiveSocket liveSocket;
+    QtNetworkReachability reachability;
     // Installed until main returns, after the windows are gone.
     const std::tuple timeAndNetwork{Scheduler::slot.install(&scheduler), Http::slot.install(&http),
-                                    LiveSocket::slot.install(&liveSocket)};
+                                    LiveSocket::slot.install(&liveSocket),
+                                    NetworkReachability::slot.install(&reachability)};
+    // The picture engine goes in AppShutdown::run(), before this.
+    PictureCache pictureCache(LocalStore::dataDirectory());
+    QuickPrimitives::engine()->setNetworkAccessManagerFactory(&pictureCache);
 
     QQuickWindow window;
     window.setTitle(GlobalConstant::APP_NAME);

@@ -12,6 +12,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
 #include "static/theme/Theme.h"
+#include "static/widgets/OfflineBanner.h"
 #include "win/BrowserWin.h"
 #include "win/ConfirmWin.h"
 #include "win/ContentWin.h"
@@ -473,9 +474,14 @@ private slots:
         makeFrame();
         MainForm* form = GlobalConstant::myMainForm;
 
-        const QList<Node*> expected{GlobalConstant::myContentWin.data(), GlobalConstant::myHeaderWin.data(), footer,
-                                    GlobalConstant::mySecondWin.data(), GlobalConstant::myThirdWin.data()};
+        const QList<OfflineBanner*> banners = form->findChildren<OfflineBanner*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(banners.size(), 1);
+        const QList<Node*> expected{
+            GlobalConstant::myContentWin.data(), GlobalConstant::myHeaderWin.data(), banners.first(), footer,
+            GlobalConstant::mySecondWin.data(),  GlobalConstant::myThirdWin.data()};
         QCOMPARE(form->children(), expected);
+        QCOMPARE(banners.first()->y(), Theme::HeaderHeight);
+        QVERIFY(!banners.first()->isVisible());
         QCOMPARE(GlobalConstant::myContentWin->y(), Theme::HeaderHeight);
         QCOMPARE(footer->y(), 1280.0 - Theme::FooterHeight);
         QCOMPARE(QPointF(GlobalConstant::mySecondWin->x(), GlobalConstant::mySecondWin->y()),
@@ -528,7 +534,7 @@ private slots:
         QPointer<SecondLayerWin> oldSecond = GlobalConstant::mySecondWin.data();
         form->initMainForm();
 
-        QCOMPARE(form->numChildren(), 5);
+        QCOMPARE(form->numChildren(), 6);
         QVERIFY(oldHeader->isReleased() && oldSecond->isReleased());
         QVERIFY(GlobalConstant::myHeaderWin != oldHeader);
         QCOMPARE(GlobalConstant::myHeaderWin->parentNode(), form);
@@ -539,7 +545,7 @@ private slots:
     void footerWithoutFactoryIsPlainBar()
     {
         makeFrame();
-        auto* bar = qobject_cast<Rect*>(GlobalConstant::myMainForm->childAt(2));
+        auto* bar = qobject_cast<Rect*>(GlobalConstant::myMainForm->childAt(3));
         QVERIFY(bar);
         QCOMPARE(bar->localBounds().size(), QSizeF(720, Theme::FooterHeight));
         QCOMPARE(bar->y(), 1280.0 - Theme::FooterHeight);

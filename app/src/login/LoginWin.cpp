@@ -11,7 +11,9 @@
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
 #include "static/net/Endpoints.h"
+#include "static/net/KeptReplies.h"
 #include "static/net/LiveChannel.h"
+#include "static/net/OfflineState.h"
 #include "static/theme/Theme.h"
 #include "store/AccountData.h"
 #include "store/LocalStore.h"
@@ -385,6 +387,8 @@ void LoginWin::onLoginReply(const LoginReply& reply)
     }
     GlobalConstant::myDoctorID = *reply.doctorId;
     AccountData::enter(GlobalConstant::myDoctorID);
+    OfflineState::hub().reset();
+    KeptReplies::announceSignIn();
     LiveChannel::open();
     rememberSignIn();
     removeFromParent();

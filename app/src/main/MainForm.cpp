@@ -4,7 +4,9 @@
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
 #include "static/net/Endpoints.h"
+#include "static/net/KeptReplies.h"
 #include "static/theme/Theme.h"
+#include "static/widgets/OfflineBanner.h"
 #include "win/ContentWin.h"
 #include "win/HeaderWin.h"
 #include "win/content/PageWin.h"
@@ -28,6 +30,8 @@ void MainForm::initMainForm()
     content->setY(Theme::HeaderHeight);
     addChild(content);
     addChild(header);
+    auto* banner = new OfflineBanner(this);
+    banner->setY(Theme::HeaderHeight);
 
     Node* footer = makeFooter();
     footer->setY(GlobalConstant::myStageHeight / GlobalConstant::myScale - Theme::FooterHeight);
@@ -58,9 +62,16 @@ void MainForm::getDoctorInfo()
         if (const ContentWin* content = GlobalConstant::myContentWin)
             content->showDoctorInfo();
     };
+    // The profile kept from the last session shows at once, and stays when the request fails.
+    std::optional<DoctorInfoReply> kept;
+    KeptReplies::replay([this, &kept] {
+        Endpoints::doctorInfo(lifetime(), [&kept](const DoctorInfoReply& profile) { kept = profile; });
+    });
+    if (kept)
+        buildHome(kept);
     Endpoints::doctorInfo(
         lifetime(), [buildHome](const DoctorInfoReply& profile) { buildHome(profile); },
-        [buildHome] { buildHome(std::nullopt); });
+        [buildHome, kept] { buildHome(kept); });
 }
 
 void MainForm::onRemoved()

@@ -5,7 +5,8 @@
 #include <functional>
 
 // The frame the doctor works in after signing in. From the bottom up it holds
-// the content area, the header, the footer, the second and the third layer.
+// the content area, the header, the offline banner under it, the footer, the
+// second and the third layer.
 // It is made off screen to the right, filled and slid in by each sign-in
 // attempt, and scaled to the screen so its contents are in design units.
 class MainForm : public Node {

@@ -3,7 +3,10 @@
 #include "CommonInfoBall.h"
 #include "GlobalConstant.h"
 #include "loading/LoadingInfoMC.h"
+#include "static/net/KeptReplies.h"
+#include "static/net/OfflineState.h"
 #include "static/net/ReplyRefusal.h"
+#include "time/Scheduler.h"
 
 #include <QJsonDocument>
 #include <QList>
@@ -29,9 +32,20 @@ void GetNetData::send(const QString& url, Body loadData, Lifetime context, Ok ok
 {
     if (url.isEmpty())
         return;
+    if (KeptReplies::isReplaying()) {
+        replay(url, loadData, context, ok);
+        return;
+    }
     auto* request =
         new GetNetData(url, std::move(loadData), std::move(context), std::move(ok), std::move(fail), overlay, method);
     request->start();
+}
+
+void GetNetData::replay(const QString& url, const Body& loadData, const Lifetime& context, const Ok& ok)
+{
+    const QJsonObject kept = KeptReplies::keptReply(url, loadData);
+    if (ok && context.isAlive() && isSuccess(kept.value(QStringLiteral("result"))))
+        ok(kept);
 }
 
 bool GetNetData::isTrue(const QJsonValue& value)
@@ -103,6 +117,8 @@ void GetNetData::start()
     if (m_overlayWanted == Overlay::Show && GlobalConstant::myStage)
         m_overlay = new LoadingInfoMC();
 
+    m_keptKey = KeptReplies::keyOf(m_url, m_loadData);
+    m_sentAt = Scheduler::instance()->now();
     m_reply = startTransfer();
     // The body is on its way; an upload's bytes need not be held twice.
     m_loadData = std::monostate{};
@@ -113,7 +129,7 @@ void GetNetData::start()
 
     // A transfer that never answers, or fails without a reply text, is
     // reported by the time-out alone.
-    m_timer.onTick = [this] { timeOut(); };
+    m_timer.onTick = [this] { endWithoutReply(Toast::Show); };
     m_timer.start();
 }
 
@@ -153,8 +169,10 @@ void GetNetData::complete(const QByteArray& body)
         CommonInfoBall::show(SERVER_ERROR_TEXT);
         return;
     }
+    OfflineState::hub().noteReply();
     const QJsonObject reply = doc.object();
     if (isSuccess(reply.value(QStringLiteral("result")))) {
+        KeptReplies::keep(m_keptKey, body);
         if (ok)
             ok(reply);
         return;
@@ -166,10 +184,19 @@ void GetNetData::complete(const QByteArray& body)
 void GetNetData::transportFailed()
 {
     // Nothing to report yet: the time-out speaks for a transfer without a reply.
+    m_transferFailed = true;
     dropReply();
 }
 
-void GetNetData::timeOut()
+void GetNetData::endFailedTransfers()
+{
+    const QList<GetNetData*> requests = g_live;
+    for (GetNetData* request : requests)
+        if (request->m_transferFailed)
+            request->endWithoutReply(Toast::Hide);
+}
+
+void GetNetData::endWithoutReply(Toast toast)
 {
     if (m_finished)
         return;
@@ -180,7 +207,9 @@ void GetNetData::timeOut()
     const Fail fail = m_context.isAlive() ? std::move(m_fail) : Fail();
     release();
 
-    CommonInfoBall::show(TimeoutText);
+    if (toast == Toast::Show)
+        CommonInfoBall::show(TimeoutText);
+    OfflineState::hub().noteNoReply(m_sentAt);
     reportFailure(fail, Failure::Unknown);
 }
 

@@ -23,7 +23,10 @@ enum class Method { Post, Put };
 // overlay (when asked), sends, waits at most 10 s, decodes the JSON reply,
 // toasts the server's refusal, a time-out and a reply that is no JSON object
 // (the last after the failure callback, so a text the screen shows itself
-// comes first and the general one is dropped), calls back once and releases itself. A request
+// comes first and the general one is dropped), calls back once and releases itself. The
+// successful reply of a kept script is kept (KeptReplies), and whether any reply came tells
+// the offline state. Sent inside KeptReplies::replay(), a request is answered from the kept
+// replies at once instead, without overlay, toast or failure callback. A request
 // is never cancelled: when the asker's lifetime is over, it still runs to its
 // end (overlay, toast and all) and only the callback stays silent.
 class GetNetData : public QObject {
@@ -65,6 +68,10 @@ public:
     // Ends every request in flight without a callback, overlay or toast (at
     // shutdown); they are deleted once control returns to the event loop.
     static void abortAll();
+    // Fails at once, without a toast, every request whose transfer already ended without a
+    // reply and that waits only for its time-out (the server is heard again: what failed
+    // may be asked again now).
+    static void endFailedTransfers();
 
 private:
     GetNetData(const QString& url, Body loadData, Lifetime context, Ok ok, Fail fail, Overlay overlay, Method method);
@@ -73,13 +80,17 @@ private:
     HttpReply* startTransfer();
     void complete(const QByteArray& body);
     void transportFailed();
-    void timeOut();
+    // Whether a request that got no reply says so in a toast.
+    enum class Toast { Show, Hide };
+    void endWithoutReply(Toast toast);
     void abort();
     void removeOverlay();
     void dropReply();
     void release();
     // Runs `fail` (when given) with failure() reading `why`.
     static void reportFailure(const Fail& fail, Failure why);
+    // Answers a request sent in a replay from the kept replies.
+    static void replay(const QString& url, const Body& loadData, const Lifetime& context, const Ok& ok);
 
     QString m_url;
     Body m_loadData;
@@ -90,7 +101,10 @@ private:
     Method m_method;
     QPointer<LoadingInfoMC> m_overlay;
     QPointer<HttpReply> m_reply;
+    QString m_keptKey; // where a successful reply is kept; empty when it is not
     Timer m_timer;
+    qint64 m_sentAt = 0; // on the scheduler's clock
+    bool m_transferFailed = false;
     bool m_finished = false;
     static inline Failure s_failure = Failure::Refused;
 };

@@ -31,7 +31,18 @@ ScriptedHttpServer::ScriptedHttpServer(QObject* parent) : QObject(parent)
 
 QString ScriptedHttpServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_server.isListening() ? m_server.serverPort() : m_port);
+}
+
+void ScriptedHttpServer::stopListening()
+{
+    m_port = m_server.serverPort();
+    m_server.close();
+}
+
+bool ScriptedHttpServer::listenAgain()
+{
+    return m_server.listen(QHostAddress::LocalHost, m_port);
 }
 
 void ScriptedHttpServer::script(const QString& path, const Answer& answer)

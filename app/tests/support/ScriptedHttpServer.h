@@ -54,6 +54,11 @@ public:
     void respond(const QString& path, std::function<Answer(const Request&)> make);
     void clear();
 
+    // Stops taking connections, as a stopped server: connecting is refused.
+    void stopListening();
+    // Takes connections again on the same port; false when it is taken.
+    bool listenAgain();
+
     // Sends the held answers to requests for `path` now (all of them for an empty path).
     void releaseHeld(const QString& path = {});
     const QList<Request>& received() const { return m_received; }
@@ -77,6 +82,7 @@ private:
     void write(QTcpSocket* socket, const Answer& a);
 
     QTcpServer m_server;
+    quint16 m_port = 0; // while not listening
     QHash<QString, Answer> m_scripts;
     QHash<QString, std::function<Answer(const Request&)>> m_responders;
     QHash<QTcpSocket*, QByteArray> m_buffers;

@@ -3,6 +3,8 @@
 #include "RetryPrompt.h"
 #include "display/Node.h"
 #include "static/CommonInfoBall.h"
+#include "static/net/KeptReplies.h"
+#include "static/net/OfflineState.h"
 #include "static/widgets/ListContent.h"
 
 ListLoader::ListLoader(Node* list, ListContent* content, Node* mask, EasingAction::Options options, Request request)
@@ -12,6 +14,9 @@ ListLoader::ListLoader(Node* list, ListContent* content, Node* mask, EasingActio
         options.onPullPastTop = [this] { load(); };
     options.loadPastEnds = true;
     m_easing = new EasingAction(content, mask, std::move(options));
+    reloadOn(&OfflineState::hub(), &OfflineState::retryDue);
+    reloadOn(&OfflineState::hub(), &OfflineState::back);
+    connect(&KeptReplies::hub(), &KeptReplies::signedIn, list->lifetime().object(), [this] { showKept(); });
 }
 
 void ListLoader::load(Place place, Overlay overlay)
@@ -30,6 +35,7 @@ void ListLoader::send(Overlay overlay)
 {
     if (!m_list)
         return;
+    showKept();
     m_loading = true;
     m_overlay = overlay;
     m_request(
@@ -42,6 +48,16 @@ void ListLoader::send(Overlay overlay)
             failed();
             finish();
         });
+}
+
+void ListLoader::showKept()
+{
+    if (m_hasShown || !m_list)
+        return;
+    KeptReplies::replay([this] {
+        m_request(
+            m_list->lifetime(), Overlay::Hide, [this](const QStringList& rowKeys) { shown(rowKeys); }, [] {});
+    });
 }
 
 void ListLoader::finish()

@@ -21,6 +21,11 @@ class RetryPrompt;
 // toast. One request is out at a time; loads asked meanwhile run once after
 // it. Each load is the list's one request, with the request client's overlay,
 // toasts and time-out; the client never asks twice by itself.
+//
+// Before its first reply the list shows the reply kept from the last session (KeptReplies),
+// as soon as it is made or a doctor signs in, under the overlay of the request out. While
+// the server is out of reach it asks again quietly as OfflineState says, and once more when
+// the server is back.
 class ListLoader : public QObject {
     Q_OBJECT
 public:
@@ -69,6 +74,8 @@ public:
 
 private:
     void send(Overlay overlay);
+    // Shows the kept reply unless a reply has shown already.
+    void showKept();
     void finish();
     void shown(const QStringList& rowKeys);
     void failed();

@@ -17,6 +17,7 @@
 #include "static/input/TapTest.h"
 #include "static/net/Endpoints.h"
 #include "static/net/LiveChannel.h"
+#include "static/net/OfflineState.h"
 #include "static/theme/Theme.h"
 #include "store/AccountData.h"
 #include "win/BrowserWin.h"
@@ -135,6 +136,7 @@ void PersonalWin::actionLoginOut()
     setButtonsActive(false);
     LiveChannel::close();
     AccountData::leave();
+    OfflineState::hub().reset();
     Endpoints::doctorLogout();
     // The new login screen reads the remembered sign-in at once: it must be gone by then.
     RememberedSignIn::forget(lifetime(), [] { restartSignIn(); });

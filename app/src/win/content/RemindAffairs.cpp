@@ -7,7 +7,9 @@
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
 #include "static/net/Endpoints.h"
+#include "static/net/KeptReplies.h"
 #include "static/net/LiveEvents.h"
+#include "static/net/OfflineState.h"
 #include "static/theme/Theme.h"
 #include "time/Timer.h"
 #include "win/BrowserWin.h"
@@ -86,6 +88,7 @@ RemindAffairs::RemindAffairs(double maskHeight, Node* parent) : ListContent(mask
             onPoll();
     };
     followLiveEvents();
+    showKeptReminders();
     requestReminders();
 }
 
@@ -98,6 +101,8 @@ void RemindAffairs::followLiveEvents()
     connect(hub, &LiveEvents::warningsChanged, life, ask);
     connect(hub, &LiveEvents::countsChanged, life, ask);
     connect(hub, &LiveEvents::resync, life, ask);
+    connect(&OfflineState::hub(), &OfflineState::back, life, ask);
+    connect(&KeptReplies::hub(), &KeptReplies::signedIn, life, [this] { showKeptReminders(); });
 }
 
 void RemindAffairs::askAtOnce()
@@ -124,6 +129,16 @@ void RemindAffairs::requestReminders()
     m_timer.start();
 }
 
+void RemindAffairs::showKeptReminders()
+{
+    if (m_hasShown)
+        return;
+    KeptReplies::replay([this] {
+        Endpoints::doctorNotification(Endpoints::NotificationFrom::Home, lifetime(),
+                                      [this](const NotificationReply& reply) { showReminders(reply); });
+    });
+}
+
 void RemindAffairs::answered()
 {
     m_pending = false;
@@ -133,6 +148,7 @@ void RemindAffairs::answered()
 
 void RemindAffairs::showReminders(const NotificationReply& reply)
 {
+    m_hasShown = true;
     if (FooterWin* footer = GlobalConstant::myFooterWin) {
         footer->messageNum = reply.newMessageCount;
         footer->newBookingNum = reply.newBookingCount;

@@ -63,6 +63,8 @@ private:
     void requestReminders();
     void answered();
     void showReminders(const NotificationReply& reply);
+    // Shows the counts kept from the last session until the first reply.
+    void showKeptReminders();
     void openWarningPage() const;
     // Shows tab `page`, chooses its first list in the page registered in
     // `pageWin` (made by the showing), then runs the footer's press of that tab.
@@ -72,4 +74,5 @@ private:
     std::array<Card, 4> m_cards{};
     bool m_pending = false;
     bool m_again = false;
+    bool m_hasShown = false;
 };

@@ -47,7 +47,7 @@ double screenHeightUnits()
 
 DialogServiceWin::DialogServiceWin(const QString& itemid)
     : Node(GlobalConstant::mySecondWin.data()), m_itemId(itemid), m_dtHistory(Scheduler::instance()->currentDateTime()),
-      autoLoadTimer(lifetime(), AUTO_LOAD_MS)
+      autoLoadTimer(lifetime(), AUTO_LOAD_MS), m_kept(itemid)
 {
     GlobalConstant::myDialogWin = this;
     layout();
@@ -80,6 +80,7 @@ DialogServiceWin::DialogServiceWin(const QString& itemid)
     footer->rejustText();
     footer->switchMode(DialogFooter::Mode::Text);
     setPos(0, 0);
+    showKept();
     getDialogHistory();
 }
 
@@ -145,15 +146,26 @@ void DialogServiceWin::initDialogHistory(const MessageHistoryReply& reply)
         for (const DialogMessage& message : messages)
             m_dtNew.follow(message.datetime);
     }
+    const bool firstPage = m_curPage == 1;
+    if (firstPage)
+        dropKeptRows();
     if (reply.entries == 0) {
+        if (firstPage)
+            m_kept.replaceWithNewest({});
         m_isEnd = true;
         return;
     }
-    const bool firstPage = m_curPage == 1;
     QList<QPointer<DialogItem>> page;
+    QList<DialogMessage> shown;
     for (qsizetype i = messages.size() - 1; i >= 0; --i)
-        if (DialogItem* row = makeRow(messages.at(i)))
+        if (DialogItem* row = makeRow(messages.at(i))) {
             page.append(row);
+            shown.prepend(messages.at(i));
+        }
+    if (firstPage)
+        m_kept.replaceWithNewest(shown);
+    else
+        m_kept.addOlder(shown);
     double pageHeight = 0;
     for (const QPointer<DialogItem>& row : page)
         pageHeight += row->height();
@@ -210,15 +222,17 @@ bool DialogServiceWin::initDialogNew(const MessageHistoryReply& reply)
 {
     const QList<DialogMessage> messages = reply.messages.value_or(QList<DialogMessage>());
     QStringList ids;
-    bool added = false;
+    QList<DialogMessage> shown;
     for (qsizetype i = messages.size() - 1; i >= 0; --i) {
         ids.prepend(messages.at(i).id);
         m_dtNew.follow(messages.at(i).datetime);
         if (DialogItem* row = makeRow(messages.at(i))) {
             m_rows.append(row);
-            added = true;
+            shown.prepend(messages.at(i));
         }
     }
+    const bool added = !shown.isEmpty();
+    m_kept.addNewer(shown);
     // A full page may have more behind it, already shown or not: the next page follows at once.
     const bool more = m_dtNew.pageArrived(reply.entries, ids, pageAmount);
     if (added)
@@ -239,6 +253,31 @@ void DialogServiceWin::showArrived()
         m_easing->stopBounce();
         scrollToBottom();
     }
+}
+
+void DialogServiceWin::showKept()
+{
+    for (const DialogMessage& message : m_kept.messages())
+        if (DialogItem* row = makeRow(message)) {
+            m_rows.append(row);
+            m_keptRows.append(row);
+        }
+    restack();
+    if (columnHeight() > mContentMask->rectHeight())
+        scrollToBottom();
+}
+
+void DialogServiceWin::dropKeptRows()
+{
+    // The first page replaces them in the same turn: no frame shows the dialog without them.
+    for (const QPointer<DialogItem>& row : std::as_const(m_keptRows)) {
+        if (!row)
+            continue;
+        m_rows.removeOne(row);
+        m_shownIds.remove(row->myItemID());
+        row->removeFromParent();
+    }
+    m_keptRows.clear();
 }
 
 DialogItem* DialogServiceWin::makeRow(const DialogMessage& message)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialog/DialogCursor.h"
+#include "dialog/KeptDialog.h"
 #include "display/Node.h"
 #include "static/net/ResendCheck.h"
 #include "time/Subscription.h"
@@ -94,6 +95,9 @@ private:
     DialogItem* makeRow(const DialogMessage& message);
     void restack();
     [[nodiscard]] double columnHeight() const;
+    // Shows the messages kept from the last time, at the bottom.
+    void showKept();
+    void dropKeptRows();
     void scrollToBottom();
     void openCamera();
     void onDialogVoiceMouseDown();
@@ -126,6 +130,9 @@ private:
     Rect* m_hitArea = nullptr;
     QList<QPointer<DialogItem>> m_rows;
     QSet<QString> m_shownIds;
+    KeptDialog m_kept;
+    // The rows of the kept messages, shown until the first page comes.
+    QList<QPointer<DialogItem>> m_keptRows;
     bool m_historyPending = false;
     bool m_newPending = false;
     bool m_newAgain = false;
