@@ -1227,6 +1227,37 @@ private slots:
         QCOMPARE(layer->numChildren(), 0);
     }
 
+    // A picture bubble shows its picture fitted in 160 × 120 and holds no more pixels than
+    // it shows: a long dialog would otherwise keep every picture whole.
+    void pictureBubbleHoldsWhatItShows_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSizeF>("shown");
+        QTest::newRow("wider than tall") << QSize(1600, 1200) << QSizeF(160, 120);
+        QTest::newRow("taller than wide") << QSize(900, 1200) << QSizeF(90, 120);
+        QTest::newRow("a panorama") << QSize(2000, 500) << QSizeF(160, 40);
+    }
+    void pictureBubbleHoldsWhatItShows()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSizeF, shown);
+        startDemo();
+        DialogServiceWin* win = openDialog(NoMessages);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("photo.jpg");
+        QImage photo(picture, QImage::Format_RGB32);
+        photo.fill(QColor(0x3a, 0x7b, 0xd5));
+        QVERIFY(photo.save(file, "JPEG"));
+        win->getMediaData(file);
+        QVERIFY(AppFixture::waitFor([&] { return win->rows().size() == 1; }));
+        DialogItem* row = win->rows().first();
+        QVERIFY(AppFixture::waitFor([&] { return row->mPicture->isReady(); }));
+        m_app->clock().advance(ManualScheduler::FRAME_MS);
+        QCOMPARE(QSizeF(row->mPicture->width(), row->mPicture->height()), shown);
+        // At one screen pixel a unit, as many pixels as it shows.
+        QCOMPARE(row->mPicture->naturalSize(), shown.toSize());
+    }
+
     // README pictures: a conversation of all three kinds, and the recording indicator.
     void screenshots()
     {

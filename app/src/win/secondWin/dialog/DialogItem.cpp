@@ -111,6 +111,9 @@ void DialogItem::layoutPicture()
     mPicture = new Picture(this);
     mPicture->setFill(Picture::Fill::Stretch);
     mPicture->setPos(m_side.boxX, BOX_Y);
+    // fitPicture() never shows more than the box a wide picture gets: the rest of its pixels
+    // would be held for nothing (the viewer loads the picture whole).
+    mPicture->setDecodeBound(WIDE_PICTURE_WIDTH, BOX_HEIGHT);
     if (isWebPicture(m_content)) {
         connect(mPicture, &Picture::loaded, this, [this] { fitPicture(); });
         mPicture->setSource(QUrl(m_content));
