@@ -140,12 +140,15 @@ bool anyLoading(const QQuickItem* item)
     return std::any_of(children.cbegin(), children.cend(), [](const QQuickItem* c) { return anyLoading(c); });
 }
 
-// One frame as the app's go: the before-frame step (rows culled and built), then the render.
+// One frame as the app's go: the before-frame step (rows culled and built), then the render,
+// and the end of that event-loop turn.
 void drawFrame(AppFixture& app)
 {
     waitFor([&] { return !anyLoading(app.window().contentItem()); });
     emit app.window().afterAnimating();
     (void)app.window().grabWindow();
+    // What went in that turn is deleted when the event loop comes round, as in the app.
+    AppFixture::flushDeletes();
 }
 
 // The figures of one side, one line per cycle.

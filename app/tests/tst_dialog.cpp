@@ -8,6 +8,7 @@
 #include "FakeVoiceDevices.h"
 #include "FaultCheck.h"
 #include "KeyScript.h"
+#include "NodeProbes.h"
 #include "OffscreenScreens.h"
 #include "ScriptedHttpServer.h"
 #include "TimedStreamPlayer.h"
@@ -1225,6 +1226,59 @@ private slots:
         QVERIFY(!GlobalConstant::myDialogWin);
         QVERIFY(!viewer || viewer->isReleased());
         QCOMPARE(layer->numChildren(), 0);
+    }
+
+    // A long dialog keeps only the rows near the visible part drawn: the far ones sleep, keeping
+    // their place, and are as they were when the column comes back to them.
+    void farRowsSleep()
+    {
+        startDemo();
+        DialogServiceWin* win = openDialog(LongDialog);
+        pullDown(win);
+        pullDown(win);
+        QCOMPARE(win->rows().size(), 48);
+        const QList<DialogItem*> rows = win->rows();
+        auto awake = [&] {
+            QList<bool> out;
+            for (const DialogItem* row : rows)
+                out.append(!row->isAsleep());
+            return out;
+        };
+        auto captions = [&] {
+            QStringList out;
+            for (const DialogItem* row : rows)
+                out.append(row->isAsleep() ? QString() : row->txtDateTime->text());
+            return out;
+        };
+        const QList<double> ys = ysOf(rows);
+        const double band = win->mContentMask->rectHeight();
+        // The pulls left the oldest in view: the newest rows, well below, sleep.
+        win->mContainer->setY(win->mContentMask->y());
+        emit m_app->window().afterAnimating(); // a frame's before-frame step
+        QVERIFY(!rows.first()->isAsleep());
+        QVERIFY(rows.last()->isAsleep());
+        QVERIFY(rows.last()->y() + win->mContainer->y() > (1 + DialogServiceWin::SLEEP_MASKS) * band);
+        QVERIFY(!rows.last()->txtDateTime && !rows.last()->hasBubble());
+        const QStringList oldestCaptions = captions();
+        // Scrolled to the newest: they wake as they were, and the oldest sleep.
+        win->mContainer->setY(win->mContentMask->y() + win->mContentMask->rectHeight() - win->mContainer->height());
+        emit m_app->window().afterAnimating();
+        QVERIFY(!rows.last()->isAsleep());
+        QVERIFY(rows.first()->isAsleep());
+        QCOMPARE(rows.last()->caption(), rows.last()->txtDateTime->text());
+        QVERIFY(rows.last()->hasBubble());
+        QCOMPARE(ysOf(rows), ys);
+        // Back at the top: the oldest awake again, with the same texts, in the same places.
+        win->mContainer->setY(win->mContentMask->y());
+        emit m_app->window().afterAnimating();
+        QVERIFY(!rows.first()->isAsleep());
+        QVERIFY(awake().count(true) < rows.size() / 2);
+        const QStringList again = captions();
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (!again[i].isEmpty() && !oldestCaptions[i].isEmpty())
+                QCOMPARE(again[i], oldestCaptions[i]);
+        QCOMPARE(again.first(), oldestCaptions.first());
+        QCOMPARE(ysOf(rows), ys);
     }
 
     // A picture bubble shows its picture fitted in 160 × 120 and holds no more pixels than
