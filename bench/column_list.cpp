@@ -289,7 +289,9 @@ Drags drag(const QByteArray& reply, const QList<FingerStep>& script)
     drawFrame(view.window());
     drags.same.check(0, ours.rowsDrawn(), view.rowsDrawn());
     bool fingerDown = false;
+    int frame = 0;
     for (const FingerStep& step : script) {
+        ++frame;
         fingerDown = fingerDown || step.type == QEvent::MouseButtonPress;
         const double oursMs = timedFrame(ours.window(), [&] {
                                   if (step.type != QEvent::None)
@@ -298,7 +300,7 @@ Drags drag(const QByteArray& reply, const QList<FingerStep>& script)
                               }).frame;
         const double offset = ours.offset();
         const double viewMs = timedFrame(view.window(), [&] { view.setOffset(offset); }).frame;
-        drags.same.check(int(drags.ours.size()), ours.rowsDrawn(), view.rowsDrawn());
+        drags.same.check(frame, ours.rowsDrawn(), view.rowsDrawn());
         if (fingerDown) {
             drags.ours.append(oursMs);
             drags.view.append(viewMs);

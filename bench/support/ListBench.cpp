@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <utility>
 
 namespace listbench {
 
@@ -51,6 +53,23 @@ bool overlaps(double top, double bottom, Band band)
 {
     return std::min(bottom, band.top + band.height) - std::max(top, band.top) > 0.5;
 }
+
+// The rows drawn in a band, by the place they take: an item drawn twice in one place (a
+// ListView's delegate on its way to the pool beside the one that took its row) is one row.
+class DrawnRows {
+public:
+    explicit DrawnRows(Band band) : m_band(band) {}
+    void add(double top, double bottom)
+    {
+        if (overlaps(top, bottom, m_band))
+            m_places.insert({qRound(top), qRound(bottom)});
+    }
+    [[nodiscard]] int count() const { return int(m_places.size()); }
+
+private:
+    Band m_band;
+    std::set<std::pair<int, int>> m_places;
+};
 } // namespace
 
 QString twoDigits(int n)
@@ -111,30 +130,28 @@ double percentile(QList<double> values, double p)
 
 int rowsDrawn(const ListContent& content, Band band)
 {
-    int drawn = 0;
+    DrawnRows drawn(band);
     for (const Node* row : content.children()) {
         if (row == static_cast<const Node*>(content.touchBackground()) || !row->isVisible() || row->isCulled())
             continue;
         if (const auto* lazy = qobject_cast<const LazyRow*>(row); lazy && !lazy->isBuilt())
             continue;
-        const double top = row->mapToScreen(QPointF(0, 0)).y();
-        drawn += overlaps(top, row->mapToScreen(QPointF(0, row->localBounds().height())).y(), band);
+        drawn.add(row->mapToScreen(QPointF(0, 0)).y(), row->mapToScreen(QPointF(0, row->localBounds().height())).y());
     }
-    return drawn;
+    return drawn.count();
 }
 
 int rowsDrawn(const QQuickItem& listView, Band band)
 {
     const auto* content = listView.property("contentItem").value<QQuickItem*>();
-    int drawn = 0;
+    DrawnRows drawn(band);
     for (const QQuickItem* row : content ? content->childItems() : QList<QQuickItem*>()) {
         // Delegates come from QML; the view's own items in its content have no context.
         if (!qmlContext(row) || !row->isVisible() || row->height() <= 0)
             continue;
-        const double top = row->mapToScene(QPointF(0, 0)).y();
-        drawn += overlaps(top, row->mapToScene(QPointF(0, row->height())).y(), band);
+        drawn.add(row->mapToScene(QPointF(0, 0)).y(), row->mapToScene(QPointF(0, row->height())).y());
     }
-    return drawn;
+    return drawn.count();
 }
 
 void SameRows::check(int frame, int ours, int view)

@@ -59,9 +59,9 @@ double percentile(QList<double> values, double p);
 struct Band {
     double top, height;
 };
-// The rows a frame draws across `band` (date bars and section headers are rows):
-// ours are the content's children that are built, shown and not culled; the
-// ListView's are its visible delegates.
+// The rows a frame draws across `band` (date bars and section headers are rows),
+// counted by the places they take: ours are the content's children that are built,
+// shown and not culled; the ListView's are its visible delegates.
 int rowsDrawn(const ListContent& content, Band band);
 int rowsDrawn(const QQuickItem& listView, Band band);
 

@@ -38,7 +38,7 @@ public:
     // Rows within this many mask heights of the visible part are drawn; beyond the
     // second figure they sleep (see DialogItem), so a long dialog holds what is near.
     static constexpr double AWAKE_MASKS = 0.5;
-    static constexpr double SLEEP_MASKS = 1.5;
+    static constexpr double SLEEP_MASKS = 1;
 
     // Registers itself in GlobalConstant::myDialogWin, goes into the second
     // layer at (0, 0) and asks for the first page of older messages. The
