@@ -208,23 +208,11 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     QVariant data(const QModelIndex& index, int role) const override
     {
+        // In the order of the roles.
         const DialogMessage& m = m_rows.at(index.row());
-        switch (role) {
-        case Name:
-            return m.name;
-        case Photo:
-            return m.photo;
-        case Content:
-            return m.content;
-        case DateTime:
-            return m.datetime;
-        case Kind:
-            return m.type;
-        case FromDoctor:
-            return m.fromDoctor;
-        default:
-            return {};
-        }
+        const QVariantList values{m.name, m.photo, m.content, m.datetime, m.type, m.fromDoctor};
+        const qsizetype i = role - Name;
+        return i >= 0 && i < values.size() ? values.at(i) : QVariant();
     }
     QHash<int, QByteArray> roleNames() const override
     {
