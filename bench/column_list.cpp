@@ -129,6 +129,7 @@ public:
 
     QQuickWindow& window() { return m_screen->window(); }
     double offset() const { return -m_list->content()->y(); }
+    int rowsDrawn() const { return listbench::rowsDrawn(*m_list->content(), {MASK_Y, MASK_H}); }
 
     void send(QEvent::Type type, QPointF at) { m_screen->send(type, at); }
     void frame() { m_screen->frame(); }
@@ -220,6 +221,7 @@ public:
 
     QQuickWindow& window() { return m_view.window(); }
     void setOffset(double offset) { m_view.setOffset(offset); }
+    int rowsDrawn() const { return listbench::rowsDrawn(m_view.list(), {MASK_Y, MASK_H}); }
 
 private:
     std::unique_ptr<QStandardItemModel> m_model;
@@ -231,6 +233,7 @@ private:
 struct FirstFrames {
     double oursMs, viewMs;
     int rows, bars;
+    SameRows same;
 };
 
 FirstFrames firstFrames(const QByteArray& reply)
@@ -238,6 +241,7 @@ FirstFrames firstFrames(const QByteArray& reply)
     QList<double> ours, view;
     FirstFrames result{};
     for (int run = 0; run <= FIRST_FRAME_RUNS; ++run) {
+        int oursRows = 0;
         {
             OurList list;
             list.build();
@@ -245,6 +249,7 @@ FirstFrames firstFrames(const QByteArray& reply)
             const double ms = timedFrame(list.window(), [&] { list.reply(reply); }).frame;
             result.rows = list.rows();
             result.bars = list.bars();
+            oursRows = list.rowsDrawn();
             if (run > 0)
                 ours.append(ms);
         }
@@ -252,6 +257,7 @@ FirstFrames firstFrames(const QByteArray& reply)
             QmlList list;
             warmUp(list.window());
             const double ms = timedFrame(list.window(), [&] { list.reply(reply); }).frame;
+            result.same.check(run, oursRows, list.rowsDrawn());
             if (run > 0)
                 view.append(ms);
         }
@@ -264,6 +270,7 @@ FirstFrames firstFrames(const QByteArray& reply)
 struct Drags {
     QList<double> ours, view;
     double lastOffset = 0;
+    SameRows same;
 };
 
 Drags drag(const QByteArray& reply, const QList<FingerStep>& script)
@@ -276,8 +283,15 @@ Drags drag(const QByteArray& reply, const QList<FingerStep>& script)
     warmUp(ours.window());
     warmUp(view.window());
     Drags drags;
+    // Before timing: both show the same rows at the start.
+    view.setOffset(ours.offset());
+    drawFrame(ours.window());
+    drawFrame(view.window());
+    drags.same.check(0, ours.rowsDrawn(), view.rowsDrawn());
     bool fingerDown = false;
+    int frame = 0;
     for (const FingerStep& step : script) {
+        ++frame;
         fingerDown = fingerDown || step.type == QEvent::MouseButtonPress;
         const double oursMs = timedFrame(ours.window(), [&] {
                                   if (step.type != QEvent::None)
@@ -286,6 +300,7 @@ Drags drag(const QByteArray& reply, const QList<FingerStep>& script)
                               }).frame;
         const double offset = ours.offset();
         const double viewMs = timedFrame(view.window(), [&] { view.setOffset(offset); }).frame;
+        drags.same.check(frame, ours.rowsDrawn(), view.rowsDrawn());
         if (fingerDown) {
             drags.ours.append(oursMs);
             drags.view.append(viewMs);
@@ -312,18 +327,24 @@ int main(int argc, char** argv)
 
     const FirstFrames first = firstFrames(reply);
     std::printf("%d posts over %d dates (%d rows, %d date bars laid out)\n", POSTS, DATES, first.rows, first.bars);
-    std::printf("reply to first frame (median of %d): BlogDataList %.3f ms, ListView %.3f ms, ratio %.3f"
-                "  (goal: at most 2.0)\n",
-                FIRST_FRAME_RUNS, first.oursMs, first.viewMs, first.oursMs / first.viewMs);
+    if (first.same.held())
+        std::printf("reply to first frame (median of %d): BlogDataList %.3f ms, ListView %.3f ms, ratio %.3f"
+                    "  (goal: at most 2.0)\n",
+                    FIRST_FRAME_RUNS, first.oursMs, first.viewMs, first.oursMs / first.viewMs);
+    else
+        first.same.printError("reply to first frame");
 
     const Drags drags = drag(reply, flickScript(flicks, 200));
     const double oursP99 = percentile(drags.ours, 99);
     const double viewP99 = percentile(drags.view, 99);
-    std::printf("drag, %d flicks (%lld drag frames, last offset %.0f): p99 BlogDataList %.3f ms, ListView %.3f ms,"
-                " ratio %.3f  (goal: at most 1.0)\n",
-                flicks, qlonglong(drags.ours.size()), drags.lastOffset, oursP99, viewP99, oursP99 / viewP99);
+    if (drags.same.held())
+        std::printf("drag, %d flicks (%lld drag frames, last offset %.0f): p99 BlogDataList %.3f ms, ListView %.3f ms,"
+                    " ratio %.3f  (goal: at most 1.0)\n",
+                    flicks, qlonglong(drags.ours.size()), drags.lastOffset, oursP99, viewP99, oursP99 / viewP99);
+    else
+        drags.same.printError("drag");
     std::printf("  p50 BlogDataList %.3f ms, ListView %.3f ms\n", percentile(drags.ours, 50),
                 percentile(drags.view, 50));
     std::fflush(stdout);
-    return first.rows == POSTS ? 0 : 1;
+    return first.rows == POSTS && first.same.held() && drags.same.held() ? 0 : 1;
 }

@@ -155,6 +155,7 @@ public:
 
     QQuickWindow& window() { return m_screen.window(); }
     double offset() const { return MASK_Y - m_content->y(); }
+    int rowsDrawn() const { return listbench::rowsDrawn(*m_content, {MASK_Y, MASK_H}); }
 
     void send(QEvent::Type type, QPointF at) { m_screen.send(type, at); }
     void frame() { m_screen.frame(); }
@@ -235,6 +236,7 @@ public:
 
     QQuickWindow& window() { return m_view.window(); }
     void setOffset(double offset) { m_view.setOffset(offset); }
+    int rowsDrawn() const { return listbench::rowsDrawn(m_view.list(), {MASK_Y, MASK_H}); }
 
 private:
     std::unique_ptr<QStandardItemModel> m_model;
@@ -251,6 +253,7 @@ double median(QList<double> values)
 
 struct FirstFrames {
     double oursMs, viewMs;
+    SameRows same;
 };
 
 // Each run on fresh windows, ours and the ListView in turn; the first run
@@ -259,11 +262,14 @@ struct FirstFrames {
 FirstFrames firstFrames(const QList<Booking>& rows)
 {
     QList<double> ours, view;
+    SameRows same;
     for (int run = 0; run <= FIRST_FRAME_RUNS; ++run) {
+        int oursRows = 0;
         {
             OurList list;
             warmUp(list.window());
             const double ms = timedFrame(list.window(), [&] { list.build(rows); }).frame;
+            oursRows = list.rowsDrawn();
             if (run > 0)
                 ours.append(ms);
         }
@@ -271,11 +277,12 @@ FirstFrames firstFrames(const QList<Booking>& rows)
             QmlList list(rows);
             warmUp(list.window());
             const double ms = timedFrame(list.window(), [&] { list.build(); }).frame;
+            same.check(run, oursRows, list.rowsDrawn());
             if (run > 0)
                 view.append(ms);
         }
     }
-    return {median(ours), median(view)};
+    return {median(ours), median(view), same};
 }
 
 struct Series {
@@ -291,6 +298,7 @@ struct Runs {
     Series oursDrag, viewDrag, oursCoast, viewCoast;
     QList<double> offsets;
     QImage oursShot, viewShot;
+    SameRows same;
 };
 
 // Frame by frame, ours then the ListView at the position ours reached, so a
@@ -304,6 +312,11 @@ Runs runBoth(const QList<Booking>& rows, const QList<FingerStep>& script)
     warmUp(ours.window());
     warmUp(view.window());
     Runs runs;
+    // Before timing: both show the same rows at the start.
+    view.setOffset(ours.offset());
+    drawFrame(ours.window());
+    drawFrame(view.window());
+    runs.same.check(0, ours.rowsDrawn(), view.rowsDrawn());
     bool fingerDown = false;
     for (const FingerStep& step : script) {
         const bool shoot = runs.offsets.size() == script.size() / 2;
@@ -322,6 +335,7 @@ Runs runBoth(const QList<Booking>& rows, const QList<FingerStep>& script)
         runs.offsets.append(offset);
         auto viewFrame = [&] { view.setOffset(offset); };
         viewSeries.add(timedFrame(view.window(), viewFrame, shoot ? &runs.viewShot : nullptr));
+        runs.same.check(int(runs.offsets.size()), ours.rowsDrawn(), view.rowsDrawn());
     }
     return runs;
 }
@@ -348,13 +362,16 @@ void printStats(const char* name, const Series& s)
                 *std::max_element(ms.begin(), ms.end()), mean(s.between), percentile(s.between, 99));
 }
 
-void printPhase(const char* phase, const Series& ours, const Series& view)
+void printPhase(const char* phase, const Series& ours, const Series& view, const SameRows& same)
 {
     std::printf("%s\n", phase);
     printStats("EasingAction", ours);
     printStats("ListView", view);
-    std::printf("  p99 ratio (ours / ListView): %.3f  (goal: at most 1.0)\n",
-                percentile(ours.frame, 99) / percentile(view.frame, 99));
+    if (same.held())
+        std::printf("  p99 ratio (ours / ListView): %.3f  (goal: at most 1.0)\n",
+                    percentile(ours.frame, 99) / percentile(view.frame, 99));
+    else
+        same.printError(phase);
 }
 
 const char* graphicsApiName(QSGRendererInterface::GraphicsApi api)
@@ -390,15 +407,18 @@ int runOneRenderer(int flicks, const QString& shots)
     std::printf("renderer: %s\n", qPrintable(rendererInUse()));
 
     const FirstFrames first = firstFrames(rows);
-    std::printf("first frame of %d rows (median of %d): EasingAction %.3f ms, ListView %.3f ms, ratio %.3f"
-                "  (goal: at most 2.0)\n",
-                ROWS, FIRST_FRAME_RUNS, first.oursMs, first.viewMs, first.oursMs / first.viewMs);
+    if (first.same.held())
+        std::printf("first frame of %d rows (median of %d): EasingAction %.3f ms, ListView %.3f ms, ratio %.3f"
+                    "  (goal: at most 2.0)\n",
+                    ROWS, FIRST_FRAME_RUNS, first.oursMs, first.viewMs, first.oursMs / first.viewMs);
+    else
+        first.same.printError("first frame");
 
     const Runs runs = runBoth(rows, flickScript(flicks, 360));
     std::printf("%d flicks, scrolled %.0f units in all, last offset %.0f\n", flicks, pathLength(runs.offsets),
                 runs.offsets.last());
-    printPhase("drag (press to release)", runs.oursDrag, runs.viewDrag);
-    printPhase("coast", runs.oursCoast, runs.viewCoast);
+    printPhase("drag (press to release)", runs.oursDrag, runs.viewDrag, runs.same);
+    printPhase("coast", runs.oursCoast, runs.viewCoast, runs.same);
 
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);

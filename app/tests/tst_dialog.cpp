@@ -8,6 +8,7 @@
 #include "FakeVoiceDevices.h"
 #include "FaultCheck.h"
 #include "KeyScript.h"
+#include "NodeProbes.h"
 #include "OffscreenScreens.h"
 #include "ScriptedHttpServer.h"
 #include "TimedStreamPlayer.h"
@@ -1225,6 +1226,90 @@ private slots:
         QVERIFY(!GlobalConstant::myDialogWin);
         QVERIFY(!viewer || viewer->isReleased());
         QCOMPARE(layer->numChildren(), 0);
+    }
+
+    // A long dialog keeps only the rows near the visible part drawn: the far ones sleep, keeping
+    // their place, and are as they were when the column comes back to them.
+    void farRowsSleep()
+    {
+        startDemo();
+        DialogServiceWin* win = openDialog(LongDialog);
+        pullDown(win);
+        pullDown(win);
+        QCOMPARE(win->rows().size(), 48);
+        const QList<DialogItem*> rows = win->rows();
+        auto awake = [&] {
+            QList<bool> out;
+            for (const DialogItem* row : rows)
+                out.append(!row->isAsleep());
+            return out;
+        };
+        auto captions = [&] {
+            QStringList out;
+            for (const DialogItem* row : rows)
+                out.append(row->isAsleep() ? QString() : row->txtDateTime->text());
+            return out;
+        };
+        const QList<double> ys = ysOf(rows);
+        const double band = win->mContentMask->rectHeight();
+        // The pulls left the oldest in view: the newest rows, well below, sleep.
+        win->mContainer->setY(win->mContentMask->y());
+        emit m_app->window().afterAnimating(); // a frame's before-frame step
+        QVERIFY(!rows.first()->isAsleep());
+        QVERIFY(rows.last()->isAsleep());
+        QVERIFY(rows.last()->y() + win->mContainer->y() > (1 + DialogServiceWin::SLEEP_MASKS) * band);
+        QVERIFY(!rows.last()->txtDateTime && !rows.last()->hasBubble());
+        const QStringList oldestCaptions = captions();
+        // Scrolled to the newest: they wake as they were, and the oldest sleep.
+        win->mContainer->setY(win->mContentMask->y() + win->mContentMask->rectHeight() - win->mContainer->height());
+        emit m_app->window().afterAnimating();
+        QVERIFY(!rows.last()->isAsleep());
+        QVERIFY(rows.first()->isAsleep());
+        QCOMPARE(rows.last()->caption(), rows.last()->txtDateTime->text());
+        QVERIFY(rows.last()->hasBubble());
+        QCOMPARE(ysOf(rows), ys);
+        // Back at the top: the oldest awake again, with the same texts, in the same places.
+        win->mContainer->setY(win->mContentMask->y());
+        emit m_app->window().afterAnimating();
+        QVERIFY(!rows.first()->isAsleep());
+        QVERIFY(awake().count(true) < rows.size() / 2);
+        const QStringList again = captions();
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (!again[i].isEmpty() && !oldestCaptions[i].isEmpty())
+                QCOMPARE(again[i], oldestCaptions[i]);
+        QCOMPARE(again.first(), oldestCaptions.first());
+        QCOMPARE(ysOf(rows), ys);
+    }
+
+    // A picture bubble shows its picture fitted in 160 × 120 and holds no more pixels than
+    // it shows: a long dialog would otherwise keep every picture whole.
+    void pictureBubbleHoldsWhatItShows_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSizeF>("shown");
+        QTest::newRow("wider than tall") << QSize(1600, 1200) << QSizeF(160, 120);
+        QTest::newRow("taller than wide") << QSize(900, 1200) << QSizeF(90, 120);
+        QTest::newRow("a panorama") << QSize(2000, 500) << QSizeF(160, 40);
+    }
+    void pictureBubbleHoldsWhatItShows()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSizeF, shown);
+        startDemo();
+        DialogServiceWin* win = openDialog(NoMessages);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("photo.jpg");
+        QImage photo(picture, QImage::Format_RGB32);
+        photo.fill(QColor(0x3a, 0x7b, 0xd5));
+        QVERIFY(photo.save(file, "JPEG"));
+        win->getMediaData(file);
+        QVERIFY(AppFixture::waitFor([&] { return win->rows().size() == 1; }));
+        DialogItem* row = win->rows().first();
+        QVERIFY(AppFixture::waitFor([&] { return row->mPicture->isReady(); }));
+        m_app->clock().advance(ManualScheduler::FRAME_MS);
+        QCOMPARE(QSizeF(row->mPicture->width(), row->mPicture->height()), shown);
+        // At one screen pixel a unit, as many pixels as it shows.
+        QCOMPARE(row->mPicture->naturalSize(), shown.toSize());
     }
 
     // README pictures: a conversation of all three kinds, and the recording indicator.

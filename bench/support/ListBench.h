@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class ListContent;
 class Stage;
 
 namespace listbench {
@@ -44,12 +45,38 @@ struct FrameTime {
     double between; // the rest of the event-loop turn after it
 };
 
-// Runs `input`, then grabs the window (polish, sync, render); the event-loop
-// turn after it is timed apart. `shot`, when given, receives the frame.
+// Runs `input`, then draws a frame through the steps of the app's own frames (the
+// before-frame step, then polish, sync and render, by grabbing the window); the
+// event-loop turn after it is timed apart. `shot`, when given, receives the frame.
 FrameTime timedFrame(QQuickWindow& window, const std::function<void()>& input, QImage* shot = nullptr);
+// The same frame untimed.
+QImage drawFrame(QQuickWindow& window);
 void warmUp(QQuickWindow& window);
 
 double percentile(QList<double> values, double p);
+
+// The part of the window a list shows its rows in, in window pixels.
+struct Band {
+    double top, height;
+};
+// The rows a frame draws across `band` (date bars and section headers are rows),
+// counted by the places they take: ours are the content's children that are built,
+// shown and not culled; the ListView's are its visible delegates.
+int rowsDrawn(const ListContent& content, Band band);
+int rowsDrawn(const QQuickItem& listView, Band band);
+
+// Whether both lists drew the same rows, frame by frame; the first frame where they did not.
+class SameRows {
+public:
+    void check(int frame, int ours, int view);
+    [[nodiscard]] bool held() const { return m_firstFrame < 0; }
+    // The error line when they differed; nothing when they held.
+    void printError(const char* phase) const;
+
+private:
+    int m_firstFrame = -1;
+    int m_ours = 0, m_view = 0;
+};
 
 // A shown window of SCREEN's size holding our stage, on a manual clock, with
 // the stage globals set as the app sets them. It draws only the frames the
@@ -88,6 +115,7 @@ public:
 
     QQuickWindow& window() { return m_window; }
     void setOffset(double offset) { m_list->setProperty("contentY", offset); }
+    [[nodiscard]] const QQuickItem& list() const { return *m_list; }
 
 private:
     QQuickWindow m_window;

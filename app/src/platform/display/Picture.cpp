@@ -3,6 +3,9 @@
 #include "QuickPrimitives.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
+
+#include <cmath>
 
 namespace {
 enum QmlImageStatus { Null = 0, Ready = 1, Loading = 2, Error = 3 };
@@ -54,9 +57,24 @@ void Picture::setSource(const QUrl& url)
 
 void Picture::applySourceSize()
 {
-    // Vector icons are rendered at the size they are shown; bitmaps keep their pixels.
+    // Vector icons are rendered at the size they are shown; bitmaps keep their pixels unless bounded.
     if (m_source.path().endsWith(QLatin1String(".svg")) && m_w > 0 && m_h > 0)
         item()->setProperty("sourceSize", QSize(int(std::ceil(m_w * 2)), int(std::ceil(m_h * 2))));
+    else if (!m_decodeBound.isEmpty())
+        item()->setProperty("sourceSize", devicePixels(m_decodeBound));
+}
+
+QSize Picture::devicePixels(QSizeF units) const
+{
+    const QSizeF onScreen = item()->mapRectToScene(QRectF(QPointF(), units)).size();
+    const double ratio = item()->window() ? item()->window()->effectiveDevicePixelRatio() : 1.0;
+    return QSize(int(std::ceil(onScreen.width() * ratio)), int(std::ceil(onScreen.height() * ratio)));
+}
+
+void Picture::setDecodeBound(double w, double h)
+{
+    m_decodeBound = QSizeF(w, h);
+    applySourceSize();
 }
 
 void Picture::setImage(const QImage& image)

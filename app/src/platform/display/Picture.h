@@ -23,6 +23,10 @@ public:
     void setImage(const QImage& image);
     void setSize(double w, double h);
     void setFill(Fill f);
+    // Decodes a bitmap no larger than fits in `w` × `h` (in this node's units, as drawn on
+    // the screen), keeping its aspect and never enlarging it: a thumbnail holds the pixels it
+    // shows, not the whole picture. Set before the source.
+    void setDecodeBound(double w, double h);
     bool isReady() const;
     QSize naturalSize() const;
 
@@ -38,6 +42,9 @@ private slots:
 private:
     void watchStatus();
     void applySourceSize();
+    // A size in this node's units as pixels of the screen it is drawn on.
+    [[nodiscard]] QSize devicePixels(QSizeF units) const;
     QUrl m_source;
     double m_w = 0, m_h = 0;
+    QSizeF m_decodeBound;
 };

@@ -80,6 +80,8 @@ DialogServiceWin::DialogServiceWin(const QString& itemid)
     footer->rejustText();
     footer->switchMode(DialogFooter::Mode::Text);
     setPos(0, 0);
+    if (Stage* stage = Stage::instance())
+        m_beforeFrame = stage->addBeforeFrameListener(lifetime(), [this] { keepNearRowsAwake(); });
     showKept();
     getDialogHistory();
 }
@@ -181,6 +183,8 @@ void DialogServiceWin::initDialogHistory(const MessageHistoryReply& reply)
     else
         mContainer->setY(std::max(MASK_Y - pageHeight, MASK_Y - overflow)); // the old top stays in view
     ++m_curPage;
+    // A page's rows far from view let go at once, before their pictures come.
+    keepNearRowsAwake();
 }
 
 void DialogServiceWin::getDialogNew()
@@ -304,6 +308,23 @@ void DialogServiceWin::restack()
     for (const QPointer<DialogItem>& row : std::as_const(m_rows)) {
         row->setY(y);
         y += row->height();
+    }
+}
+
+void DialogServiceWin::keepNearRowsAwake()
+{
+    const double band = mContentMask->rectHeight();
+    const double top = MASK_Y - mContainer->y();
+    for (const QPointer<DialogItem>& row : std::as_const(m_rows)) {
+        if (!row)
+            continue;
+        const double above = top - (row->y() + row->height());
+        const double below = row->y() - (top + band);
+        const double distance = std::max({above, below, 0.0});
+        if (distance <= AWAKE_MASKS * band)
+            row->wake();
+        else if (distance > SLEEP_MASKS * band)
+            row->sleep();
     }
 }
 

@@ -37,6 +37,10 @@ public:
     static constexpr int pageAmount = 20;
     static constexpr qint64 AUTO_LOAD_MS = 30000;
     static constexpr int CLOSE_MS = 200;
+    // Rows within this many mask heights of the visible part are drawn; beyond the
+    // second figure they sleep (see DialogItem), so a long dialog holds what is near.
+    static constexpr double AWAKE_MASKS = 0.5;
+    static constexpr double SLEEP_MASKS = 1;
 
     // Registers itself in GlobalConstant::myDialogWin, goes into the second
     // layer at (0, 0) and asks for the first page of older messages. The
@@ -94,6 +98,8 @@ private:
     // A bubble for `message`, or null when it is already shown.
     DialogItem* makeRow(const DialogMessage& message);
     void restack();
+    // Before each frame: the rows near the visible part awake, the far ones asleep.
+    void keepNearRowsAwake();
     [[nodiscard]] double columnHeight() const;
     // Shows the messages kept from the last time, at the bottom.
     void showKept();
@@ -143,6 +149,7 @@ private:
     QSet<QString> m_shownBeforeSend;
     VoiceMessageSender* m_voice = nullptr;
     Subscription m_release;
+    Subscription m_beforeFrame;
     QList<Unsent> m_unsent;
     // The chooser and viewers it opened in the third layer; they close with it.
     QList<QPointer<Node>> m_subWindows;

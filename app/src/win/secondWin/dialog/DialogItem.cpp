@@ -46,6 +46,11 @@ DialogItem::DialogItem(const Side& side, const QString& itemid, const QString& n
       m_dateTime(datetime), m_type(type), m_wave(lifetime(), WAVE_FRAME_MS)
 {
     m_wave.onTick = [this] { nextWaveFrame(); };
+    build();
+}
+
+void DialogItem::build()
+{
     mDialogBackground = new Rect(GlobalConstant::MAIN_WIDTH, 0, Qt::transparent, this);
     mContentBg = new Node(this);
     mDialogPoint = new Rect(POINTER_SIZE, POINTER_SIZE, m_side.fill, this);
@@ -111,8 +116,12 @@ void DialogItem::layoutPicture()
     mPicture = new Picture(this);
     mPicture->setFill(Picture::Fill::Stretch);
     mPicture->setPos(m_side.boxX, BOX_Y);
+    // fitPicture() never shows more than the box a wide picture gets: the rest of its pixels
+    // would be held for nothing (the viewer loads the picture whole).
+    mPicture->setDecodeBound(WIDE_PICTURE_WIDTH, BOX_HEIGHT);
     if (isWebPicture(m_content)) {
-        connect(mPicture, &Picture::loaded, this, [this] { fitPicture(); });
+        // Quiet once the picture goes (the row sleeps) while it loads.
+        connect(mPicture, &Picture::loaded, mPicture->lifetime().object(), [this] { fitPicture(); });
         mPicture->setSource(QUrl(m_content));
         if (mPicture->isReady())
             fitPicture();
@@ -165,7 +174,7 @@ void DialogItem::layoutVoice()
     txtDateTime->setY(WAVE_Y + WAVE_SIZE + 10);
     if (m_content.isEmpty())
         return;
-    if (isWebPicture(m_content)) {
+    if (isWebPicture(m_content) && !m_player) {
         m_player = VoiceDevices::instance()->createStreamPlayer(QUrl(m_content), this);
         connect(m_player, &StreamPlayer::ended, lifetime().object(), [this] { stopPlaying(); });
         connect(m_player, &StreamPlayer::failed, lifetime().object(), [this](PlaybackFailure why) {
@@ -220,13 +229,36 @@ void DialogItem::drawBubble()
 void DialogItem::finishRow()
 {
     const double content = std::max(captionBottom(), TOP + PHOTO_SIZE);
-    mDialogBackground->setSize(GlobalConstant::MAIN_WIDTH, content + 20);
+    m_rowHeight = content + 20;
+    mDialogBackground->setSize(GlobalConstant::MAIN_WIDTH, m_rowHeight);
     notifyBoundsChanged();
 }
 
 QRectF DialogItem::localBounds() const
 {
-    return QRectF(0, 0, mDialogBackground->rectWidth(), mDialogBackground->rectHeight());
+    return QRectF(0, 0, GlobalConstant::MAIN_WIDTH, m_rowHeight);
+}
+
+void DialogItem::sleep()
+{
+    if (m_asleep || m_playing || m_resend || isReleased())
+        return;
+    m_asleep = true;
+    removeChildren();
+    mPhoto = mPicture = nullptr;
+    txtContent = txtDateTime = nullptr;
+    mVoice = nullptr;
+    bnChosen = nullptr;
+    mContentBg = mDialogPoint = nullptr;
+    mDialogBackground = m_bubble = nullptr;
+}
+
+void DialogItem::wake()
+{
+    if (!m_asleep || isReleased())
+        return;
+    m_asleep = false;
+    build();
 }
 
 void DialogItem::toggle()

@@ -21,7 +21,8 @@ class TouchArea;
 // caption "name，回复于：time" under it. DialogItemA and DialogItemB differ only
 // in their Side. A voice bubble plays its recording on a tap and stops on the
 // next; removing the row stops it. A picture bubble opens the viewer on its
-// picture. Rows stack by their own height.
+// picture. Rows stack by their own height, which a row keeps while it sleeps:
+// a row far from view lets its drawn parts go and makes them again on waking.
 class DialogItem : public Node {
     Q_OBJECT
 public:
@@ -68,6 +69,12 @@ public:
     // failed: its caption asks for a tap, which calls `resend`.
     void markUnsent(std::function<void()> resend);
 
+    // Lets the photo, bubble, texts and pictures go (the members below are null
+    // meanwhile) or makes them again as they were. A playing or unsent row stays awake.
+    void sleep();
+    void wake();
+    [[nodiscard]] bool isAsleep() const { return m_asleep; }
+
     Picture* mPhoto = nullptr;
     Label* txtContent = nullptr;
     Label* txtDateTime = nullptr;
@@ -91,6 +98,7 @@ protected:
     void onRemoved() override;
 
 private:
+    void build();
     void layoutText();
     void layoutPicture();
     void layoutVoice();
@@ -110,5 +118,7 @@ private:
     QPointer<StreamPlayer> m_player;
     Timer m_wave;
     bool m_playing = false;
+    bool m_asleep = false;
+    double m_rowHeight = 0;
     std::function<void()> m_resend;
 };
