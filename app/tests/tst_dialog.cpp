@@ -26,6 +26,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
+#include "static/input/EntryLimit.h"
 #include "static/input/WheelScroll.h"
 #include "static/media/OnePlayback.h"
 #include "static/media/VoiceRecorder.h"
@@ -175,7 +176,11 @@ private:
 
 } // namespace
 
+// What rises from the dialog's bottom over the column.
+enum class Cover { Tools, GrownInput, Keyboard };
+
 Q_DECLARE_METATYPE(Release)
+Q_DECLARE_METATYPE(Cover)
 Q_DECLARE_METATYPE(DialogFooter::Mode)
 
 class TestDialog : public QObject {
@@ -823,6 +828,57 @@ private slots:
         QCOMPARE(text->y(), footer->myTextPositionY());
     }
 
+    // The tools panel, a grown input and the keyboard shorten the column: the newest bubble stays
+    // just above the panel in view, and a column read further up keeps its place.
+    void columnEndsAboveTheFooter_data()
+    {
+        QTest::addColumn<Cover>("cover");
+        QTest::addColumn<bool>("readUp"); // the doctor had scrolled back before
+        for (const bool readUp : {false, true}) {
+            const char* where = readUp ? "read up" : "at the newest";
+            QTest::addRow("tools panel, %s", where) << Cover::Tools << readUp;
+            QTest::addRow("grown input, %s", where) << Cover::GrownInput << readUp;
+            QTest::addRow("keyboard, %s", where) << Cover::Keyboard << readUp;
+        }
+    }
+    void columnEndsAboveTheFooter()
+    {
+        QFETCH(Cover, cover);
+        QFETCH(bool, readUp);
+        startDemo();
+        DialogServiceWin* win = openDialog(LongDialog);
+        DialogFooter* footer = win->mDialogFooter;
+        DialogItem* newest = win->rows().last();
+        const auto bottomOf = [](Node* node, double height) { return node->mapToScreen(QPointF(0, height)).y(); };
+        const double gap = bottomOf(footer->mDialogFooterText.panel, 0) - bottomOf(newest, newest->height());
+        if (readUp)
+            win->mContainer->setY(win->mContainer->y() + 300);
+        DialogItem* top = win->rows().first();
+        const double topBefore = bottomOf(top, 0);
+
+        Node* panel = footer->mDialogFooterText.panel;
+        if (cover == Cover::Tools) {
+            m_app->click(footer->mDialogFooterText.mBnOthers);
+            panel = footer->mDialogFooterOthers.panel;
+        } else if (cover == Cover::GrownInput) {
+            footer->mDialogFooterText.txtDialog->setText(QStringLiteral("很长\n").repeated(6));
+        } else {
+            m_keyboard->setHeightPx(500);
+        }
+        m_app->clock().advance(3 * (DialogFooter::SWITCH_MS + ManualScheduler::FRAME_MS));
+
+        const double panelTop = bottomOf(panel, 0);
+        QVERIFY2(panelTop < bottomOf(footer->mDialogFooterVoice.panel, 0) - 40, "the panel did not rise");
+        const double maskBottom = bottomOf(win->mContentMask, win->mContentMask->rectHeight());
+        QVERIFY2(qAbs(panelTop - maskBottom - gap) < 1,
+                 qPrintable(QStringLiteral("mask ends %1, panel begins %2").arg(maskBottom).arg(panelTop)));
+        if (readUp)
+            QCOMPARE(bottomOf(top, 0), topBefore);
+        else
+            QVERIFY2(qAbs(bottomOf(newest, newest->height()) - maskBottom) < 1,
+                     "the newest bubble went under the panel");
+    }
+
     // Taps on the input bar's blank parts, and a second tap where 发送 was, end on the bar: the
     // tab bar under it keeps its page and asks nothing. Points lie over other tabs than the shown one.
     void footerTakesTapsBetweenItsButtons_data()
@@ -905,6 +961,28 @@ private slots:
         if (!taken)
             QCOMPARE(toastText(), QStringLiteral("不能发送空文本"));
         QCOMPARE(win->mDialogFooter->fieldHeight(), DialogFooter::FIELD_MIN_H);
+    }
+
+    // A paste past what the server takes (5000 characters) keeps the first 5000, says so, and
+    // the server stores them.
+    void inputTakesWhatTheServerTakes()
+    {
+        startDemo();
+        DialogServiceWin* win = openDialog(LongDialog);
+        TextEntry* input = win->mDialogFooter->mDialogFooterText.txtDialog;
+        m_app->click(input->mapToScreen(input->localBounds().center()));
+        QVERIFY(input->hasFocus());
+        const QString pasted = QStringLiteral("字").repeated(5000) + QStringLiteral("多").repeated(50);
+        QInputMethodEvent paste;
+        paste.setCommitString(pasted);
+        QCoreApplication::sendEvent(input->focusItem(), &paste);
+        QCOMPARE(input->text(), pasted.left(5000));
+        QCOMPARE(toastText(), EntryLimit::notice(5000));
+        m_server->clearJournal();
+        m_app->click(win->mDialogFooter->mDialogFooterText.mDialogTextSend);
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(m_server->lastRequest(TextScript).field("text"), pasted.left(5000));
+        QCOMPARE(input->text(), QString());
     }
 
     // On a hardware keyboard Enter sends what was typed, line breaks kept, and

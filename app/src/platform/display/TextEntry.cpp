@@ -224,8 +224,10 @@ void TextEntry::onInputTextChanged()
     const QString typed = m_input->property("text").toString();
     int cursor = m_input->property("cursorPosition").toInt();
     QString kept;
+    bool cut = false;
     if (accepts(typed)) {
         kept = fitted(typed, &cursor);
+        cut = kept.size() < typed.size();
     } else {
         // Refused whole: the cursor goes back to where it was before the keys.
         kept = m_lastText;
@@ -237,6 +239,8 @@ void TextEntry::onInputTextChanged()
         m_input->setProperty("cursorPosition", cursor);
         m_fitting = false;
     }
+    if (cut)
+        emit limitReached();
     if (kept == m_lastText)
         return;
     m_lastText = kept;

@@ -94,6 +94,8 @@ private:
     void restack();
     [[nodiscard]] double columnHeight() const;
     void scrollToBottom();
+    // Ends the column where the footer's panel begins; a column shown to its end stays at its end.
+    void fitColumnAboveFooter();
     void openCamera();
     void onDialogVoiceMouseDown();
     void onDialogVoiceMouseUp();

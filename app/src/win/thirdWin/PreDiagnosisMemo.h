@@ -1,8 +1,10 @@
 #pragma once
 
 #include "SubScreenWin.h"
+#include "static/net/TextFieldLimits.h"
 
 struct BookingBackupReply;
+class FingerFollower;
 class Rect;
 class TextEntry;
 class TouchArea;
@@ -11,14 +13,14 @@ struct WheelInput;
 // The doctor's pre-diagnosis memo for a booking, edited in place and saved
 // whole. Saving waits for the saved memo, so an unseen memo is never
 // overwritten. The card ends on the screen, above the soft keyboard while it is
-// open, and a longer memo scrolls inside it, the cursor in view; the wheel
-// and touchpad scroll it too, held to the text.
+// open, and a longer memo scrolls inside it, the cursor in view after every
+// key; a finger dragged over the card, the wheel and the touchpad scroll it
+// too, held to the text.
 class PreDiagnosisMemo : public SubScreenWin {
     Q_OBJECT
 public:
-    // The longest memo the box takes: room for pages of notes, bounded so a
-    // runaway reply cannot stall the text layout.
-    static constexpr int MAX_CHARS = 5000;
+    // The longest memo the box takes: what the server saves.
+    static constexpr int MAX_CHARS = TextFieldLimits::MEMO;
 
     // Goes into the third layer and asks for the memo of booking `oid`.
     explicit PreDiagnosisMemo(qint64 oid);
@@ -26,6 +28,8 @@ public:
     qint64 oid() const { return m_oid; }
     // Whether the saved memo has arrived (saving is possible from then on).
     bool isLoaded() const { return m_loaded; }
+    // The card the text scrolls in.
+    [[nodiscard]] Rect* card() const { return m_card; }
 
     TextEntry* contentTxt = nullptr;
     TouchArea* saveBn = nullptr;
@@ -36,6 +40,10 @@ private:
     // Sizes the card to its text and the room above the keyboard, and scrolls the text.
     void layOutCard();
     bool wheeled(const WheelInput& step);
+    void pressed(QPointF stagePos);
+    void followFinger();
+    // Scrolls the text by `scroll` units from its top, held to its range.
+    void scrollTextTo(double scroll);
     // The keyboard's covered height in design units.
     static double keyboardHeight();
     void show(const BookingBackupReply& reply);
@@ -49,4 +57,7 @@ private:
     TouchArea* m_cardArea = nullptr;
     Rect* m_textMask = nullptr;
     double m_scroll = 0;
+    FingerFollower* m_finger = nullptr;
+    QPointF m_downFinger;
+    double m_downScroll = 0;
 };

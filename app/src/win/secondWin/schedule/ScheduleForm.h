@@ -59,7 +59,11 @@ public:
     TouchArea* cancellBn = nullptr;
 
 private:
-    TextEntry* addField(const QString& caption, const QString& hint, Label** hintTxt, double entryWidth);
+    struct FieldSize {
+        double width;
+        int maxChars;
+    };
+    TextEntry* addField(const QString& caption, const QString& hint, Label** hintTxt, FieldSize size);
     TouchArea* addPickerButton(std::function<void()> open);
     void buildButtons(const QString& secondCaption);
     void openDatePicker();
