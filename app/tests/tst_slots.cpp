@@ -306,7 +306,7 @@ private slots:
         win->form()->durationTxt->setText("25");
         win->form()->remarkTxt->setText("改期");
         m_server->clearJournal();
-        m_f->click(centreOf(win->form()->saveBn));
+        m_f->click(centreOf(win->saveBn));
         QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("修改成功"); }));
         const DataServerProcess::Request sent = m_server->lastRequest("modify_booking_schedule.php");
         QCOMPARE(sent.fieldNames(), (QStringList{"did", "sid", "date", "begintime", "duration", "price", "remark"}));
@@ -326,7 +326,7 @@ private slots:
         QVERIFY(slot);
         EditScheduleWin* win = openEditor(*slot);
 
-        m_f->click(centreOf(win->form()->cancellBn));
+        m_f->click(centreOf(win->deleteBn));
         ConfirmWin* question = GlobalConstant::myConfirmWin;
         QVERIFY(question);
         QCOMPARE(question->message(), CommonTexts::DeleteQuestion);
@@ -335,7 +335,7 @@ private slots:
         QCOMPARE(GetNetData::liveCount(), 0);
         QVERIFY(!win->isReleased());
 
-        m_f->click(centreOf(win->form()->cancellBn));
+        m_f->click(centreOf(win->deleteBn));
         m_server->clearJournal();
         m_f->click(centreOf(GlobalConstant::myConfirmWin->mConfirmOK()));
         QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("删除成功"); }));
@@ -352,7 +352,7 @@ private slots:
         const std::optional<QJsonObject> slot = findSlot("2026-12-26", "14:30");
         QVERIFY(slot);
         EditScheduleWin* win = openEditor(*slot);
-        m_f->click(centreOf(win->form()->saveBn));
+        m_f->click(centreOf(win->saveBn));
         // Closed by the back key while the change is under way.
         BackKeyRules::apply();
         m_f->clock().advance(EASED + 100);

@@ -56,8 +56,7 @@ Label* caption(Node* parent, const QString& text, double y)
 
 IncreaseWordWin::IncreaseWordWin() : m_focus(new FocusChain(this))
 {
-    Label* heading = addHeading(QStringLiteral("添加词库"), WIDTH);
-    heading->setY(CARD_Y - heading->textHeight() - Theme::Margin);
+    addCaption(QStringLiteral("添加词库"), WIDTH, CARD_Y);
     m_card = new Rect(WIDTH, 0, Theme::Card, this);
     m_card->setRadius(Theme::Radius);
     m_card->swallowTouches();

@@ -29,10 +29,12 @@ constexpr double ENTRY_W = ScheduleForm::WIDTH - CAPTION_W - 2 * Theme::Margin;
 constexpr double SHORT_ENTRY_W = ENTRY_W - PICK_W - Theme::Margin / 2;
 } // namespace
 
-ScheduleForm::ScheduleForm(std::function<Node*()> pickerLayer, const QString& secondCaption, Node* parent)
+ScheduleForm::ScheduleForm(std::function<Node*()> pickerLayer, const std::optional<QString>& secondCaption,
+                           Node* parent)
     : Node(parent), m_pickerLayer(std::move(pickerLayer)), m_focus(new FocusChain(this))
 {
-    auto* face = new Rect(WIDTH, 5 * ROW_H + BUTTON_H + 3 * Theme::Margin, Theme::Card, this);
+    const double buttonsHeight = secondCaption ? BUTTON_H + 2 * Theme::Margin : 0;
+    auto* face = new Rect(WIDTH, 5 * ROW_H + buttonsHeight + Theme::Margin, Theme::Card, this);
     face->setRadius(Theme::Radius);
     face->swallowTouches();
     using namespace TextFieldLimits;
@@ -49,7 +51,8 @@ ScheduleForm::ScheduleForm(std::function<Node*()> pickerLayer, const QString& se
         addField(QStringLiteral("坐诊收费"), QStringLiteral("单位：人民币（元）"), &priceTxt2, {ENTRY_W, SLOT_PRICE});
     priceTxt->setContent(TextEntry::Content::Amount);
     remarkTxt = addField(QStringLiteral("备注"), QStringLiteral("备注说明"), &remarkTxt2, {ENTRY_W, SLOT_REMARK});
-    buildButtons(secondCaption);
+    if (secondCaption)
+        buildButtons(*secondCaption);
     new KeyboardLift(this, fields(), Theme::Margin);
 }
 
@@ -97,7 +100,7 @@ void ScheduleForm::buildButtons(const QString& secondCaption)
     cancellBn->setPos(Theme::Margin, y);
     saveBn = TextButton::make(this, QStringLiteral("保存"),
                               {w, BUTTON_H, Theme::Brand, Theme::TextOnBrand, Theme::FontBody, BUTTON_H / 2},
-                              [this] { save(); });
+                              [this] { submit(); });
     saveBn->setPos(2 * Theme::Margin + w, y);
 }
 
@@ -117,8 +120,9 @@ void ScheduleForm::setTexts(const BookingEndpoints::ScheduleFields& slot)
 
 void ScheduleForm::setButtonsActive(bool active)
 {
-    saveBn->setActive(active);
-    cancellBn->setActive(active);
+    for (TouchArea* button : {saveBn, cancellBn})
+        if (button)
+            button->setActive(active);
 }
 
 bool ScheduleForm::pickerOpen()
@@ -157,7 +161,7 @@ void ScheduleForm::selectTime(int hour, int minute)
     beginTimeTxt->setText(SlotTexts::timeText(hour, minute));
 }
 
-void ScheduleForm::save()
+void ScheduleForm::submit()
 {
     const BookingEndpoints::ScheduleFields slot = texts();
     const QString missing = SlotTexts::firstMissing({slot.date, slot.begintime, slot.duration, slot.price});

@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <optional>
 
 class FocusChain;
 class Label;
@@ -24,8 +25,10 @@ public:
     static constexpr double WIDTH = 640;
 
     // `pickerLayer` names the layer the pickers open in; `secondCaption` is
-    // the face of cancellBn.
-    ScheduleForm(std::function<Node*()> pickerLayer, const QString& secondCaption, Node* parent = nullptr);
+    // the face of cancellBn. Without one the card ends above the buttons and
+    // has neither: the window's own bar saves by submit().
+    ScheduleForm(std::function<Node*()> pickerLayer, const std::optional<QString>& secondCaption,
+                 Node* parent = nullptr);
 
     // Runs with the texts as typed once the checks pass.
     std::function<void(const BookingEndpoints::ScheduleFields&)> onSave;
@@ -42,6 +45,8 @@ public:
 
     // Switches save and the second button off while a request is under way, on again after.
     void setButtonsActive(bool active);
+    // What a tap of saveBn does: the checks (the first empty text named in a toast), then onSave.
+    void submit();
 
     TextEntry* dayTxt = nullptr;
     TextEntry* beginTimeTxt = nullptr;
@@ -68,7 +73,6 @@ private:
     void buildButtons(const QString& secondCaption);
     void openDatePicker();
     void openTimePicker();
-    void save();
     [[nodiscard]] static bool pickerOpen();
     [[nodiscard]] QList<TextEntry*> fields() const;
 
