@@ -1306,9 +1306,23 @@ private slots:
     }
 
     // README pictures: a conversation of all three kinds, and the recording indicator.
+    // The pictures of the README: at 720 × 1280, and the dialog on a phone of 1080 × 1920
+    // pixels at ratio 3 (360 × 640 points).
+    void screenshots_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("ratio");
+        QTest::newRow("720x1280") << QSize(720, 1280) << 1;
+        QTest::newRow("1080x1920 pixels at ratio 3") << QSize(360, 640) << 3;
+    }
     void screenshots()
     {
-        startDemo();
+        QFETCH(QSize, screen);
+        QFETCH(int, ratio);
+        QScreen* display = OffscreenScreens::withRatio(ratio);
+        if (!display)
+            QSKIP("no screen with this device-pixel ratio on this platform");
+        startDemo(screen, PhoneStart.addSecs(-60), display);
         // As opened from the consultation tab, whose title the header keeps.
         GlobalConstant::myHeaderWin->setTitle(QStringLiteral("回复咨询"));
         DialogServiceWin* win = openDialog(LongDialog);
@@ -1319,8 +1333,16 @@ private slots:
             return true;
         }));
         m_app->clock().advance(500);
+        if (ratio == 3) {
+            m_app->saveScreenshot(QStringLiteral("dialog-dpr3.png"));
+            return;
+        }
         m_app->saveScreenshot(QStringLiteral("dialog.png"));
-        toVoiceMode(win);
+        m_app->click(win->mDialogFooter->mDialogFooterText.mBnOthers);
+        m_app->clock().advance(3 * (DialogFooter::SWITCH_MS + ManualScheduler::FRAME_MS));
+        m_app->saveScreenshot(QStringLiteral("dialog-tools.png"));
+        m_app->click(win->mDialogFooter->mDialogFooterOthers.mBnVoice);
+        m_app->clock().advance(3 * (DialogFooter::SWITCH_MS + ManualScheduler::FRAME_MS));
         Frames* button = win->mDialogFooter->mDialogFooterVoice.mBnVoiceRecord;
         const QPointF onButton = button->mapToScreen(button->localBounds().center());
         m_app->press(onButton);

@@ -728,8 +728,19 @@ private slots:
         QVERIFY(inside(blog->cancellBn));
         QVERIFY(addPicture(blog->addPictureBn, blog->pictureStrip(), GlobalConstant::myTopmostMc));
         waitForPictures(blog->pictureStrip());
-        if (ratio == 3)
+        if (ratio == 3) {
             m_f->saveScreenshot(QStringLiteral("blog-write-dpr3.png"));
+            // The picture it holds, in the viewer.
+            openViewerOf(blog->pictureStrip()->thumbnail(0));
+            auto* viewer = lastChildOf<PictureShowWin>(GlobalConstant::myTopmostMc);
+            QVERIFY(viewer);
+            QVERIFY(AppFixture::waitFor(
+                [viewer] { return viewer->shownPicture() && viewer->shownPicture()->isVisible(); }));
+            m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + 500); // the upload's toast gone
+            m_f->saveScreenshot(QStringLiteral("picture-viewer-dpr3.png"));
+            BackKeyRules::apply();
+            m_f->clock().advance(EASED);
+        }
         m_f->click(centreOf(blog->cancellBn));
         m_f->clock().advance(EASED);
         auto* video = openFromMenu<ReleaseVideoWin>(&NewPageWin::addVideoBn);

@@ -105,11 +105,24 @@ SoundForm::SoundForm(const QString& heading, LimitTip limitTip, const std::optio
     buildLayout(heading, row ? HEIGHT : ROW_Y);
     if (row)
         buildButtonRow(*row, ROW_Y);
+    if (heading.isEmpty())
+        dropHeadingSpace();
     m_recorder->onAccepted = [this] { mDoing->setAlpha(1); };
     m_recorder->onHeldEncoded = [this] { mp3EncodeComplete(); };
     m_recordTimer.onTick = [this] { onRecordTimer(); };
     m_recordTimer.onComplete = [this] { onRecordTimerComplete(); };
     m_listenTimer.onTick = [this] { onListenTimer(); };
+}
+
+void SoundForm::dropHeadingSpace()
+{
+    // The heading's line and the margin under it; the card keeps its margin above the title.
+    const double space = TITLE_Y - M;
+    const QList<Node*> parts = children();
+    auto* face = qobject_cast<Rect*>(parts.first());
+    face->setSize(WIDTH, face->rectHeight() - space);
+    for (Node* part : parts.mid(1))
+        part->setY(part->y() - space);
 }
 
 void SoundForm::buildLayout(const QString& heading, double height)

@@ -126,6 +126,8 @@ private:
     enum class Playing { None, Wav, Stream };
 
     void buildLayout(const QString& heading, double height);
+    // Without a heading: the card starts at the title field.
+    void dropHeadingSpace();
     void buildRecordButton(double y);
     void buildListenAndSubmit(double y);
     Node* buildBadge(const QString& text, double x, double y);
