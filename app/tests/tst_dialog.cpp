@@ -1319,10 +1319,8 @@ private slots:
     {
         QFETCH(QSize, screen);
         QFETCH(int, ratio);
-        QScreen* display = OffscreenScreens::withRatio(ratio);
-        if (!display)
+        if (!startDemoOn(screen, ratio))
             QSKIP("no screen with this device-pixel ratio on this platform");
-        startDemo(screen, PhoneStart.addSecs(-60), display);
         // As opened from the consultation tab, whose title the header keeps.
         GlobalConstant::myHeaderWin->setTitle(QStringLiteral("回复咨询"));
         DialogServiceWin* win = openDialog(LongDialog);
@@ -1365,10 +1363,8 @@ private slots:
     {
         QFETCH(QSize, screen);
         QFETCH(int, ratio);
-        QScreen* display = OffscreenScreens::withRatio(ratio);
-        if (!display)
+        if (!startDemoOn(screen, ratio))
             QSKIP("no screen with this device-pixel ratio on this platform");
-        startDemo(screen, PhoneStart.addSecs(-60), display);
         DialogServiceWin* win = openDialog(LongDialog);
         QCOMPARE(m_app->window().devicePixelRatio(), double(ratio));
         const double footerTop = win->mDialogFooter->mapToScreen(QPointF(0, 0)).y();
@@ -1520,6 +1516,16 @@ private:
         m_server = startDemoSession(&error, serverNow);
         QVERIFY2(m_server, qPrintable(error));
         buildFrame();
+    }
+
+    // Starts the demo on a screen of `size` at `ratio`; false when the platform has none of that ratio.
+    bool startDemoOn(QSize size, int ratio)
+    {
+        QScreen* display = OffscreenScreens::withRatio(ratio);
+        if (!display)
+            return false;
+        startDemo(size, PhoneStart.addSecs(-60), display);
+        return true;
     }
 
     void buildFrame()

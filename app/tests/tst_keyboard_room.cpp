@@ -149,15 +149,8 @@ private slots:
     void memoScrollsByTheWheel()
     {
         QFETCH(double, scale);
-        open(scale);
-        QStringList text;
-        for (int i = 1; i <= 40; ++i)
-            text.append(QStringLiteral("第%1行 复诊时询问夜间症状").arg(i));
-        m_server.json("/quorina/doctor_booking_backup.php",
-                      QJsonDocument(QJsonObject{{"result", 1}, {"content", text.join('\n')}}).toJson());
-        auto* memo = new PreDiagnosisMemo(57);
-        QVERIFY(AppFixture::waitFor([memo] { return memo->isLoaded(); }));
-        m_f->clock().advance(SLIDE_MS);
+        PreDiagnosisMemo* memo = openLongMemo(scale);
+        QVERIFY(memo);
         TextEntry* entry = memo->contentTxt;
         const Rect* card = memo->card();
         const double cardTop = card->mapToScreen(QPointF()).y();
@@ -191,15 +184,8 @@ private slots:
     {
         QFETCH(double, scale);
         QFETCH(bool, keyboard);
-        open(scale);
-        QStringList text;
-        for (int i = 1; i <= 40; ++i)
-            text.append(QStringLiteral("第%1行 复诊时询问夜间症状").arg(i));
-        m_server.json("/quorina/doctor_booking_backup.php",
-                      QJsonDocument(QJsonObject{{"result", 1}, {"content", text.join('\n')}}).toJson());
-        auto* memo = new PreDiagnosisMemo(57);
-        QVERIFY(AppFixture::waitFor([memo] { return memo->isLoaded(); }));
-        m_f->clock().advance(SLIDE_MS);
+        PreDiagnosisMemo* memo = openLongMemo(scale);
+        QVERIFY(memo);
         TextEntry* entry = memo->contentTxt;
         if (keyboard) {
             entry->focus();
@@ -372,6 +358,22 @@ private:
         }
         }
         return {};
+    }
+
+    // A memo of 40 lines, longer than its card, loaded and slid in.
+    PreDiagnosisMemo* openLongMemo(double scale)
+    {
+        open(scale);
+        QStringList text;
+        for (int i = 1; i <= 40; ++i)
+            text.append(QStringLiteral("第%1行 复诊时询问夜间症状").arg(i));
+        m_server.json("/quorina/doctor_booking_backup.php",
+                      QJsonDocument(QJsonObject{{"result", 1}, {"content", text.join('\n')}}).toJson());
+        auto* memo = new PreDiagnosisMemo(57);
+        if (!AppFixture::waitFor([memo] { return memo->isLoaded(); }))
+            return nullptr;
+        m_f->clock().advance(SLIDE_MS);
+        return memo;
     }
 
     void open(double scale)
