@@ -12,6 +12,7 @@
 #include "static/DatePickerWin.h"
 #include "static/GlobalConstant.h"
 #include "static/TimePicker.h"
+#include "static/input/EntryLimit.h"
 #include "static/net/BookingEndpoints.h"
 #include "static/net/Endpoints.h"
 #include "static/net/ReplyMember.h"
@@ -255,6 +256,29 @@ private slots:
         QCOMPARE(menu->alpha(), 1.0);
         QVERIFY(menu->timeWin.isNull());
         QVERIFY(findSlot("2026-12-28", "20:00").has_value());
+    }
+
+    // A remark pasted past what the server takes (500 characters) keeps the first 500 and says
+    // so; the server stores the slot with them.
+    void remarkTakesWhatTheServerTakes()
+    {
+        signIn();
+        IncreaseTimeWin* win = openAddWindow();
+        fill(win->form(), {"2026-12-29", "21:00", "30", "50", ""});
+        TextEntry* remark = win->form()->remarkTxt;
+        m_f->click(centreOf(remark));
+        QVERIFY(remark->hasFocus());
+        const QString pasted = QStringLiteral("备").repeated(500) + QStringLiteral("注").repeated(20);
+        QInputMethodEvent paste;
+        paste.setCommitString(pasted);
+        QCoreApplication::sendEvent(remark->focusItem(), &paste);
+        QCOMPARE(remark->text(), pasted.left(500));
+        QCOMPARE(toast(), EntryLimit::notice(500));
+        m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + 500);
+        m_server->clearJournal();
+        m_f->click(centreOf(win->form()->saveBn));
+        QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("订单添加成功"); }));
+        QCOMPARE(m_server->lastRequest("add_booking_schedule.php").field("remark"), pasted.left(500));
     }
 
     void cancelReloadsWithoutSending()
