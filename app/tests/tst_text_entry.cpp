@@ -159,6 +159,24 @@ private slots:
         QCOMPARE(!limitReached.isEmpty(), reached);
     }
 
+    // The native field (the sign-in's) keeps to its maximum as the scene's entries do.
+    void nativeFieldKeepsToTheMaximumLength()
+    {
+        std::unique_ptr<NativeTextField> native(NativeTextFieldFactory::instance()->create(nullptr));
+        native->setGeometry(100, 400, 300);
+        native->setMaxLength(4);
+        QSignalSpy limitReached(native.get(), &NativeTextField::limitReached);
+        m_f->click(QPointF(250, 400 + native->height() / 2));
+        type(QStringLiteral("ab"));
+        QCOMPARE(native->text(), QStringLiteral("ab"));
+        QVERIFY(limitReached.isEmpty());
+        type(QStringLiteral("cdef"));
+        QCOMPARE(native->text(), QStringLiteral("abcd"));
+        QVERIFY(!limitReached.isEmpty());
+        native->setMaxLength(2);
+        QCOMPARE(native->text(), QStringLiteral("ab"));
+    }
+
     void lowerLimitShortensTheTextAtOnce()
     {
         TextEntry* entry = addEntry(TextEntry::Lines::Multi, 100, 300);

@@ -1,5 +1,6 @@
 #pragma once
 
+class NativeTextField;
 class QString;
 class TextEntry;
 
@@ -8,6 +9,7 @@ class TextEntry;
 namespace EntryLimit {
 // Holds `entry` to `maxChars` characters with the notice; a longer text in it is shortened at once.
 void cap(TextEntry* entry, int maxChars);
+void cap(NativeTextField* field, int maxChars);
 // Returns the notice shown when `maxChars` is reached.
 [[nodiscard]] QString notice(int maxChars);
 } // namespace EntryLimit

@@ -1,8 +1,10 @@
 #pragma once
 
-// What the booking, slot and consultation scripts take in each text, in
+// What the sign-in, booking, slot and consultation scripts take in each text, in
 // characters (the column's texts are in PostFieldLimits).
 namespace TextFieldLimits {
+inline constexpr int USER_NAME = 64;
+inline constexpr int PASSWORD = 128;
 inline constexpr int MESSAGE_TEXT = 5000;
 inline constexpr int ANSWER = 5000;
 inline constexpr int WORD_TITLE = 100;
