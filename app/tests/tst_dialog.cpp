@@ -973,9 +973,7 @@ private slots:
         m_app->click(input->mapToScreen(input->localBounds().center()));
         QVERIFY(input->hasFocus());
         const QString pasted = QStringLiteral("字").repeated(5000) + QStringLiteral("多").repeated(50);
-        QInputMethodEvent paste;
-        paste.setCommitString(pasted);
-        QCoreApplication::sendEvent(input->focusItem(), &paste);
+        AppFixture::paste(input->focusItem(), pasted);
         QCOMPARE(input->text(), pasted.left(5000));
         QCOMPARE(toastText(), EntryLimit::notice(5000));
         m_server->clearJournal();

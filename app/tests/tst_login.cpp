@@ -230,9 +230,7 @@ private slots:
         NativeTextField* field = password ? login->txtPWD : login->txtUID;
         m_f->click(QPointF(field->x() + field->width() / 2, field->y() + field->height() / 2));
         const QString pasted = QString(limit + 6, QLatin1Char('d'));
-        QInputMethodEvent paste;
-        paste.setCommitString(pasted);
-        QCoreApplication::sendEvent(field->focusItem(), &paste);
+        AppFixture::paste(field->focusItem(), pasted);
         QCOMPARE(field->text(), pasted.left(limit));
         QCOMPARE(toastText(), EntryLimit::notice(limit));
     }

@@ -269,9 +269,7 @@ private slots:
         m_f->click(centreOf(remark));
         QVERIFY(remark->hasFocus());
         const QString pasted = QStringLiteral("备").repeated(500) + QStringLiteral("注").repeated(20);
-        QInputMethodEvent paste;
-        paste.setCommitString(pasted);
-        QCoreApplication::sendEvent(remark->focusItem(), &paste);
+        AppFixture::paste(remark->focusItem(), pasted);
         QCOMPARE(remark->text(), pasted.left(500));
         QCOMPARE(toast(), EntryLimit::notice(500));
         m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + 500);
