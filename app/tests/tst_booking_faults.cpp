@@ -391,7 +391,7 @@ private:
     {
         FaultScreen screen = requestOf("doctor_schedule_detail.php");
         screen.send = [this] { openSlotEditor(); };
-        screen.ready = [] { return alive(slotEditor()) && slotEditor()->form()->saveBn->isActive(); };
+        screen.ready = [] { return alive(slotEditor()) && slotEditor()->saveBn->isActive(); };
         screen.retry = [this] { reopen(slotEditor(), [this] { openSlotEditor(); }); };
         screen.recovered = [] {
             return alive(slotEditor()) &&
@@ -423,9 +423,7 @@ private:
         const QPointer<EditScheduleWin> win = slotEditor();
         screen.send = send;
         screen.typed = [win] { return textsOf(win ? win->form() : nullptr).join('|'); };
-        screen.ready = [win] {
-            return alive(win) && win->form()->saveBn->isActive() && win->form()->cancellBn->isActive();
-        };
+        screen.ready = [win] { return alive(win) && win->saveBn->isActive() && win->deleteBn->isActive(); };
         screen.recovered = [win] { return !alive(win) && GlobalConstant::myEditScheduleWin.isNull(); };
         return screen;
     }
@@ -433,13 +431,13 @@ private:
     FaultScreen slotChange()
     {
         return slotEdit("modify_booking_schedule.php", QStringLiteral("修改成功"),
-                        [this] { m_f->click(slotEditor()->form()->saveBn); });
+                        [this] { m_f->click(slotEditor()->saveBn); });
     }
 
     FaultScreen slotDelete()
     {
         return slotEdit("delete_booking_schedule.php", QStringLiteral("删除成功"), [this] {
-            m_f->click(slotEditor()->form()->cancellBn);
+            m_f->click(slotEditor()->deleteBn);
             m_f->click(GlobalConstant::myConfirmWin->mConfirmOK());
         });
     }

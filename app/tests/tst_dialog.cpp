@@ -27,6 +27,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
+#include "static/input/EntryLimit.h"
 #include "static/input/WheelScroll.h"
 #include "static/media/OnePlayback.h"
 #include "static/media/VoiceRecorder.h"
@@ -176,7 +177,11 @@ private:
 
 } // namespace
 
+// What rises from the dialog's bottom over the column.
+enum class Cover { Tools, GrownInput, Keyboard };
+
 Q_DECLARE_METATYPE(Release)
+Q_DECLARE_METATYPE(Cover)
 Q_DECLARE_METATYPE(DialogFooter::Mode)
 
 class TestDialog : public QObject {
@@ -824,6 +829,57 @@ private slots:
         QCOMPARE(text->y(), footer->myTextPositionY());
     }
 
+    // The tools panel, a grown input and the keyboard shorten the column: the newest bubble stays
+    // just above the panel in view, and a column read further up keeps its place.
+    void columnEndsAboveTheFooter_data()
+    {
+        QTest::addColumn<Cover>("cover");
+        QTest::addColumn<bool>("readUp"); // the doctor had scrolled back before
+        for (const bool readUp : {false, true}) {
+            const char* where = readUp ? "read up" : "at the newest";
+            QTest::addRow("tools panel, %s", where) << Cover::Tools << readUp;
+            QTest::addRow("grown input, %s", where) << Cover::GrownInput << readUp;
+            QTest::addRow("keyboard, %s", where) << Cover::Keyboard << readUp;
+        }
+    }
+    void columnEndsAboveTheFooter()
+    {
+        QFETCH(Cover, cover);
+        QFETCH(bool, readUp);
+        startDemo();
+        DialogServiceWin* win = openDialog(LongDialog);
+        DialogFooter* footer = win->mDialogFooter;
+        DialogItem* newest = win->rows().last();
+        const auto bottomOf = [](Node* node, double height) { return node->mapToScreen(QPointF(0, height)).y(); };
+        const double gap = bottomOf(footer->mDialogFooterText.panel, 0) - bottomOf(newest, newest->height());
+        if (readUp)
+            win->mContainer->setY(win->mContainer->y() + 300);
+        DialogItem* top = win->rows().first();
+        const double topBefore = bottomOf(top, 0);
+
+        Node* panel = footer->mDialogFooterText.panel;
+        if (cover == Cover::Tools) {
+            m_app->click(footer->mDialogFooterText.mBnOthers);
+            panel = footer->mDialogFooterOthers.panel;
+        } else if (cover == Cover::GrownInput) {
+            footer->mDialogFooterText.txtDialog->setText(QStringLiteral("很长\n").repeated(6));
+        } else {
+            m_keyboard->setHeightPx(500);
+        }
+        m_app->clock().advance(3 * (DialogFooter::SWITCH_MS + ManualScheduler::FRAME_MS));
+
+        const double panelTop = bottomOf(panel, 0);
+        QVERIFY2(panelTop < bottomOf(footer->mDialogFooterVoice.panel, 0) - 40, "the panel did not rise");
+        const double maskBottom = bottomOf(win->mContentMask, win->mContentMask->rectHeight());
+        QVERIFY2(qAbs(panelTop - maskBottom - gap) < 1,
+                 qPrintable(QStringLiteral("mask ends %1, panel begins %2").arg(maskBottom).arg(panelTop)));
+        if (readUp)
+            QCOMPARE(bottomOf(top, 0), topBefore);
+        else
+            QVERIFY2(qAbs(bottomOf(newest, newest->height()) - maskBottom) < 1,
+                     "the newest bubble went under the panel");
+    }
+
     // Taps on the input bar's blank parts, and a second tap where 发送 was, end on the bar: the
     // tab bar under it keeps its page and asks nothing. Points lie over other tabs than the shown one.
     void footerTakesTapsBetweenItsButtons_data()
@@ -906,6 +962,26 @@ private slots:
         if (!taken)
             QCOMPARE(toastText(), QStringLiteral("不能发送空文本"));
         QCOMPARE(win->mDialogFooter->fieldHeight(), DialogFooter::FIELD_MIN_H);
+    }
+
+    // A paste past what the server takes (5000 characters) keeps the first 5000, says so, and
+    // the server stores them.
+    void inputTakesWhatTheServerTakes()
+    {
+        startDemo();
+        DialogServiceWin* win = openDialog(LongDialog);
+        TextEntry* input = win->mDialogFooter->mDialogFooterText.txtDialog;
+        m_app->click(input->mapToScreen(input->localBounds().center()));
+        QVERIFY(input->hasFocus());
+        const QString pasted = QStringLiteral("字").repeated(5000) + QStringLiteral("多").repeated(50);
+        AppFixture::paste(input->focusItem(), pasted);
+        QCOMPARE(input->text(), pasted.left(5000));
+        QCOMPARE(toastText(), EntryLimit::notice(5000));
+        m_server->clearJournal();
+        m_app->click(win->mDialogFooter->mDialogFooterText.mDialogTextSend);
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(m_server->lastRequest(TextScript).field("text"), pasted.left(5000));
+        QCOMPARE(input->text(), QString());
     }
 
     // On a hardware keyboard Enter sends what was typed, line breaks kept, and
@@ -1313,9 +1389,21 @@ private slots:
     }
 
     // README pictures: a conversation of all three kinds, and the recording indicator.
+    // The pictures of the README: at 720 × 1280, and the dialog on a phone of 1080 × 1920
+    // pixels at ratio 3 (360 × 640 points).
+    void screenshots_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("ratio");
+        QTest::newRow("720x1280") << QSize(720, 1280) << 1;
+        QTest::newRow("1080x1920 pixels at ratio 3") << QSize(360, 640) << 3;
+    }
     void screenshots()
     {
-        startDemo();
+        QFETCH(QSize, screen);
+        QFETCH(int, ratio);
+        if (!startDemoOn(screen, ratio))
+            QSKIP("no screen with this device-pixel ratio on this platform");
         // As opened from the consultation tab, whose title the header keeps.
         GlobalConstant::myHeaderWin->setTitle(QStringLiteral("回复咨询"));
         DialogServiceWin* win = openDialog(LongDialog);
@@ -1326,8 +1414,16 @@ private slots:
             return true;
         }));
         m_app->clock().advance(500);
+        if (ratio == 3) {
+            m_app->saveScreenshot(QStringLiteral("dialog-dpr3.png"));
+            return;
+        }
         m_app->saveScreenshot(QStringLiteral("dialog.png"));
-        toVoiceMode(win);
+        m_app->click(win->mDialogFooter->mDialogFooterText.mBnOthers);
+        m_app->clock().advance(3 * (DialogFooter::SWITCH_MS + ManualScheduler::FRAME_MS));
+        m_app->saveScreenshot(QStringLiteral("dialog-tools.png"));
+        m_app->click(win->mDialogFooter->mDialogFooterOthers.mBnVoice);
+        m_app->clock().advance(3 * (DialogFooter::SWITCH_MS + ManualScheduler::FRAME_MS));
         Frames* button = win->mDialogFooter->mDialogFooterVoice.mBnVoiceRecord;
         const QPointF onButton = button->mapToScreen(button->localBounds().center());
         m_app->press(onButton);
@@ -1350,10 +1446,8 @@ private slots:
     {
         QFETCH(QSize, screen);
         QFETCH(int, ratio);
-        QScreen* display = OffscreenScreens::withRatio(ratio);
-        if (!display)
+        if (!startDemoOn(screen, ratio))
             QSKIP("no screen with this device-pixel ratio on this platform");
-        startDemo(screen, PhoneStart.addSecs(-60), display);
         DialogServiceWin* win = openDialog(LongDialog);
         QCOMPARE(m_app->window().devicePixelRatio(), double(ratio));
         const double footerTop = win->mDialogFooter->mapToScreen(QPointF(0, 0)).y();
@@ -1505,6 +1599,16 @@ private:
         m_server = startDemoSession(&error, serverNow);
         QVERIFY2(m_server, qPrintable(error));
         buildFrame();
+    }
+
+    // Starts the demo on a screen of `size` at `ratio`; false when the platform has none of that ratio.
+    bool startDemoOn(QSize size, int ratio)
+    {
+        QScreen* display = OffscreenScreens::withRatio(ratio);
+        if (!display)
+            return false;
+        startDemo(size, PhoneStart.addSecs(-60), display);
+        return true;
     }
 
     void buildFrame()

@@ -10,6 +10,7 @@
 #include "static/GlobalConstant.h"
 #include "static/input/WheelScroll.h"
 #include "static/theme/Theme.h"
+#include "time/ManualScheduler.h"
 #include "win/QuestionContentWin.h"
 #include "win/header/newPage/IncreaseTimeWin.h"
 #include "win/secondWin/EditScheduleWin.h"
@@ -105,7 +106,7 @@ private slots:
                       QJsonDocument(QJsonObject{{"result", 1}, {"content", text.join('\n')}}).toJson());
         auto* memo = new PreDiagnosisMemo(57);
         QVERIFY(AppFixture::waitFor([memo] { return memo->isLoaded(); }));
-        const Node* card = memo->contentTxt->parentNode();
+        const Node* card = memo->card();
         // The card's own extent (its text may lie past it, masked).
         const auto cardBottom = [card] {
             const auto* face = qobject_cast<const Rect*>(card);
@@ -148,17 +149,10 @@ private slots:
     void memoScrollsByTheWheel()
     {
         QFETCH(double, scale);
-        open(scale);
-        QStringList text;
-        for (int i = 1; i <= 40; ++i)
-            text.append(QStringLiteral("第%1行 复诊时询问夜间症状").arg(i));
-        m_server.json("/quorina/doctor_booking_backup.php",
-                      QJsonDocument(QJsonObject{{"result", 1}, {"content", text.join('\n')}}).toJson());
-        auto* memo = new PreDiagnosisMemo(57);
-        QVERIFY(AppFixture::waitFor([memo] { return memo->isLoaded(); }));
-        m_f->clock().advance(SLIDE_MS);
+        PreDiagnosisMemo* memo = openLongMemo(scale);
+        QVERIFY(memo);
         TextEntry* entry = memo->contentTxt;
-        const auto* card = qobject_cast<const Rect*>(entry->parentNode());
+        const Rect* card = memo->card();
         const double cardTop = card->mapToScreen(QPointF()).y();
         const double cardBottom = card->mapToScreen(QPointF(0, card->rectHeight())).y();
         const QPointF over = card->mapToScreen(QPointF(card->rectWidth() / 2, card->rectHeight() / 2));
@@ -173,6 +167,76 @@ private slots:
         QCOMPARE(cardBottom - screenBottom(entry), gap);
         wheel(-100);
         QCOMPARE(entry->y(), top);
+    }
+
+    // A finger dragged over the card scrolls a long memo in every state (keyboard open or not,
+    // on the text or beside it), the text under the finger, held to its text; keys then bring
+    // the cursor back into view.
+    void memoScrollsByAFinger_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("keyboard");
+        for (const double scale : {1.0, 1.5})
+            for (const bool keyboard : {false, true})
+                QTest::addRow("scale %g, keyboard %s", scale, keyboard ? "open" : "closed") << scale << keyboard;
+    }
+    void memoScrollsByAFinger()
+    {
+        QFETCH(double, scale);
+        QFETCH(bool, keyboard);
+        PreDiagnosisMemo* memo = openLongMemo(scale);
+        QVERIFY(memo);
+        TextEntry* entry = memo->contentTxt;
+        if (keyboard) {
+            entry->focus();
+            m_keyboard.setHeightPx(int(GlobalConstant::myStageHeight * KEYBOARD_SHARE));
+        }
+        const Rect* card = memo->card();
+        const double cardTop = card->mapToScreen(QPointF()).y();
+        const double cardBottom = card->mapToScreen(QPointF(0, card->rectHeight())).y();
+        const double gap = screenTop(entry) - cardTop;
+        const auto drag = [&](QPointF from, double dy) {
+            m_f->press(from);
+            for (int step = 1; step <= 4; ++step) {
+                m_f->move(from + QPointF(0, dy * step / 4));
+                m_f->clock().advance(ManualScheduler::FRAME_MS);
+            }
+            m_f->release(from + QPointF(0, dy));
+            m_f->clock().advance(ManualScheduler::FRAME_MS);
+        };
+        const QPointF onText = entry->mapToScreen(QPointF(40, 20)).y() < cardBottom - 40
+                                   ? entry->mapToScreen(QPointF(40, 20)) + QPointF(0, 10)
+                                   : card->mapToScreen(QPointF(40, 40));
+        const double before = screenTop(entry);
+        const double travel = std::min(120.0, (cardBottom - cardTop) / 3);
+        drag(onText + QPointF(0, travel), -travel);
+        QVERIFY2(qAbs(screenTop(entry) - (before - travel)) < 1,
+                 qPrintable(QStringLiteral("text top %1, expected %2").arg(screenTop(entry)).arg(before - travel)));
+        // Beside the text, far up: held at the memo's end.
+        for (int i = 0; i < 20; ++i)
+            drag(card->mapToScreen(QPointF(card->rectWidth() - 10, card->rectHeight() - 10)),
+                 -(cardBottom - cardTop) + 20);
+        QVERIFY2(qAbs(cardBottom - screenBottom(entry) - gap) < 1, "the last line ends at the card's bottom");
+        // Far down: held at its top.
+        for (int i = 0; i < 20; ++i)
+            drag(card->mapToScreen(QPointF(card->rectWidth() - 10, 10)), (cardBottom - cardTop) - 20);
+        QVERIFY2(qAbs(screenTop(entry) - cardTop - gap) < 1, "the first line starts at the card's top");
+
+        // The cursor at the end, off the card: a key brings it into view, and typing at the end keeps it there.
+        entry->focus();
+        QTest::keyClick(&m_f->window(), Qt::Key_End, Qt::ControlModifier);
+        for (const char* keys : {"x", "\n\n\nend"}) {
+            for (const char* key = keys; *key; ++key)
+                if (*key == '\n')
+                    QTest::keyClick(&m_f->window(), Qt::Key_Return);
+                else
+                    QTest::keyClick(&m_f->window(), *key);
+            const QRectF cursor = entry->cursorRect();
+            QVERIFY2(entry->mapToScreen(cursor.bottomLeft()).y() <= cardBottom + 1,
+                     "the cursor is above the card's end");
+            QVERIFY2(entry->mapToScreen(cursor.topLeft()).y() >= cardTop - 1, "the cursor is below the card's top");
+        }
+        QVERIFY(entry->text().endsWith(QStringLiteral("x\n\n\nend")));
     }
 
     void slotFieldStaysAboveTheKeyboard_data()
@@ -294,6 +358,22 @@ private:
         }
         }
         return {};
+    }
+
+    // A memo of 40 lines, longer than its card, loaded and slid in.
+    PreDiagnosisMemo* openLongMemo(double scale)
+    {
+        open(scale);
+        QStringList text;
+        for (int i = 1; i <= 40; ++i)
+            text.append(QStringLiteral("第%1行 复诊时询问夜间症状").arg(i));
+        m_server.json("/quorina/doctor_booking_backup.php",
+                      QJsonDocument(QJsonObject{{"result", 1}, {"content", text.join('\n')}}).toJson());
+        auto* memo = new PreDiagnosisMemo(57);
+        if (!AppFixture::waitFor([memo] { return memo->isLoaded(); }))
+            return nullptr;
+        m_f->clock().advance(SLIDE_MS);
+        return memo;
     }
 
     void open(double scale)

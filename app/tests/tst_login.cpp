@@ -19,6 +19,7 @@
 #include "static/CommonInfoBall.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
+#include "static/input/EntryLimit.h"
 #include "static/net/Endpoints.h"
 #include "text/NativeTextField.h"
 #include "win/BrowserWin.h"
@@ -211,6 +212,27 @@ private slots:
         QCOMPARE(GetNetData::liveCount(), 0);
         QVERIFY(login->txtUID->isVisible() && login->txtPWD->isVisible());
         QCOMPARE(GlobalConstant::myMainForm->x(), double(Screen.width()));
+    }
+
+    // A name or password pasted past what the sign-in takes (64 and 128 characters) keeps what fits and says so.
+    void fieldsTakeWhatTheServerTakes_data()
+    {
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("user name") << false << 64;
+        QTest::newRow("password") << true << 128;
+    }
+    void fieldsTakeWhatTheServerTakes()
+    {
+        QFETCH(bool, password);
+        QFETCH(int, limit);
+        LoginWin* login = openReadyForm();
+        NativeTextField* field = password ? login->txtPWD : login->txtUID;
+        m_f->click(QPointF(field->x() + field->width() / 2, field->y() + field->height() / 2));
+        const QString pasted = QString(limit + 6, QLatin1Char('d'));
+        AppFixture::paste(field->focusItem(), pasted);
+        QCOMPARE(field->text(), pasted.left(limit));
+        QCOMPARE(toastText(), EntryLimit::notice(limit));
     }
 
     void typedSignInSucceeds_data()

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "display/Label.h"
 #include "display/Rect.h"
 #include "display/TextEntry.h"
 #include "display/TouchArea.h"
@@ -8,11 +9,14 @@
 #include "static/EasingAction.h"
 #include "static/GlobalConstant.h"
 #include "static/TimePicker.h"
+#include "static/theme/Theme.h"
+#include "static/widgets/CaptionBand.h"
 #include "win/HeaderWin.h"
 #include "win/content/Pages.h"
 #include "win/header/NewPageBackground.h"
 #include "win/header/NewPageWin.h"
 #include "win/header/newPage/IncreaseTimeWin.h"
+#include "win/header/newPage/NewPageEntryWin.h"
 #include "win/secondWin/schedule/ScheduleForm.h"
 #include "win/topmostWin/TopmostMc.h"
 
@@ -181,6 +185,56 @@ private slots:
         QVERIFY(menu->isReleased());
         AppFixture::flushDeletes();
         QCOMPARE(GlobalConstant::myTopmostMc->numChildren(), 0);
+    }
+
+    // The caption of each window with a form over the dimmed screen stands on a band of its own,
+    // one look for all: nothing of the window lies on the band, and the band is on the screen.
+    void captionsStandOnTheirBand_data()
+    {
+        QTest::addColumn<int>("window"); // in FormWindows
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("slot") << 0 << QStringLiteral("添加视频预约时段");
+        QTest::newRow("word") << 1 << QStringLiteral("添加词库");
+        QTest::newRow("blog") << 2 << QStringLiteral("写博客文章");
+        QTest::newRow("video") << 3 << QStringLiteral("发布视频");
+    }
+    void captionsStandOnTheirBand()
+    {
+        struct Opened {
+            TouchArea* NewPageWin::*entry;
+            QPointer<NewPageEntryWin> NewPageWin::*member;
+        };
+        static const Opened FormWindows[] = {{&NewPageWin::addTimeBn, &NewPageWin::timeWin},
+                                             {&NewPageWin::addWordBn, &NewPageWin::wordWin},
+                                             {&NewPageWin::addBlogBn, &NewPageWin::blogWin},
+                                             {&NewPageWin::addVideoBn, &NewPageWin::videoWin}};
+        QFETCH(int, window);
+        QFETCH(QString, caption);
+        const auto [entry, member] = FormWindows[window];
+        NewPageWin* menu = openMenu();
+        m_f->click(centreOf(menu->*entry));
+        m_f->clock().advance(EASED);
+        NewPageEntryWin* win = (menu->*member).data();
+        QVERIFY(win);
+        CaptionBand* band = win->mCaption;
+        QVERIFY(band);
+        QCOMPARE(band->caption->text(), caption);
+        QCOMPARE(band->rectHeight(), CaptionBand::HEIGHT);
+        QCOMPARE(band->item()->property("color").value<QColor>(), Theme::Brand);
+        const auto onScreen = [](const Node* node) {
+            return QRectF(node->mapToScreen(node->localBounds().topLeft()),
+                          node->mapToScreen(node->localBounds().bottomRight()));
+        };
+        const QRectF bandRect = onScreen(band);
+        QVERIFY2(bandRect.top() >= 0, "the band is on the screen");
+        QVERIFY(bandRect.contains(onScreen(band->caption)));
+        for (Node* child : win->children()) {
+            if (child == band || !child->isVisible())
+                continue;
+            const QRectF overlap = onScreen(child).intersected(bandRect);
+            QVERIFY2(overlap.height() < 1 || overlap.width() < 1,
+                     qPrintable(QStringLiteral("%1 lies on the band").arg(child->metaObject()->className())));
+        }
     }
 
     void closingTheMenuRisesAndFades_data()

@@ -6,6 +6,7 @@
 #include "static/DatePickerWin.h"
 #include "static/GlobalConstant.h"
 #include "static/TimePicker.h"
+#include "static/input/KineticCoast.h"
 #include "static/pickers/CalendarGrid.h"
 #include "static/pickers/TimeWheel.h"
 #include "static/widgets/ModalBackground.h"
@@ -227,6 +228,72 @@ private slots:
         m_f->move(from);
         m_f->clock().advance(FRAME);
         QCOMPARE(picker->mTimePickerHour->y(), TimeWheel::yOf(hour));
+    }
+
+    // A flick (150 units in 300 ms, as on the lists) coasts the minutes on by the kinetic list's
+    // rules and settles on a row, further than the same stroke made slowly; a press catches it.
+    void flickCoastsAndSettlesOnARow_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("drag"); // screen pixels at scale 1; up is negative
+        QTest::newRow("up from 0") << 0 << -150;
+        QTest::newRow("down from 30") << 30 << 150;
+        QTest::newRow("down from 2: held at 0") << 2 << 150;
+    }
+    void flickCoastsAndSettlesOnARow()
+    {
+        QFETCH(int, start);
+        QFETCH(int, drag);
+        const auto stroke = [&](qint64 ms) {
+            auto* picker = openTime(9, start);
+            m_f->clock().advance(TimeWheel::SNAP_MS + FRAME);
+            const QPointF from = centreOf(picker->controlMinute);
+            m_f->press(from);
+            for (qint64 t = FRAME; t < ms; t += FRAME) {
+                m_f->clock().advance(FRAME);
+                m_f->move(from + QPointF(0, drag * double(t) / ms));
+            }
+            m_f->clock().advance(FRAME);
+            m_f->move(from + QPointF(0, drag));
+            m_f->clock().advance(FRAME);
+            m_f->release(from + QPointF(0, drag));
+            return picker;
+        };
+        const qint64 coastEnd = KineticCoast::TICKS * KineticCoast::TICK_MS + TimeWheel::SNAP_MS + FRAME;
+
+        TimePicker* slow = stroke(KineticCoast::ROLL_MAX_MS + 100);
+        m_f->clock().advance(coastEnd);
+        const int dragged = slow->minute();
+        QCOMPARE(dragged, std::max(0, start - drag / int(TimeWheel::ROW)));
+        slow->Dispose();
+        AppFixture::flushDeletes();
+
+        TimePicker* flicked = stroke(300);
+        Node* strip = flicked->mTimePickerMinute;
+        const double released = strip->y();
+        m_f->clock().advance(4 * KineticCoast::TICK_MS);
+        QVERIFY2((strip->y() - released) * drag > 0, "the flick coasts on its way");
+        m_f->clock().advance(coastEnd);
+        const int settled = flicked->minute();
+        QCOMPARE(strip->y(), TimeWheel::yOf(settled));
+        if (start == 2)
+            QCOMPARE(settled, 0);
+        else
+            QVERIFY2(drag < 0 ? settled > dragged : settled < dragged,
+                     qPrintable(QStringLiteral("settled on %1, the drag alone on %2").arg(settled).arg(dragged)));
+        flicked->Dispose();
+        AppFixture::flushDeletes();
+
+        // A press during the coast holds the wheel where it is.
+        TimePicker* caught = stroke(300);
+        m_f->clock().advance(3 * KineticCoast::TICK_MS);
+        const double held = caught->mTimePickerMinute->y();
+        m_f->press(centreOf(caught->controlMinute));
+        m_f->clock().advance(coastEnd);
+        QCOMPARE(caught->mTimePickerMinute->y(), held);
+        m_f->release(centreOf(caught->controlMinute));
+        m_f->clock().advance(TimeWheel::SNAP_MS + FRAME);
+        QCOMPARE(caught->mTimePickerMinute->y(), TimeWheel::yOf(caught->minute()));
     }
 
     void cancelBackgroundAndBackKeyLeaveTheTimeUnanswered_data()

@@ -7,10 +7,14 @@
 #include "DemoSession.h"
 #include "FakeMediaPicker.h"
 #include "FakeSoftKeyboard.h"
+#include "FakeVoiceDevices.h"
 #include "FaultCheck.h"
 #include "OffscreenScreens.h"
 #include "ScriptedHttpServer.h"
 #include "ServerReplies.h"
+#include "TimedStreamPlayer.h"
+#include "TimedWavPlayer.h"
+#include "WavFileMicrophone.h"
 
 #include "display/Label.h"
 #include "display/Picture.h"
@@ -29,6 +33,8 @@
 #include "static/net/Endpoints.h"
 #include "static/net/ReplyMember.h"
 #include "static/theme/CommonTexts.h"
+#include "static/theme/Theme.h"
+#include "static/widgets/EditorBar.h"
 #include "win/ConfirmWin.h"
 #include "win/HeaderWin.h"
 #include "win/content/ColumnDataList.h"
@@ -36,6 +42,8 @@
 #include "win/header/newPage/ReleaseVideoWin.h"
 #include "win/header/newPage/WriteBlogWin.h"
 #include "win/secondWin/EditBlogWin.h"
+#include "win/secondWin/EditScheduleWin.h"
+#include "win/secondWin/EditSoundWin.h"
 #include "win/secondWin/EditVideoWin.h"
 #include "win/secondWin/SecondLayerWin.h"
 #include "win/secondWin/post/PostPictureStrip.h"
@@ -54,6 +62,8 @@
 namespace {
 
 using Kind = ColumnEndpoints::PostKind;
+// The editors of a stored item.
+enum class Editor { Blog, Video, Sound, Slot };
 using Outcome = MediaPicker::Outcome;
 using Fault = FaultTable::Fault;
 
@@ -106,6 +116,8 @@ QByteArray json(const QJsonObject& object)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Editor)
+
 class TestPostEditors : public QObject {
     Q_OBJECT
 public:
@@ -150,6 +162,8 @@ private slots:
         if (GetNetData::liveCount() != 0)
             m_f->clock().advance(GetNetData::TIMEOUT_MS);
         m_f.reset();
+        m_devicesInstalled.uninstall();
+        m_devices.reset();
         m_scripted.reset();
         if (m_server)
             m_server->configureApp();
@@ -585,12 +599,73 @@ private slots:
         QVERIFY(details(aid).isEmpty());
     }
 
-    void exitLeavesAsTheBackButton()
+    // Every editor has one bar alike: its title in the middle, 删除 in the warning colour at the
+    // left and 保存 at the right, each at the same place; the editor shows no 返回 or 取消 and
+    // no second 删除 or 保存: the header's back button leaves it.
+    void editorsShareOneBar_data()
     {
-        QPointer<PostEditorWin> win = openEditor<EditVideoWin>(firstPostId(Kind::Video));
-        m_f->click(centreOf(win->exitBn));
-        expectClosedAsByTheBackButton(win);
-        QCOMPARE(m_videos->reloads, 0);
+        QTest::addColumn<Editor>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("blog") << Editor::Blog << QStringLiteral("编辑文章");
+        QTest::newRow("video") << Editor::Video << QStringLiteral("编辑视频");
+        QTest::newRow("sound") << Editor::Sound << QStringLiteral("编辑语音");
+        QTest::newRow("slot") << Editor::Slot << QStringLiteral("修改视频预约时段");
+    }
+    void editorsShareOneBar()
+    {
+        QFETCH(Editor, kind);
+        QFETCH(QString, title);
+        // The sound editor opens the post's recording on its player.
+        m_devices = std::make_unique<FakeVoiceDevices>();
+        m_devicesInstalled = VoiceDevices::slot.install(m_devices.get());
+        EditFormWin* editor = nullptr;
+        if (kind == Editor::Blog)
+            editor = openEditor<EditBlogWin>(firstPostId(Kind::Blog));
+        else if (kind == Editor::Video)
+            editor = openEditor<EditVideoWin>(firstPostId(Kind::Video));
+        else if (kind == Editor::Sound)
+            editor = new EditSoundWin(firstPostId(Kind::Sound));
+        else
+            editor = new EditScheduleWin(QStringLiteral("1"));
+        if (kind == Editor::Sound || kind == Editor::Slot) {
+            GlobalConstant::mySecondWin->openWin(editor);
+            m_f->clock().advance(EASED);
+            AppFixture::settled();
+        }
+        QPointer<EditFormWin> win(editor);
+        EditorBar* bar = win->mBar;
+        QCOMPARE(bar->titleTxt->text(), title);
+        const double scale = GlobalConstant::myScale;
+        const double barTop = bar->mapToScreen(QPointF()).y();
+        QCOMPARE(barTop, Theme::HeaderHeight * scale);
+        const double buttonY = barTop + (EditorBar::HEIGHT - EditorBar::BUTTON_H) / 2 * scale;
+        QCOMPARE(bar->deleteBn->mapToScreen(QPointF()), QPointF(Theme::Margin * scale, buttonY));
+        QCOMPARE(bar->saveBn->mapToScreen(QPointF(EditorBar::BUTTON_W, 0)),
+                 QPointF((GlobalConstant::MAIN_WIDTH - Theme::Margin) * scale, buttonY));
+        const auto faceOf = [](TouchArea* button) {
+            return qobject_cast<Rect*>(button->children().first())->item()->property("color").value<QColor>();
+        };
+        QCOMPARE(faceOf(bar->deleteBn), Theme::Danger);
+        QCOMPARE(faceOf(bar->saveBn), Theme::Brand);
+        // The form below the bar starts under it.
+        QVERIFY(win->mMask->mapToScreen(QPointF()).y() >= barTop + EditorBar::HEIGHT * scale - 1);
+        QMap<QString, int> captions;
+        std::function<void(Node*)> collect = [&](Node* node) {
+            if (auto* label = qobject_cast<Label*>(node))
+                ++captions[label->text()];
+            for (Node* child : node->children())
+                collect(child);
+        };
+        collect(win);
+        QCOMPARE(captions.value(QStringLiteral("返回")), 0);
+        QCOMPARE(captions.value(QStringLiteral("取消")), 0);
+        QCOMPARE(captions.value(QStringLiteral("删除")), 1);
+        QCOMPARE(captions.value(QStringLiteral("保存")), 1);
+
+        m_f->click(centreOf(GlobalConstant::myHeaderWin->backBn));
+        m_f->clock().advance(EASED + HeaderWin::CAPTION_MS + FRAME);
+        QVERIFY(!win || win->isReleased());
+        QCOMPARE(GlobalConstant::mySecondWin->numChildren(), 0);
     }
 
     void keyboardKeepsTheFocusedFieldInView()
@@ -656,8 +731,19 @@ private slots:
         QVERIFY(inside(blog->cancellBn));
         QVERIFY(addPicture(blog->addPictureBn, blog->pictureStrip(), GlobalConstant::myTopmostMc));
         waitForPictures(blog->pictureStrip());
-        if (ratio == 3)
+        if (ratio == 3) {
             m_f->saveScreenshot(QStringLiteral("blog-write-dpr3.png"));
+            // The picture it holds, in the viewer.
+            openViewerOf(blog->pictureStrip()->thumbnail(0));
+            auto* viewer = lastChildOf<PictureShowWin>(GlobalConstant::myTopmostMc);
+            QVERIFY(viewer);
+            QVERIFY(AppFixture::waitFor(
+                [viewer] { return viewer->shownPicture() && viewer->shownPicture()->isVisible(); }));
+            m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + 500); // the upload's toast gone
+            m_f->saveScreenshot(QStringLiteral("picture-viewer-dpr3.png"));
+            BackKeyRules::apply();
+            m_f->clock().advance(EASED);
+        }
         m_f->click(centreOf(blog->cancellBn));
         QVERIFY(discardOnLeaving(*m_f));
         m_f->clock().advance(EASED);
@@ -980,6 +1066,8 @@ private:
     static inline QTemporaryDir m_pictures;
     FakeMediaPicker m_picker;
     ServiceSlot<MediaPicker>::Installed m_pickerInstalled;
+    std::unique_ptr<FakeVoiceDevices> m_devices;
+    ServiceSlot<VoiceDevices>::Installed m_devicesInstalled;
     std::unique_ptr<DataServerProcess> m_server;
     std::unique_ptr<ScriptedHttpServer> m_scripted;
     std::unique_ptr<AppFixture> m_f;

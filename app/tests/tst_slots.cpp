@@ -12,6 +12,7 @@
 #include "static/DatePickerWin.h"
 #include "static/GlobalConstant.h"
 #include "static/TimePicker.h"
+#include "static/input/EntryLimit.h"
 #include "static/net/BookingEndpoints.h"
 #include "static/net/Endpoints.h"
 #include "static/net/ReplyMember.h"
@@ -257,6 +258,27 @@ private slots:
         QVERIFY(findSlot("2026-12-28", "20:00").has_value());
     }
 
+    // A remark pasted past what the server takes (500 characters) keeps the first 500 and says
+    // so; the server stores the slot with them.
+    void remarkTakesWhatTheServerTakes()
+    {
+        signIn();
+        IncreaseTimeWin* win = openAddWindow();
+        fill(win->form(), {"2026-12-29", "21:00", "30", "50", ""});
+        TextEntry* remark = win->form()->remarkTxt;
+        m_f->click(centreOf(remark));
+        QVERIFY(remark->hasFocus());
+        const QString pasted = QStringLiteral("备").repeated(500) + QStringLiteral("注").repeated(20);
+        AppFixture::paste(remark->focusItem(), pasted);
+        QCOMPARE(remark->text(), pasted.left(500));
+        QCOMPARE(toast(), EntryLimit::notice(500));
+        m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + 500);
+        m_server->clearJournal();
+        m_f->click(centreOf(win->form()->saveBn));
+        QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("订单添加成功"); }));
+        QCOMPARE(m_server->lastRequest("add_booking_schedule.php").field("remark"), pasted.left(500));
+    }
+
     void cancelReloadsWithoutSending()
     {
         IncreaseTimeWin* win = openAddWindow();
@@ -307,7 +329,7 @@ private slots:
         win->form()->durationTxt->setText("25");
         win->form()->remarkTxt->setText("改期");
         m_server->clearJournal();
-        m_f->click(centreOf(win->form()->saveBn));
+        m_f->click(centreOf(win->saveBn));
         QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("修改成功"); }));
         const DataServerProcess::Request sent = m_server->lastRequest("modify_booking_schedule.php");
         QCOMPARE(sent.fieldNames(), (QStringList{"did", "sid", "date", "begintime", "duration", "price", "remark"}));
@@ -327,7 +349,7 @@ private slots:
         QVERIFY(slot);
         EditScheduleWin* win = openEditor(*slot);
 
-        m_f->click(centreOf(win->form()->cancellBn));
+        m_f->click(centreOf(win->deleteBn));
         ConfirmWin* question = GlobalConstant::myConfirmWin;
         QVERIFY(question);
         QCOMPARE(question->message(), CommonTexts::DeleteQuestion);
@@ -336,7 +358,7 @@ private slots:
         QCOMPARE(GetNetData::liveCount(), 0);
         QVERIFY(!win->isReleased());
 
-        m_f->click(centreOf(win->form()->cancellBn));
+        m_f->click(centreOf(win->deleteBn));
         m_server->clearJournal();
         m_f->click(centreOf(GlobalConstant::myConfirmWin->mConfirmOK()));
         QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("删除成功"); }));
@@ -353,7 +375,7 @@ private slots:
         const std::optional<QJsonObject> slot = findSlot("2026-12-26", "14:30");
         QVERIFY(slot);
         EditScheduleWin* win = openEditor(*slot);
-        m_f->click(centreOf(win->form()->saveBn));
+        m_f->click(centreOf(win->saveBn));
         // Closed by the back key while the change is under way.
         BackKeyRules::apply();
         m_f->clock().advance(EASED + 100);

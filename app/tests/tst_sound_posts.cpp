@@ -590,7 +590,7 @@ private slots:
         if (window == Window::Release)
             m_f->click(static_cast<ReleaseSoundWin*>(win)->cancellBn);
         else
-            m_f->click(static_cast<EditSoundWin*>(win)->exitBn);
+            m_f->click(GlobalConstant::myHeaderWin->backBn);
         m_f->clock().advance(EASED + HeaderWin::CAPTION_MS);
         QVERIFY(win->isReleased());
         QVERIFY(!m_devices->lastMicrophone() || !m_devices->lastMicrophone()->isCapturing());
@@ -735,7 +735,7 @@ private slots:
         }
         form->titleTxt->setText(QStringLiteral("改过的标题"));
         m_reference->clearJournal();
-        m_f->click(form->saveBn);
+        m_f->click(win->saveBn);
         QVERIFY(AppFixture::waitFor([] { return toast() == QStringLiteral("保存成功"); }));
         const DataServerProcess::Request sent = m_reference->lastRequest("modify_article.php");
         QCOMPARE(sent.fieldNames(), (QStringList{"did", "aid", "title", "content", "link", "abstract", "keyword"}));
@@ -843,7 +843,7 @@ private slots:
         QCOMPARE(toast(), NothingToListen);
         m_f->clock().advance(TOAST_GONE_MS);
         form->titleTxt->setText(PostTitle);
-        m_f->click(form->saveBn);
+        m_f->click(win->saveBn);
         QCOMPARE(toast(), NoRecording);
         QVERIFY(AppFixture::settled());
         QCOMPARE(m_scripted->received().size(), 1);
@@ -902,12 +902,12 @@ private slots:
             screen.send = [this, &editor] { editor = openEditorNow(31); };
             // A failed load is asked again by leaving the editor and opening the post again.
             screen.retry = [this, &editor] {
-                m_f->click(editor->exitBn);
+                m_f->click(GlobalConstant::myHeaderWin->backBn);
                 m_f->clock().advance(EASED);
                 AppFixture::flushDeletes();
                 editor = openEditorNow(31);
             };
-            screen.ready = [&editor] { return editor && !editor->isReleased() && editor->form()->saveBn->isActive(); };
+            screen.ready = [&editor] { return editor && !editor->isReleased() && editor->saveBn->isActive(); };
             screen.recovered = [&editor] {
                 return editor && editor->form()->title() == PostTitle && editor->form()->myVoiceUrl() == PostLink;
             };
@@ -934,14 +934,14 @@ private slots:
             screen.goodReply = GoodDone;
             screen.send = [this, &editor, modify] {
                 if (modify) {
-                    m_f->click(editor->form()->saveBn);
+                    m_f->click(editor->saveBn);
                     return;
                 }
                 m_f->click(editor->deleteBn);
                 m_f->click(GlobalConstant::myConfirmWin->mConfirmOK());
             };
             screen.typed = [&editor] { return editor ? editor->form()->title() : QString(); };
-            screen.ready = [&editor] { return editor && !editor->isReleased() && editor->form()->saveBn->isActive(); };
+            screen.ready = [&editor] { return editor && !editor->isReleased() && editor->saveBn->isActive(); };
             for (Fault success : {Fault::WrongTypes, Fault::HugeBody})
                 screen.toastFor.insert(success, modify ? QStringLiteral("保存成功") : QStringLiteral("删除成功"));
         }
@@ -970,11 +970,21 @@ private slots:
         setUp(size, display);
         QCOMPARE(m_f->window().devicePixelRatio(), 3.0);
 
-        SoundForm* form = openForm(window);
+        SoundForm* form = nullptr;
+        QList<const Node*> buttons; // the release window's row, the editor's bar
+        if (window == Window::Release) {
+            form = openRelease()->form();
+            buttons = {form->saveBn, form->rowButton(0)};
+        } else {
+            EditSoundWin* editor = openEditor(31);
+            form = editor->form();
+            buttons = {editor->saveBn, editor->deleteBn};
+        }
         const QRectF screen(QPointF(0, 0), QSizeF(size));
-        const QList<const Node*> controls{form->titleTxt, form->txtNotice,   form->mRecord, form->txtRecordTime,
-                                          form->mListen,  form->mSubmit,     form->mDoing,  form->mUpload,
-                                          form->saveBn,   form->rowButton(0)};
+        const QList<const Node*> controls =
+            QList<const Node*>{form->titleTxt, form->txtNotice, form->mRecord, form->txtRecordTime,
+                               form->mListen,  form->mSubmit,   form->mDoing,  form->mUpload} +
+            buttons;
         for (int i = 0; i < controls.size(); ++i) {
             const QRectF r = screenRect(controls[i]);
             QVERIFY2(screen.contains(r), qPrintable(QStringLiteral("control %1 lies on the screen").arg(i)));

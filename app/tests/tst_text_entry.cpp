@@ -122,18 +122,21 @@ private slots:
         QTest::addColumn<int>("cursor");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("reached"); // typing went past the limit
         for (TextEntry::Lines lines : {TextEntry::Lines::Single, TextEntry::Lines::Multi}) {
             const char* kind = lines == TextEntry::Lines::Single ? "one line" : "multi-line";
             QTest::addRow("%s: typing stops at the limit", kind) << lines << 4 << "" << 0 << "abcdef"
-                                                                 << "abcd";
+                                                                 << "abcd" << true;
             QTest::addRow("%s: typing inside a full text changes nothing", kind) << lines << 4 << "abcd" << 2 << "xy"
-                                                                                 << "abcd";
+                                                                                 << "abcd" << true;
             QTest::addRow("%s: room left inside is filled", kind) << lines << 5 << "abcd" << 2 << "xy"
-                                                                  << "abxcd";
+                                                                  << "abxcd" << true;
+            QTest::addRow("%s: typing up to the limit", kind) << lines << 4 << "ab" << -1 << "cd"
+                                                              << "abcd" << false;
             QTest::addRow("%s: a given text is cut at its end", kind) << lines << 3 << "医生您好" << -1 << ""
-                                                                      << "医生您";
+                                                                      << "医生您" << false;
             QTest::addRow("%s: no limit", kind) << lines << 0 << "abcdefgh" << -1 << "ij"
-                                                << "abcdefghij";
+                                                << "abcdefghij" << false;
         }
     }
     void textKeepsToTheMaximumLength()
@@ -144,13 +147,34 @@ private slots:
         QFETCH(int, cursor);
         QFETCH(QString, typed);
         QFETCH(QString, expected);
+        QFETCH(bool, reached);
         TextEntry* entry = addEntry(lines, 100, 300);
         entry->setMaxLength(max);
         entry->setText(given);
+        QSignalSpy limitReached(entry, &TextEntry::limitReached);
         m_f->click(entry->mapToScreen(entry->localBounds().center()));
         inputOf(entry)->setProperty("cursorPosition", cursor < 0 ? int(entry->text().size()) : cursor);
         type(typed);
         QCOMPARE(entry->text(), expected);
+        QCOMPARE(!limitReached.isEmpty(), reached);
+    }
+
+    // The native field (the sign-in's) keeps to its maximum as the scene's entries do.
+    void nativeFieldKeepsToTheMaximumLength()
+    {
+        std::unique_ptr<NativeTextField> native(NativeTextFieldFactory::instance()->create(nullptr));
+        native->setGeometry(100, 400, 300);
+        native->setMaxLength(4);
+        QSignalSpy limitReached(native.get(), &NativeTextField::limitReached);
+        m_f->click(QPointF(250, 400 + native->height() / 2));
+        type(QStringLiteral("ab"));
+        QCOMPARE(native->text(), QStringLiteral("ab"));
+        QVERIFY(limitReached.isEmpty());
+        type(QStringLiteral("cdef"));
+        QCOMPARE(native->text(), QStringLiteral("abcd"));
+        QVERIFY(!limitReached.isEmpty());
+        native->setMaxLength(2);
+        QCOMPARE(native->text(), QStringLiteral("ab"));
     }
 
     void lowerLimitShortensTheTextAtOnce()

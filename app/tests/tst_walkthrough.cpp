@@ -425,7 +425,7 @@ private slots:
         QTest::keyClick(&m_f->window(), Qt::Key_A, Qt::ControlModifier);
         typeText(QStringLiteral("20")); // shorter: it cannot run into the next slot
         m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + FRAME);
-        m_f->click(centreOf(editor->form()->saveBn));
+        m_f->click(centreOf(editor->saveBn));
         QVERIFY2(AppFixture::waitFor([] { return toast() == QStringLiteral("修改成功"); }), qPrintable(toast()));
         m_f->clock().advance(SLIDE + HeaderWin::CAPTION_MS);
         QVERIFY(AppFixture::settled());
@@ -439,7 +439,7 @@ private slots:
         editor = qobject_cast<EditScheduleWin*>(GlobalConstant::myEditScheduleWin.data());
         QVERIFY(editor);
         QCOMPARE(editor->form()->durationTxt->text(), QStringLiteral("20"));
-        m_f->click(centreOf(editor->form()->cancellBn));
+        m_f->click(centreOf(editor->deleteBn));
         QVERIFY(GlobalConstant::myConfirmWin);
         m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + FRAME);
         m_f->click(centreOf(GlobalConstant::myConfirmWin->mConfirmOK()));

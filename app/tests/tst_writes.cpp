@@ -422,7 +422,7 @@ private:
     static TouchArea* deleteButtonOf(Write write, Node* win)
     {
         if (write == Write::SlotDelete)
-            return qobject_cast<EditScheduleWin*>(win)->form()->cancellBn;
+            return qobject_cast<EditScheduleWin*>(win)->deleteBn;
         return qobject_cast<EditBlogWin*>(win)->deleteBn;
     }
 
@@ -504,7 +504,7 @@ private:
             m_f->click(qobject_cast<IncreaseTimeWin*>(win)->form()->saveBn);
             break;
         case Write::SlotChange:
-            m_f->click(qobject_cast<EditScheduleWin*>(win)->form()->saveBn);
+            m_f->click(qobject_cast<EditScheduleWin*>(win)->saveBn);
             break;
         case Write::SlotDelete:
         case Write::BlogDelete:

@@ -10,10 +10,12 @@
 #include "main/MainForm.h"
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
+#include "static/input/EntryLimit.h"
 #include "static/net/Endpoints.h"
 #include "static/net/KeptReplies.h"
 #include "static/net/LiveChannel.h"
 #include "static/net/OfflineState.h"
+#include "static/net/TextFieldLimits.h"
 #include "static/theme/Theme.h"
 #include "store/AccountData.h"
 #include "store/LocalStore.h"
@@ -292,6 +294,7 @@ NativeTextField* LoginWin::makeField(double panelY, bool masked, const QString& 
     NativeTextField* field = NativeTextFieldFactory::instance()->create(m_fields.get());
     field->setFontSize(int(std::ceil(30 * scale)) + 6);
     field->setPassword(masked);
+    EntryLimit::cap(field, masked ? TextFieldLimits::PASSWORD : TextFieldLimits::USER_NAME);
     field->setGeometry(x() + FIELD_X * scale, saveY + panelY * scale, FIELD_WIDTH * scale);
     field->setText(text);
     field->setVisible(true);

@@ -8,7 +8,6 @@
 #include "static/input/FingerFollower.h"
 #include "static/input/WheelScroll.h"
 #include "time/Scheduler.h"
-#include "time/Timer.h"
 #include "time/Tween.h"
 
 #include <algorithm>
@@ -16,12 +15,10 @@
 
 EasingAction::EasingAction(Node* content, Node* mask, Options options)
     : QObject(content), m_content(content), m_mask(mask), m_initial(mask->x(), mask->y()),
-      m_options(std::move(options)), m_limit(overscrollLimit()),
-      m_moveTimer(std::make_unique<Timer>(content->lifetime(), MOVE_TIMER_INTERVAL, MOVE_TIMER_TICKS)),
+      m_options(std::move(options)), m_limit(overscrollLimit()), m_coast(content->lifetime()),
       m_finger(std::make_unique<FingerFollower>(content->lifetime())),
       m_wheel(std::make_unique<WheelScroll>(content->lifetime()))
 {
-    m_moveTimer->onTick = [this] { coastTick(); };
     m_finger->onFrame = [this] { followFinger(); };
     m_finger->onRelease = [this](QPointF p) { mContentMoveComplete(p); };
     if (m_options.recognizeSwipes) {
@@ -50,7 +47,7 @@ void EasingAction::Dispose()
     }
     m_finger->stop();
     m_wheel->cancel();
-    m_moveTimer->stop();
+    m_coast.stop();
     if (m_swipe)
         m_swipe->cancel();
 }
@@ -80,7 +77,7 @@ double EasingAction::range() const
 
 void EasingAction::touchDown(QPointF stagePos)
 {
-    m_moveTimer->stop();
+    m_coast.stop();
     m_wheel->cancel();
     m_downFinger = stagePos;
     m_downY = m_content->y();
@@ -138,36 +135,9 @@ void EasingAction::mContentMoveComplete(QPointF stagePos)
         if (m_options.loadPastEnds && y < endY - m_limit && m_options.onPullPastBottom)
             m_options.onPullPastBottom();
         bounceTo(endY);
-    } else if (isFlick(dt, stagePos)) {
-        startCoast(ds, dt, r);
+    } else if (KineticCoast::isFlick(dt, fingerTravelY(stagePos))) {
+        m_coast.start(m_content, -ds, dt, {startY() - r, startY()});
     }
-}
-
-bool EasingAction::isFlick(qint64 dt, QPointF stagePos) const
-{
-    return dt > MOVE_TIMER_ROLL_MIN && dt < MOVE_TIMER_ROLL_MAX && std::abs(fingerTravelY(stagePos)) > LIMIT_MOVE2;
-}
-
-void EasingAction::startCoast(double ds, qint64 dt, double range)
-{
-    m_speed = std::abs(ds / double(dt)) * SPEED_FACTOR;
-    const double distance = ds == 0 ? 0 : std::copysign(m_speed * DISTANCE_FACTOR, ds);
-    m_target = std::clamp(m_content->y() - distance, startY() - range, startY());
-    m_moveTimer->reset();
-    m_moveTimer->start();
-}
-
-void EasingAction::coastTick()
-{
-    if (!m_content)
-        return;
-    const double y = m_content->y();
-    if (std::abs(m_target - y) <= LIMIT_MOVE) {
-        m_moveTimer->stop();
-        return;
-    }
-    m_content->setY(y + std::ceil((m_target - y) / m_speed));
-    m_speed *= SPEED_GROWTH;
 }
 
 bool EasingAction::wheeled(const WheelInput& step)
@@ -184,7 +154,7 @@ bool EasingAction::wheeled(const WheelInput& step)
         if (r <= 0 || dy == 0)
             return false;
         const double overscroll = m_options.dragPastEnds ? m_limit : 0;
-        m_moveTimer->stop();
+        m_coast.stop();
         m_bounce.stop();
         m_content->setY(std::clamp(m_content->y() + dy, startY() - r - overscroll, startY() + overscroll));
     }
@@ -230,7 +200,7 @@ void EasingAction::jumpTo(double y)
 {
     if (!m_content || m_finger->isFollowing())
         return;
-    m_moveTimer->stop();
+    m_coast.stop();
     m_bounce.stop();
     m_content->setY(y);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "static/input/KineticCoast.h"
 #include "time/TweenHandle.h"
 
 #include <QObject>
@@ -12,7 +13,6 @@
 class FingerFollower;
 class Node;
 class SwipeRecognizer;
-class Timer;
 class WheelScroll;
 struct WheelInput;
 
@@ -52,15 +52,16 @@ public:
         bool dragPastEnds = true;
     };
 
-    static constexpr double LIMIT_MOVE = 10;           // coasting stops this close to the target
-    static constexpr double LIMIT_MOVE2 = 100;         // a flick moves the finger further
-    static constexpr qint64 MOVE_TIMER_ROLL_MIN = 100; // a flick lasts longer (ms)
-    static constexpr qint64 MOVE_TIMER_ROLL_MAX = 600; // and shorter
-    static constexpr qint64 MOVE_TIMER_INTERVAL = 25;
-    static constexpr int MOVE_TIMER_TICKS = 80;
-    static constexpr double SPEED_FACTOR = 20;
-    static constexpr double DISTANCE_FACTOR = 50;
-    static constexpr double SPEED_GROWTH = 1.2;
+    // A flick's coast (KineticCoast, whose rules the time wheels share).
+    static constexpr double LIMIT_MOVE = KineticCoast::STOP_DISTANCE;
+    static constexpr double LIMIT_MOVE2 = KineticCoast::FLICK_TRAVEL;
+    static constexpr qint64 MOVE_TIMER_ROLL_MIN = KineticCoast::ROLL_MIN_MS;
+    static constexpr qint64 MOVE_TIMER_ROLL_MAX = KineticCoast::ROLL_MAX_MS;
+    static constexpr qint64 MOVE_TIMER_INTERVAL = KineticCoast::TICK_MS;
+    static constexpr int MOVE_TIMER_TICKS = KineticCoast::TICKS;
+    static constexpr double SPEED_FACTOR = KineticCoast::SPEED_FACTOR;
+    static constexpr double DISTANCE_FACTOR = KineticCoast::DISTANCE_FACTOR;
+    static constexpr double SPEED_GROWTH = KineticCoast::SPEED_GROWTH;
     static constexpr qint64 BOUNCE_MS = 200;
 
     // Moves the content to the mask's position and masks it with `mask`.
@@ -85,9 +86,6 @@ private:
     void touchDown(QPointF stagePos);
     void followFinger();
     void mContentMoveComplete(QPointF stagePos);
-    bool isFlick(qint64 dt, QPointF stagePos) const;
-    void startCoast(double ds, qint64 dt, double range);
-    void coastTick();
     void bounceTo(double y);
     // Puts the content at `y` at once, ending a coast or bounce; not under a finger.
     void jumpTo(double y);
@@ -111,10 +109,8 @@ private:
     double m_downY = 0;
     qint64 m_downTime = 0;
 
-    double m_speed = 0;
-    double m_target = 0;
     // Owned; they stop when the content is released or the controller is deleted.
-    const std::unique_ptr<Timer> m_moveTimer;
+    KineticCoast m_coast;
     const std::unique_ptr<FingerFollower> m_finger;
     std::unique_ptr<SwipeRecognizer> m_swipe; // owned; only when recognizing swipes
     const std::unique_ptr<WheelScroll> m_wheel;

@@ -12,8 +12,10 @@
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "static/input/Draft.h"
+#include "static/input/EntryLimit.h"
 #include "static/input/TapTest.h"
 #include "static/net/ConsultEndpoints.h"
+#include "static/net/TextFieldLimits.h"
 #include "static/net/WriteRequest.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/BackButton.h"
@@ -139,6 +141,7 @@ void QuestionContentWin::buildAnswerPanel()
     txtAnswer = new TextEntry(TextEntry::Lines::Single, FIELD_WIDTH - 2 * FIELD_PADDING, Theme::FontBody,
                               mQuestionCotentAnswer);
     txtAnswer->setPos(field->x() + FIELD_PADDING, FIELD_Y + (FIELD_HEIGHT - txtAnswer->height()) / 2);
+    EntryLimit::cap(txtAnswer, TextFieldLimits::ANSWER);
     txtAnswer->setText(QString());
     txtAnswer2 = new Label(PLACEHOLDER, Theme::FontBody, Theme::TextMuted, mQuestionCotentAnswer);
     txtAnswer2->setPos(txtAnswer->x(), FIELD_Y + (FIELD_HEIGHT - txtAnswer2->textHeight()) / 2);

@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QJsonDocument>
+#include <QQuickItem>
 #include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
@@ -105,6 +107,13 @@ bool AppFixture::waitFor(const std::function<bool()>& done, int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+void AppFixture::paste(QQuickItem* input, const QString& text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(input, &commit);
 }
 
 void AppFixture::flushDeletes()

@@ -62,6 +62,8 @@ public:
     static bool waitFor(const std::function<bool()>& done, int ms = 5000);
     // Delivers pending deletions.
     static void flushDeletes();
+    // Hands `input` (a field's focus item) `text` as an input method commits it: a paste.
+    static void paste(QQuickItem* input, const QString& text);
     // Waits until no request to the data server is in flight.
     static bool settled(int ms = 5000);
     // Sends one request of a typed endpoint through `send` and waits for its parsed answer;

@@ -1,6 +1,7 @@
 #include "TextEntry.h"
 
 #include "QuickPrimitives.h"
+#include "text/TextFit.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -206,15 +207,7 @@ QString TextEntry::sanitized(const QString& text) const
 
 QString TextEntry::fitted(const QString& text, int* cursor) const
 {
-    QString out = text;
-    // What does not fit is what was just typed or pasted: the characters before the cursor.
-    const qsizetype excess = m_maxLength > 0 ? out.size() - m_maxLength : 0;
-    if (excess > 0) {
-        const qsizetype end = std::clamp<qsizetype>(*cursor, excess, out.size());
-        out.remove(end - excess, excess);
-        *cursor = int(end - excess);
-    }
-    return out;
+    return TextFit::cut(text, m_maxLength, cursor);
 }
 
 void TextEntry::onInputTextChanged()
@@ -224,8 +217,10 @@ void TextEntry::onInputTextChanged()
     const QString typed = m_input->property("text").toString();
     int cursor = m_input->property("cursorPosition").toInt();
     QString kept;
+    bool cut = false;
     if (accepts(typed)) {
         kept = fitted(typed, &cursor);
+        cut = kept.size() < typed.size();
     } else {
         // Refused whole: the cursor goes back to where it was before the keys.
         kept = m_lastText;
@@ -237,6 +232,8 @@ void TextEntry::onInputTextChanged()
         m_input->setProperty("cursorPosition", cursor);
         m_fitting = false;
     }
+    if (cut)
+        emit limitReached();
     if (kept == m_lastText)
         return;
     m_lastText = kept;

@@ -70,6 +70,8 @@ signals:
     void focusOut();
     // Enter was pressed in a one-line entry, or in a several-line one that submits on it.
     void submitted();
+    // Typing or a paste went past maxLength() and what did not fit was left out.
+    void limitReached();
 
 protected:
     void onRemoved() override;

@@ -30,8 +30,12 @@ public:
     virtual void setVisible(bool on) = 0;
     virtual bool isVisible() const = 0;
     virtual int keyboardHeight() const = 0;
+    // Keeps the text to `n` characters (0: no limit): what typing or a paste puts past it is left out.
+    virtual void setMaxLength(int n) = 0;
 
 signals:
+    // Typing or a paste went past the maximum length and what did not fit was left out.
+    void limitReached();
     void keyboardOpened();
     void keyboardClosed();
     // Emitted when Enter (or the keyboard's action key) is pressed in the field.

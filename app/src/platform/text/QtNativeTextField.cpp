@@ -1,12 +1,14 @@
 #include "QtNativeTextField.h"
 
 #include "SoftKeyboard.h"
+#include "TextFit.h"
 #include "system/NativeOverlay.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QQuickItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -30,7 +32,30 @@ QtNativeTextField::QtNativeTextField(QQuickItem* box, QQuickItem* input, QObject
     connect(m_input, &QQuickItem::activeFocusChanged, this, &QtNativeTextField::updateKeyboardState);
     connect(SoftKeyboard::instance(), &SoftKeyboard::heightChanged, this, &QtNativeTextField::updateKeyboardState);
     connect(m_input, SIGNAL(accepted()), this, SIGNAL(submitted()));
+    connect(m_input, SIGNAL(textChanged()), this, SLOT(keepToMaxLength()));
     setFontSize(DefaultFontSize);
+}
+
+void QtNativeTextField::setMaxLength(int n)
+{
+    m_maxLength = std::max(0, n);
+    keepToMaxLength();
+}
+
+void QtNativeTextField::keepToMaxLength()
+{
+    if (m_cutting || !m_input)
+        return;
+    const QString typed = m_input->property("text").toString();
+    int cursor = m_input->property("cursorPosition").toInt();
+    const QString kept = TextFit::cut(typed, m_maxLength, &cursor);
+    if (kept == typed)
+        return;
+    m_cutting = true;
+    m_input->setProperty("text", kept);
+    m_input->setProperty("cursorPosition", cursor);
+    m_cutting = false;
+    emit limitReached();
 }
 
 QtNativeTextField::~QtNativeTextField()

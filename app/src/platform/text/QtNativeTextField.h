@@ -31,11 +31,15 @@ public:
     void setVisible(bool on) override;
     bool isVisible() const override;
     int keyboardHeight() const override;
+    void setMaxLength(int n) override;
     QQuickItem* focusItem() const override { return m_input; }
 
     // The native items, for inspection.
     QQuickItem* box() const { return m_box; }
     QQuickItem* input() const { return m_input; }
+
+private slots:
+    void keepToMaxLength();
 
 private:
     void fitHeightToFont();
@@ -45,5 +49,7 @@ private:
     QPointer<QQuickItem> m_input;
     QString m_textFamily;
     int m_fontSize = 0;
+    int m_maxLength = 0;
+    bool m_cutting = false;
     bool m_keyboardOpen = false;
 };

@@ -22,7 +22,7 @@ constexpr double rowTop(int v)
 } // namespace
 
 TimeWheel::TimeWheel(int last, Node* frame, Node* parent)
-    : Node(parent), m_last(last), m_frame(frame), m_wheel(new WheelScroll(lifetime(), this))
+    : Node(parent), m_last(last), m_frame(frame), m_coast(lifetime()), m_wheel(new WheelScroll(lifetime(), this))
 {
     auto* chosenRow = new Rect(WIDTH, ROW, Theme::BrandLight, this);
     chosenRow->setY(ROW);
@@ -31,6 +31,7 @@ TimeWheel::TimeWheel(int last, Node* frame, Node* parent)
     m_control = new TouchArea(WIDTH, HEIGHT, this);
     m_control->onPress = [this](QPointF local) { pressed(local); };
     m_wheel->onSettle = [this] { snapTo(valueAt(m_strip->y())); };
+    m_coast.onEnd = [this] { snapTo(valueAt(m_strip->y())); };
     setWheelHandler([this](const WheelInput& step) { return wheeled(step); });
 }
 
@@ -71,9 +72,11 @@ double TimeWheel::fingerY() const
 void TimeWheel::pressed(QPointF local)
 {
     m_snap.stop();
+    m_coast.stop();
     m_wheel->cancel();
     m_downFinger = m_frame->mapFromScreen(m_control->mapToScreen(local)).y();
     m_downStrip = m_strip->y();
+    m_downTime = Scheduler::instance()->now();
     m_frames = Scheduler::instance()->addFrameListener(lifetime(), [this] { follow(); });
     if (Stage* stage = Stage::instance())
         m_release = stage->addReleaseListener(lifetime(), [this](QPointF) { released(); });
@@ -89,13 +92,22 @@ void TimeWheel::released()
     follow();
     m_frames.reset();
     m_release.reset();
-    snapTo(valueAt(m_strip->y()));
+    const qint64 ms = Scheduler::instance()->now() - m_downTime;
+    if (!KineticCoast::isFlick(ms, fingerY() - m_downFinger)) {
+        snapTo(valueAt(m_strip->y()));
+        return;
+    }
+    m_coast.start(m_strip, m_strip->y() - m_downStrip, ms, {yOf(m_last), yOf(0)},
+                  [](double y) { return yOf(valueAt(y)); });
+    // OK during the coast takes the row it is heading for.
+    m_value = std::clamp(valueAt(m_coast.target()), 0, m_last);
 }
 
 void TimeWheel::stop()
 {
     m_frames.reset();
     m_release.reset();
+    m_coast.stop();
     m_control->setActive(false);
     m_wheel->cancel();
     setWheelHandler({});
@@ -110,6 +122,7 @@ bool TimeWheel::wheeled(const WheelInput& step)
         if (dy == 0)
             return false;
         m_snap.stop();
+        m_coast.stop();
         m_strip->setY(clamped(m_strip->y() + dy));
         // OK right after a notch takes the value shown.
         m_value = valueAt(m_strip->y());

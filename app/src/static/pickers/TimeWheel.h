@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/Node.h"
+#include "static/input/KineticCoast.h"
 #include "time/Subscription.h"
 #include "time/TweenHandle.h"
 
@@ -16,7 +17,9 @@ struct WheelInput;
 // chosen one. The strip's y for value v is ZERO_Y - v * ROW. A press on the
 // touch area makes the strip follow the finger on every frame, held inside
 // its range; the release, anywhere on the stage, snaps it to the nearest
-// value (halves toward the larger y, the smaller value). A wheel notch turns
+// value (halves toward the larger y, the smaller value). A flick coasts on by
+// the kinetic list's rules (KineticCoast) toward a row and snaps to the
+// nearest value where it ends; a press catches it. A wheel notch turns
 // it by one value; a touchpad moves the strip as a finger would and it snaps
 // when the touchpad stops.
 class TimeWheel : public Node {
@@ -41,6 +44,7 @@ public:
     [[nodiscard]] int value() const { return m_value; }
     [[nodiscard]] Node* strip() const { return m_strip; }
     [[nodiscard]] TouchArea* control() const { return m_control; }
+    [[nodiscard]] bool isCoasting() const { return m_coast.isRunning(); }
     // Stops following the finger and takes no more presses.
     void stop();
 
@@ -61,8 +65,10 @@ private:
     TouchArea* m_control = nullptr;
     double m_downFinger = 0;
     double m_downStrip = 0;
+    qint64 m_downTime = 0;
     Subscription m_frames;
     Subscription m_release;
     TweenHandle m_snap;
+    KineticCoast m_coast;
     WheelScroll* m_wheel;
 };

@@ -4,6 +4,7 @@
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "display/TextEntry.h"
+#include "static/input/EntryLimit.h"
 #include "static/net/PostFieldLimits.h"
 #include "static/theme/Theme.h"
 
@@ -18,7 +19,7 @@ TitleField::TitleField(double width, const QString& hint, Node* parent) : Node(p
     auto* caption = new Label(CAPTION, Theme::FontBody, Theme::Text, this);
     caption->setPos(0, (HEIGHT - caption->textHeight()) / 2);
     titleTxt = new TextEntry(TextEntry::Lines::Single, width - CAPTION_W, Theme::FontBody, this);
-    titleTxt->setMaxLength(PostFieldLimits::TITLE);
+    EntryLimit::cap(titleTxt, PostFieldLimits::TITLE);
     titleTxt->setPos(CAPTION_W, (HEIGHT - titleTxt->height()) / 2);
     titleHint = new Label(hint, Theme::FontSmall, Theme::TextMuted, this);
     titleHint->setPos(CAPTION_W, (HEIGHT - titleHint->textHeight()) / 2);

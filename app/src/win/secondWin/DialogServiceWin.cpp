@@ -100,13 +100,14 @@ void DialogServiceWin::layout()
     mDialogBackground = new Rect(GlobalConstant::MAIN_WIDTH, height, ChatBackground, this);
     mDialogBackground->swallowTouches();
     mContainer = new Node(this);
-    const double maskHeight = height - MASK_Y - (Theme::HeaderHeight + DialogFooter::FOOTER_H) - MASK_GAP;
-    mContentMask = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this);
+    mContentMask = new Rect(GlobalConstant::MAIN_WIDTH, 0, Qt::transparent, this);
     mContentMask->setY(MASK_Y);
     // The column takes drags over all of the visible area, however few bubbles it has.
-    m_hitArea = new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, mContainer);
+    m_hitArea = new Rect(GlobalConstant::MAIN_WIDTH, 0, Qt::transparent, mContainer);
     mDialogFooter = new DialogFooter(this);
     mDialogFooter->setPos(0, height - DialogFooter::FOOTER_H - Theme::HeaderHeight);
+    fitColumnAboveFooter();
+    connect(mDialogFooter, &DialogFooter::coverChanged, this, [this] { fitColumnAboveFooter(); });
     // Toasts of the dialog sit above its input bar, not over the input and the record button.
     CommonInfoBall::keepClearOf(lifetime(), [footer = QPointer<Node>(mDialogFooter)] {
         return footer ? footer->mapToScreen(QPointF(0, 0)).y() : -1.0;
@@ -335,6 +336,25 @@ double DialogServiceWin::columnHeight() const
         if (row)
             height += row->height();
     return height;
+}
+
+void DialogServiceWin::fitColumnAboveFooter()
+{
+    const double overflow = columnHeight() - mContentMask->rectHeight();
+    const bool atBottom = overflow <= 0 || mContainer->y() <= MASK_Y - overflow;
+    const double maskHeight =
+        screenHeightUnits() - MASK_Y - Theme::HeaderHeight - mDialogFooter->coveredHeight() - MASK_GAP;
+    mContentMask->setSize(GlobalConstant::MAIN_WIDTH, maskHeight);
+    m_hitArea->setSize(GlobalConstant::MAIN_WIDTH, maskHeight);
+    // The newest bubble stays in view above the panel; a column read further up stays where it was.
+    if (!m_easing)
+        return; // still laying out: no bubbles yet
+    if (atBottom) {
+        m_easing->stopBounce();
+        scrollToBottom();
+    } else {
+        m_easing->keepInRange();
+    }
 }
 
 void DialogServiceWin::scrollToBottom()

@@ -105,6 +105,8 @@ private:
     void showKept();
     void dropKeptRows();
     void scrollToBottom();
+    // Ends the column where the footer's panel begins; a column shown to its end stays at its end.
+    void fitColumnAboveFooter();
     void openCamera();
     void onDialogVoiceMouseDown();
     void onDialogVoiceMouseUp();

@@ -16,7 +16,7 @@ PostPictureSetup inThirdLayer(const QString& uploadedToast)
 } // namespace
 
 EditBlogWin::EditBlogWin(qint64 blogId)
-    : PostEditorWin(ColumnEndpoints::PostKind::Blog, blogId),
+    : PostEditorWin(ColumnEndpoints::PostKind::Blog, blogId, QStringLiteral("编辑文章")),
       BlogFields(form(), inThirdLayer(PICTURE_UPLOADED), inThirdLayer(THUMB_UPLOADED), PostThumbSlot::History::Visit),
       myBlogId(blogId), addImageBn(pictureStrip()->addBn)
 {

@@ -8,17 +8,22 @@
 #include "static/net/WriteRequest.h"
 #include "static/theme/CommonTexts.h"
 #include "static/theme/Theme.h"
+#include "static/widgets/EditorBar.h"
 #include "static/widgets/ModalBackground.h"
 #include "win/ConfirmWin.h"
 
-EditFormWin::EditFormWin(Node* parent) : Node(parent)
+EditFormWin::EditFormWin(const QString& title, Node* parent) : Node(parent)
 {
     const double height = ModalBackground::screenHeight() - Theme::HeaderHeight;
     auto* background = new Rect(GlobalConstant::MAIN_WIDTH, height, Theme::Page, this);
     background->swallowTouches();
-    mMask = new Rect(GlobalConstant::MAIN_WIDTH, height, Qt::transparent, this);
+    const double formHeight = height - EditorBar::HEIGHT;
+    mMask = new Rect(GlobalConstant::MAIN_WIDTH, formHeight, Qt::transparent, this);
+    mMask->setY(EditorBar::HEIGHT);
     mContent = new Node(this);
-    new Rect(GlobalConstant::MAIN_WIDTH, height, Qt::transparent, mContent);
+    new Rect(GlobalConstant::MAIN_WIDTH, formHeight, Qt::transparent, mContent);
+    mBar = new EditorBar(
+        title, [this] { deleteItem(); }, [this] { save(); }, this);
 }
 
 void EditFormWin::finishLayout(Node* parent)
@@ -51,13 +56,14 @@ void EditFormWin::askDelete(Request request, const QString& toast, const QString
                        [this, request = std::move(request), toast, failToast] { send(request, toast, failToast); });
 }
 
-void EditFormWin::exit()
+void EditFormWin::setButtonsActive(bool active)
 {
-    Draft::leave(this, [this] { SecondLayerWin::closeAsBack(this); });
+    mBar->setButtonsActive(active);
 }
 
 void EditFormWin::onRemoved()
 {
+    mBar->setButtonsActive(false);
     if (myEasingAction)
         myEasingAction->Dispose();
     setAlpha(0);

@@ -8,10 +8,12 @@
 #include <functional>
 
 class EasingAction;
+class EditorBar;
 class Rect;
 
-// What the second layer's editors of one stored item share: a form scrolled
-// vertically under a mask below the header. A change or a deletion (after the
+// What the second layer's editors of one stored item share: the editor bar
+// (title, 删除, 保存) under the header and a form scrolled vertically under a
+// mask below it. A change or a deletion (after the
 // confirm question) goes out with the form's buttons held; once the server
 // takes it there is a toast and the list that shows the item loads again, even
 // when the editor was closed meanwhile; an editor still open closes as the
@@ -20,6 +22,7 @@ class Rect;
 class EditFormWin : public Node {
     Q_OBJECT
 public:
+    EditorBar* mBar = nullptr;
     Rect* mMask = nullptr;
     Node* mContent = nullptr;
     QPointer<EasingAction> myEasingAction;
@@ -27,8 +30,8 @@ public:
 protected:
     using Request = ReplyCall<AcceptedReply>;
 
-    // Draws the page, the mask and the content the form goes into.
-    explicit EditFormWin(Node* parent);
+    // Draws the page, the bar with `title`, the mask and the content the form goes into.
+    EditFormWin(const QString& title, Node* parent);
 
     // Once the form is in mContent: starts the scrolling and, without a
     // parent, adds the editor to the second layer.
@@ -39,11 +42,12 @@ protected:
     void send(const Request& request, const QString& toast, const QString& failToast = {});
     // Asks the delete question; a yes sends `request` as send() does.
     void askDelete(Request request, const QString& toast, const QString& failToast = {});
-    // Leaves without a change, as the header's back button does (after the
-    // leave question when the editor's draft holds changes).
-    void exit();
-
-    virtual void setButtonsActive(bool active) = 0;
+    // The bar's 保存: the editor's checks, then send().
+    virtual void save() = 0;
+    // The bar's 删除: askDelete() with the editor's request.
+    virtual void deleteItem() = 0;
+    // Switches the bar's buttons; an editor with buttons of its own switches them too.
+    virtual void setButtonsActive(bool active);
     // Returns the step that loads the list showing the item again after a
     // change; it may run after the editor is gone, so it holds no editor.
     [[nodiscard]] virtual std::function<void()> listReload() const = 0;

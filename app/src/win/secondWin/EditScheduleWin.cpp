@@ -3,6 +3,7 @@
 #include "static/GlobalConstant.h"
 #include "static/input/Draft.h"
 #include "static/net/BookingEndpoints.h"
+#include "static/widgets/EditorBar.h"
 #include "win/content/BookingList.h"
 #include "win/secondWin/schedule/ScheduleForm.h"
 #include "win/thirdWin/ThirdLayerWin.h"
@@ -11,8 +12,11 @@ namespace {
 constexpr double FORM_TOP = 40;
 }
 
-EditScheduleWin::EditScheduleWin(const QString& sid, Node* parent) : EditFormWin(parent), m_sid(sid)
+EditScheduleWin::EditScheduleWin(const QString& sid, Node* parent)
+    : EditFormWin(QStringLiteral("修改视频预约时段"), parent), m_sid(sid)
 {
+    deleteBn = mBar->deleteBn;
+    saveBn = mBar->saveBn;
     buildForm();
     finishLayout(parent);
     GlobalConstant::myEditScheduleWin = this;
@@ -21,11 +25,10 @@ EditScheduleWin::EditScheduleWin(const QString& sid, Node* parent) : EditFormWin
 
 void EditScheduleWin::buildForm()
 {
-    m_form = new ScheduleForm([] { return static_cast<Node*>(GlobalConstant::myThirdWin.data()); },
-                              QStringLiteral("删除"), mContent);
+    m_form =
+        new ScheduleForm([] { return static_cast<Node*>(GlobalConstant::myThirdWin.data()); }, std::nullopt, mContent);
     m_form->setPos((GlobalConstant::MAIN_WIDTH - ScheduleForm::WIDTH) / 2, FORM_TOP);
-    m_form->onSave = [this](const BookingEndpoints::ScheduleFields&) { save(); };
-    m_form->onSecond = [this] { deleteSlot(); };
+    m_form->onSave = [this](const BookingEndpoints::ScheduleFields&) { sendChange(); };
     m_form->keepDraft(new Draft(this, QStringLiteral("slot/") + m_sid));
 }
 
@@ -38,6 +41,11 @@ void EditScheduleWin::load()
 
 void EditScheduleWin::save()
 {
+    m_form->submit();
+}
+
+void EditScheduleWin::sendChange()
+{
     send(
         [this](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             BookingEndpoints::modifySchedule(m_sid.toLongLong(), m_form->texts(), context, std::move(ok),
@@ -46,18 +54,13 @@ void EditScheduleWin::save()
         QStringLiteral("修改成功"));
 }
 
-void EditScheduleWin::deleteSlot()
+void EditScheduleWin::deleteItem()
 {
     askDelete(
         [this](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             BookingEndpoints::deleteSchedule(m_sid.toLongLong(), context, std::move(ok), std::move(fail));
         },
         QStringLiteral("删除成功"));
-}
-
-void EditScheduleWin::setButtonsActive(bool active)
-{
-    m_form->setButtonsActive(active);
 }
 
 std::function<void()> EditScheduleWin::listReload() const

@@ -5,6 +5,7 @@
 #include <QString>
 
 class ScheduleForm;
+class TouchArea;
 
 // Changes or deletes a slot without a booking: the slot form loaded from the
 // server; its pickers open in the third layer. After a change or deletion the
@@ -17,18 +18,23 @@ public:
     explicit EditScheduleWin(const QString& sid, Node* parent = nullptr);
 
     [[nodiscard]] QString sid() const { return m_sid; }
-    // The five fields with their hints and the buttons, dayTxt to cancellBn.
+    // The five fields with their hints; the bar saves them.
     [[nodiscard]] ScheduleForm* form() const { return m_form; }
 
+    // The bar's buttons.
+    TouchArea* deleteBn = nullptr;
+    TouchArea* saveBn = nullptr;
+
 protected:
-    void setButtonsActive(bool active) override;
     [[nodiscard]] std::function<void()> listReload() const override;
 
 private:
     void buildForm();
     void load();
-    void save();
-    void deleteSlot();
+    // The form's checks, then modify_booking_schedule.php.
+    void save() override;
+    void sendChange();
+    void deleteItem() override;
 
     QString m_sid;
     ScheduleForm* m_form = nullptr;

@@ -3,6 +3,7 @@
 #include "static/GlobalConstant.h"
 #include "static/input/Draft.h"
 #include "static/net/ColumnEndpoints.h"
+#include "static/widgets/EditorBar.h"
 #include "win/content/ColumnDataList.h"
 #include "win/secondWin/post/PostDraftKeys.h"
 #include "win/secondWin/post/SoundForm.h"
@@ -13,8 +14,11 @@ namespace {
 constexpr double FORM_TOP = 40;
 }
 
-EditSoundWin::EditSoundWin(qint64 soundId, Node* parent) : EditFormWin(parent), mySoundId(soundId)
+EditSoundWin::EditSoundWin(qint64 soundId, Node* parent)
+    : EditFormWin(QStringLiteral("编辑语音"), parent), mySoundId(soundId)
 {
+    deleteBn = mBar->deleteBn;
+    saveBn = mBar->saveBn;
     buildForm();
     finishLayout(parent);
     load();
@@ -22,13 +26,9 @@ EditSoundWin::EditSoundWin(qint64 soundId, Node* parent) : EditFormWin(parent), 
 
 void EditSoundWin::buildForm()
 {
-    m_form = new SoundForm(
-        QStringLiteral("编辑语音"), SoundForm::LimitTip::Unchanged,
-        {{QStringLiteral("返回"), [this] { exit(); }}, {QStringLiteral("删除"), [this] { deletePost(); }}}, mContent);
+    m_form = new SoundForm(QString(), SoundForm::LimitTip::Unchanged, std::nullopt, mContent);
     m_form->setPos((GlobalConstant::MAIN_WIDTH - SoundForm::WIDTH) / 2, FORM_TOP);
-    exitBn = m_form->rowButton(0);
-    deleteBn = m_form->rowButton(1);
-    m_form->onSave = [this] { save(); };
+    m_form->onSave = [this] { sendChange(); };
     m_form->keepDraft(new Draft(this, PostDraftKeys::of(ColumnEndpoints::PostKind::Sound, mySoundId)));
 }
 
@@ -41,6 +41,11 @@ void EditSoundWin::load()
 
 void EditSoundWin::save()
 {
+    m_form->submit();
+}
+
+void EditSoundWin::sendChange()
+{
     send(
         [this](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             ColumnEndpoints::modifyArticle(mySoundId, m_form->article(), context, std::move(ok), std::move(fail));
@@ -48,18 +53,13 @@ void EditSoundWin::save()
         QStringLiteral("保存成功"));
 }
 
-void EditSoundWin::deletePost()
+void EditSoundWin::deleteItem()
 {
     askDelete(
         [this](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             ColumnEndpoints::deleteArticle(mySoundId, context, std::move(ok), std::move(fail));
         },
         QStringLiteral("删除成功"));
-}
-
-void EditSoundWin::setButtonsActive(bool active)
-{
-    m_form->setButtonsActive(active);
 }
 
 std::function<void()> EditSoundWin::listReload() const

@@ -17,21 +17,23 @@ public:
     explicit EditSoundWin(qint64 soundId, Node* parent = nullptr);
 
     [[nodiscard]] qint64 soundId() const { return mySoundId; }
-    // Title, recording, listening, upload and saveBn.
+    // Title, recording, listening and upload; the bar saves it.
     [[nodiscard]] SoundForm* form() const { return m_form; }
 
-    TouchArea* exitBn = nullptr;
+    // The bar's buttons.
     TouchArea* deleteBn = nullptr;
+    TouchArea* saveBn = nullptr;
 
 protected:
-    void setButtonsActive(bool active) override;
     [[nodiscard]] std::function<void()> listReload() const override;
 
 private:
     void buildForm();
     void load();
-    void save();
-    void deletePost();
+    // The form's checks, then modify_article.php.
+    void save() override;
+    void sendChange();
+    void deleteItem() override;
 
     qint64 mySoundId;
     SoundForm* m_form = nullptr;

@@ -17,7 +17,7 @@ PostPictureSetup pictureSetup()
 } // namespace
 
 EditVideoWin::EditVideoWin(qint64 videoId)
-    : PostEditorWin(ColumnEndpoints::PostKind::Video, videoId),
+    : PostEditorWin(ColumnEndpoints::PostKind::Video, videoId, QStringLiteral("编辑视频")),
       VideoFields(form(), pictureSetup(), PostThumbSlot::History::Visit, {NO_TITLE, NO_LINK}), myVideoId(videoId)
 {
     keepDraft(new Draft(this, PostDraftKeys::of(ColumnEndpoints::PostKind::Video, videoId)));

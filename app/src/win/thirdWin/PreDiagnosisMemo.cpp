@@ -2,10 +2,13 @@
 
 #include "display/Label.h"
 #include "display/Rect.h"
+#include "display/Stage.h"
 #include "display/TextEntry.h"
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
 #include "static/input/Draft.h"
+#include "static/input/EntryLimit.h"
+#include "static/input/FingerFollower.h"
 #include "static/input/TapTest.h"
 #include "static/input/WheelScroll.h"
 #include "static/net/BookingEndpoints.h"
@@ -56,19 +59,25 @@ void PreDiagnosisMemo::buildCard()
     m_card->setRadius(Theme::Radius);
     m_card->setBorder(1, Theme::Line);
     m_card->setPos(CARD_X, CARD_Y);
+    // What the card holds, to which a finger's press comes first wherever it lands (the text too).
+    auto* body = new Node(m_card);
     // The whole card gives the keys to the text, however short it is.
-    m_cardArea = new TouchArea(CARD_WIDTH, CARD_HEIGHT, m_card);
+    m_cardArea = new TouchArea(CARD_WIDTH, CARD_HEIGHT, body);
     new TapTest(
         m_cardArea, [this] { contentTxt->focus(); }, TapTest::Rule::Button);
     // Empty until the saved memo has come: no placeholder text can be saved as the memo.
-    contentTxt = new TextEntry(TextEntry::Lines::Multi, CARD_WIDTH - 2 * PADDING, Theme::FontBody, m_card);
+    contentTxt = new TextEntry(TextEntry::Lines::Multi, CARD_WIDTH - 2 * PADDING, Theme::FontBody, body);
     contentTxt->setPlaceholder(QStringLiteral("在此记录预诊备忘"));
-    contentTxt->setMaxLength(MAX_CHARS);
+    EntryLimit::cap(contentTxt, MAX_CHARS);
     contentTxt->setPos(PADDING, PADDING);
-    m_textMask = new Rect(CARD_WIDTH - 2 * PADDING, CARD_HEIGHT - 2 * PADDING, Qt::transparent, m_card);
+    m_textMask = new Rect(CARD_WIDTH - 2 * PADDING, CARD_HEIGHT - 2 * PADDING, Qt::transparent, body);
     m_textMask->setPos(PADDING, PADDING);
     contentTxt->setMask(m_textMask);
     contentTxt->setWheelHandler([this](const WheelInput& step) { return wheeled(step); });
+    // A finger moves the text wherever it lands on the card.
+    m_finger = new FingerFollower(lifetime(), this);
+    m_finger->onFrame = [this] { followFinger(); };
+    body->setPressHandler([this](QPointF stagePos) { pressed(stagePos); });
     // A long memo makes the card grow with it, up to the screen's or the keyboard's edge.
     connect(contentTxt, &TextEntry::heightChanged, this, [this] { layOutCard(); });
     connect(contentTxt, &TextEntry::cursorMoved, this, [this] { layOutCard(); });
@@ -91,13 +100,22 @@ void PreDiagnosisMemo::layOutCard()
     const double visible = cardHeight - 2 * PADDING;
     m_textMask->setSize(CARD_WIDTH - 2 * PADDING, visible);
 
-    // A text taller than the card scrolls to keep the cursor in view.
-    const QRectF cursor = contentTxt->cursorRect();
-    if (cursor.bottom() - m_scroll > visible)
-        m_scroll = cursor.bottom() - visible;
-    if (cursor.top() < m_scroll)
-        m_scroll = cursor.top();
-    m_scroll = qBound(0.0, m_scroll, qMax(0.0, textHeight - visible));
+    // A text taller than the card scrolls to keep the cursor in view, unless a finger holds it.
+    double scroll = m_scroll;
+    if (!m_finger->isFollowing()) {
+        const QRectF cursor = contentTxt->cursorRect();
+        if (cursor.bottom() - scroll > visible)
+            scroll = cursor.bottom() - visible;
+        if (cursor.top() < scroll)
+            scroll = cursor.top();
+    }
+    scrollTextTo(scroll);
+}
+
+void PreDiagnosisMemo::scrollTextTo(double scroll)
+{
+    const double range = qMax(0.0, contentTxt->height() - m_textMask->height());
+    m_scroll = qBound(0.0, scroll, range);
     contentTxt->setY(PADDING - m_scroll);
 }
 
@@ -107,9 +125,21 @@ bool PreDiagnosisMemo::wheeled(const WheelInput& step)
     const double range = qMax(0.0, contentTxt->height() - m_textMask->height());
     if (range <= 0 || dy == 0)
         return false;
-    m_scroll = qBound(0.0, m_scroll - dy, range);
-    contentTxt->setY(PADDING - m_scroll);
+    scrollTextTo(m_scroll - dy);
     return true;
+}
+
+void PreDiagnosisMemo::pressed(QPointF stagePos)
+{
+    m_downFinger = stagePos;
+    m_downScroll = m_scroll;
+    m_finger->start();
+}
+
+void PreDiagnosisMemo::followFinger()
+{
+    if (Stage* stage = Stage::instance())
+        scrollTextTo(m_downScroll - FingerFollower::travelIn(m_card, m_downFinger, stage->pointer()).y());
 }
 
 void PreDiagnosisMemo::show(const BookingBackupReply& reply)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "SubScreenWin.h"
+#include "static/net/TextFieldLimits.h"
 
 struct BookingBackupReply;
 class Draft;
+class FingerFollower;
 class Rect;
 class TextEntry;
 class TouchArea;
@@ -12,15 +14,15 @@ struct WheelInput;
 // The doctor's pre-diagnosis memo for a booking, edited in place and saved
 // whole. Saving waits for the saved memo, so an unseen memo is never
 // overwritten. The card ends on the screen, above the soft keyboard while it is
-// open, and a longer memo scrolls inside it, the cursor in view; the wheel
-// and touchpad scroll it too, held to the text. What is typed is kept as the
-// booking's draft until it is saved or given up.
+// open, and a longer memo scrolls inside it, the cursor in view after every
+// key; a finger dragged over the card, the wheel and the touchpad scroll it
+// too, held to the text. What is typed is kept as the booking's draft until
+// it is saved or given up.
 class PreDiagnosisMemo : public SubScreenWin {
     Q_OBJECT
 public:
-    // The longest memo the box takes: room for pages of notes, bounded so a
-    // runaway reply cannot stall the text layout.
-    static constexpr int MAX_CHARS = 5000;
+    // The longest memo the box takes: what the server saves.
+    static constexpr int MAX_CHARS = TextFieldLimits::MEMO;
 
     // Goes into the third layer and asks for the memo of booking `oid`.
     explicit PreDiagnosisMemo(qint64 oid);
@@ -28,6 +30,8 @@ public:
     qint64 oid() const { return m_oid; }
     // Whether the saved memo has arrived (saving is possible from then on).
     bool isLoaded() const { return m_loaded; }
+    // The card the text scrolls in.
+    [[nodiscard]] Rect* card() const { return m_card; }
 
     TextEntry* contentTxt = nullptr;
     TouchArea* saveBn = nullptr;
@@ -38,6 +42,10 @@ private:
     // Sizes the card to its text and the room above the keyboard, and scrolls the text.
     void layOutCard();
     bool wheeled(const WheelInput& step);
+    void pressed(QPointF stagePos);
+    void followFinger();
+    // Scrolls the text by `scroll` units from its top, held to its range.
+    void scrollTextTo(double scroll);
     // The keyboard's covered height in design units.
     static double keyboardHeight();
     void show(const BookingBackupReply& reply);
@@ -54,4 +62,7 @@ private:
     Rect* m_textMask = nullptr;
     double m_scroll = 0;
     Draft* m_draft = nullptr;
+    FingerFollower* m_finger = nullptr;
+    QPointF m_downFinger;
+    double m_downScroll = 0;
 };

@@ -1,6 +1,5 @@
 #include "IncreaseTimeWin.h"
 
-#include "display/Label.h"
 #include "static/GlobalConstant.h"
 #include "static/input/Draft.h"
 #include "static/net/BookingEndpoints.h"
@@ -16,8 +15,7 @@
 IncreaseTimeWin::IncreaseTimeWin()
     : m_form(new ScheduleForm([] { return GlobalConstant::myTopmostMc.data(); }, QStringLiteral("取消"), this))
 {
-    Label* title = addHeading(QStringLiteral("添加视频预约时段"), ScheduleForm::WIDTH);
-    title->setY(TOP - title->textHeight() - Theme::Margin);
+    addCaption(QStringLiteral("添加视频预约时段"), ScheduleForm::WIDTH, TOP);
     m_form->setY(TOP);
     m_form->setTexts({});
     m_form->keepDraft(new Draft(this, QStringLiteral("slot/new")));

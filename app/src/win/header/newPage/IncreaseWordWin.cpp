@@ -6,8 +6,10 @@
 #include "display/TouchArea.h"
 #include "static/CommonInfoBall.h"
 #include "static/input/Draft.h"
+#include "static/input/EntryLimit.h"
 #include "static/input/TapTest.h"
 #include "static/net/ConsultEndpoints.h"
+#include "static/net/TextFieldLimits.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/TextButton.h"
 #include "text/FocusChain.h"
@@ -55,8 +57,7 @@ Label* caption(Node* parent, const QString& text, double y)
 
 IncreaseWordWin::IncreaseWordWin() : m_focus(new FocusChain(this))
 {
-    Label* heading = addHeading(QStringLiteral("添加词库"), WIDTH);
-    heading->setY(CARD_Y - heading->textHeight() - Theme::Margin);
+    addCaption(QStringLiteral("添加词库"), WIDTH, CARD_Y);
     m_card = new Rect(WIDTH, 0, Theme::Card, this);
     m_card->setRadius(Theme::Radius);
     m_card->swallowTouches();
@@ -77,6 +78,7 @@ void IncreaseWordWin::buildFields(double y)
     Rect* titleBox = entryBox(this, y + CAPTION_HEIGHT, TITLE_BOX_HEIGHT);
     titleTxt = new TextEntry(TextEntry::Lines::Single, FIELD_WIDTH - 2 * BOX_PADDING, Theme::FontBody, titleBox);
     titleTxt->setPlaceholder(QStringLiteral("例如：复诊提醒"));
+    EntryLimit::cap(titleTxt, TextFieldLimits::WORD_TITLE);
     titleTxt->setPos(BOX_PADDING, (TITLE_BOX_HEIGHT - titleTxt->height()) / 2);
     focusOnTouch(titleBox, titleTxt);
 
@@ -85,6 +87,7 @@ void IncreaseWordWin::buildFields(double y)
     m_contentBox = entryBox(this, contentY + CAPTION_HEIGHT, CONTENT_BOX_HEIGHT);
     contentTxt = new TextEntry(TextEntry::Lines::Multi, FIELD_WIDTH - 2 * BOX_PADDING, Theme::FontBody, m_contentBox);
     contentTxt->setPlaceholder(QStringLiteral("常用的回复内容"));
+    EntryLimit::cap(contentTxt, TextFieldLimits::WORD_CONTENT);
     contentTxt->setPos(BOX_PADDING, BOX_PADDING);
     m_contentArea = focusOnTouch(m_contentBox, contentTxt);
     // A long text makes its box grow with it, and the form too; it can then be dragged.

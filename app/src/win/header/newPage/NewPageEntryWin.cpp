@@ -1,10 +1,9 @@
 #include "NewPageEntryWin.h"
 
-#include "display/Label.h"
 #include "static/GlobalConstant.h"
 #include "static/input/Draft.h"
 #include "static/net/WriteRequest.h"
-#include "static/theme/Theme.h"
+#include "static/widgets/CaptionBand.h"
 #include "time/Tween.h"
 #include "win/header/NewPageMenu.h"
 #include "win/topmostWin/TopmostMc.h"
@@ -36,12 +35,10 @@ void NewPageEntryWin::leave()
     Draft::leave(this, [this] { clearWin(); });
 }
 
-Label* NewPageEntryWin::addHeading(const QString& text, double width)
+void NewPageEntryWin::addCaption(const QString& text, double width, double cardTop)
 {
-    auto* heading = new Label(text, Theme::FontTitle, Theme::TextOnBrand, this);
-    heading->setBold(true);
-    heading->setX((width - heading->textWidth()) / 2);
-    return heading;
+    mCaption = new CaptionBand(text, width, this);
+    mCaption->placeAbove(cardTop);
 }
 
 void NewPageEntryWin::publish(const ReplyCall<AcceptedReply>& call, const QString& savedToast,

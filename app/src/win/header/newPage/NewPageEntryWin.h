@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class Label;
+class CaptionBand;
 
 // A window opened from the new-post menu. It adds itself to the top-most
 // layer centred across the screen; clearWin() slides it out to the right,
@@ -27,6 +27,9 @@ public:
     void leave();
     [[nodiscard]] bool isClosing() const { return m_closing; }
 
+    // The window's caption on its band (addCaption()).
+    CaptionBand* mCaption = nullptr;
+
 protected:
     NewPageEntryWin();
     // Puts the window on top of the top-most layer at x = (MAIN_WIDTH - width) / 2;
@@ -35,8 +38,8 @@ protected:
     // Runs once the window has been removed after clearWin().
     virtual void onCleared() {}
 
-    // The window's bold heading, centred across `width`; the caller sets its y.
-    Label* addHeading(const QString& text, double width);
+    // Adds mCaption, `width` wide, right above the card at `cardTop`.
+    void addCaption(const QString& text, double width, double cardTop);
 
     // Holds the buttons and sends `call`; success shows `savedToast`, runs
     // `reloadShown` (when given; it may run after the window is gone, so it

@@ -1,6 +1,5 @@
 #include "PostPublishWin.h"
 
-#include "display/Label.h"
 #include "display/TouchArea.h"
 #include "static/input/KeyboardLift.h"
 #include "static/theme/Theme.h"
@@ -10,8 +9,7 @@
 PostPublishWin::PostPublishWin(const QString& caption) : m_form(new PostForm(this))
 {
     setY(TOP);
-    Label* title = addHeading(caption, PostForm::WIDTH);
-    title->setY((CAPTION_H - title->textHeight()) / 2);
+    addCaption(caption, PostForm::WIDTH, CAPTION_H);
     m_form->setY(CAPTION_H);
 }
 

@@ -8,7 +8,7 @@
 
 ReleaseSoundWin::ReleaseSoundWin()
     : m_form(new SoundForm(QStringLiteral("发布语音"), SoundForm::LimitTip::Processing,
-                           {{QStringLiteral("取消"), [this] { leave(); }}}, this))
+                           QList<SoundForm::RowButton>{{QStringLiteral("取消"), [this] { leave(); }}}, this))
 {
     cancellBn = m_form->rowButton(0);
     m_form->onSave = [this] { add(); };

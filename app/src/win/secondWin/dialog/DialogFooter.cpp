@@ -8,6 +8,8 @@
 
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
+#include "static/input/EntryLimit.h"
+#include "static/net/TextFieldLimits.h"
 #include "static/theme/Theme.h"
 #include "text/SoftKeyboard.h"
 #include "time/Tween.h"
@@ -79,6 +81,7 @@ void DialogFooter::buildText()
     m_fieldBox->setPos(FIELD_X, FIELD_MARGIN);
     m_fieldBox->setMask(m_fieldMask);
     t.txtDialog = new TextEntry(TextEntry::Lines::Multi, FIELD_W, Theme::FontBody, m_fieldBox);
+    EntryLimit::cap(t.txtDialog, TextFieldLimits::MESSAGE_TEXT);
     connect(t.txtDialog, &TextEntry::textChanged, lifetime().object(), [this] { rejustText(); });
     connect(t.txtDialog, &TextEntry::heightChanged, lifetime().object(), [this] { rejustText(); });
     // On a hardware keyboard Enter sends; the soft keyboard's Return breaks the line.
@@ -180,6 +183,7 @@ void DialogFooter::switchMode(Mode mode)
     }
     m_mode = mode;
     runSwitch(++m_switchRun, 0);
+    emit coverChanged();
 }
 
 void DialogFooter::runSwitch(quint64 run, int step)
@@ -199,17 +203,17 @@ void DialogFooter::runSwitch(quint64 run, int step)
     case Mode::Text:
         moves[0] = {voice, FOOTER_H};
         moves[1] = {tools, TOOLS_H - FOOTER_H};
-        moves[2] = {text, m_textPositionY};
+        moves[2] = {text, restingY(Mode::Text)};
         break;
     case Mode::Voice:
         moves[0] = {text, textPanelHeight()};
         moves[1] = {tools, TOOLS_H - FOOTER_H};
-        moves[2] = {voice, 0};
+        moves[2] = {voice, restingY(Mode::Voice)};
         break;
     case Mode::Tools:
         moves[0] = {text, textPanelHeight()};
         moves[1] = {voice, FOOTER_H};
-        moves[2] = {tools, -FOOTER_H};
+        moves[2] = {tools, restingY(Mode::Tools)};
         break;
     }
     const Move& move = moves[step];
@@ -222,6 +226,19 @@ void DialogFooter::runSwitch(quint64 run, int step)
 double DialogFooter::textPanelHeight() const
 {
     return m_fieldHeight + 2 * FIELD_MARGIN;
+}
+
+double DialogFooter::restingY(Mode mode) const
+{
+    switch (mode) {
+    case Mode::Text:
+        return m_textPositionY;
+    case Mode::Voice:
+        return 0;
+    case Mode::Tools:
+        return FOOTER_H - TOOLS_H;
+    }
+    return 0;
 }
 
 void DialogFooter::rejustText()
@@ -263,6 +280,7 @@ void DialogFooter::rejustTextPostion()
         m_textSlide.stop();
         t.panel->setY(m_textPositionY);
     }
+    emit coverChanged();
 }
 
 void DialogFooter::clearDialogTool()

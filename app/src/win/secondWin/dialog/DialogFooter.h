@@ -81,9 +81,16 @@ public:
     void rejustTextPostion();
     [[nodiscard]] double myTextPositionY() const { return m_textPositionY; }
     [[nodiscard]] double fieldHeight() const { return m_fieldHeight; }
+    // Returns how far above the screen's bottom the mode's panel reaches once
+    // its switch has ended: the grown field and the keyboard included.
+    [[nodiscard]] double coveredHeight() const { return FOOTER_H - restingY(m_mode); }
 
     // Detaches every button and the callbacks to the window (the window's removal).
     void clearDialogTool();
+
+signals:
+    // coveredHeight() may have changed: a switch began, the field grew or shrank, the keyboard moved.
+    void coverChanged();
 
 protected:
     void onRemoved() override;
@@ -97,6 +104,8 @@ private:
     Frames* addRecordLook();
     void runSwitch(quint64 run, int step);
     [[nodiscard]] double textPanelHeight() const;
+    // The y of `mode`'s panel while it is the one in view.
+    [[nodiscard]] double restingY(Mode mode) const;
 
     Node* m_fieldBox = nullptr;
     Rect* m_fieldMask = nullptr;

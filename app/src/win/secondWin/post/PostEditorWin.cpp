@@ -6,30 +6,23 @@
 #include "static/CommonInfoBall.h"
 #include "static/GlobalConstant.h"
 #include "static/input/KeyboardLift.h"
-#include "static/theme/Theme.h"
+#include "static/widgets/EditorBar.h"
 #include "win/content/ColumnDataList.h"
 
 namespace {
 constexpr double FORM_TOP = 30;
 }
 
-PostEditorWin::PostEditorWin(ColumnEndpoints::PostKind kind, qint64 postId)
-    : EditFormWin(nullptr), m_form(new PostForm(mContent)), m_kind(kind), m_postId(postId)
+PostEditorWin::PostEditorWin(ColumnEndpoints::PostKind kind, qint64 postId, const QString& title)
+    : EditFormWin(title, nullptr), m_form(new PostForm(mContent)), m_kind(kind), m_postId(postId)
 {
     m_form->setPos((GlobalConstant::MAIN_WIDTH - PostForm::WIDTH) / 2, FORM_TOP);
+    deleteBn = mBar->deleteBn;
+    saveBn = mBar->saveBn;
 }
 
 void PostEditorWin::open()
 {
-    const QList<TouchArea*> buttons = m_form->addButtons({
-        {QStringLiteral("删除"), Theme::Danger, Theme::TextOnBrand, [this] { deletePost(); }},
-        {QStringLiteral("返回"), Theme::Line, Theme::Text, [this] { exit(); }},
-        {QStringLiteral("保存"), Theme::Brand, Theme::TextOnBrand, [this] { save(); }},
-    });
-    deleteBn = buttons.at(0);
-    exitBn = buttons.at(1);
-    saveBn = buttons.at(2);
-
     new KeyboardLift(mContent, m_form->entries());
     finishLayout(nullptr);
     load();
@@ -79,19 +72,13 @@ void PostEditorWin::modify(const ColumnEndpoints::ArticleFields& post)
         PostTexts::Saved, PostTexts::SaveFailed);
 }
 
-void PostEditorWin::deletePost()
+void PostEditorWin::deleteItem()
 {
     askDelete(
         [this](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
             ColumnEndpoints::deleteArticle(m_postId, context, std::move(ok), std::move(fail));
         },
         PostTexts::Deleted, PostTexts::DeleteFailed);
-}
-
-void PostEditorWin::setButtonsActive(bool active)
-{
-    for (TouchArea* button : {deleteBn, exitBn, saveBn})
-        button->setActive(active);
 }
 
 std::function<void()> PostEditorWin::listReload() const

@@ -24,18 +24,18 @@ public:
     // Whether the post has loaded and the form shows it.
     [[nodiscard]] bool isLoaded() const { return m_loaded; }
 
+    // The bar's buttons.
     TouchArea* deleteBn = nullptr;
-    TouchArea* exitBn = nullptr;
     TouchArea* saveBn = nullptr;
 
 protected:
-    PostEditorWin(ColumnEndpoints::PostKind kind, qint64 postId);
+    // `title` heads the editor bar.
+    PostEditorWin(ColumnEndpoints::PostKind kind, qint64 postId, const QString& title);
 
     // The card in mContent that the editor adds its fields to.
     [[nodiscard]] PostForm* form() const { return m_form; }
-    // The end of an editor's constructor: adds deleteBn, exitBn and saveBn
-    // below the fields, attaches the scroller, adds the editor to the second
-    // layer and asks for the post.
+    // The end of an editor's constructor: attaches the scroller, adds the
+    // editor to the second layer and asks for the post.
     void open();
     // Puts a loaded post into the form; false when the reply did not hold one.
     virtual bool fill(const ColumnReplies::PostDetails& post) = 0;
@@ -46,20 +46,19 @@ protected:
     // saveBn: once the post has loaded, the checks, then modify(). An editor
     // with work of its own before the request (an upload) overrides it and
     // calls isSaveAllowed() first.
-    virtual void save();
+    void save() override;
     // Returns whether a save may go ahead; before the post has loaded it
     // says so in a toast and asks for the post again if no request is under way.
     [[nodiscard]] bool isSaveAllowed();
     // Sends modify_article.php; success closes the editor and reloads the list.
     void modify(const ColumnEndpoints::ArticleFields& post);
 
-    void setButtonsActive(bool active) override;
     [[nodiscard]] std::function<void()> listReload() const override;
 
 private:
     void load();
     // deleteBn: the question, then delete_article.php.
-    void deletePost();
+    void deleteItem() override;
 
     PostForm* m_form;
     ColumnEndpoints::PostKind m_kind;

@@ -4,6 +4,7 @@
 #include "display/Rect.h"
 #include "display/TouchArea.h"
 #include "static/CommonInfoBall.h"
+#include "static/input/EntryLimit.h"
 #include "static/input/TapTest.h"
 #include "static/net/PostFieldLimits.h"
 #include "static/theme/Theme.h"
@@ -35,7 +36,7 @@ TextEntry* PostForm::addEntry(const QString& caption, const QString& placeholder
     auto* entry = new TextEntry(lines, CONTENT_W, Theme::FontBody, box);
     entry->setPlaceholder(placeholder);
     entry->setPlaceholderColor(Theme::TextMuted);
-    entry->setMaxLength(maxLength);
+    EntryLimit::cap(entry, maxLength);
     new TapTest(
         boxArea, [entry] { entry->focus(); }, TapTest::Rule::Button);
     m_focus->add(entry);

@@ -99,12 +99,16 @@ Node* pillLook(const QString& text, const QColor& fill, const QColor& color)
 }
 } // namespace
 
-SoundForm::SoundForm(const QString& heading, LimitTip limitTip, const QList<RowButton>& row, Node* parent)
+SoundForm::SoundForm(const QString& heading, LimitTip limitTip, const std::optional<QList<RowButton>>& row,
+                     Node* parent)
     : Node(parent), m_limitTip(limitTip), m_recorder(new VoiceRecorder(lifetime(), this)),
       m_recordTimer(lifetime(), TICK_MS, MAX_SEC), m_listenTimer(lifetime(), TICK_MS)
 {
-    buildLayout(heading);
-    buildButtonRow(row, ROW_Y);
+    buildLayout(heading, row ? HEIGHT : ROW_Y);
+    if (row)
+        buildButtonRow(*row, ROW_Y);
+    if (heading.isEmpty())
+        dropHeadingSpace();
     m_recorder->onAccepted = [this] { mDoing->setAlpha(1); };
     m_recorder->onHeldEncoded = [this] { mp3EncodeComplete(); };
     m_recordTimer.onTick = [this] { onRecordTimer(); };
@@ -112,9 +116,20 @@ SoundForm::SoundForm(const QString& heading, LimitTip limitTip, const QList<RowB
     m_listenTimer.onTick = [this] { onListenTimer(); };
 }
 
-void SoundForm::buildLayout(const QString& heading)
+void SoundForm::dropHeadingSpace()
 {
-    auto* face = new Rect(WIDTH, HEIGHT, Theme::Card, this);
+    // The heading's line and the margin under it; the card keeps its margin above the title.
+    const double space = TITLE_Y - M;
+    const QList<Node*> parts = children();
+    auto* face = qobject_cast<Rect*>(parts.first());
+    face->setSize(WIDTH, face->rectHeight() - space);
+    for (Node* part : parts.mid(1))
+        part->setY(part->y() - space);
+}
+
+void SoundForm::buildLayout(const QString& heading, double height)
+{
+    auto* face = new Rect(WIDTH, height, Theme::Card, this);
     face->setRadius(Theme::Radius);
     auto* headingTxt = centred(heading, Theme::FontTitle, Theme::Text, M, this);
     headingTxt->setBold(true);
@@ -189,9 +204,9 @@ void SoundForm::buildButtonRow(const QList<RowButton>& row, double y)
         m_rowButtons.append(button);
         x += w + gap;
     }
-    saveBn =
-        TextButton::make(this, QStringLiteral("保存"),
-                         {w, ROW_H, Theme::Brand, Theme::TextOnBrand, Theme::FontBody, ROW_H / 2}, [this] { save(); });
+    saveBn = TextButton::make(this, QStringLiteral("保存"),
+                              {w, ROW_H, Theme::Brand, Theme::TextOnBrand, Theme::FontBody, ROW_H / 2},
+                              [this] { submit(); });
     saveBn->setPos(x, y);
 }
 
@@ -236,7 +251,8 @@ void SoundForm::setButtonsActive(bool active)
 {
     for (TouchArea* button : std::as_const(m_rowButtons))
         button->setActive(active);
-    saveBn->setActive(active);
+    if (saveBn)
+        saveBn->setActive(active);
 }
 
 void SoundForm::openPostRecording(const QUrl& url)
@@ -450,7 +466,7 @@ void SoundForm::onLoaderComplete(quint64 upload, bool stored, const QString& url
     }
 }
 
-void SoundForm::save()
+void SoundForm::submit()
 {
     if (title().isEmpty()) {
         CommonInfoBall::show(NoTitle);

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Draft;
@@ -68,7 +69,10 @@ public:
 
     // `heading` tops the card; `limitTip` is the window's tip at the limit;
     // `row` are the window's buttons left of saveBn, sharing the row's width.
-    SoundForm(const QString& heading, LimitTip limitTip, const QList<RowButton>& row, Node* parent = nullptr);
+    // Without a row the card ends above it and has no saveBn: the window's
+    // own bar saves by submit().
+    SoundForm(const QString& heading, LimitTip limitTip, const std::optional<QList<RowButton>>& row,
+              Node* parent = nullptr);
 
     // The window's button `i` of the bottom row, in the order given.
     [[nodiscard]] TouchArea* rowButton(int i) const { return m_rowButtons.value(i); }
@@ -104,6 +108,8 @@ public:
 
     // Runs on a tap of saveBn once the title and a recording's address are there.
     std::function<void()> onSave;
+    // What a tap of saveBn does: the checks (each failing one says why), then onSave.
+    void submit();
 
     TitleField* mTitle = nullptr;
     TextEntry* titleTxt = nullptr;
@@ -125,7 +131,9 @@ protected:
 private:
     enum class Playing { None, Wav, Stream };
 
-    void buildLayout(const QString& heading);
+    void buildLayout(const QString& heading, double height);
+    // Without a heading: the card starts at the title field.
+    void dropHeadingSpace();
     void buildRecordButton(double y);
     void buildListenAndSubmit(double y);
     Node* buildBadge(const QString& text, double x, double y);
@@ -151,7 +159,6 @@ private:
 
     void onSubmitClick();
     void onLoaderComplete(quint64 upload, bool stored, const QString& url);
-    void save();
 
     // Writes `text` into txtTips and empties the line TIP_MS later, whatever it shows then.
     void showPassingTip(const QString& text);

@@ -9,7 +9,9 @@
 #include "static/GlobalConstant.h"
 #include "static/TimePicker.h"
 #include "static/input/Draft.h"
+#include "static/input/EntryLimit.h"
 #include "static/input/KeyboardLift.h"
+#include "static/net/TextFieldLimits.h"
 #include "static/pickers/SlotTexts.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/EntryHint.h"
@@ -28,23 +30,30 @@ constexpr double ENTRY_W = ScheduleForm::WIDTH - CAPTION_W - 2 * Theme::Margin;
 constexpr double SHORT_ENTRY_W = ENTRY_W - PICK_W - Theme::Margin / 2;
 } // namespace
 
-ScheduleForm::ScheduleForm(std::function<Node*()> pickerLayer, const QString& secondCaption, Node* parent)
+ScheduleForm::ScheduleForm(std::function<Node*()> pickerLayer, const std::optional<QString>& secondCaption,
+                           Node* parent)
     : Node(parent), m_pickerLayer(std::move(pickerLayer)), m_focus(new FocusChain(this))
 {
-    auto* face = new Rect(WIDTH, 5 * ROW_H + BUTTON_H + 3 * Theme::Margin, Theme::Card, this);
+    const double buttonsHeight = secondCaption ? BUTTON_H + 2 * Theme::Margin : 0;
+    auto* face = new Rect(WIDTH, 5 * ROW_H + buttonsHeight + Theme::Margin, Theme::Card, this);
     face->setRadius(Theme::Radius);
     face->swallowTouches();
-    dayTxt = addField(QStringLiteral("坐诊日期"), QStringLiteral("格式：yyyy-mm-dd"), &dayTxt2, SHORT_ENTRY_W);
+    using namespace TextFieldLimits;
+    dayTxt =
+        addField(QStringLiteral("坐诊日期"), QStringLiteral("格式：yyyy-mm-dd"), &dayTxt2, {SHORT_ENTRY_W, SLOT_DATE});
     mSelectDate = addPickerButton([this] { openDatePicker(); });
-    beginTimeTxt =
-        addField(QStringLiteral("开始时间"), QStringLiteral("24小时制，格式：hh:mm"), &beginTimeTxt2, SHORT_ENTRY_W);
+    beginTimeTxt = addField(QStringLiteral("开始时间"), QStringLiteral("24小时制，格式：hh:mm"), &beginTimeTxt2,
+                            {SHORT_ENTRY_W, SLOT_TIME});
     mSelectTime = addPickerButton([this] { openTimePicker(); });
-    durationTxt = addField(QStringLiteral("持续时间"), QStringLiteral("单位：分钟"), &durationTxt2, ENTRY_W);
+    durationTxt =
+        addField(QStringLiteral("持续时间"), QStringLiteral("单位：分钟"), &durationTxt2, {ENTRY_W, SLOT_DURATION});
     durationTxt->setContent(TextEntry::Content::Digits);
-    priceTxt = addField(QStringLiteral("坐诊收费"), QStringLiteral("单位：人民币（元）"), &priceTxt2, ENTRY_W);
+    priceTxt =
+        addField(QStringLiteral("坐诊收费"), QStringLiteral("单位：人民币（元）"), &priceTxt2, {ENTRY_W, SLOT_PRICE});
     priceTxt->setContent(TextEntry::Content::Amount);
-    remarkTxt = addField(QStringLiteral("备注"), QStringLiteral("备注说明"), &remarkTxt2, ENTRY_W);
-    buildButtons(secondCaption);
+    remarkTxt = addField(QStringLiteral("备注"), QStringLiteral("备注说明"), &remarkTxt2, {ENTRY_W, SLOT_REMARK});
+    if (secondCaption)
+        buildButtons(*secondCaption);
     new KeyboardLift(this, fields(), Theme::Margin);
 }
 
@@ -53,11 +62,12 @@ QList<TextEntry*> ScheduleForm::fields() const
     return {dayTxt, beginTimeTxt, durationTxt, priceTxt, remarkTxt};
 }
 
-TextEntry* ScheduleForm::addField(const QString& caption, const QString& hint, Label** hintTxt, double entryWidth)
+TextEntry* ScheduleForm::addField(const QString& caption, const QString& hint, Label** hintTxt, FieldSize size)
 {
     auto* captionTxt = new Label(caption, Theme::FontBody, Theme::Text, this);
     captionTxt->setPos(Theme::Margin, m_nextY + (ROW_H - captionTxt->textHeight()) / 2);
-    auto* entry = new TextEntry(TextEntry::Lines::Single, entryWidth, Theme::FontBody, this);
+    auto* entry = new TextEntry(TextEntry::Lines::Single, size.width, Theme::FontBody, this);
+    EntryLimit::cap(entry, size.maxChars);
     entry->setPos(Theme::Margin + CAPTION_W, m_nextY + (ROW_H - entry->height()) / 2);
     *hintTxt = new Label(hint, Theme::FontSmall, Theme::TextMuted, this);
     (*hintTxt)->setPos(entry->x(), m_nextY + (ROW_H - (*hintTxt)->textHeight()) / 2);
@@ -91,7 +101,7 @@ void ScheduleForm::buildButtons(const QString& secondCaption)
     cancellBn->setPos(Theme::Margin, y);
     saveBn = TextButton::make(this, QStringLiteral("保存"),
                               {w, BUTTON_H, Theme::Brand, Theme::TextOnBrand, Theme::FontBody, BUTTON_H / 2},
-                              [this] { save(); });
+                              [this] { submit(); });
     saveBn->setPos(2 * Theme::Margin + w, y);
 }
 
@@ -138,8 +148,9 @@ void ScheduleForm::offerTexts(const BookingEndpoints::ScheduleFields& slot)
 
 void ScheduleForm::setButtonsActive(bool active)
 {
-    saveBn->setActive(active);
-    cancellBn->setActive(active);
+    for (TouchArea* button : {saveBn, cancellBn})
+        if (button)
+            button->setActive(active);
 }
 
 bool ScheduleForm::pickerOpen()
@@ -178,7 +189,7 @@ void ScheduleForm::selectTime(int hour, int minute)
     beginTimeTxt->setText(SlotTexts::timeText(hour, minute));
 }
 
-void ScheduleForm::save()
+void ScheduleForm::submit()
 {
     const BookingEndpoints::ScheduleFields slot = texts();
     const QString missing = SlotTexts::firstMissing({slot.date, slot.begintime, slot.duration, slot.price});

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class Draft;
 class FocusChain;
@@ -26,8 +27,10 @@ public:
     static constexpr double WIDTH = 640;
 
     // `pickerLayer` names the layer the pickers open in; `secondCaption` is
-    // the face of cancellBn.
-    ScheduleForm(std::function<Node*()> pickerLayer, const QString& secondCaption, Node* parent = nullptr);
+    // the face of cancellBn. Without one the card ends above the buttons and
+    // has neither: the window's own bar saves by submit().
+    ScheduleForm(std::function<Node*()> pickerLayer, const std::optional<QString>& secondCaption,
+                 Node* parent = nullptr);
 
     // Runs with the texts as typed once the checks pass.
     std::function<void(const BookingEndpoints::ScheduleFields&)> onSave;
@@ -48,6 +51,8 @@ public:
 
     // Switches save and the second button off while a request is under way, on again after.
     void setButtonsActive(bool active);
+    // What a tap of saveBn does: the checks (the first empty text named in a toast), then onSave.
+    void submit();
 
     TextEntry* dayTxt = nullptr;
     TextEntry* beginTimeTxt = nullptr;
@@ -65,12 +70,15 @@ public:
     TouchArea* cancellBn = nullptr;
 
 private:
-    TextEntry* addField(const QString& caption, const QString& hint, Label** hintTxt, double entryWidth);
+    struct FieldSize {
+        double width;
+        int maxChars;
+    };
+    TextEntry* addField(const QString& caption, const QString& hint, Label** hintTxt, FieldSize size);
     TouchArea* addPickerButton(std::function<void()> open);
     void buildButtons(const QString& secondCaption);
     void openDatePicker();
     void openTimePicker();
-    void save();
     [[nodiscard]] static bool pickerOpen();
     [[nodiscard]] QList<TextEntry*> fields() const;
 
