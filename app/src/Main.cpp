@@ -11,6 +11,7 @@
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "static/net/Endpoints.h"
+#include "static/widgets/StageFill.h"
 #include "system/Application.h"
 #include "system/SystemBrowser.h"
 #include "time/Timer.h"
@@ -37,8 +38,7 @@ Main::Main()
     GlobalConstant::myOS = detectSystem(app->osDescription(), GlobalConstant::myOS);
     // The app's window fills the phone's screen, so its size is the resolution.
     GlobalConstant::myStage = Stage::instance();
-    GlobalConstant::myStageWidth = Stage::instance()->stageWidth();
-    GlobalConstant::myStageHeight = Stage::instance()->stageHeight();
+    StageFill::trackStageSize(Stage::instance());
     GlobalConstant::myScale = double(GlobalConstant::myStageWidth) / GlobalConstant::MAIN_WIDTH;
     new TopmostMc();
     // Long before the first sign-in: its device cookie spares it an address's lock-out.

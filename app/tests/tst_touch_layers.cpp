@@ -1,10 +1,14 @@
 #include "AppFixture.h"
 #include "AppSteps.h"
+#include "OffscreenScreens.h"
 
 #include "display/Frames.h"
+#include "display/TouchArea.h"
 #include "main/MainForm.h"
 #include "static/GlobalConstant.h"
 #include "static/TimePicker.h"
+#include "static/widgets/ModalBackground.h"
+#include "static/widgets/StageFill.h"
 #include "time/ManualScheduler.h"
 #include "win/BrowserWin.h"
 #include "win/ContentWin.h"
@@ -17,6 +21,7 @@
 #include "win/thirdWin/PreDiagnosisMemo.h"
 #include "win/thirdWin/SymptomDescWin.h"
 #include "win/thirdWin/ThirdLayerWin.h"
+#include "win/topmostWin/ShareWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
 #include <QPointer>
@@ -92,6 +97,28 @@ Opened webPage()
     return {page, overTheFirstTab()};
 }
 
+Opened sharePanel()
+{
+    auto* share = new ShareWin(GlobalConstant::myTopmostMc);
+    return {share, share->mShareWin->mapToScreen(QPointF(6, 6))};
+}
+
+// Every dim layer in the tree under `node`.
+QList<const ModalBackground*> dimLayersUnder(const Node* node)
+{
+    QList<const ModalBackground*> found;
+    for (const Node* child : node->children()) {
+        if (const auto* dim = qobject_cast<const ModalBackground*>(child))
+            found.append(dim);
+        found += dimLayersUnder(child);
+    }
+    return found;
+}
+
+// A phone window whose final size comes after the app started, as X11 under a scale factor may give it.
+constexpr QSize EARLY_SIZE(1080, 1440);
+constexpr QSize FINAL_SIZE(1080, 1920);
+
 } // namespace
 
 Q_DECLARE_METATYPE(Opener)
@@ -101,26 +128,12 @@ Q_DECLARE_METATYPE(Opener)
 // tap and at two in a row.
 class TestTouchLayers : public QObject {
     Q_OBJECT
-private slots:
-    void init()
-    {
-        m_app = std::make_unique<AppFixture>();
-        MainForm::footerFactory = [] { return new FooterWin(); };
-        buildMainFrame();
-        m_app->clock().advance(ManualScheduler::FRAME_MS);
-    }
+public:
+    static void initMain() { OffscreenScreens::install({1, 3}); }
 
-    void cleanup()
-    {
-        if (GlobalConstant::myMainForm)
-            GlobalConstant::myMainForm->removeFromParent();
-        if (GlobalConstant::myTopmostMc)
-            GlobalConstant::myTopmostMc->removeFromParent();
-        MainForm::footerFactory = {};
-        endWaitingRequests(*m_app);
-        AppFixture::flushDeletes();
-        m_app.reset();
-    }
+private slots:
+    void init() { openApp(); }
+    void cleanup() { closeApp(); }
 
     void blankPartsTakeTheTap_data()
     {
@@ -158,7 +171,80 @@ private slots:
         QVERIFY(opened.window && !opened.window->isReleased());
     }
 
+    void fullScreenLayersFollowTheStage_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<bool>("openedFirst");
+        const std::pair<const char*, Opener> layers[] = {{"new-post menu", newPostMenu}, {"share panel", sharePanel}};
+        for (const auto& [name, open] : layers) {
+            QTest::addRow("%s, opened before the final size", name) << open << true;
+            QTest::addRow("%s, opened after it", name) << open << false;
+        }
+    }
+    void fullScreenLayersFollowTheStage()
+    {
+        QFETCH(Opener, open);
+        QFETCH(bool, openedFirst);
+        QScreen* ratio3 = OffscreenScreens::withRatio(3);
+        if (!ratio3)
+            QSKIP("needs the offscreen platform's screens");
+        closeApp();
+        openApp(EARLY_SIZE, ratio3);
+        StageFill::trackStageSize(m_app->stage());
+        // Under every layer: whatever reaches the stage's bottom band.
+        auto* under = new TouchArea(FINAL_SIZE.width(), FINAL_SIZE.height());
+        m_app->stage()->addChildAt(under, 0);
+        int pressesUnder = 0;
+        under->onPress = [&](QPointF) { ++pressesUnder; };
+
+        Opened opened;
+        if (openedFirst)
+            opened = open();
+        m_app->window().resize(FINAL_SIZE);
+        QTRY_COMPARE(GlobalConstant::myStageHeight, FINAL_SIZE.height());
+        if (!openedFirst)
+            opened = open();
+        QVERIFY(opened.window);
+        m_app->clock().advance(1000);
+
+        const QList<const ModalBackground*> dims = dimLayersUnder(opened.window->parentNode());
+        QVERIFY(!dims.isEmpty());
+        for (const ModalBackground* dim : dims) {
+            const QPointF far = dim->mapToScreen(dim->localBounds().bottomRight());
+            QVERIFY2(far.x() >= FINAL_SIZE.width() && far.y() >= FINAL_SIZE.height(),
+                     qPrintable(QStringLiteral("the dim layer ends at %1,%2").arg(far.x()).arg(far.y())));
+            const QPointF areaFar = dim->area()->mapToScreen(dim->area()->localBounds().bottomRight());
+            QVERIFY(areaFar.x() >= FINAL_SIZE.width() && areaFar.y() >= FINAL_SIZE.height());
+        }
+        // The last quarter of the screen, below where the early size ended.
+        m_app->click(QPointF(FINAL_SIZE.width() / 2.0, FINAL_SIZE.height() - 20.0));
+        QCOMPARE(pressesUnder, 0);
+        QVERIFY(opened.window && !opened.window->isReleased());
+    }
+
 private:
+    void openApp(QSize screen = QSize(720, 1280), QScreen* display = nullptr)
+    {
+        m_app = std::make_unique<AppFixture>(screen, display);
+        MainForm::footerFactory = [] { return new FooterWin(); };
+        buildMainFrame();
+        m_app->clock().advance(ManualScheduler::FRAME_MS);
+    }
+
+    void closeApp()
+    {
+        if (!m_app)
+            return;
+        if (GlobalConstant::myMainForm)
+            GlobalConstant::myMainForm->removeFromParent();
+        if (GlobalConstant::myTopmostMc)
+            GlobalConstant::myTopmostMc->removeFromParent();
+        MainForm::footerFactory = {};
+        endWaitingRequests(*m_app);
+        AppFixture::flushDeletes();
+        m_app.reset();
+    }
+
     std::unique_ptr<AppFixture> m_app;
 };
 
