@@ -11,7 +11,6 @@
 #include "static/EasingX.h"
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
-#include "static/input/TapTest.h"
 #include "static/net/ConsultEndpoints.h"
 #include "static/net/WriteRequest.h"
 #include "static/theme/Theme.h"
@@ -132,11 +131,9 @@ void QuestionContentWin::buildAnswerPanel()
     field->setPos(24, FIELD_Y);
     // The whole rounded field gives the keys to the input, not only its line.
     auto* fieldArea = new TouchArea(FIELD_WIDTH, FIELD_HEIGHT, field);
-    new TapTest(
-        fieldArea, [this] { txtAnswer->focus(); }, TapTest::Rule::Button);
-
     txtAnswer = new TextEntry(TextEntry::Lines::Single, FIELD_WIDTH - 2 * FIELD_PADDING, Theme::FontBody,
                               mQuestionCotentAnswer);
+    txtAnswer->focusOnPressOf(fieldArea);
     txtAnswer->setPos(field->x() + FIELD_PADDING, FIELD_Y + (FIELD_HEIGHT - txtAnswer->height()) / 2);
     txtAnswer->setText(QString());
     txtAnswer2 = new Label(PLACEHOLDER, Theme::FontBody, Theme::TextMuted, mQuestionCotentAnswer);

@@ -55,10 +55,9 @@ void PreDiagnosisMemo::buildCard()
     m_card->setPos(CARD_X, CARD_Y);
     // The whole card gives the keys to the text, however short it is.
     m_cardArea = new TouchArea(CARD_WIDTH, CARD_HEIGHT, m_card);
-    new TapTest(
-        m_cardArea, [this] { contentTxt->focus(); }, TapTest::Rule::Button);
     // Empty until the saved memo has come: no placeholder text can be saved as the memo.
     contentTxt = new TextEntry(TextEntry::Lines::Multi, CARD_WIDTH - 2 * PADDING, Theme::FontBody, m_card);
+    contentTxt->focusOnPressOf(m_cardArea);
     contentTxt->setPlaceholder(QStringLiteral("在此记录预诊备忘"));
     contentTxt->setMaxLength(MAX_CHARS);
     contentTxt->setPos(PADDING, PADDING);

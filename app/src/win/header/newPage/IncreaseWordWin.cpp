@@ -5,7 +5,6 @@
 #include "display/TextEntry.h"
 #include "display/TouchArea.h"
 #include "static/CommonInfoBall.h"
-#include "static/input/TapTest.h"
 #include "static/net/ConsultEndpoints.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/TextButton.h"
@@ -39,8 +38,7 @@ TouchArea* focusOnTouch(Rect* box, TextEntry* entry)
 {
     auto* area = new TouchArea(box->rectWidth(), box->rectHeight());
     box->addChildAt(area, 0);
-    new TapTest(
-        area, [entry] { entry->focus(); }, TapTest::Rule::Button);
+    entry->focusOnPressOf(area);
     return area;
 }
 

@@ -4,7 +4,6 @@
 #include "display/Rect.h"
 #include "display/TouchArea.h"
 #include "static/CommonInfoBall.h"
-#include "static/input/TapTest.h"
 #include "static/net/PostFieldLimits.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/TextButton.h"
@@ -36,8 +35,7 @@ TextEntry* PostForm::addEntry(const QString& caption, const QString& placeholder
     entry->setPlaceholder(placeholder);
     entry->setPlaceholderColor(Theme::TextMuted);
     entry->setMaxLength(maxLength);
-    new TapTest(
-        boxArea, [entry] { entry->focus(); }, TapTest::Rule::Button);
+    entry->focusOnPressOf(boxArea);
     m_focus->add(entry);
     m_entries.append(entry);
     appendRow(new Label(caption, Theme::FontBody, Theme::Text, this), box,
