@@ -10,6 +10,7 @@
 #include "net/QtHttp.h"
 #include "net/QtLiveSocket.h"
 #include "static/GlobalConstant.h"
+#include "static/media/PictureSheet.h"
 #include "static/theme/Theme.h"
 #include "store/KeychainCredentialStore.h"
 #include "store/LocalStore.h"
@@ -22,11 +23,13 @@
 #include "time/RealScheduler.h"
 #include "web/QtWebViewFactory.h"
 #include "win/content/Pages.h"
+#include "win/topmostWin/TopmostMc.h"
 
 #include <QCommandLineParser>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTimer>
@@ -166,6 +169,16 @@ void exitOnFirstFrameWhenAsked(QQuickWindow* window)
         Qt::SingleShotConnection);
 }
 
+// The desktop's gallery: the app's own sheet over every window.
+std::function<void()> openPictureSheet(const QString& folder, MediaPicker::Done done)
+{
+    QPointer<PictureSheet> sheet = new PictureSheet(folder, GlobalConstant::myTopmostMc, std::move(done));
+    return [sheet] {
+        if (sheet)
+            sheet->dismiss();
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -203,6 +216,7 @@ int main(int argc, char** argv)
     QtShareKit shareKit;
     QtClipboard clipboard;
     QtMediaPicker pictures(&window);
+    pictures.setDesktopSheet(openPictureSheet);
     QtCamera camera;
     QtWebViewFactory webViews;
     QtNativeTextFieldFactory textFields;
