@@ -122,7 +122,7 @@ private slots:
         QVERIFY(!showsAThumbnail(sheet->tiles.at(BROKEN_TILE)));
         QVERIFY(textsUnder(sheet->tiles.at(BROKEN_TILE)->parentNode()).contains(QStringLiteral("无法读取")));
         QVERIFY(sheet->emptyTxt->text().isEmpty());
-        saveScreenshot(QStringLiteral("picture-sheet.png"));
+        m_app->saveScreenshot(QStringLiteral("picture-sheet.png"));
     }
 
     void entersAFolderAndGoesUp()
@@ -230,13 +230,6 @@ private:
                                        [this](const MediaPicker::Result& r) { m_results << r; });
         [&] { QVERIFY(AppFixture::waitFor([&] { return sheet->decoding() == 0; })); }();
         return sheet;
-    }
-
-    void saveScreenshot(const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("TSR_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            QVERIFY(m_app->window().grabWindow().save(QDir(dir).filePath(name)));
     }
 
     std::unique_ptr<AppFixture> m_app;

@@ -1,6 +1,7 @@
 #include "TapTest.h"
 
 #include "FingerFollower.h"
+#include "TapShield.h"
 #include "display/Stage.h"
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
@@ -34,8 +35,14 @@ void TapTest::followed()
 
 void TapTest::released(QPointF stagePos)
 {
-    if (isTap(stagePos) && m_onTap)
-        m_onTap();
+    if (!isTap(stagePos) || !m_onTap)
+        return;
+    const QPointer<TouchArea> area = m_area;
+    const QRectF spot = TapShield::spotOf(area);
+    m_onTap();
+    // The tap removed the button's window: a second tap at once must not reach what lay under it.
+    if (!area || area->isReleased())
+        TapShield::cover(spot);
 }
 
 bool TapTest::isTap(QPointF stagePos) const

@@ -24,7 +24,8 @@ class TouchArea;
 //     new TapTest(mArea, [this] { openDetail(); });
 //     new TapTest(mCard, [this] { openTab(); }, TapTest::Rule::Button);
 //
-// The test takes over the area's onPress and belongs to the area.
+// The test takes over the area's onPress and belongs to the area. A tap that
+// removes the area's own window leaves a TapShield over its spot.
 class TapTest : public QObject {
     Q_OBJECT
 public:
