@@ -9,8 +9,6 @@
 #include "win/ConfirmWin.h"
 #include "win/NotificationConfirmWin.h"
 
-#include <QGuiApplication>
-#include <QStyleHints>
 #include <QtTest>
 
 namespace {
@@ -138,9 +136,7 @@ private slots:
         m_f->click(b->mConfirmOK());
         QCOMPARE(bRemoved.count(), 1);
         QCOMPARE(aRemoved.count(), 0);
-        // A tap at once on the same spot would be the first one's second half (a double tap), which the closed box
-        // takes.
-        m_f->clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        m_f->letDoubleTapTimePass();
         m_f->click(a->mConfirmCancel());
         QCOMPARE(cancels, 1);
         QCOMPARE(oks, 0);

@@ -335,6 +335,7 @@ private slots:
         QCOMPARE(GetNetData::liveCount(), 0);
         QVERIFY(!win->isReleased());
 
+        m_f->letDoubleTapTimePass();
         m_f->click(centreOf(win->form()->cancellBn));
         m_server->clearJournal();
         m_f->click(centreOf(GlobalConstant::myConfirmWin->mConfirmOK()));

@@ -6,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -64,6 +66,11 @@ void AppFixture::click(QPointF screen)
 {
     prepareFrame();
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, screen.toPoint());
+}
+
+void AppFixture::letDoubleTapTimePass()
+{
+    m_clock->advance(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 }
 
 void AppFixture::press(QPointF screen)
