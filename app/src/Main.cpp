@@ -12,6 +12,7 @@
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "static/net/Endpoints.h"
+#include "static/widgets/StageFill.h"
 #include "system/Application.h"
 #include "system/SystemBrowser.h"
 #include "time/Timer.h"
@@ -38,8 +39,7 @@ Main::Main()
     GlobalConstant::myOS = detectSystem(app->osDescription(), GlobalConstant::myOS);
     // The app's window fills the phone's screen, so its size is the resolution.
     GlobalConstant::myStage = Stage::instance();
-    GlobalConstant::myStageWidth = Stage::instance()->stageWidth();
-    GlobalConstant::myStageHeight = Stage::instance()->stageHeight();
+    StageFill::trackStageSize(Stage::instance());
     GlobalConstant::myScale = double(GlobalConstant::myStageWidth) / GlobalConstant::MAIN_WIDTH;
     new TopmostMc();
     m_startTimer.onTick = [this] { sendOpeningRequest(); };

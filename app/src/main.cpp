@@ -14,6 +14,7 @@
 #include "net/QtLiveSocket.h"
 #include "net/QtNetworkReachability.h"
 #include "static/GlobalConstant.h"
+#include "static/media/PictureSheet.h"
 #include "static/theme/Theme.h"
 #include "store/KeychainCredentialStore.h"
 #include "store/LocalStore.h"
@@ -26,11 +27,13 @@
 #include "time/RealScheduler.h"
 #include "web/QtWebViewFactory.h"
 #include "win/content/Pages.h"
+#include "win/topmostWin/TopmostMc.h"
 
 #include <QCommandLineParser>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -171,6 +174,16 @@ void exitOnFirstFrameWhenAsked(QQuickWindow* window)
         Qt::SingleShotConnection);
 }
 
+// The desktop's gallery: the app's own sheet over every window.
+std::function<void()> openPictureSheet(const QString& folder, MediaPicker::Done done)
+{
+    QPointer<PictureSheet> sheet = new PictureSheet(folder, GlobalConstant::myTopmostMc, std::move(done));
+    return [sheet] {
+        if (sheet)
+            sheet->dismiss();
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -213,6 +226,7 @@ int main(int argc, char** argv)
     QtShareKit shareKit;
     QtClipboard clipboard;
     QtMediaPicker pictures(&window);
+    pictures.setDesktopSheet(openPictureSheet);
     QtCamera camera;
     QtWebViewFactory webViews;
     QtNativeTextFieldFactory textFields;

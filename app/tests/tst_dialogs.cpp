@@ -136,6 +136,7 @@ private slots:
         m_f->click(b->mConfirmOK());
         QCOMPARE(bRemoved.count(), 1);
         QCOMPARE(aRemoved.count(), 0);
+        m_f->letDoubleTapTimePass();
         m_f->click(a->mConfirmCancel());
         QCOMPARE(cancels, 1);
         QCOMPARE(oks, 0);

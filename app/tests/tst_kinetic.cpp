@@ -690,7 +690,11 @@ void TestKinetic::tapTest_data()
     QTest::newRow("20 px across") << PHONE << true << false << 100 << QPointF(20, 0) << false;
     QTest::newRow("19 px down, 19 across, fixed row") << PHONE << false << false << 100 << QPointF(19, 19) << true;
     QTest::newRow("20 px down, fixed row") << PHONE << false << false << 100 << QPointF(0, 20) << false;
-    QTest::newRow("40 px down, carried by the list") << PHONE << true << false << 200 << QPointF(0, 40) << true;
+    QTest::newRow("19 px down, carried by the list") << PHONE << true << false << 200 << QPointF(0, 19) << true;
+    QTest::newRow("20 px down, carried by the list") << PHONE << true << false << 200 << QPointF(0, 20) << false;
+    QTest::newRow("quick flick: 240 units in 105 ms") << PHONE << true << false << 105 << QPointF(0, -240) << false;
+    QTest::newRow("myScale 1.5: quick flick of 240 units")
+        << WIDE_PHONE << true << false << 105 << QPointF(0, -360) << false;
     QTest::newRow("myScale 1.5: 29 px is 19.3 units") << WIDE_PHONE << true << false << 100 << QPointF(29, 0) << true;
     QTest::newRow("myScale 1.5: 30 px is 20 units") << WIDE_PHONE << true << false << 100 << QPointF(30, 0) << false;
     QTest::newRow("time only: far, 249 ms") << PHONE << false << true << 249 << QPointF(100, 100) << true;

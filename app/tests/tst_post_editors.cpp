@@ -957,6 +957,7 @@ private:
             return;
         m_f->click(centreOf(chooser->mPhoto));
         m_picker.answer({Outcome::Picked, photoFile()});
+        m_f->letDoubleTapTimePass();
     }
 
     // Picks the test photo with `addBn` and waits until it is stored and shown.

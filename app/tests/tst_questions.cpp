@@ -638,8 +638,10 @@ private slots:
         QTest::newRow("a quick tap") << 100 << QPointF() << true;
         QTest::newRow("19 units across") << 100 << QPointF(19, 0) << true;
         QTest::newRow("20 units across") << 100 << QPointF(20, 0) << false;
-        // The short list follows the finger down (a pull), as a long one follows a drag: the row sees no travel.
-        QTest::newRow("20 units down") << 100 << QPointF(0, 20) << true;
+        // The short list follows the finger down (a pull), as a long one follows a drag: the travel is
+        // counted on the screen, where the finger is, not in the row that moves with it.
+        QTest::newRow("19 units down") << 100 << QPointF(0, 19) << true;
+        QTest::newRow("20 units down") << 100 << QPointF(0, 20) << false;
         QTest::newRow("held 250 ms") << 250 << QPointF() << false;
     }
     void rowTaps()

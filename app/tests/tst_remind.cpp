@@ -421,11 +421,12 @@ private slots:
         QTest::addColumn<bool>("cardOpens");
         QTest::addColumn<bool>("rowTaps");
         const QSize phone(720, 1000);
-        // Down the list, which carries both with the finger: the row sees no movement, only the time tells.
+        // Down the list, which carries both with the finger: the travel counts on the screen for both,
+        // and a row keeps the time limit too.
         for (const int ms : {100, 249, 400, 2000})
             for (const int units : {0, 19, 20})
                 QTest::addRow("%d ms, %d units down", ms, units)
-                    << phone << ms << Path{QPointF(0, units)} << (units < 20) << (ms < 250);
+                    << phone << ms << Path{QPointF(0, units)} << (units < 20) << (ms < 250 && units < 20);
         QTest::newRow("400 ms, 40 units down and back") << phone << 400 << Path{{0, 40}, {0, 0}} << false << false;
         QTest::newRow("100 ms, 19 units across") << phone << 100 << Path{{19, 0}} << true << true;
         QTest::newRow("100 ms, 20 units across") << phone << 100 << Path{{20, 0}} << false << false;
@@ -435,7 +436,7 @@ private slots:
     }
 
     // A reminder card is a button: it opens on release however long the press,
-    // unless the finger travelled 20 units. A list row in the same list keeps the 250 ms limit.
+    // unless the finger travelled 20 units. A list row in the same list also keeps the 250 ms limit.
     void cardsOpenOnReleaseRowsOnlyWhenQuick()
     {
         QFETCH(QSize, screen);

@@ -379,8 +379,9 @@ private slots:
         QTest::newRow("still, 250 ms") << phone << 250 << QPointF() << false;
         QTest::newRow("19 units across") << phone << 100 << QPointF(19, 0) << true;
         QTest::newRow("20 units across") << phone << 100 << QPointF(20, 0) << false;
-        // The short list follows the finger down (a pull), so the row sees no travel.
-        QTest::newRow("20 units down, the short list follows") << phone << 100 << QPointF(0, 20) << true;
+        // The short list follows the finger down (a pull); the travel counts on the screen, not in the row.
+        QTest::newRow("19 units down, the short list follows") << phone << 100 << QPointF(0, 19) << true;
+        QTest::newRow("20 units down, the short list follows") << phone << 100 << QPointF(0, 20) << false;
         QTest::newRow("myScale 1.5: 29 px is 19.3 units") << wide << 100 << QPointF(29, 0) << true;
         QTest::newRow("myScale 1.5: 30 px is 20 units") << wide << 100 << QPointF(30, 0) << false;
         QTest::newRow("a scroll drag") << phone << 400 << QPointF(0, 120) << false;

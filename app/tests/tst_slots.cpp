@@ -358,6 +358,7 @@ private slots:
         QCOMPARE(GetNetData::liveCount(), 0);
         QVERIFY(!win->isReleased());
 
+        m_f->letDoubleTapTimePass();
         m_f->click(centreOf(win->deleteBn));
         m_server->clearJournal();
         m_f->click(centreOf(GlobalConstant::myConfirmWin->mConfirmOK()));

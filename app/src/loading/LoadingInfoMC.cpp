@@ -5,6 +5,7 @@
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
 #include "static/theme/Theme.h"
+#include "static/widgets/StageFill.h"
 #include "time/Scheduler.h"
 
 #include <QtMath>
@@ -22,6 +23,7 @@ LoadingInfoMC::LoadingInfoMC() : Node(GlobalConstant::myStage.data())
 
     const double screenHeight = GlobalConstant::myStageHeight / GlobalConstant::myScale;
     m_blocker = new TouchArea(GlobalConstant::MAIN_WIDTH, screenHeight, this);
+    StageFill::follow(this, [this](QSizeF size) { m_blocker->setSize(size.width(), size.height()); });
 
     buildIcon();
     mIcon->setPos((GlobalConstant::MAIN_WIDTH - mIcon->width()) / 2, (screenHeight - mIcon->height()) / 2);

@@ -9,9 +9,8 @@
 #include "static/input/TapTest.h"
 #include "static/media/ViewfinderWin.h"
 #include "static/theme/Theme.h"
+#include "static/widgets/StageFill.h"
 #include "static/widgets/TextButton.h"
-
-#include <cmath>
 
 namespace {
 constexpr double GAP = 20;
@@ -19,15 +18,18 @@ constexpr double GAP = 20;
 
 CameraWin::CameraWin(Node* m, Lifetime context, Done done) : m_layer(m), m_context(context), m_done(std::move(done))
 {
-    const double scale = GlobalConstant::myScale > 0 ? GlobalConstant::myScale : 1;
-    const double height = std::ceil(GlobalConstant::myStageHeight / scale);
-    mWinBackground = new Rect(GlobalConstant::MAIN_WIDTH, height, Theme::Dim, this);
-    auto* backdrop = new TouchArea(GlobalConstant::MAIN_WIDTH, height, this);
+    // Both as large as the screen, set with the panel's place below.
+    mWinBackground = new Rect(0, 0, Theme::Dim, this);
+    auto* backdrop = new TouchArea(0, 0, this);
     new TapTest(
         backdrop, [this] { removeFromParent(); }, TapTest::Rule::Button);
 
     mCameraWin = new Node(this);
-    mCameraWin->setPos(GlobalConstant::myStageWidth / (2 * scale), GlobalConstant::myStageHeight / (2 * scale));
+    StageFill::follow(this, [this, backdrop](QSizeF size) {
+        mWinBackground->setSize(size.width(), size.height());
+        backdrop->setSize(size.width(), size.height());
+        mCameraWin->setPos(size.width() / 2, size.height() / 2);
+    });
     const double panelH = 3 * BUTTON_H + 4 * GAP;
     auto* panel = new Rect(PANEL_W, panelH, Theme::Card, mCameraWin);
     panel->setRadius(Theme::Radius);

@@ -4,7 +4,9 @@
 #include "display/Rect.h"
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
+#include "static/input/TapShield.h"
 #include "static/theme/Theme.h"
+#include "static/widgets/StageFill.h"
 
 #include <QQuickWindow>
 
@@ -27,6 +29,11 @@ DialogFrame::DialogFrame(Node* box, Buttons buttons, double boxHeight, const Cap
     addChild(box);
     buildBox(box, buttons, boxHeight, captions);
     placeAtScreenCentre();
+    StageFill::follow(dim, [this, dim](QSizeF size) {
+        dim->setSize(size.width(), size.height());
+        dim->setPos(-size.width() / 2, -size.height() / 2);
+        placeAtScreenCentre();
+    });
 }
 
 void DialogFrame::placeAtScreenCentre()
@@ -104,6 +111,10 @@ void DialogFrame::giveKeysBack()
 
 void DialogFrame::answer(const Callback& callback)
 {
+    // The answering tap's second half (a double tap) must not reach what the dialog covered.
+    for (const TouchArea* button : {m_ok, m_cancel})
+        if (button && !isReleased())
+            TapShield::cover(TapShield::spotOf(button));
     if (callback)
         callback();
     removeFromParent();

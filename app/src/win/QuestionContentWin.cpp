@@ -135,11 +135,9 @@ void QuestionContentWin::buildAnswerPanel()
     field->setPos(24, FIELD_Y);
     // The whole rounded field gives the keys to the input, not only its line.
     auto* fieldArea = new TouchArea(FIELD_WIDTH, FIELD_HEIGHT, field);
-    new TapTest(
-        fieldArea, [this] { txtAnswer->focus(); }, TapTest::Rule::Button);
-
     txtAnswer = new TextEntry(TextEntry::Lines::Single, FIELD_WIDTH - 2 * FIELD_PADDING, Theme::FontBody,
                               mQuestionCotentAnswer);
+    txtAnswer->focusOnPressOf(fieldArea);
     txtAnswer->setPos(field->x() + FIELD_PADDING, FIELD_Y + (FIELD_HEIGHT - txtAnswer->height()) / 2);
     EntryLimit::cap(txtAnswer, TextFieldLimits::ANSWER);
     txtAnswer->setText(QString());

@@ -6,10 +6,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -66,6 +68,11 @@ void AppFixture::click(QPointF screen)
 {
     prepareFrame();
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, screen.toPoint());
+}
+
+void AppFixture::letDoubleTapTimePass()
+{
+    m_clock->advance(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 }
 
 void AppFixture::press(QPointF screen)

@@ -57,6 +57,9 @@ public:
                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Clicks the centre of a node.
     void click(const class Node* node);
+    // Lets the system's double-click time pass: a tap on the spot of a button that
+    // closed its window is, before that, the second half of a double tap, which the spot takes.
+    void letDoubleTapTimePass();
 
     // Runs the event loop (network replies) until `done` holds or `ms` of real time pass.
     static bool waitFor(const std::function<bool()>& done, int ms = 5000);

@@ -19,6 +19,8 @@ Stage::Stage(QQuickWindow* window) : Node(window->contentItem(), nullptr), m_win
     window->installEventFilter(this);
     new WheelRouter(this, window);
     connect(window, &QQuickWindow::afterAnimating, this, [this] { m_beforeFrame.tick(); });
+    connect(window, &QWindow::widthChanged, this, [this] { emit resized(size()); });
+    connect(window, &QWindow::heightChanged, this, [this] { emit resized(size()); });
 }
 
 Stage::~Stage()

@@ -47,6 +47,10 @@ public:
     // The engine that builds the Qt Quick primitives of the facade.
     static QQmlEngine* engine();
 
+signals:
+    // The window took another size (the system's final size can come after the first frame).
+    void resized(QSize size);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,6 +1,7 @@
 #include "TextEntry.h"
 
 #include "QuickPrimitives.h"
+#include "TouchArea.h"
 #include "text/TextFit.h"
 
 #include <QCoreApplication>
@@ -137,6 +138,14 @@ void TextEntry::focus()
 {
     if (!isReleased() && m_input && m_input->isVisible())
         m_input->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+void TextEntry::focusOnPressOf(TouchArea* area)
+{
+    area->onPress = [entry = QPointer<TextEntry>(this)](QPointF) {
+        if (entry)
+            entry->focus();
+    };
 }
 
 void TextEntry::clearFocus()

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class QKeyEvent;
+class TouchArea;
 
 // A plain-text entry drawn in the scene, for the fields of forms: it moves,
 // scrolls, fades and is clipped with its parent like any node. One line, or
@@ -50,6 +51,10 @@ public:
 
     // Gives the entry the keys. Does nothing while it is hidden or released.
     void focus();
+    // Gives the entry the keys the moment `area` is pressed, as a press on the entry
+    // itself does: keys typed right after the press go here, however late the release
+    // comes. Takes over the area's onPress.
+    void focusOnPressOf(TouchArea* area);
     // Takes the keys away, if it has them.
     void clearFocus();
     [[nodiscard]] bool hasFocus() const;

@@ -41,6 +41,11 @@ bool QtMediaPicker::isAvailable(Source source) const
 {
     if (source == Source::Camera)
         return hasCamera();
+    return hasGallery();
+}
+
+bool QtMediaPicker::canOpenFileDialog() const
+{
     return m_window && galleryComponent()->isReady();
 }
 
@@ -71,7 +76,7 @@ QQmlComponent* QtMediaPicker::galleryComponent() const
     return m_component;
 }
 
-void QtMediaPicker::openGallery()
+void QtMediaPicker::openFileDialog()
 {
     QObject* dialog = galleryComponent()->create();
     if (!dialog) {
@@ -102,8 +107,18 @@ void QtMediaPicker::galleryRejected()
     finish({Outcome::Cancelled, {}});
 }
 
+void QtMediaPicker::openSheet()
+{
+    m_closeSheet = m_sheet(startFolder(), [this](const Result& result) {
+        m_closeSheet = {};
+        finish(result);
+    });
+}
+
 void QtMediaPicker::closeGallery()
 {
+    if (auto close = std::exchange(m_closeSheet, {}))
+        close();
     if (!m_dialog)
         return;
     m_dialog->disconnect(this);

@@ -12,3 +12,13 @@ void QtMediaPicker::launchCamera()
 {
     finish({Outcome::Failed, {}});
 }
+
+bool QtMediaPicker::hasGallery() const
+{
+    return canOpenFileDialog();
+}
+
+void QtMediaPicker::openGallery()
+{
+    openFileDialog();
+}

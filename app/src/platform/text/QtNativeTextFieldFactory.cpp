@@ -30,8 +30,8 @@ Rectangle {
             passwordCharacter: "\u2022"
         }
     }
-    // The margins give the keys to the input too.
-    TapHandler { onTapped: input.forceActiveFocus() }
+    // The margins give the keys to the input too, on the press as the input itself does.
+    TapHandler { onPressedChanged: if (pressed) input.forceActiveFocus() }
 }
 )";
 } // namespace

@@ -1,6 +1,7 @@
 #include "TapTest.h"
 
 #include "FingerFollower.h"
+#include "TapShield.h"
 #include "display/Stage.h"
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
@@ -12,7 +13,7 @@ TapTest::TapTest(TouchArea* area, std::function<void()> onTap, Rule rule)
     : QObject(area), m_area(area), m_onTap(std::move(onTap)), m_rule(rule),
       m_finger(new FingerFollower(area->lifetime(), this))
 {
-    if (m_rule == Rule::Button)
+    if (m_rule != Rule::TimeOnly)
         m_finger->onFrame = [this] { followed(); };
     m_finger->onRelease = [this](QPointF p) { released(p); };
     area->onPress = [this](QPointF local) { pressed(local); };
@@ -20,7 +21,6 @@ TapTest::TapTest(TouchArea* area, std::function<void()> onTap, Rule rule)
 
 void TapTest::pressed(QPointF local)
 {
-    m_downLocal = local;
     m_downStage = m_area ? m_area->mapToScreen(local) : QPointF();
     m_downTime = Scheduler::instance()->now();
     m_dragged = false;
@@ -35,8 +35,14 @@ void TapTest::followed()
 
 void TapTest::released(QPointF stagePos)
 {
-    if (isTap(stagePos) && m_onTap)
-        m_onTap();
+    if (!isTap(stagePos) || !m_onTap)
+        return;
+    const QPointer<TouchArea> area = m_area;
+    const QRectF spot = TapShield::spotOf(area);
+    m_onTap();
+    // The tap removed the button's window: a second tap at once must not reach what lay under it.
+    if (!area || area->isReleased())
+        TapShield::cover(spot);
 }
 
 bool TapTest::isTap(QPointF stagePos) const
@@ -44,16 +50,15 @@ bool TapTest::isTap(QPointF stagePos) const
     if (!m_area)
         return false;
     if (m_rule == Rule::Button)
-        return !m_dragged && !travelledFar(stagePos);
+        return stayedPut(stagePos);
     if (Scheduler::instance()->now() - m_downTime >= GlobalConstant::myClickTimer)
         return false;
-    return m_rule == Rule::TimeOnly || isRowTap(stagePos);
+    return m_rule == Rule::TimeOnly || stayedPut(stagePos);
 }
 
-bool TapTest::isRowTap(QPointF stagePos) const
+bool TapTest::stayedPut(QPointF stagePos) const
 {
-    const QPointF moved = m_area->mapFromScreen(stagePos) - m_downLocal;
-    return std::abs(moved.x()) < GlobalConstant::myMoveArea && std::abs(moved.y()) < GlobalConstant::myMoveArea;
+    return !m_dragged && !travelledFar(stagePos);
 }
 
 bool TapTest::travelledFar(QPointF stagePos) const

@@ -12,21 +12,20 @@ class TouchArea;
 // Tells a tap from a drag on a touch area that lives inside scrolled content.
 //
 // List rows (TimeAndMovement): a tap is released less than myClickTimer ms
-// after the press and moved less than myMoveArea units on each axis in the
-// area's own coordinates. A list moves its rows with the finger, so a vertical
-// drag shows up as little movement there; the time limit is what tells a drag
-// apart. Thumbnails and the picture viewer use the time limit alone (TimeOnly).
+// after the press, and the finger never travelled myMoveArea units or more on
+// an axis while it was down. Travel is the finger's way over the screen in the
+// area's units, not its way over the row: a list carries its rows with the
+// finger, so a quick flick would hardly move in the row's own coordinates.
+// Thumbnails and the picture viewer use the time limit alone (TimeOnly).
 //
 // Buttons that are not list rows (Button): a press of any length opens on
-// release, unless the finger travelled myMoveArea units or more on an axis
-// while it was down (the content was really dragged). Travel is the finger's
-// way over the screen in the area's units, so content that follows the finger
-// still shows it.
+// release, unless the finger travelled as above (the content was really dragged).
 //
 //     new TapTest(mArea, [this] { openDetail(); });
 //     new TapTest(mCard, [this] { openTab(); }, TapTest::Rule::Button);
 //
-// The test takes over the area's onPress and belongs to the area.
+// The test takes over the area's onPress and belongs to the area. A tap that
+// removes the area's own window leaves a TapShield over its spot.
 class TapTest : public QObject {
     Q_OBJECT
 public:
@@ -39,14 +38,13 @@ private:
     void followed();
     void released(QPointF stagePos);
     bool isTap(QPointF stagePos) const;
-    bool isRowTap(QPointF stagePos) const;
+    bool stayedPut(QPointF stagePos) const;
     // Whether the finger at `stagePos` is myMoveArea units or more from the press.
     bool travelledFar(QPointF stagePos) const;
 
     QPointer<TouchArea> m_area;
     std::function<void()> m_onTap;
     Rule m_rule;
-    QPointF m_downLocal;
     QPointF m_downStage;
     qint64 m_downTime = 0;
     bool m_dragged = false;

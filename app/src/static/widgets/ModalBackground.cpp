@@ -4,6 +4,7 @@
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
 #include "static/theme/Theme.h"
+#include "static/widgets/StageFill.h"
 
 #include <cmath>
 
@@ -13,6 +14,10 @@ ModalBackground::ModalBackground(Node* parent, std::function<void()> onTap)
 {
     if (onTap)
         new TapTest(m_area, std::move(onTap), TapTest::Rule::Button);
+    StageFill::follow(this, [this](QSizeF size) {
+        setSize(size.width(), size.height());
+        m_area->setSize(size.width(), size.height());
+    });
 }
 
 double ModalBackground::screenHeight()

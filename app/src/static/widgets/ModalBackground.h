@@ -8,7 +8,7 @@ class TouchArea;
 
 // A dim rectangle over the whole screen that takes every touch, so nothing
 // under a modal window reacts. Placed with its top-left at the screen's
-// top-left in its parent's design units.
+// top-left in its parent's design units; it keeps the stage's size when the window is resized.
 class ModalBackground : public Rect {
     Q_OBJECT
 public:

@@ -63,10 +63,9 @@ void PreDiagnosisMemo::buildCard()
     auto* body = new Node(m_card);
     // The whole card gives the keys to the text, however short it is.
     m_cardArea = new TouchArea(CARD_WIDTH, CARD_HEIGHT, body);
-    new TapTest(
-        m_cardArea, [this] { contentTxt->focus(); }, TapTest::Rule::Button);
     // Empty until the saved memo has come: no placeholder text can be saved as the memo.
     contentTxt = new TextEntry(TextEntry::Lines::Multi, CARD_WIDTH - 2 * PADDING, Theme::FontBody, body);
+    contentTxt->focusOnPressOf(m_cardArea);
     contentTxt->setPlaceholder(QStringLiteral("在此记录预诊备忘"));
     EntryLimit::cap(contentTxt, MAX_CHARS);
     contentTxt->setPos(PADDING, PADDING);

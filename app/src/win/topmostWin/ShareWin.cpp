@@ -76,7 +76,6 @@ ShareWin::ShareWin(Node* layer)
     mShareBg = new ModalBackground(this);
     buildPanel();
     const double scale = GlobalConstant::myScale > 0 ? GlobalConstant::myScale : 1;
-    mShareBg->setSize(GlobalConstant::myStageWidth / scale, GlobalConstant::myStageHeight / scale);
     mShareWin->setPos((GlobalConstant::myStageWidth / scale - PANEL_WIDTH) / 2,
                       (GlobalConstant::myStageHeight / scale - PANEL_H) / 2);
     if (layer)

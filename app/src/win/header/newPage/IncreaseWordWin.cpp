@@ -42,8 +42,7 @@ TouchArea* focusOnTouch(Rect* box, TextEntry* entry)
 {
     auto* area = new TouchArea(box->rectWidth(), box->rectHeight());
     box->addChildAt(area, 0);
-    new TapTest(
-        area, [entry] { entry->focus(); }, TapTest::Rule::Button);
+    entry->focusOnPressOf(area);
     return area;
 }
 

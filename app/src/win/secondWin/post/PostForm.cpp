@@ -37,8 +37,7 @@ TextEntry* PostForm::addEntry(const QString& caption, const QString& placeholder
     entry->setPlaceholder(placeholder);
     entry->setPlaceholderColor(Theme::TextMuted);
     EntryLimit::cap(entry, maxLength);
-    new TapTest(
-        boxArea, [entry] { entry->focus(); }, TapTest::Rule::Button);
+    entry->focusOnPressOf(boxArea);
     m_focus->add(entry);
     m_entries.append(entry);
     appendRow(new Label(caption, Theme::FontBody, Theme::Text, this), box,
