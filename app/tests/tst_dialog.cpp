@@ -659,23 +659,48 @@ private slots:
         item->removeFromParent();
     }
 
-    // A recording whose upload failed stays as a bubble of the doctor's that a tap sends again.
-    void unsentVoiceBubble()
+    // A message whose send failed stays as a bubble of the doctor's that a tap sends again;
+    // one the server refused for good offers 删除 instead. A stored message is never unsent.
+    void unsentBubbles_data()
     {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("text") << int(DialogItem::TEXT) << QStringLiteral("明天上午复查");
+        QTest::newRow("voice") << int(DialogItem::VOICE) << QString();
+        QTest::newRow("picture") << int(DialogItem::PICTURE) << QString();
+    }
+    void unsentBubbles()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, content);
         AppFixture app;
-        auto* row = new DialogItemA({}, {}, {}, {}, {}, DialogItem::VOICE, app.stage());
-        QVERIFY(!row->hasBubble() && !row->bnChosen);
-        int resent = 0;
-        row->markUnsent([&] { ++resent; });
-        QVERIFY(row->isUnsent() && row->hasBubble());
+        auto* row = new DialogItemA({}, {}, {}, content, {}, type, app.stage());
+        if (type == DialogItem::PICTURE) {
+            QImage picture(400, 200, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            row->showPicture(picture);
+            QVERIFY(row->mPicture);
+            QCOMPARE(row->mPicture->width(), 160.0); // fitted as a stored picture is
+        }
+        QVERIFY(!row->bnChosen);
+        int resent = 0, deleted = 0;
+        row->markUnsent(DialogItem::Unsent::Resend, [&] { ++resent; });
+        QVERIFY(row->isUnsent() && row->hasBubble() && !row->offersDelete());
         QCOMPARE(row->txtDateTime->text(), QStringLiteral("发送失败，点击重发"));
+        if (type == DialogItem::TEXT)
+            QCOMPARE(row->txtContent->text(), content);
         app.click(row->bnChosen);
         app.click(row->bnChosen);
         QCOMPARE(resent, 2);
-        // A bubble with a recording of its own is not one that failed.
+        row->markUnsent(DialogItem::Unsent::Delete, [&] { ++deleted; });
+        QVERIFY(row->offersDelete());
+        QCOMPARE(row->txtDateTime->text(), QStringLiteral("无法发送，点击删除"));
+        app.click(row->bnChosen);
+        QCOMPARE(resent, 2);
+        QCOMPARE(deleted, 1);
         auto* stored = new DialogItemA("5", "王医生", {}, "http://127.0.0.1:9/v.mp3", "2026-12-23 09:00:00",
                                        DialogItem::VOICE, app.stage());
-        stored->markUnsent([&] { ++resent; });
+        stored->markUnsent(DialogItem::Unsent::Resend, [&] { ++resent; });
         QVERIFY(!stored->isUnsent());
         row->removeFromParent();
         stored->removeFromParent();
@@ -1358,13 +1383,45 @@ private slots:
             screen.send = nextTurn;
             screen.recovered = [&] { return win && hasId("3") == 1; };
         } else if (script == TextScript) {
+            const QString typed = QStringLiteral("明天上午复查");
             TextEntry* input = win->mDialogFooter->mDialogFooterText.txtDialog;
-            input->setText(QStringLiteral("明天上午复查"));
+            input->setText(typed);
             screen.address = &GlobalConstant::nMessageTextSaveURL;
-            screen.send = [&] { m_app->click(win->mDialogFooter->mDialogFooterText.mDialogTextSend); };
-            screen.typed = [&] { return win ? win->mDialogFooter->mDialogFooterText.txtDialog->text() : QString(); };
-            screen.ready = [&] { return win && win->mDialogFooter->mDialogFooterText.mDialogTextSend->isActive(); };
-            screen.recovered = [&] { return win && win->mDialogFooter->mDialogFooterText.txtDialog->text().isEmpty(); };
+            screen.send = [&, typed] {
+                TextEntry* field = win->mDialogFooter->mDialogFooterText.txtDialog;
+                if (field->text().isEmpty())
+                    field->setText(typed); // typed again after the refused one was deleted
+                m_app->click(win->mDialogFooter->mDialogFooterText.mDialogTextSend);
+            };
+            const auto unsent = [&]() -> DialogItem* {
+                for (DialogItem* row : win->rows())
+                    if (row->isUnsent())
+                        return row;
+                return nullptr;
+            };
+            // A failed text leaves the input for an unsent bubble that holds it.
+            screen.typed = [&, unsent] {
+                if (!win)
+                    return QString();
+                DialogItem* row = unsent();
+                return row ? row->myContent() : win->mDialogFooter->mDialogFooterText.txtDialog->text();
+            };
+            screen.ready = [&, unsent] {
+                return win && (unsent() || win->mDialogFooter->mDialogFooterText.mDialogTextSend->isActive());
+            };
+            // The bubble sends it again; one refused for good is deleted and the text sent anew.
+            screen.retry = [&, unsent] {
+                DialogItem* row = unsent();
+                if (!row)
+                    return screen.send();
+                const bool deletes = row->offersDelete();
+                m_app->click(row->bnChosen);
+                if (deletes)
+                    screen.send();
+            };
+            screen.recovered = [&, unsent] {
+                return win && win->mDialogFooter->mDialogFooterText.txtDialog->text().isEmpty() && !unsent();
+            };
         } else if (script == VoiceScript) {
             toVoiceMode(win);
             screen.address = &GlobalConstant::nMessageVoiceSaveURL;
@@ -1384,9 +1441,15 @@ private slots:
             };
             // A failed upload keeps its recording in a bubble that sends it again.
             screen.ready = [&, unsent] { return win && (unsent() || FaultTable::reachesSuccess(fault)); };
+            // One refused for good is deleted and recorded anew.
             screen.retry = [&, unsent] {
-                if (DialogItem* row = unsent())
-                    m_app->click(row->bnChosen);
+                DialogItem* row = unsent();
+                if (!row)
+                    return;
+                const bool deletes = row->offersDelete();
+                m_app->click(row->bnChosen);
+                if (deletes)
+                    screen.send();
             };
             const int askedBefore = historyAsked();
             screen.recovered = [&, unsent, askedBefore, historyAsked] {

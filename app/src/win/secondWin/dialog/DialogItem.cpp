@@ -84,8 +84,8 @@ DialogItem::DialogItem(const Side& side, const QString& itemid, const QString& n
 
 QString DialogItem::caption() const
 {
-    if (m_resend)
-        return UNSENT;
+    if (m_unsentTap)
+        return m_unsent == Unsent::Delete ? UNSENDABLE : UNSENT;
     return ServerText::shown(m_name, ServerText::Kind::Field) + REPLIED_AT +
            ServerText::shown(m_dateTime, ServerText::Kind::Field);
 }
@@ -107,15 +107,12 @@ void DialogItem::layoutPicture()
 {
     if (m_content.isEmpty())
         return;
-    txtDateTime->setY(PICTURE_CAPTION_Y);
-    mPicture = new Picture(this);
-    mPicture->setFill(Picture::Fill::Stretch);
-    mPicture->setPos(m_side.boxX, BOX_Y);
+    addPictureBox();
     if (isWebPicture(m_content)) {
-        connect(mPicture, &Picture::loaded, this, [this] { fitPicture(); });
+        connect(mPicture, &Picture::loaded, this, [this] { fitPicture(mPicture->naturalSize()); });
         mPicture->setSource(QUrl(m_content));
         if (mPicture->isReady())
-            fitPicture();
+            fitPicture(mPicture->naturalSize());
     }
     drawBubble();
     bnChosen = new TouchArea(BUBBLE_WIDTH, captionBottom() - TOP, this);
@@ -123,9 +120,27 @@ void DialogItem::layoutPicture()
     new TapTest(bnChosen, [this] { openPicture(); });
 }
 
-void DialogItem::fitPicture()
+void DialogItem::addPictureBox()
 {
-    const QSize natural = mPicture->naturalSize();
+    txtDateTime->setY(PICTURE_CAPTION_Y);
+    mPicture = new Picture(this);
+    mPicture->setFill(Picture::Fill::Stretch);
+    mPicture->setPos(m_side.boxX, BOX_Y);
+}
+
+void DialogItem::showPicture(const QImage& picture)
+{
+    if (m_type != PICTURE || !m_content.isEmpty() || mPicture)
+        return;
+    addPictureBox();
+    mPicture->setImage(picture);
+    fitPicture(picture.size());
+    drawBubble();
+    finishRow();
+}
+
+void DialogItem::fitPicture(QSize natural)
+{
     if (natural.isEmpty())
         return;
     const double w = natural.width(), h = natural.height();
@@ -179,20 +194,24 @@ void DialogItem::layoutVoice()
     new TapTest(bnChosen, [this] { toggle(); });
 }
 
-void DialogItem::markUnsent(std::function<void()> resend)
+void DialogItem::markUnsent(Unsent how, std::function<void()> tap)
 {
-    if (m_type != VOICE || !m_content.isEmpty() || !resend)
+    if (!m_itemId.isEmpty() || !tap)
         return;
-    m_resend = std::move(resend);
+    m_unsent = how;
+    m_unsentTap = std::move(tap);
     txtDateTime->setText(caption());
     txtDateTime->setColor(Theme::Danger);
     drawBubble();
-    bnChosen = new TouchArea(BUBBLE_WIDTH, captionBottom() - TOP, this);
-    bnChosen->setPos(m_side.boxX - 10, TOP);
-    new TapTest(bnChosen, [this] {
-        if (m_resend)
-            m_resend();
-    });
+    // The bubble takes the tap over all of itself, whatever it shows.
+    if (!bnChosen) {
+        bnChosen = new TouchArea(BUBBLE_WIDTH, captionBottom() - TOP, this);
+        bnChosen->setPos(m_side.boxX - 10, TOP);
+        new TapTest(bnChosen, [this] {
+            if (m_unsentTap)
+                m_unsentTap();
+        });
+    }
     finishRow();
 }
 
