@@ -346,16 +346,15 @@ void DialogServiceWin::getMediaData(const QString& file)
 {
     // Sent even when the dialog closes meanwhile: the dialog open with the patient then shows
     // it, or the outbox keeps it.
-    PictureUpload::Sender<AcceptedReply> send = [entry = newEntry(DialogItem::PICTURE),
-                                                 window = lifetime(),
+    PictureUpload::Sender<AcceptedReply> send = [entry = newEntry(DialogItem::PICTURE), window = lifetime(),
                                                  failed = [this](const OutboxEntry& kept, const QByteArray& jpeg) {
                                                      showUnsent(kept, jpeg);
-                                                 }](
-                                                    const QByteArray& jpeg, Lifetime, ReplyOk<AcceptedReply>) {
+                                                 }](const QByteArray& jpeg, Lifetime, ReplyOk<AcceptedReply>) {
         MessageOutbox::send(entry, jpeg, window, {}, failed);
     };
-    PictureUpload::start(file, std::move(send), WriteRequest::outcomeLifetime(), [](const AcceptedReply&) {},
-                         PictureUpload::DecodeFailure::Toast);
+    PictureUpload::start(
+        file, std::move(send), WriteRequest::outcomeLifetime(), [](const AcceptedReply&) {},
+        PictureUpload::DecodeFailure::Toast);
 }
 
 void DialogServiceWin::onDialogVoiceMouseDown()
@@ -428,9 +427,10 @@ void DialogServiceWin::tapUnsent(DialogItem* row)
     }
     at->sending = true;
     const OutboxEntry entry = at->entry;
-    // One check a try: the send step holds it for as long as its look runs.
+    // One check a try: the send step holds it for as long as its look runs. Only a text can
+    // be found on the server (by its text): a recording or a picture goes again.
     auto check = std::make_shared<ResendCheck>();
-    if (entry.unsure)
+    if (entry.unsure && entry.type == DialogItem::TEXT)
         check->assumeUnsure(entry.id);
     check->send(
         entry.id, lifetime(), lookFor(entry), [this, entry, body = at->body, check] { resend(entry, body); },
@@ -489,7 +489,9 @@ void DialogServiceWin::placeUnsent()
         return;
     // Tried before the dialog showed anything: last.
     std::stable_sort(waiting.begin(), waiting.end(), [](const Unsent* a, const Unsent* b) {
-        const auto key = [](const Unsent* u) { return std::tuple(u->entry.after.isEmpty(), u->entry.after, u->entry.triedAt); };
+        const auto key = [](const Unsent* u) {
+            return std::tuple(u->entry.after.isEmpty(), u->entry.after, u->entry.triedAt);
+        };
         return key(a) < key(b);
     });
     QList<QPointer<DialogItem>> placed;
@@ -524,8 +526,8 @@ ResendCheck::Look DialogServiceWin::lookFor(const OutboxEntry& entry) const
         }
         const QList<DialogItem*> shown = rows();
         if (std::any_of(shown.cbegin(), shown.cend(), [&](const DialogItem* row) {
-                return entry.mayBe(qobject_cast<const DialogItemA*>(row) != nullptr, row->myType(), row->myContent(),
-                                   row->myItemID(), row->myDateTime());
+                return entry.mayBeStored(qobject_cast<const DialogItemA*>(row) != nullptr, row->myType(),
+                                         row->myContent(), row->myItemID(), row->myDateTime());
             })) {
             found(true);
             return;
@@ -536,7 +538,7 @@ ResendCheck::Look DialogServiceWin::lookFor(const OutboxEntry& entry) const
             [entry, found](const MessageHistoryReply& reply) {
                 const QList<DialogMessage> messages = reply.messages.value_or(QList<DialogMessage>());
                 found(std::any_of(messages.cbegin(), messages.cend(), [&](const DialogMessage& m) {
-                    return entry.mayBe(m.fromDoctor, m.type, m.content, m.id, m.datetime);
+                    return entry.mayBeStored(m.fromDoctor, m.type, m.content, m.id, m.datetime);
                 }));
             },
             failed);

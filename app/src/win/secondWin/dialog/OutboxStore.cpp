@@ -46,15 +46,9 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 QJsonObject toJson(const OutboxEntry& e)
 {
-    return {{"id", e.id},
-            {"uid", e.uid},
-            {"type", e.type},
-            {"text", e.text},
-            {"after", e.after},
-            {"seen", QJsonArray::fromStringList(e.seen)},
-            {"triedAt", e.triedAt},
-            {"unsure", e.unsure},
-            {"rejected", e.rejected}};
+    return {{"id", e.id},           {"uid", e.uid},       {"type", e.type},
+            {"text", e.text},       {"after", e.after},   {"seen", QJsonArray::fromStringList(e.seen)},
+            {"triedAt", e.triedAt}, {"unsure", e.unsure}, {"rejected", e.rejected}};
 }
 
 OutboxEntry fromJson(const QJsonObject& o)
@@ -75,13 +69,11 @@ OutboxEntry fromJson(const QJsonObject& o)
 
 } // namespace
 
-bool OutboxEntry::mayBe(bool fromDoctor, int messageType, const QString& content, const QString& messageId,
-                        const QString& datetime) const
+bool OutboxEntry::mayBeStored(bool fromDoctor, int messageType, const QString& content, const QString& messageId,
+                              const QString& datetime) const
 {
-    // A text message is told by its text; a recording or a picture only by its kind and time.
-    const bool sameContent = messageType != DialogItem::TEXT || content == text;
-    return fromDoctor && messageType == type && sameContent && !messageId.isEmpty() && !seen.contains(messageId) &&
-           !after.isEmpty() && datetime >= after;
+    return fromDoctor && messageType == DialogItem::TEXT && type == DialogItem::TEXT && content == text &&
+           !messageId.isEmpty() && !seen.contains(messageId) && !after.isEmpty() && datetime >= after;
 }
 
 OutboxEntry OutboxStore::add(OutboxEntry entry, const QByteArray& body)
@@ -101,7 +93,8 @@ OutboxEntry OutboxStore::add(OutboxEntry entry, const QByteArray& body)
 void OutboxStore::update(const OutboxEntry& entry)
 {
     QList<OutboxEntry> entries = readAll();
-    const auto kept = std::find_if(entries.begin(), entries.end(), [&](const OutboxEntry& e) { return e.id == entry.id; });
+    const auto kept =
+        std::find_if(entries.begin(), entries.end(), [&](const OutboxEntry& e) { return e.id == entry.id; });
     if (kept == entries.end())
         return;
     *kept = entry;

@@ -23,9 +23,10 @@ struct OutboxEntry {
     bool rejected = false;
 
     // Whether a message the dialog shows or the server lists may be this one, stored by
-    // its last try: the doctor's, of its type (and text), at or after `after`, not seen then.
-    [[nodiscard]] bool mayBe(bool fromDoctor, int messageType, const QString& content, const QString& messageId,
-                             const QString& datetime) const;
+    // its last try: the doctor's, with its text, at or after `after`, not seen then. Only a
+    // text tells itself apart: a recording or a picture is never taken for an earlier try.
+    [[nodiscard]] bool mayBeStored(bool fromDoctor, int messageType, const QString& content, const QString& messageId,
+                                   const QString& datetime) const;
 };
 
 // The outbox: unsent messages of the signed-in doctor, kept in the doctor's private
