@@ -107,7 +107,8 @@ void GetNetData::start()
     // The body is on its way; an upload's bytes need not be held twice.
     m_loadData = std::monostate{};
     if (m_reply) {
-        connect(m_reply, &HttpReply::finished, this, [this](const QByteArray& body, int status) { complete(body, status); });
+        connect(m_reply, &HttpReply::finished, this,
+                [this](const QByteArray& body, int status) { complete(body, status); });
         connect(m_reply, &HttpReply::failed, this, &GetNetData::transportFailed);
     }
 

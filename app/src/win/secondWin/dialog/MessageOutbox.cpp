@@ -8,8 +8,8 @@
 
 #include <QUuid>
 
-void MessageOutbox::send(const OutboxEntry& entry, const QByteArray& body, Lifetime window,
-                         std::function<void()> sent, Failed failed)
+void MessageOutbox::send(const OutboxEntry& entry, const QByteArray& body, Lifetime window, std::function<void()> sent,
+                         Failed failed)
 {
     WriteRequest::send(
         [entry, body](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
