@@ -308,6 +308,12 @@ void DialogServiceWin::textSent(const QString& text)
 
 void DialogServiceWin::textFailed(const QString& text, const OutboxEntry& kept)
 {
+    // Blanks are nothing to keep (the server said so): they stay in the input.
+    if (text.trimmed().isEmpty()) {
+        OutboxStore::remove(kept.id);
+        m_sendingText = false;
+        return;
+    }
     // The bubble holds the text now.
     textSent(text);
     showUnsent(kept, {});
