@@ -79,6 +79,14 @@ private:
     // Lets a shown toast go so that the next one can show.
     void clearToast() { m_app->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + 100); }
 
+    // The microphones from now on hear `heard` through `device`; encoding takes 10 ms.
+    void hearThrough(const std::vector<float>& heard, WavFileMicrophone::Device device)
+    {
+        m_devices->setHeard(WavFile::fromSamples(heard));
+        m_devices->setMicrophoneDevice(device);
+        m_devices->setEncodedSize(3000, 10);
+    }
+
     // Holds a recording for `ms` on the clock, then stops.
     void hold(VoiceRecorder& recorder, qint64 ms)
     {
@@ -338,9 +346,7 @@ private slots:
         QFETCH(qint64, holdMs);
         QFETCH(qint64, deliveredMs);
         QFETCH(bool, kept);
-        m_devices->setHeard(WavFile::fromSamples(testSignal(3)));
-        m_devices->setMicrophoneDevice({.stallsAfterMs = deliveredMs});
-        m_devices->setEncodedSize(3000, 10);
+        hearThrough(testSignal(3), {.stallsAfterMs = deliveredMs});
         VoiceRecorder recorder{Lifetime(this)};
         int accepted = 0;
         recorder.onAccepted = [&] { ++accepted; };
@@ -369,9 +375,7 @@ private slots:
         QFETCH(qint64, holdMs);
         constexpr qint64 bufferMs = 200;
         const std::vector<float> heard = testSignal(21);
-        m_devices->setHeard(WavFile::fromSamples(heard));
-        m_devices->setMicrophoneDevice({.bufferMs = bufferMs});
-        m_devices->setEncodedSize(3000, 10);
+        hearThrough(heard, {.bufferMs = bufferMs});
         VoiceRecorder recorder{Lifetime(this)};
         int accepted = 0;
         recorder.onAccepted = [&] { ++accepted; };
@@ -393,9 +397,7 @@ private slots:
     // new press ends the drain first.
     void drainEndsEarlyOnCancelOrPress()
     {
-        m_devices->setHeard(WavFile::fromSamples(testSignal(5)));
-        m_devices->setMicrophoneDevice({.bufferMs = 200});
-        m_devices->setEncodedSize(3000, 10);
+        hearThrough(testSignal(5), {.bufferMs = 200});
         VoiceRecorder recorder{Lifetime(this)};
         int accepted = 0;
         recorder.onAccepted = [&] { ++accepted; };
