@@ -10,6 +10,7 @@
 #include "KeyScript.h"
 #include "OffscreenScreens.h"
 #include "ScriptedHttpServer.h"
+#include "TemporaryLocalStore.h"
 #include "TimedStreamPlayer.h"
 #include "TimedWavPlayer.h"
 #include "WavFileMicrophone.h"
@@ -33,6 +34,7 @@
 #include "static/net/PictureUpload.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/ListContent.h"
+#include "store/AccountData.h"
 #include "win/ContentWin.h"
 #include "win/FooterWin.h"
 #include "win/HeaderWin.h"
@@ -48,10 +50,12 @@
 #include "win/secondWin/dialog/DialogFooter.h"
 #include "win/secondWin/dialog/DialogItemA.h"
 #include "win/secondWin/dialog/DialogItemB.h"
+#include "win/secondWin/dialog/OutboxStore.h"
 #include "win/thirdWin/RecordingIndicator.h"
 #include "win/thirdWin/ThirdLayerWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -704,6 +708,72 @@ private slots:
         QVERIFY(!stored->isUnsent());
         row->removeFromParent();
         stored->removeFromParent();
+    }
+
+    // The outbox's messages show when the dialog opens, each after the messages up to the
+    // second it was tried in (one tried before the dialog showed any: last), and keep their
+    // place as newer messages arrive.
+    void unsentBubblesStandInTheirPlace()
+    {
+        m_app = std::make_unique<AppFixture>();
+        TemporaryLocalStore store;
+        AccountData::enter(QStringLiteral("42"));
+        m_scripted = std::make_unique<ScriptedHttpServer>();
+        GlobalConstant::configure(m_scripted->baseUrl(), m_scripted->baseUrl(), m_scripted->baseUrl());
+        GlobalConstant::myDoctorID = QStringLiteral("42");
+        const QString history = QStringLiteral("/quorina/") + HistoryScript;
+        m_scripted->json(history, page({message(2, true, 1, "好的", "2026-12-23 08:10:00"),
+                                        message(1, false, 1, "医生您好", "2026-12-23 08:00:00")}));
+        buildFrame();
+        const auto keep = [](int type, const QString& text, const QString& after, const QString& triedAt) {
+            OutboxEntry entry;
+            entry.uid = QStringLiteral("7");
+            entry.type = type;
+            entry.text = text;
+            entry.after = after;
+            entry.triedAt = triedAt;
+            QImage picture(40, 30, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            QByteArray jpeg;
+            QBuffer buffer(&jpeg);
+            picture.save(&buffer, "JPEG");
+            QVERIFY(!OutboxStore::add(entry, type == DialogItem::PICTURE ? jpeg : QByteArray()).id.isEmpty());
+        };
+        keep(DialogItem::TEXT, QStringLiteral("before any"), QString(), QStringLiteral("2026-12-23 07:00:00"));
+        keep(DialogItem::TEXT, QStringLiteral("second"), QStringLiteral("2026-12-23 08:00:00"),
+             QStringLiteral("2026-12-23 08:06:00"));
+        keep(DialogItem::PICTURE, QString(), QStringLiteral("2026-12-23 08:00:00"),
+             QStringLiteral("2026-12-23 08:05:00"));
+        OutboxEntry otherPatient;
+        otherPatient.uid = QStringLiteral("8");
+        otherPatient.type = DialogItem::TEXT;
+        otherPatient.text = QStringLiteral("not here");
+        QVERIFY(!OutboxStore::add(otherPatient).id.isEmpty());
+
+        auto* win = new DialogServiceWin(QStringLiteral("7"));
+        GlobalConstant::mySecondWin->openWin(win);
+        QVERIFY(AppFixture::waitFor([&] { return win->rows().size() == 5; }));
+        const auto order = [win] {
+            QStringList out;
+            for (DialogItem* row : win->rows())
+                out.append(row->isUnsent() ? QStringLiteral("unsent ") + (row->myType() == DialogItem::PICTURE
+                                                                              ? QStringLiteral("picture")
+                                                                              : row->myContent())
+                                           : row->myItemID());
+            return out;
+        };
+        QCOMPARE(order(), QStringList({"1", "unsent picture", "unsent second", "2", "unsent before any"}));
+        const QList<DialogItem*> rows = win->rows();
+        QVERIFY(rows.at(1)->mPicture && rows.at(1)->mPicture->width() > 0);
+        // The column stacks them: each row starts where the one above ends.
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            QCOMPARE(rows.at(i)->y(), rows.at(i - 1)->y() + rows.at(i - 1)->height());
+
+        m_scripted->json(history, page({message(3, false, 1, "血压正常了", "2026-12-23 09:00:00")}));
+        win->getDialogNew();
+        QVERIFY(AppFixture::waitFor([&] { return win->rows().size() == 6; }));
+        QCOMPARE(order(), QStringList({"1", "unsent picture", "unsent second", "2", "3", "unsent before any"}));
+        AccountData::leave();
     }
 
     // A voice bubble plays on a tap, stops on the next, ends on its own, and stops when removed;
