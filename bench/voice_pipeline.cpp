@@ -150,7 +150,7 @@ int main(int argc, char** argv)
     ManualScheduler clock;
     const auto clockInstalled = Scheduler::slot.install(&clock);
     // The double's own copy of what it hears is part of the baseline, not of the pipeline.
-    WavFileMicrophone microphone(WavFile::fromSamples(heardSignal()), true);
+    WavFileMicrophone microphone(WavFile::fromSamples(heardSignal()), true, {});
 
     if (!resetPeak()) {
         std::fprintf(stderr, "cannot reset the peak resident set (/proc/self/clear_refs)\n");

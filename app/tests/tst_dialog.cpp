@@ -11,6 +11,7 @@
 #include "NodeProbes.h"
 #include "OffscreenScreens.h"
 #include "ScriptedHttpServer.h"
+#include "TemporaryLocalStore.h"
 #include "TimedStreamPlayer.h"
 #include "TimedWavPlayer.h"
 #include "WavFileMicrophone.h"
@@ -35,6 +36,7 @@
 #include "static/net/PictureUpload.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/ListContent.h"
+#include "store/AccountData.h"
 #include "win/ContentWin.h"
 #include "win/FooterWin.h"
 #include "win/HeaderWin.h"
@@ -50,10 +52,12 @@
 #include "win/secondWin/dialog/DialogFooter.h"
 #include "win/secondWin/dialog/DialogItemA.h"
 #include "win/secondWin/dialog/DialogItemB.h"
+#include "win/secondWin/dialog/OutboxStore.h"
 #include "win/thirdWin/RecordingIndicator.h"
 #include "win/thirdWin/ThirdLayerWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -665,26 +669,117 @@ private slots:
         item->removeFromParent();
     }
 
-    // A recording whose upload failed stays as a bubble of the doctor's that a tap sends again.
-    void unsentVoiceBubble()
+    // A message whose send failed stays as a bubble of the doctor's that a tap sends again;
+    // one the server refused for good offers 删除 instead. A stored message is never unsent.
+    void unsentBubbles_data()
     {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("text") << int(DialogItem::TEXT) << QStringLiteral("明天上午复查");
+        QTest::newRow("voice") << int(DialogItem::VOICE) << QString();
+        QTest::newRow("picture") << int(DialogItem::PICTURE) << QString();
+    }
+    void unsentBubbles()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, content);
         AppFixture app;
-        auto* row = new DialogItemA({}, {}, {}, {}, {}, DialogItem::VOICE, app.stage());
-        QVERIFY(!row->hasBubble() && !row->bnChosen);
-        int resent = 0;
-        row->markUnsent([&] { ++resent; });
-        QVERIFY(row->isUnsent() && row->hasBubble());
+        auto* row = new DialogItemA({}, {}, {}, content, {}, type, app.stage());
+        if (type == DialogItem::PICTURE) {
+            QImage picture(400, 200, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            row->showPicture(picture);
+            QVERIFY(row->mPicture);
+            QCOMPARE(row->mPicture->width(), 160.0); // fitted as a stored picture is
+        }
+        QVERIFY(!row->bnChosen);
+        int resent = 0, deleted = 0;
+        row->markUnsent(DialogItem::Unsent::Resend, [&] { ++resent; });
+        QVERIFY(row->isUnsent() && row->hasBubble() && !row->offersDelete());
         QCOMPARE(row->txtDateTime->text(), QStringLiteral("发送失败，点击重发"));
+        if (type == DialogItem::TEXT)
+            QCOMPARE(row->txtContent->text(), content);
         app.click(row->bnChosen);
         app.click(row->bnChosen);
         QCOMPARE(resent, 2);
-        // A bubble with a recording of its own is not one that failed.
+        row->markUnsent(DialogItem::Unsent::Delete, [&] { ++deleted; });
+        QVERIFY(row->offersDelete());
+        QCOMPARE(row->txtDateTime->text(), QStringLiteral("无法发送，点击删除"));
+        app.click(row->bnChosen);
+        QCOMPARE(resent, 2);
+        QCOMPARE(deleted, 1);
         auto* stored = new DialogItemA("5", "王医生", {}, "http://127.0.0.1:9/v.mp3", "2026-12-23 09:00:00",
                                        DialogItem::VOICE, app.stage());
-        stored->markUnsent([&] { ++resent; });
+        stored->markUnsent(DialogItem::Unsent::Resend, [&] { ++resent; });
         QVERIFY(!stored->isUnsent());
         row->removeFromParent();
         stored->removeFromParent();
+    }
+
+    // The outbox's messages show when the dialog opens, each after the messages up to the
+    // second it was tried in (one tried before the dialog showed any: last), and keep their
+    // place as newer messages arrive.
+    void unsentBubblesStandInTheirPlace()
+    {
+        m_app = std::make_unique<AppFixture>();
+        TemporaryLocalStore store;
+        AccountData::enter(QStringLiteral("42"));
+        m_scripted = std::make_unique<ScriptedHttpServer>();
+        GlobalConstant::configure(m_scripted->baseUrl(), m_scripted->baseUrl(), m_scripted->baseUrl());
+        GlobalConstant::myDoctorID = QStringLiteral("42");
+        const QString history = QStringLiteral("/quorina/") + HistoryScript;
+        m_scripted->json(history, page({message(2, true, 1, "好的", "2026-12-23 08:10:00"),
+                                        message(1, false, 1, "医生您好", "2026-12-23 08:00:00")}));
+        buildFrame();
+        const auto keep = [](int type, const QString& text, const QString& after, const QString& triedAt) {
+            OutboxEntry entry;
+            entry.uid = QStringLiteral("7");
+            entry.type = type;
+            entry.text = text;
+            entry.after = after;
+            entry.triedAt = triedAt;
+            QImage picture(40, 30, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            QByteArray jpeg;
+            QBuffer buffer(&jpeg);
+            picture.save(&buffer, "JPEG");
+            QVERIFY(!OutboxStore::add(entry, type == DialogItem::PICTURE ? jpeg : QByteArray()).id.isEmpty());
+        };
+        keep(DialogItem::TEXT, QStringLiteral("before any"), QString(), QStringLiteral("2026-12-23 07:00:00"));
+        keep(DialogItem::TEXT, QStringLiteral("second"), QStringLiteral("2026-12-23 08:00:00"),
+             QStringLiteral("2026-12-23 08:06:00"));
+        keep(DialogItem::PICTURE, QString(), QStringLiteral("2026-12-23 08:00:00"),
+             QStringLiteral("2026-12-23 08:05:00"));
+        OutboxEntry otherPatient;
+        otherPatient.uid = QStringLiteral("8");
+        otherPatient.type = DialogItem::TEXT;
+        otherPatient.text = QStringLiteral("not here");
+        QVERIFY(!OutboxStore::add(otherPatient).id.isEmpty());
+
+        auto* win = new DialogServiceWin(QStringLiteral("7"));
+        GlobalConstant::mySecondWin->openWin(win);
+        QVERIFY(AppFixture::waitFor([&] { return win->rows().size() == 5; }));
+        const auto order = [win] {
+            QStringList out;
+            for (DialogItem* row : win->rows())
+                out.append(row->isUnsent() ? QStringLiteral("unsent ") + (row->myType() == DialogItem::PICTURE
+                                                                              ? QStringLiteral("picture")
+                                                                              : row->myContent())
+                                           : row->myItemID());
+            return out;
+        };
+        QCOMPARE(order(), QStringList({"1", "unsent picture", "unsent second", "2", "unsent before any"}));
+        const QList<DialogItem*> rows = win->rows();
+        QVERIFY(rows.at(1)->mPicture && rows.at(1)->mPicture->width() > 0);
+        // The column stacks them: each row starts where the one above ends.
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            QCOMPARE(rows.at(i)->y(), rows.at(i - 1)->y() + rows.at(i - 1)->height());
+
+        m_scripted->json(history, page({message(3, false, 1, "血压正常了", "2026-12-23 09:00:00")}));
+        win->getDialogNew();
+        QVERIFY(AppFixture::waitFor([&] { return win->rows().size() == 6; }));
+        QCOMPARE(order(), QStringList({"1", "unsent picture", "unsent second", "2", "3", "unsent before any"}));
+        AccountData::leave();
     }
 
     // A voice bubble plays on a tap, stops on the next, ends on its own, and stops when removed;
@@ -1537,13 +1632,45 @@ private slots:
             screen.send = nextTurn;
             screen.recovered = [&] { return win && hasId("3") == 1; };
         } else if (script == TextScript) {
+            const QString typed = QStringLiteral("明天上午复查");
             TextEntry* input = win->mDialogFooter->mDialogFooterText.txtDialog;
-            input->setText(QStringLiteral("明天上午复查"));
+            input->setText(typed);
             screen.address = &GlobalConstant::nMessageTextSaveURL;
-            screen.send = [&] { m_app->click(win->mDialogFooter->mDialogFooterText.mDialogTextSend); };
-            screen.typed = [&] { return win ? win->mDialogFooter->mDialogFooterText.txtDialog->text() : QString(); };
-            screen.ready = [&] { return win && win->mDialogFooter->mDialogFooterText.mDialogTextSend->isActive(); };
-            screen.recovered = [&] { return win && win->mDialogFooter->mDialogFooterText.txtDialog->text().isEmpty(); };
+            screen.send = [&, typed] {
+                TextEntry* field = win->mDialogFooter->mDialogFooterText.txtDialog;
+                if (field->text().isEmpty())
+                    field->setText(typed); // typed again after the refused one was deleted
+                m_app->click(win->mDialogFooter->mDialogFooterText.mDialogTextSend);
+            };
+            const auto unsent = [&]() -> DialogItem* {
+                for (DialogItem* row : win->rows())
+                    if (row->isUnsent())
+                        return row;
+                return nullptr;
+            };
+            // A failed text leaves the input for an unsent bubble that holds it.
+            screen.typed = [&, unsent] {
+                if (!win)
+                    return QString();
+                DialogItem* row = unsent();
+                return row ? row->myContent() : win->mDialogFooter->mDialogFooterText.txtDialog->text();
+            };
+            screen.ready = [&, unsent] {
+                return win && (unsent() || win->mDialogFooter->mDialogFooterText.mDialogTextSend->isActive());
+            };
+            // The bubble sends it again; one refused for good is deleted and the text sent anew.
+            screen.retry = [&, unsent] {
+                DialogItem* row = unsent();
+                if (!row)
+                    return screen.send();
+                const bool deletes = row->offersDelete();
+                m_app->click(row->bnChosen);
+                if (deletes)
+                    screen.send();
+            };
+            screen.recovered = [&, unsent] {
+                return win && win->mDialogFooter->mDialogFooterText.txtDialog->text().isEmpty() && !unsent();
+            };
         } else if (script == VoiceScript) {
             toVoiceMode(win);
             screen.address = &GlobalConstant::nMessageVoiceSaveURL;
@@ -1563,9 +1690,15 @@ private slots:
             };
             // A failed upload keeps its recording in a bubble that sends it again.
             screen.ready = [&, unsent] { return win && (unsent() || FaultTable::reachesSuccess(fault)); };
+            // One refused for good is deleted and recorded anew.
             screen.retry = [&, unsent] {
-                if (DialogItem* row = unsent())
-                    m_app->click(row->bnChosen);
+                DialogItem* row = unsent();
+                if (!row)
+                    return;
+                const bool deletes = row->offersDelete();
+                m_app->click(row->bnChosen);
+                if (deletes)
+                    screen.send();
             };
             const int askedBefore = historyAsked();
             screen.recovered = [&, unsent, askedBefore, historyAsked] {

@@ -15,6 +15,8 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+#include <optional>
+
 #include <cmath>
 
 namespace {
@@ -32,6 +34,8 @@ enum class BodyKind { None, EmptyFields, Fields, Raw };
 Q_DECLARE_METATYPE(BodyKind)
 Q_DECLARE_METATYPE(Method)
 Q_DECLARE_METATYPE(ScriptedHttpServer::Kind)
+
+Q_DECLARE_METATYPE(GetNetData::Failure)
 
 class TestRequestClient : public QObject {
     Q_OBJECT
@@ -173,6 +177,44 @@ private slots:
         QVERIFY(overlays().isEmpty());
         if (accepted)
             QCOMPARE(m_reply, QJsonDocument::fromJson(reply).object());
+    }
+
+    // Why a request failed, as its failure step reads it: a refusal that says why and is no
+    // server error is final; one without its reason, or in a server error, may pass; a reply
+    // that is no JSON object tells nothing.
+    void failureTellsWhy_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<GetNetData::Failure>("why");
+        using F = GetNetData::Failure;
+        const QByteArray withMsg = R"({"result": 0, "msg": "参数 text 过长（最多 5000 个字符）"})";
+        QTest::newRow("refused with msg") << 200 << withMsg << F::Rejected;
+        QTest::newRow("refused with msg, 413") << 413 << withMsg << F::Rejected;
+        QTest::newRow("refused with a number as msg") << 200 << QByteArray(R"({"result": 0, "msg": 7})") << F::Rejected;
+        QTest::newRow("refused with msg, 500")
+            << 500 << QByteArray(R"({"result": 0, "msg": "文件保存失败，请稍后重试"})") << F::Refused;
+        QTest::newRow("refused with msg, 503") << 503 << withMsg << F::Refused;
+        QTest::newRow("refused without msg") << 200 << QByteArray(R"({"result": 0})") << F::Refused;
+        QTest::newRow("refused with blanks as msg") << 200 << QByteArray(R"({"result": 0, "msg": "  "})") << F::Refused;
+        QTest::newRow("html error page") << 500 << QByteArray("<html>Internal Error</html>") << F::Unknown;
+    }
+    void failureTellsWhy()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(GetNetData::Failure, why);
+        Answer a;
+        a.status = status;
+        a.body = body;
+        m_server->script("/x.php", a);
+        std::optional<GetNetData::Failure> told;
+        GetNetData::send(
+            m_server->url("/x.php"), FormFields(), this, [](const QJsonObject&) {},
+            [&told] { told = GetNetData::failure(); });
+        QVERIFY(AppFixture::waitFor([&] { return told.has_value(); }));
+        QCOMPARE(*told, why);
+        QCOMPARE(GetNetData::failure(), GetNetData::Failure::Refused); // outside a failure step
     }
 
     void unusableReplyFailsWithServerErrorToast_data()

@@ -79,6 +79,14 @@ private:
     // Lets a shown toast go so that the next one can show.
     void clearToast() { m_app->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + 100); }
 
+    // The microphones from now on hear `heard` through `device`; encoding takes 10 ms.
+    void hearThrough(const std::vector<float>& heard, WavFileMicrophone::Device device)
+    {
+        m_devices->setHeard(WavFile::fromSamples(heard));
+        m_devices->setMicrophoneDevice(device);
+        m_devices->setEncodedSize(3000, 10);
+    }
+
     // Holds a recording for `ms` on the clock, then stops.
     void hold(VoiceRecorder& recorder, qint64 ms)
     {
@@ -319,6 +327,91 @@ private slots:
         m_app->clock().advance(encodeMs);
         QCOMPARE(recorder.isEncoded(), kept);
         QCOMPARE(recorder.mp3().size(), kept ? 5000 : 0);
+    }
+
+    // The shortest length counts the samples the device gave, not the time the button was held.
+    void shortestCountsSamples_data()
+    {
+        QTest::addColumn<qint64>("holdMs");
+        QTest::addColumn<qint64>("deliveredMs");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("0.9 s of samples in a 1.2 s hold") << qint64(1200) << qint64(900) << false;
+        QTest::newRow("1.0 s of samples in a 1.2 s hold") << qint64(1200) << qint64(1000) << false;
+        QTest::newRow("1.05 s of samples in a 1.2 s hold") << qint64(1200) << qint64(1050) << true;
+        QTest::newRow("1.05 s held, all delivered") << qint64(1050) << qint64(-1) << true;
+    }
+
+    void shortestCountsSamples()
+    {
+        QFETCH(qint64, holdMs);
+        QFETCH(qint64, deliveredMs);
+        QFETCH(bool, kept);
+        hearThrough(testSignal(3), {.stallsAfterMs = deliveredMs});
+        VoiceRecorder recorder{Lifetime(this)};
+        int accepted = 0;
+        recorder.onAccepted = [&] { ++accepted; };
+        hold(recorder, holdMs);
+        m_app->clock().advance(VoiceRecorder::DRAIN_LIMIT_MS);
+        QCOMPARE(accepted, kept ? 1 : 0);
+        QCOMPARE(toastText(), kept ? QString() : VoiceRecorder::TOO_SHORT);
+        // Nothing is encoded for a refused recording.
+        QCOMPARE(m_devices->lastFixedEncoder() != nullptr, kept);
+        const qint64 samples = deliveredMs < 0 ? holdMs * RATE / 1000 : deliveredMs * RATE / 1000;
+        QCOMPARE(qint64(WavFile::pcm(recorder.wav()).size()), kept ? samples : 0);
+    }
+
+    // A device that keeps 200 ms in its own buffer: the stop waits for them, so the
+    // recording is as long as the hold, and the heard signal is whole from its start.
+    void stopDrainsWhatTheDeviceHolds_data()
+    {
+        QTest::addColumn<qint64>("holdMs");
+        QTest::newRow("1.5 s") << qint64(1500);
+        QTest::newRow("1.2 s") << qint64(1200);
+        QTest::newRow("20 s") << qint64(20000);
+    }
+
+    void stopDrainsWhatTheDeviceHolds()
+    {
+        QFETCH(qint64, holdMs);
+        constexpr qint64 bufferMs = 200;
+        const std::vector<float> heard = testSignal(21);
+        hearThrough(heard, {.bufferMs = bufferMs});
+        VoiceRecorder recorder{Lifetime(this)};
+        int accepted = 0;
+        recorder.onAccepted = [&] { ++accepted; };
+        hold(recorder, holdMs);
+        // Released: no longer recording, but not kept before the device handed the rest over.
+        QVERIFY(!recorder.isRecording());
+        QCOMPARE(accepted, 0);
+        m_app->clock().advance(bufferMs);
+        QCOMPARE(accepted, 1);
+        QCOMPARE(toastText(), QString());
+        const qint64 samples = WavFile::pcm(recorder.wav()).size();
+        QVERIFY2(std::abs(samples - holdMs * RATE / 1000) <= 100 * RATE / 1000, qPrintable(QString::number(samples)));
+        const std::vector<float> expected(heard.begin(), heard.begin() + samples);
+        QVERIFY(recorder.wav() == WavFile::fromSamples(expected));
+        QCOMPARE(recorder.recordduration(), int(holdMs / 1000));
+    }
+
+    // Closing the window while the last recording drains keeps it (it was released), and a
+    // new press ends the drain first.
+    void drainEndsEarlyOnCancelOrPress()
+    {
+        hearThrough(testSignal(5), {.bufferMs = 200});
+        VoiceRecorder recorder{Lifetime(this)};
+        int accepted = 0;
+        recorder.onAccepted = [&] { ++accepted; };
+        hold(recorder, 2000);
+        recorder.cancel();
+        QCOMPARE(accepted, 1);
+        QCOMPARE(qint64(WavFile::pcm(recorder.wav()).size()), qint64(1800) * RATE / 1000);
+        hold(recorder, 1500);
+        QVERIFY(recorder.start());
+        QCOMPARE(accepted, 2);
+        QCOMPARE(qint64(WavFile::pcm(recorder.wav()).size()), qint64(1300) * RATE / 1000);
+        QVERIFY(recorder.isRecording());
+        recorder.cancel();
+        QCOMPARE(accepted, 2);
     }
 
     void tooShortKeepsTheHeldRecording()

@@ -11,11 +11,13 @@
 #include "FakeVoiceDevices.h"
 #include "FaultCheck.h"
 #include "ServerReplies.h"
+#include "TemporaryLocalStore.h"
 #include "TimedStreamPlayer.h"
 #include "TimedWavPlayer.h"
 #include "WavFileMicrophone.h"
 
 #include "display/Label.h"
+#include "display/Picture.h"
 #include "display/TextEntry.h"
 #include "display/TouchArea.h"
 #include "main/BackKeyRules.h"
@@ -25,6 +27,8 @@
 #include "static/net/DialogEndpoints.h"
 #include "static/net/Endpoints.h"
 #include "static/net/ReplyMember.h"
+#include "static/net/ResendCheck.h"
+#include "store/AccountData.h"
 #include "win/ConfirmWin.h"
 #include "win/QuestionContentWin.h"
 #include "win/content/BookingList.h"
@@ -40,6 +44,7 @@
 #include "win/secondWin/SecondLayerWin.h"
 #include "win/secondWin/dialog/DialogFooter.h"
 #include "win/secondWin/dialog/DialogItem.h"
+#include "win/secondWin/dialog/OutboxStore.h"
 #include "win/secondWin/dialog/VoiceMessageSender.h"
 #include "win/secondWin/schedule/ScheduleForm.h"
 #include "win/thirdWin/PreDiagnosisMemo.h"
@@ -358,6 +363,222 @@ private slots:
         QVERIFY(wentOn(write, win));
     }
 
+    // A text whose send failed waits in the outbox: its bubble, marked unsent, is there
+    // again when the dialog opens again, and a tap sends it once (looking first when the
+    // try ended unsure), which takes it out of the outbox.
+    void outboxKeepsAFailedText_data()
+    {
+        QTest::addColumn<bool>("storedFirst");
+        QTest::newRow("stored, its reply lost") << true;
+        QTest::newRow("not stored") << false;
+    }
+    void outboxKeepsAFailedText()
+    {
+        QFETCH(bool, storedFirst);
+        const QString script = QStringLiteral("add_message_text.php");
+        TemporaryLocalStore store;
+        AccountData::enter(GlobalConstant::myDoctorID);
+        QPointer<Node> win = openAndFill(Write::Message);
+        const QString uid = qobject_cast<DialogServiceWin*>(win)->myItemID();
+        if (storedFirst)
+            m_f->http().holdReplies(script);
+        else
+            pointAtClosedPort(Write::Message);
+        send(Write::Message, win);
+        if (storedFirst)
+            QVERIFY(AppFixture::waitFor([&] { return !m_server->lastRequest(script).method.isEmpty(); }));
+        m_f->clock().advance(GetNetData::TIMEOUT_MS + FRAME);
+        AppFixture::flushDeletes();
+        m_f->http().releaseHeld();
+        m_server->configureApp();
+        QVERIFY(AppFixture::settled());
+        DialogItem* row = unsentRow(qobject_cast<DialogServiceWin*>(win));
+        QVERIFY(row);
+        QCOMPARE(row->myContent(), m_typed);
+        QCOMPARE(row->caption(), DialogItem::UNSENT);
+        QVERIFY(qobject_cast<DialogServiceWin*>(win)->mDialogFooter->mDialogFooterText.txtDialog->text().isEmpty());
+        QCOMPARE(OutboxStore::of(uid).size(), 1);
+
+        BackKeyRules::apply();
+        m_f->clock().advance(CLOSED);
+        AppFixture::flushDeletes();
+        QVERIFY(!win);
+        QPointer<DialogServiceWin> reopened = reopenDialog();
+        AppFixture::settled();
+        row = unsentRow(reopened);
+        QVERIFY(row);
+        QCOMPARE(row->myContent(), m_typed);
+        // In its place by time: after every message shown when it was tried.
+        const QList<DialogItem*> rows = reopened->rows();
+        const qsizetype at = rows.indexOf(row);
+        for (qsizetype i = 0; i < at; ++i)
+            QVERIFY(rows.at(i)->myDateTime() <= OutboxStore::of(uid).value(0).after);
+
+        m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + FRAME);
+        m_server->clearJournal();
+        send(Write::Message, reopened);
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(int(sentTimes(script)), storedFirst ? 0 : 1);
+        QCOMPARE(::toast(), storedFirst ? ResendCheck::AlreadySent : QString());
+        QCOMPARE(storedCopies(Write::Message), 1);
+        QVERIFY(!unsentRow(reopened));
+        QCOMPARE(OutboxStore::of(uid).size(), 0);
+        AccountData::leave();
+    }
+
+    // A text the server refuses for good (too long) shows its reason once; its bubble then
+    // offers 删除, in this dialog and the next, and 删除 takes it out of both. The input
+    // takes no more than the server does, so the text comes from the outbox (kept before
+    // the limit, or by a server that takes less) and is resent from its bubble.
+    void refusedForGoodOffersDelete()
+    {
+        TemporaryLocalStore store;
+        AccountData::enter(GlobalConstant::myDoctorID);
+        const QString uid = firstId(ServerReplies::doctorMessage(), "uid");
+        OutboxEntry tooLong;
+        tooLong.uid = uid;
+        tooLong.type = DialogItem::TEXT;
+        tooLong.text = QString(5001, QChar(u'长'));
+        QVERIFY(!OutboxStore::add(tooLong).id.isEmpty());
+        DialogServiceWin* win = reopenDialog();
+        AppFixture::settled();
+        DialogItem* kept = unsentRow(win);
+        QVERIFY(kept && !kept->offersDelete());
+        const QRectF keptBubble = kept->bnChosen->localBounds();
+        m_f->click(kept->bnChosen->mapToScreen(QPointF(keptBubble.center().x(), keptBubble.bottom() - 20)));
+        QVERIFY(AppFixture::settled());
+        const QString refusal = ::toast();
+        QVERIFY2(refusal.contains(QStringLiteral("过长")), qPrintable(refusal));
+        DialogItem* row = unsentRow(win);
+        QVERIFY(row && row->offersDelete());
+        QCOMPARE(row->caption(), DialogItem::UNSENDABLE);
+
+        BackKeyRules::apply();
+        m_f->clock().advance(CLOSED + CommonInfoBall::DEFAULT_SECONDS * 1000);
+        AppFixture::flushDeletes();
+        QPointer<DialogServiceWin> reopened = reopenDialog();
+        AppFixture::settled();
+        QCOMPARE(::toast(), QString()); // its reason is not told again
+        row = unsentRow(reopened);
+        QVERIFY(row && row->offersDelete());
+        m_server->clearJournal();
+        const qsizetype shown = reopened->rows().size();
+        // The bubble is taller than the screen: the tap lands on its caption, at the bottom.
+        const QRectF bubble = row->bnChosen->localBounds();
+        m_f->click(row->bnChosen->mapToScreen(QPointF(bubble.center().x(), bubble.bottom() - 20)));
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(int(sentTimes(QStringLiteral("add_message_text.php"))), 0);
+        QVERIFY(!unsentRow(reopened));
+        QCOMPARE(reopened->rows().size(), shown - 1);
+        QCOMPARE(OutboxStore::of(uid).size(), 0);
+        AccountData::leave();
+    }
+
+    // A voice or picture message that fails after its dialog closed is still kept, shown by
+    // the next dialog with the patient (a picture with its picture) and sent from there.
+    void outboxKeepsWhatFailsAfterItsDialogClosed_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("voice") << int(DialogItem::VOICE);
+        QTest::newRow("picture") << int(DialogItem::PICTURE);
+    }
+    void outboxKeepsWhatFailsAfterItsDialogClosed()
+    {
+        QFETCH(int, type);
+        const bool voice = type == DialogItem::VOICE;
+        const QString script =
+            voice ? QStringLiteral("add_message_voice.php") : QStringLiteral("add_message_picture.php");
+        TemporaryLocalStore store;
+        AccountData::enter(GlobalConstant::myDoctorID);
+        QPointer<DialogServiceWin> win = reopenDialog();
+        const QString uid = win->myItemID();
+        const int before = storedOfType(uid, type);
+        (voice ? GlobalConstant::nMessageVoiceSaveURL : GlobalConstant::nMessagePictureSaveURL) =
+            QStringLiteral("http://127.0.0.1:1/closed.php");
+        if (voice) {
+            auto* sender = new VoiceMessageSender(uid, win->lifetime());
+            sender->send(mpegFrames(8));
+            sender->windowClosed();
+        } else {
+            send(Write::PictureMessage, win);
+            QVERIFY(AppFixture::waitFor([] { return GetNetData::liveCount() > 0; }));
+        }
+        BackKeyRules::apply();
+        m_f->clock().advance(CLOSED);
+        AppFixture::flushDeletes();
+        QVERIFY(!win);
+        m_f->clock().advance(GetNetData::TIMEOUT_MS);
+        AppFixture::flushDeletes();
+        QCOMPARE(OutboxStore::of(uid).size(), 1);
+        QVERIFY(!OutboxStore::body(OutboxStore::of(uid).value(0).id).isEmpty());
+
+        m_server->configureApp();
+        m_f->clock().advance(CommonInfoBall::DEFAULT_SECONDS * 1000 + FRAME);
+        QPointer<DialogServiceWin> reopened = reopenDialog();
+        QVERIFY(AppFixture::waitFor([&] { return reopened->curPage() > 1 || reopened->isEnd(); }));
+        QVERIFY(AppFixture::settled());
+        DialogItem* row = unsentRow(reopened);
+        QVERIFY(row);
+        QCOMPARE(row->myType(), type);
+        if (!voice)
+            QVERIFY(row->mPicture && row->mPicture->width() > 0);
+        m_server->clearJournal();
+        m_f->click(row->bnChosen);
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(int(sentTimes(script)), 1);
+        QVERIFY(!unsentRow(reopened));
+        QCOMPARE(storedOfType(uid, type), before + 1);
+        QCOMPARE(OutboxStore::of(uid).size(), 0);
+        AccountData::leave();
+    }
+
+    // The outbox is the signed-in doctor's: it is kept across a restart (a new reader of the
+    // store), and it goes when the doctor signs out or another doctor signs in.
+    void outboxBelongsToTheDoctor_data()
+    {
+        QTest::addColumn<QString>("next"); // who signs in next: "" the same doctor, after a sign-out too
+        QTest::addColumn<bool>("signOut");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("restart, the same doctor") << QString() << false << true;
+        QTest::newRow("another doctor") << QStringLiteral("another") << false << false;
+        QTest::newRow("sign-out, then the same doctor") << QString() << true << false;
+    }
+    void outboxBelongsToTheDoctor()
+    {
+        QFETCH(QString, next);
+        QFETCH(bool, signOut);
+        QFETCH(bool, kept);
+        TemporaryLocalStore store;
+        const QString doctor = GlobalConstant::myDoctorID;
+        AccountData::enter(doctor);
+        QPointer<Node> win = openAndFill(Write::Message);
+        const QString uid = qobject_cast<DialogServiceWin*>(win)->myItemID();
+        pointAtClosedPort(Write::Message);
+        send(Write::Message, win);
+        m_f->clock().advance(GetNetData::TIMEOUT_MS + FRAME);
+        AppFixture::flushDeletes();
+        QCOMPARE(OutboxStore::of(uid).size(), 1);
+        BackKeyRules::apply();
+        m_f->clock().advance(CLOSED);
+        AppFixture::flushDeletes();
+        m_server->configureApp();
+
+        if (signOut)
+            AccountData::leave();
+        // The app started again reads what the device holds, for whoever signs in.
+        AccountData::enter(next.isEmpty() ? doctor : next);
+        const QList<OutboxEntry> entries = OutboxStore::of(uid);
+        QCOMPARE(entries.size(), kept ? 1 : 0);
+        if (kept) {
+            QCOMPARE(entries.first().text, m_typed);
+            QVERIFY(entries.first().unsure);
+            QPointer<DialogServiceWin> reopened = reopenDialog();
+            AppFixture::settled();
+            QVERIFY(unsentRow(reopened));
+        }
+        AccountData::leave();
+    }
+
 private:
     // Sends the write of `write` to a port where nobody listens: it times out, and nothing is stored.
     static void pointAtClosedPort(Write write)
@@ -406,6 +627,19 @@ private:
         return copies;
     }
 
+    // How many messages of `type` the server holds in the dialog with patient `uid`.
+    static int storedOfType(const QString& uid, int type)
+    {
+        const QJsonObject page = AppFixture::askRaw<MessageHistoryReply>(
+            [uid](Lifetime life, ReplyOk<MessageHistoryReply> ok, GetNetData::Fail fail) {
+                DialogEndpoints::messageHistoryOlder(uid, QDateTime::currentDateTime().addDays(1), 1, life, ok, fail);
+            });
+        int stored = 0;
+        for (const QJsonValue& message : rowsOf(page))
+            stored += message.toObject().value(QStringLiteral("type")).toInt() == type;
+        return stored;
+    }
+
     // Whether the window went on as after a success: the slot window closes, the
     // question opens again with the answer, the dialog's input empties.
     static bool wentOn(Write write, const QPointer<Node>& win)
@@ -416,7 +650,17 @@ private:
             AppFixture::flushDeletes();
             return !win && GlobalConstant::myQuestionContentWin;
         }
-        return qobject_cast<DialogServiceWin*>(win)->mDialogFooter->mDialogFooterText.txtDialog->text().isEmpty();
+        auto* dialog = qobject_cast<DialogServiceWin*>(win);
+        return dialog->mDialogFooter->mDialogFooterText.txtDialog->text().isEmpty() && !unsentRow(dialog);
+    }
+
+    // The first bubble of `dialog` whose message failed to go.
+    static DialogItem* unsentRow(DialogServiceWin* dialog)
+    {
+        for (DialogItem* row : dialog->rows())
+            if (row->isUnsent())
+                return row;
+        return nullptr;
     }
 
     static TouchArea* deleteButtonOf(Write write, Node* win)
@@ -529,9 +773,15 @@ private:
         case Write::Answer:
             m_f->click(qobject_cast<QuestionContentWin*>(win)->mQuestionAnswerSubmit);
             break;
-        case Write::Message:
-            m_f->click(qobject_cast<DialogServiceWin*>(win)->mDialogFooter->mDialogFooterText.mDialogTextSend);
+        case Write::Message: {
+            // A text that failed waits in its bubble, which sends it again.
+            auto* dialog = qobject_cast<DialogServiceWin*>(win);
+            if (DialogItem* row = unsentRow(dialog))
+                m_f->click(row->bnChosen);
+            else
+                m_f->click(dialog->mDialogFooter->mDialogFooterText.mDialogTextSend);
             break;
+        }
         case Write::PictureMessage: {
             const QString file = m_pictures.filePath(QStringLiteral("photo.jpg"));
             QImage photo(400, 300, QImage::Format_RGB32);

@@ -123,7 +123,8 @@ void GetNetData::start()
     // The body is on its way; an upload's bytes need not be held twice.
     m_loadData = std::monostate{};
     if (m_reply) {
-        connect(m_reply, &HttpReply::finished, this, [this](const QByteArray& body, int) { complete(body); });
+        connect(m_reply, &HttpReply::finished, this,
+                [this](const QByteArray& body, int status) { complete(body, status); });
         connect(m_reply, &HttpReply::failed, this, &GetNetData::transportFailed);
     }
 
@@ -147,7 +148,7 @@ HttpReply* GetNetData::startTransfer()
     return http->get(url);
 }
 
-void GetNetData::complete(const QByteArray& body)
+void GetNetData::complete(const QByteArray& body, int status)
 {
     if (m_finished)
         return;
@@ -178,7 +179,7 @@ void GetNetData::complete(const QByteArray& body)
         return;
     }
     CommonInfoBall::show(refusalText(reply));
-    reportFailure(fail, Failure::Refused);
+    reportFailure(fail, ReplyRefusal::isFinal(reply, status) ? Failure::Rejected : Failure::Refused);
 }
 
 void GetNetData::transportFailed()

@@ -40,9 +40,12 @@ public:
     // The toast for a reply that is no JSON object (an error page, `null`, cut short).
     static inline const QString SERVER_ERROR_TEXT = QStringLiteral("服务器异常，请稍后重试");
 
-    // Why a request failed: the server said no, or nothing tells whether it did
-    // what it was asked (a time-out, a reply that is no JSON object).
-    enum class Failure { Refused, Unknown };
+    // Why a request failed: the server said no (for a reason that may pass: a
+    // refusal without its reason, or in a server error); the server said no to
+    // what was sent and why (Rejected: the same again is refused again); or
+    // nothing tells whether it did what it was asked (a time-out, a reply that
+    // is no JSON object).
+    enum class Failure { Refused, Rejected, Unknown };
     // Returns why the request whose `fail` runs now failed; Refused outside a `fail`.
     [[nodiscard]] static Failure failure() { return s_failure; }
 
@@ -78,7 +81,7 @@ private:
     ~GetNetData() override;
     void start();
     HttpReply* startTransfer();
-    void complete(const QByteArray& body);
+    void complete(const QByteArray& body, int status);
     void transportFailed();
     // Whether a request that got no reply says so in a toast.
     enum class Toast { Show, Hide };

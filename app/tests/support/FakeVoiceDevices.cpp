@@ -12,7 +12,7 @@
 Microphone* FakeVoiceDevices::createMicrophone(QObject* owner)
 {
     ++m_microphonesMade;
-    auto* microphone = new WavFileMicrophone(m_heard, m_micAvailable, owner);
+    auto* microphone = new WavFileMicrophone(m_heard, m_micAvailable, m_micDevice, owner);
     m_lastMicrophone = microphone;
     return microphone;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FixedSizeMp3Encoder.h"
+#include "WavFileMicrophone.h"
 #include "media/VoiceDevices.h"
 
 #include <QByteArray>
@@ -9,7 +10,6 @@
 
 class TimedStreamPlayer;
 class TimedWavPlayer;
-class WavFileMicrophone;
 
 // Voice doubles on the scheduler's clock: microphones that hear a WAV
 // recording, the real LAME encoder unless an output size is set, players that
@@ -28,6 +28,8 @@ public:
     void setHeard(const QByteArray& wav) { m_heard = wav; }
     // false: no input device (start() fails).
     void setMicrophoneAvailable(bool available) { m_micAvailable = available; }
+    // How the microphones made from now on hand their samples over (see WavFileMicrophone).
+    void setMicrophoneDevice(WavFileMicrophone::Device device) { m_micDevice = device; }
     // Encoders made from now on give `bytes` of output after `delayMs`; a negative size: the real encoder.
     void setEncodedSize(qsizetype bytes, qint64 delayMs = FixedSizeMp3Encoder::DEFAULT_DELAY_MS)
     {
@@ -52,6 +54,7 @@ public:
 private:
     QByteArray m_heard;
     bool m_micAvailable = true;
+    WavFileMicrophone::Device m_micDevice;
     bool m_soundOutput = true;
     qsizetype m_encodedSize = -1;
     qint64 m_encodeDelayMs = FixedSizeMp3Encoder::DEFAULT_DELAY_MS;

@@ -3,8 +3,10 @@
 #include "media/WavFile.h"
 #include "time/Scheduler.h"
 
-WavFileMicrophone::WavFileMicrophone(const QByteArray& wav, bool available, QObject* parent)
-    : Microphone(parent), m_source(WavFile::samples(wav)), m_available(available),
+#include <algorithm>
+
+WavFileMicrophone::WavFileMicrophone(const QByteArray& wav, bool available, Device device, QObject* parent)
+    : Microphone(parent), m_source(WavFile::samples(wav)), m_available(available), m_device(device),
       m_delivery(Lifetime(this), DELIVERY_MS)
 {
     m_delivery.onTick = [this] { deliverUntilNow(); };
@@ -23,6 +25,13 @@ bool WavFileMicrophone::start(qint64 longestMs)
     return true;
 }
 
+size_t WavFileMicrophone::collectedSamples()
+{
+    if (m_capturing)
+        deliverUntilNow();
+    return m_collected.size();
+}
+
 std::vector<float> WavFileMicrophone::stop()
 {
     if (!m_capturing)
@@ -35,8 +44,10 @@ std::vector<float> WavFileMicrophone::stop()
 
 void WavFileMicrophone::deliverUntilNow()
 {
-    const qint64 elapsed = Scheduler::instance()->now() - m_startedAt;
-    const size_t due = samplesIn(elapsed);
+    qint64 handedOver = std::max<qint64>(0, Scheduler::instance()->now() - m_startedAt - m_device.bufferMs);
+    if (m_device.stallsAfterMs >= 0)
+        handedOver = std::min(handedOver, m_device.stallsAfterMs);
+    const size_t due = samplesIn(handedOver);
     while (m_collected.size() < due) {
         const size_t i = m_collected.size();
         m_collected.push_back(i < m_source.size() ? m_source[i] : 0.0f);

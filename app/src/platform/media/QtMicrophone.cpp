@@ -42,12 +42,19 @@ bool QtMicrophone::start(qint64 longestMs)
     return true;
 }
 
+size_t QtMicrophone::collectedSamples()
+{
+    collect();
+    return m_samples.size();
+}
+
 std::vector<float> QtMicrophone::stop()
 {
     if (!m_source)
         return {};
     collect();
     release();
+    m_partialFrame.clear();
     return std::exchange(m_samples, {});
 }
 
@@ -55,11 +62,12 @@ void QtMicrophone::collect()
 {
     if (!m_input)
         return;
-    const QByteArray bytes = m_input->readAll();
+    const QByteArray bytes = m_partialFrame + m_input->readAll();
     const int frameBytes = m_format.bytesPerFrame();
     const qsizetype frames = bytes.size() / frameBytes;
     for (qsizetype i = 0; i < frames; ++i)
         m_samples.push_back(m_format.normalizedSampleValue(bytes.constData() + i * frameBytes));
+    m_partialFrame = bytes.mid(frames * frameBytes);
 }
 
 void QtMicrophone::release()

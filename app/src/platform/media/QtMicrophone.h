@@ -3,6 +3,7 @@
 #include "Microphone.h"
 
 #include <QAudioFormat>
+#include <QByteArray>
 
 class QAudioSource;
 class QIODevice;
@@ -17,6 +18,7 @@ public:
     ~QtMicrophone() override;
 
     bool start(qint64 longestMs) override;
+    size_t collectedSamples() override;
     std::vector<float> stop() override;
     bool isCapturing() const override { return m_source != nullptr; }
 
@@ -31,4 +33,6 @@ private:
     QIODevice* m_input = nullptr;
     QAudioFormat m_format;
     std::vector<float> m_samples;
+    // The start of a frame that a read cut in two; the next read completes it.
+    QByteArray m_partialFrame;
 };

@@ -7,10 +7,13 @@
 #include "static/CommonInfoBall.h"
 #include "time/Scheduler.h"
 
+#include <algorithm>
+
 VoiceRecorder::VoiceRecorder(Lifetime owner, QObject* parent)
-    : QObject(parent), m_owner(owner), m_limit(Lifetime(this), LONGEST_MS, 1)
+    : QObject(parent), m_owner(owner), m_limit(Lifetime(this), LONGEST_MS, 1), m_drain(Lifetime(this), DRAIN_STEP_MS)
 {
     m_limit.onTick = [this] { finishCapture(true); };
+    m_drain.onTick = [this] { drainStep(); };
 }
 
 VoiceRecorder::~VoiceRecorder()
@@ -22,6 +25,8 @@ bool VoiceRecorder::start()
 {
     if (isRecording())
         return false;
+    if (m_draining)
+        endCapture();
     Microphone* microphone = VoiceDevices::instance()->createMicrophone(this);
     if (!microphone->start(LONGEST_MS)) {
         delete microphone;
@@ -49,6 +54,10 @@ void VoiceRecorder::stopAtLimit()
 
 void VoiceRecorder::cancel()
 {
+    if (m_draining) {
+        endCapture();
+        return;
+    }
     if (!isRecording())
         return;
     m_limit.stop();
@@ -67,33 +76,62 @@ bool VoiceRecorder::checkUploadSize(const QByteArray& mp3)
 void VoiceRecorder::finishCapture(bool atLimit)
 {
     m_limit.stop();
-    const qint64 elapsed = Scheduler::instance()->now() - m_startedAt;
+    const qint64 now = Scheduler::instance()->now();
+    m_heldMs = std::min(now - m_startedAt, LONGEST_MS);
+    m_stoppedAtLimit = atLimit;
+    m_draining = true;
+    m_drainStartedAt = now;
+    if (drained()) {
+        endCapture();
+        return;
+    }
+    m_drain.reset();
+    m_drain.start();
+}
+
+bool VoiceRecorder::drained()
+{
+    return m_microphone->collectedSamples() >= Microphone::samplesIn(m_heldMs);
+}
+
+void VoiceRecorder::drainStep()
+{
+    if (drained() || Scheduler::instance()->now() - m_drainStartedAt >= DRAIN_LIMIT_MS)
+        endCapture();
+}
+
+void VoiceRecorder::endCapture()
+{
+    m_drain.stop();
+    m_draining = false;
     std::vector<float> samples = m_microphone->stop();
     releaseMicrophone();
-    if (!atLimit && elapsed <= SHORTEST_MS) {
+    // Counted in samples: a device that started late or stalled gives less than the clock says.
+    if (!m_stoppedAtLimit && samples.size() <= Microphone::samplesIn(SHORTEST_MS)) {
         CommonInfoBall::show(TOO_SHORT);
         return;
     }
-    // The first LONGEST_MS make the recording, whatever the device delivered on top.
-    const size_t longest = Microphone::samplesIn(LONGEST_MS);
-    if (samples.size() > longest)
-        samples.resize(longest);
+    // The hold makes the recording, whatever the device delivered after its end.
+    const size_t held = Microphone::samplesIn(m_heldMs);
+    if (samples.size() > held)
+        samples.resize(held);
+    const size_t count = samples.size();
     QByteArray wav = WavFile::fromSamples(samples);
     samples = {}; // the float copy goes before encoding adds its own
-    keep(std::move(wav), std::min(elapsed, LONGEST_MS));
-    if (atLimit) {
+    keep(std::move(wav), count);
+    if (m_stoppedAtLimit) {
         CommonInfoBall::show(TOO_LONG);
         if (onLimit && m_owner.isAlive())
             onLimit();
     }
 }
 
-void VoiceRecorder::keep(QByteArray wav, qint64 elapsedMs)
+void VoiceRecorder::keep(QByteArray wav, size_t samples)
 {
     m_wav = std::move(wav);
     m_mp3.clear();
     m_encoded = false;
-    m_durationSeconds = int(elapsedMs / 1000);
+    m_durationSeconds = int(samples / Microphone::SAMPLE_RATE);
     const quint64 generation = ++m_generation;
     if (!m_encoder)
         m_encoder = VoiceDevices::instance()->createMp3Encoder(this);
@@ -114,6 +152,8 @@ void VoiceRecorder::keep(QByteArray wav, qint64 elapsedMs)
 
 void VoiceRecorder::releaseMicrophone()
 {
+    m_draining = false;
+    m_drain.stop();
     if (Microphone* microphone = m_microphone.data()) {
         m_microphone = nullptr;
         microphone->deleteLater();

@@ -17,12 +17,20 @@ class Mp3Encoder;
 // recording, on stop a WAV recording, the shortest and longest lengths, MP3
 // encoding of each accepted recording, and the upload size check. It holds
 // the last accepted recording (its WAV, its MP3 once encoded, its length).
+//
+// A device hands its samples over some time after it heard them; stopping it
+// at once would lose the end of the hold. So a stop first drains: capture
+// goes on until the samples cover the time held (at most DRAIN_LIMIT_MS), and
+// the recording is then cut to that time. Lengths count samples, not the clock.
 class VoiceRecorder : public QObject {
     Q_OBJECT
 public:
-    // A recording must last longer than this to be kept.
+    // A recording must hold more samples than this time's to be kept.
     static constexpr qint64 SHORTEST_MS = 1000;
     static constexpr qint64 LONGEST_MS = 60000;
+    // How long a stop waits at most for what the device still holds.
+    static constexpr qint64 DRAIN_LIMIT_MS = 300;
+    static constexpr qint64 DRAIN_STEP_MS = 10;
     // An MP3 of this many bytes or more is not uploaded.
     static constexpr qsizetype UPLOAD_LIMIT_BYTES = 2 * 1024 * 1024;
 
@@ -37,20 +45,22 @@ public:
 
     // Starts capturing and the limit's timer. Shows NO_MICROPHONE and returns
     // false when there is no microphone or access to it is refused; does
-    // nothing while recording.
+    // nothing while recording. A capture still draining ends first (kept as it is).
     bool start();
-    // The stop gesture: keeps a recording of more than SHORTEST_MS (else
-    // TOO_SHORT, the held one staying). Does nothing when not recording, as
-    // after the limit.
+    // The stop gesture: drains, then keeps a recording of more than
+    // SHORTEST_MS of samples (else TOO_SHORT, the held one staying). Does
+    // nothing when not recording, as after the limit.
     void stop();
     // Ends the capture as the limit does (TOO_LONG, no shortest check), for a
     // screen that counts the limit on a timer of its own. Does nothing when
     // not recording, as after the limit.
     void stopAtLimit();
     // Ends a capture without keeping it: nothing is shown or encoded, and a
-    // held recording stays. Does nothing when not recording.
+    // held recording stays. A capture already stopped and draining is kept
+    // with what has come. Does nothing when not recording.
     void cancel();
-    [[nodiscard]] bool isRecording() const { return m_microphone != nullptr; }
+    // Whether a hold is on (false once stopped, while it drains).
+    [[nodiscard]] bool isRecording() const { return m_microphone != nullptr && !m_draining; }
 
     [[nodiscard]] bool hasRecording() const { return !m_wav.isEmpty(); }
     // Whole seconds of the held recording, rounded down.
@@ -76,11 +86,19 @@ public:
 
 private:
     void finishCapture(bool atLimit);
-    void keep(QByteArray wav, qint64 elapsedMs);
+    void drainStep();
+    [[nodiscard]] bool drained();
+    void endCapture();
+    void keep(QByteArray wav, size_t samples);
     void releaseMicrophone();
 
     Lifetime m_owner;
     Timer m_limit;
+    Timer m_drain;
+    bool m_draining = false;
+    bool m_stoppedAtLimit = false;
+    qint64 m_heldMs = 0;
+    qint64 m_drainStartedAt = 0;
     QPointer<Microphone> m_microphone;
     Mp3Encoder* m_encoder = nullptr;
     qint64 m_startedAt = 0;

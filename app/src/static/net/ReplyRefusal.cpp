@@ -12,3 +12,8 @@ QString ReplyRefusal::textOf(const QJsonObject& reply)
     const QString text = ReplyMember::shownOrEmpty(reply, QStringLiteral("msg"));
     return text.trimmed().isEmpty() ? RefusedText : text;
 }
+
+bool ReplyRefusal::isFinal(const QJsonObject& reply, int status)
+{
+    return status < 500 && !ReplyMember::shownOrEmpty(reply, QStringLiteral("msg")).trimmed().isEmpty();
+}

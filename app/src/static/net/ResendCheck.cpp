@@ -9,6 +9,12 @@ void ResendCheck::failed(const QString& what)
     m_unsure = m_hasUnsure ? what : QString();
 }
 
+void ResendCheck::assumeUnsure(const QString& what)
+{
+    m_hasUnsure = true;
+    m_unsure = what;
+}
+
 void ResendCheck::send(const QString& what, Lifetime sender, const Look& look, const std::function<void()>& send,
                        const std::function<void()>& stored, const std::function<void()>& lookFailed)
 {

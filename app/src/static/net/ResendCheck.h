@@ -23,6 +23,8 @@ public:
     // Records how the try of `what` (the write's texts, as one key) failed; call
     // it from the write's failure step, where GetNetData::failure() tells why.
     void failed(const QString& what);
+    // Takes over an unsure try of `what` recorded elsewhere (a message kept on the device).
+    void assumeUnsure(const QString& what);
     // Sends `what` by `send`, unless an unsure try of the same `what` came
     // before: then `look` runs first, and its finding leads to `stored` (after
     // the toast) or to `send`. A look that fails runs `lookFailed` and sends nothing.

@@ -39,8 +39,10 @@ void WriteRequest::send(const ReplyCall<AcceptedReply>& call, Outcome outcome, S
                 reload();
             saved();
         },
-        [failToast = outcome.failToast, failed = whileAlive(sender.lifetime, sender.failed)] {
+        [failToast = outcome.failToast, kept = outcome.failed, failed = whileAlive(sender.lifetime, sender.failed)] {
             toast(failToast);
+            if (kept)
+                kept();
             failed();
         });
 }

@@ -22,6 +22,8 @@ public:
         QString savedToast;                // on success; none when empty
         std::function<void()> reloadShown; // on success, after the toast; may be empty
         QString failToast;                 // on failure; none when empty
+        // On failure, after the toast, while GetNetData::failure() tells why; may be empty.
+        std::function<void()> failed;
     };
     struct Sender {
         Lifetime lifetime;

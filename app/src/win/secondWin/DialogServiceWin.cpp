@@ -4,6 +4,7 @@
 #include "dialog/DialogFooter.h"
 #include "dialog/DialogItemA.h"
 #include "dialog/DialogItemB.h"
+#include "dialog/MessageOutbox.h"
 #include "dialog/VoiceMessageSender.h"
 #include "display/Frames.h"
 #include "display/Label.h"
@@ -31,6 +32,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <tuple>
 
 namespace {
 
@@ -66,8 +69,8 @@ DialogServiceWin::DialogServiceWin(const QString& itemid)
 
     m_voice = new VoiceMessageSender(m_itemId, lifetime());
     m_voice->onLimit = [this] { endHold(); };
-    m_voice->onSent = [this](const QByteArray& mp3) { voiceSent(mp3); };
-    m_voice->onFailed = [this](const QByteArray& mp3) { voiceFailed(mp3); };
+    m_voice->newEntry = [this] { return newEntry(DialogItem::VOICE); };
+    m_voice->onFailed = [this](const OutboxEntry& kept, const QByteArray& mp3) { showUnsent(kept, mp3); };
 
     DialogFooter* footer = mDialogFooter;
     footer->mDialogFooterText.txtDialog->setText(QString());
@@ -83,6 +86,8 @@ DialogServiceWin::DialogServiceWin(const QString& itemid)
     if (Stage* stage = Stage::instance())
         m_beforeFrame = stage->addBeforeFrameListener(lifetime(), [this] { keepNearRowsAwake(); });
     showKept();
+    for (const OutboxEntry& kept : OutboxStore::of(m_itemId))
+        showUnsent(kept, OutboxStore::body(kept.id));
     getDialogHistory();
 }
 
@@ -247,12 +252,6 @@ bool DialogServiceWin::initDialogNew(const MessageHistoryReply& reply)
 
 void DialogServiceWin::showArrived()
 {
-    // Unsent recordings stay last, under what has arrived.
-    for (const Unsent& unsent : std::as_const(m_unsent))
-        if (unsent.row) {
-            m_rows.removeOne(unsent.row);
-            m_rows.append(unsent.row);
-        }
     restack();
     if (columnHeight() > mContentMask->rectHeight()) {
         m_easing->stopBounce();
@@ -305,6 +304,7 @@ DialogItem* DialogServiceWin::makeRow(const DialogMessage& message)
 void DialogServiceWin::restack()
 {
     m_rows.removeAll(nullptr);
+    placeUnsent();
     double y = 0;
     for (const QPointer<DialogItem>& row : std::as_const(m_rows)) {
         row->setY(y);
@@ -370,62 +370,16 @@ void DialogServiceWin::sendDialogText()
     if (text.isEmpty() || m_sendingText)
         return;
     m_sendingText = true;
-    m_resend.send(
-        text, lifetime(), textLook(text), [this, text] { postText(text); },
-        [this, text] {
-            textSent(text);
-            getDialogNew();
-        },
-        [this] { m_sendingText = false; });
-}
-
-bool DialogServiceWin::showsNewText(const QString& text) const
-{
-    const QList<DialogItem*> shown = rows();
-    return std::any_of(shown.cbegin(), shown.cend(), [&](const DialogItem* row) {
-        return qobject_cast<const DialogItemA*>(row) && row->txtContent && row->txtContent->text() == text &&
-               !row->myItemID().isEmpty() && !m_shownBeforeSend.contains(row->myItemID());
-    });
-}
-
-ResendCheck::Look DialogServiceWin::textLook(const QString& text) const
-{
-    // Already fetched by a poll, or among the messages after the cursor (on the server's clock).
-    return [this, text](Lifetime life, const ResendCheck::Found& found, const std::function<void()>& failed) {
-        if (showsNewText(text) || !m_dtNew.isKnown()) {
-            found(showsNewText(text));
-            return;
-        }
-        // The try is newer than what is shown: it is on the first page from the newest shown second.
-        DialogEndpoints::messageHistoryNewer(
-            m_itemId, m_dtNew.value(), 1, life,
-            [text, before = m_shownBeforeSend, found](const MessageHistoryReply& reply) {
-                const QList<DialogMessage> messages = reply.messages.value_or(QList<DialogMessage>());
-                found(std::any_of(messages.cbegin(), messages.cend(), [&](const DialogMessage& m) {
-                    return m.fromDoctor && m.type == DialogItem::TEXT && m.content == text && !m.id.isEmpty() &&
-                           !before.contains(m.id);
-                }));
-            },
-            failed);
-    };
+    postText(text);
 }
 
 void DialogServiceWin::postText(const QString& text)
 {
-    m_shownBeforeSend = m_shownIds;
-    WriteRequest::send(
-        [uid = m_itemId, text](Lifetime context, ReplyOk<AcceptedReply> ok, GetNetData::Fail fail) {
-            DialogEndpoints::addMessageText(uid, text, context, std::move(ok), std::move(fail));
-        },
-        {.reloadShown = Draft::andThen(Draft::sendingFrom(this), [uid = m_itemId] { askNewMessagesOf(uid); })},
-        {.lifetime = lifetime(),
-         .saved = [this, text] { textSent(text); },
-         // The input keeps its text.
-         .failed =
-             [this, text] {
-                 m_sendingText = false;
-                 m_resend.failed(text);
-             }});
+    MessageOutbox::send(
+        newEntry(DialogItem::TEXT, text), {}, lifetime(), [this, text] { textSent(text); },
+        [this, text](const OutboxEntry& kept, const QByteArray&) { textFailed(text, kept); },
+        // Sent or kept in the outbox, the text is no longer the input's draft (the window may be gone).
+        Draft::sendingFrom(this));
 }
 
 void DialogServiceWin::textSent(const QString& text)
@@ -438,6 +392,35 @@ void DialogServiceWin::textSent(const QString& text)
     // A sent text is not offered again, even if the app dies within the second.
     m_draft->flush();
     mDialogFooter->rejustText();
+}
+
+void DialogServiceWin::textFailed(const QString& text, const OutboxEntry& kept)
+{
+    // Blanks are nothing to keep (the server said so): they stay in the input.
+    if (text.trimmed().isEmpty()) {
+        OutboxStore::remove(kept.id);
+        m_sendingText = false;
+        return;
+    }
+    // The bubble holds the text now.
+    textSent(text);
+    showUnsent(kept, {});
+}
+
+OutboxEntry DialogServiceWin::newEntry(int type, const QString& text) const
+{
+    OutboxEntry entry;
+    entry.uid = m_itemId;
+    entry.type = type;
+    entry.text = text;
+    entry.triedAt = Scheduler::instance()->currentDateTime().toString(DialogCursor::FORMAT);
+    if (m_dtNew.isKnown()) {
+        entry.after = m_dtNew.text();
+        for (const DialogItem* row : rows())
+            if (!row->myItemID().isEmpty() && row->myDateTime() >= entry.after)
+                entry.seen.append(row->myItemID());
+    }
+    return entry;
 }
 
 void DialogServiceWin::askNewMessagesOf(const QString& uid)
@@ -455,10 +438,17 @@ void DialogServiceWin::openCamera()
 
 void DialogServiceWin::getMediaData(const QString& file)
 {
-    // Stored even when the dialog closes meanwhile: the dialog open with the patient then shows it.
+    // Sent even when the dialog closes meanwhile: the dialog open with the patient then shows
+    // it, or the outbox keeps it.
+    PictureUpload::Sender<AcceptedReply> send = [entry = newEntry(DialogItem::PICTURE), window = lifetime(),
+                                                 failed = [this](const OutboxEntry& kept, const QByteArray& jpeg) {
+                                                     showUnsent(kept, jpeg);
+                                                 }](const QByteArray& jpeg, Lifetime, ReplyOk<AcceptedReply>) {
+        MessageOutbox::send(entry, jpeg, window, {}, failed);
+    };
     PictureUpload::start(
-        file, PictureUpload::toDialog(m_itemId), WriteRequest::outcomeLifetime(),
-        [uid = m_itemId](const AcceptedReply&) { askNewMessagesOf(uid); }, PictureUpload::DecodeFailure::Toast);
+        file, std::move(send), WriteRequest::outcomeLifetime(), [](const AcceptedReply&) {},
+        PictureUpload::DecodeFailure::Toast);
 }
 
 void DialogServiceWin::onDialogVoiceMouseDown()
@@ -488,33 +478,19 @@ void DialogServiceWin::endHold()
     mVoice = nullptr;
 }
 
-void DialogServiceWin::voiceSent(const QByteArray& mp3)
+void DialogServiceWin::showUnsent(const OutboxEntry& kept, const QByteArray& body)
 {
-    for (qsizetype i = 0; i < m_unsent.size(); ++i)
-        if (m_unsent[i].mp3 == mp3) {
-            if (DialogItem* row = m_unsent[i].row) {
-                m_rows.removeOne(row);
-                row->Dispose();
-            }
-            m_unsent.removeAt(i);
-            restack();
-            break;
-        }
-    getDialogNew();
-}
-
-void DialogServiceWin::voiceFailed(const QByteArray& mp3)
-{
-    for (Unsent& unsent : m_unsent)
-        if (unsent.mp3 == mp3) {
-            unsent.sending = false;
-            return;
-        }
-    // The recording is kept in a bubble of the doctor's that sends it again on a tap.
-    const QString photo = GlobalConstant::myDoctorInfo ? GlobalConstant::myDoctorInfo->photo : QString();
-    auto* row = new DialogItemA(QString(), QString(), photo, QString(), QString(), DialogItem::VOICE, mContainer);
-    row->markUnsent([this, row] { resend(row); });
-    m_unsent.append({row, mp3, false});
+    const DialogItem::Unsent how = kept.rejected ? DialogItem::Unsent::Delete : DialogItem::Unsent::Resend;
+    if (Unsent* unsent = unsentOf(kept.id)) {
+        unsent->entry = kept;
+        unsent->sending = false;
+        if (unsent->row)
+            unsent->row->markUnsent(how, [this, row = unsent->row.data()] { tapUnsent(row); });
+        return;
+    }
+    DialogItem* row = makeUnsentRow(kept, body);
+    row->markUnsent(how, [this, row] { tapUnsent(row); });
+    m_unsent.append({row, kept, body, false});
     m_rows.append(row);
     restack();
     if (columnHeight() > mContentMask->rectHeight()) {
@@ -523,14 +499,144 @@ void DialogServiceWin::voiceFailed(const QByteArray& mp3)
     }
 }
 
-void DialogServiceWin::resend(DialogItem* row)
+DialogItem* DialogServiceWin::makeUnsentRow(const OutboxEntry& entry, const QByteArray& body)
 {
-    for (Unsent& unsent : m_unsent)
-        if (unsent.row == row && !unsent.sending) {
-            unsent.sending = true;
-            m_voice->send(unsent.mp3);
+    const QString photo = GlobalConstant::myDoctorInfo ? GlobalConstant::myDoctorInfo->photo : QString();
+    auto* row = new DialogItemA(QString(), QString(), photo, entry.text, QString(), entry.type, mContainer);
+    if (entry.type == DialogItem::PICTURE)
+        row->showPicture(QImage::fromData(body));
+    return row;
+}
+
+void DialogServiceWin::tapUnsent(DialogItem* row)
+{
+    const auto at = std::find_if(m_unsent.begin(), m_unsent.end(), [row](const Unsent& u) { return u.row == row; });
+    if (at == m_unsent.end() || at->sending)
+        return;
+    if (at->entry.rejected) {
+        const QString id = at->entry.id;
+        OutboxStore::remove(id);
+        dropUnsent(id);
+        return;
+    }
+    at->sending = true;
+    const OutboxEntry entry = at->entry;
+    // One check a try: the send step holds it for as long as its look runs. Only a text can
+    // be found on the server (by its text): a recording or a picture goes again.
+    auto check = std::make_shared<ResendCheck>();
+    if (entry.unsure && entry.type == DialogItem::TEXT)
+        check->assumeUnsure(entry.id);
+    check->send(
+        entry.id, lifetime(), lookFor(entry), [this, entry, body = at->body, check] { resend(entry, body); },
+        [this, id = entry.id] {
+            OutboxStore::remove(id);
+            dropUnsent(id);
+            getDialogNew();
+        },
+        [this, id = entry.id] {
+            if (Unsent* unsent = unsentOf(id))
+                unsent->sending = false;
+        });
+}
+
+void DialogServiceWin::resend(const OutboxEntry& entry, const QByteArray& body)
+{
+    MessageOutbox::send(
+        entry, body, lifetime(), [this, id = entry.id] { dropUnsent(id); },
+        [this](const OutboxEntry& kept, const QByteArray& sentBody) { showUnsent(kept, sentBody); });
+}
+
+void DialogServiceWin::dropUnsent(const QString& id)
+{
+    for (qsizetype i = 0; i < m_unsent.size(); ++i)
+        if (m_unsent[i].entry.id == id) {
+            if (DialogItem* row = m_unsent[i].row) {
+                m_rows.removeOne(row);
+                row->Dispose();
+            }
+            m_unsent.removeAt(i);
+            restack();
             return;
         }
+}
+
+DialogServiceWin::Unsent* DialogServiceWin::unsentOf(const QString& id)
+{
+    for (Unsent& unsent : m_unsent)
+        if (unsent.entry.id == id)
+            return &unsent;
+    return nullptr;
+}
+
+bool DialogServiceWin::isUnsentRow(const DialogItem* row) const
+{
+    return std::any_of(m_unsent.cbegin(), m_unsent.cend(), [row](const Unsent& u) { return u.row == row; });
+}
+
+void DialogServiceWin::placeUnsent()
+{
+    QList<const Unsent*> waiting;
+    for (const Unsent& unsent : std::as_const(m_unsent))
+        if (unsent.row)
+            waiting.append(&unsent);
+    if (waiting.isEmpty())
+        return;
+    // Tried before the dialog showed anything: last.
+    std::stable_sort(waiting.begin(), waiting.end(), [](const Unsent* a, const Unsent* b) {
+        const auto key = [](const Unsent* u) {
+            return std::tuple(u->entry.after.isEmpty(), u->entry.after, u->entry.triedAt);
+        };
+        return key(a) < key(b);
+    });
+    QList<QPointer<DialogItem>> placed;
+    QStringList placedAt; // each placed row's second: a message's own, an unsent bubble's try
+    for (const QPointer<DialogItem>& row : std::as_const(m_rows))
+        if (!isUnsentRow(row)) {
+            placed.append(row);
+            placedAt.append(row->myDateTime());
+        }
+    for (const Unsent* unsent : std::as_const(waiting)) {
+        const QString& after = unsent->entry.after;
+        qsizetype at = placed.size();
+        if (!after.isEmpty()) {
+            at = 0;
+            for (qsizetype i = 0; i < placed.size(); ++i)
+                if (placedAt.at(i) <= after)
+                    at = i + 1;
+        }
+        placed.insert(at, unsent->row);
+        placedAt.insert(at, after);
+    }
+    m_rows = placed;
+}
+
+ResendCheck::Look DialogServiceWin::lookFor(const OutboxEntry& entry) const
+{
+    return [this, entry](Lifetime life, const ResendCheck::Found& found, const std::function<void()>& failed) {
+        // Without a second to look from, nothing tells: it goes again.
+        if (entry.after.isEmpty()) {
+            found(false);
+            return;
+        }
+        const QList<DialogItem*> shown = rows();
+        if (std::any_of(shown.cbegin(), shown.cend(), [&](const DialogItem* row) {
+                return entry.mayBeStored(qobject_cast<const DialogItemA*>(row) != nullptr, row->myType(),
+                                         row->myContent(), row->myItemID(), row->myDateTime());
+            })) {
+            found(true);
+            return;
+        }
+        // The try is at or after its second: on the first page from there.
+        DialogEndpoints::messageHistoryNewer(
+            m_itemId, DialogCursor::parse(entry.after), 1, life,
+            [entry, found](const MessageHistoryReply& reply) {
+                const QList<DialogMessage> messages = reply.messages.value_or(QList<DialogMessage>());
+                found(std::any_of(messages.cbegin(), messages.cend(), [&](const DialogMessage& m) {
+                    return entry.mayBeStored(m.fromDoctor, m.type, m.content, m.id, m.datetime);
+                }));
+            },
+            failed);
+    };
 }
 
 void DialogServiceWin::Dispose()

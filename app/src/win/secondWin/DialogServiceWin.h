@@ -2,6 +2,7 @@
 
 #include "dialog/DialogCursor.h"
 #include "dialog/KeptDialog.h"
+#include "dialog/OutboxStore.h"
 #include "display/Node.h"
 #include "static/net/ResendCheck.h"
 #include "time/Subscription.h"
@@ -31,6 +32,11 @@ class VoiceMessageSender;
 // New messages are asked for from a cursor on the server's clock (see
 // DialogCursor), so the phone's clock only anchors the older pages. A message
 // already shown is never added twice, and one request per direction is out at a time.
+//
+// A message whose send failed waits in the outbox (OutboxStore) and shows as the
+// doctor's bubble marked unsent, in its place among the messages, in this window and
+// whenever a dialog with the patient opens; a tap sends it again (looking first for an
+// unsure try on the server), or deletes one the server refused for good.
 class DialogServiceWin : public Node {
     Q_OBJECT
 public:
@@ -54,7 +60,8 @@ public:
     // Asks for the messages after the cursor and restarts the 30-second timer.
     // Before the first page of history has come, asks for that page instead.
     void getDialogNew();
-    // Sends the input as typed; the input empties once the server took it.
+    // Sends the input as typed; the input empties once the server took it, or once a
+    // failed try went into the outbox (its bubble holds the text then).
     void sendDialogText();
     // Asks the dialog open with patient `uid`, if there is one, for its new
     // messages: a message sent from a dialog closed since shows in the one open now.
@@ -93,7 +100,7 @@ private:
     void askNewPage();
     // Shows what is new; true when the reply was a full page, so the next is to be asked.
     bool initDialogNew(const MessageHistoryReply& reply);
-    // Unsent recordings back to the bottom, and the column scrolled to the newest.
+    // The column restacked and scrolled to the newest.
     void showArrived();
     // A bubble for `message`, or null when it is already shown.
     DialogItem* makeRow(const DialogMessage& message);
@@ -111,22 +118,33 @@ private:
     void onDialogVoiceMouseDown();
     void onDialogVoiceMouseUp();
     void endHold();
-    void voiceSent(const QByteArray& mp3);
-    void voiceFailed(const QByteArray& mp3);
-    void resend(DialogItem* row);
     void postText(const QString& text);
     // Empties the input if it still holds `text`, which the server has stored.
     void textSent(const QString& text);
-    // Whether a bubble of the doctor's holding `text` came since the last try went.
-    [[nodiscard]] bool showsNewText(const QString& text) const;
-    // Finds whether `text` from the doctor came since the last try went: shown, or after the cursor.
-    [[nodiscard]] ResendCheck::Look textLook(const QString& text) const;
+    // The try of `text` failed: it went into the outbox as `kept`.
+    void textFailed(const QString& text, const OutboxEntry& kept);
+    // An entry for a message of `type` tried now, marked with what the dialog shows.
+    [[nodiscard]] OutboxEntry newEntry(int type, const QString& text = {}) const;
 
+    // The outbox's bubbles.
     struct Unsent {
         QPointer<DialogItem> row;
-        QByteArray mp3;
+        OutboxEntry entry;
+        QByteArray body; // of a voice or picture message
         bool sending = false;
     };
+    // Shows `kept` with its `body` as an unsent bubble, or brings its bubble up to date.
+    void showUnsent(const OutboxEntry& kept, const QByteArray& body);
+    [[nodiscard]] DialogItem* makeUnsentRow(const OutboxEntry& entry, const QByteArray& body);
+    void tapUnsent(DialogItem* row);
+    void resend(const OutboxEntry& entry, const QByteArray& body);
+    void dropUnsent(const QString& id);
+    [[nodiscard]] Unsent* unsentOf(const QString& id);
+    [[nodiscard]] bool isUnsentRow(const DialogItem* row) const;
+    // Puts each unsent bubble after the messages up to the second it was tried in.
+    void placeUnsent();
+    // Finds whether an unsure try of `entry` was stored: among the bubbles, or on the server after it.
+    [[nodiscard]] ResendCheck::Look lookFor(const OutboxEntry& entry) const;
 
     QString m_itemId;
     QDateTime m_dtHistory;
@@ -146,9 +164,6 @@ private:
     bool m_newAgain = false;
     bool m_sendingText = false;
     Draft* m_draft = nullptr;
-    ResendCheck m_resend;
-    // The messages shown when the last text went: one not among them is new.
-    QSet<QString> m_shownBeforeSend;
     VoiceMessageSender* m_voice = nullptr;
     Subscription m_release;
     Subscription m_beforeFrame;

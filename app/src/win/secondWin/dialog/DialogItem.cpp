@@ -89,8 +89,8 @@ void DialogItem::build()
 
 QString DialogItem::caption() const
 {
-    if (m_resend)
-        return UNSENT;
+    if (m_unsentTap)
+        return m_unsent == Unsent::Delete ? UNSENDABLE : UNSENT;
     return ServerText::shown(m_name, ServerText::Kind::Field) + REPLIED_AT +
            ServerText::shown(m_dateTime, ServerText::Kind::Field);
 }
@@ -112,19 +112,14 @@ void DialogItem::layoutPicture()
 {
     if (m_content.isEmpty())
         return;
-    txtDateTime->setY(PICTURE_CAPTION_Y);
-    mPicture = new Picture(this);
-    mPicture->setFill(Picture::Fill::Stretch);
-    mPicture->setPos(m_side.boxX, BOX_Y);
-    // fitPicture() never shows more than the box a wide picture gets: the rest of its pixels
-    // would be held for nothing (the viewer loads the picture whole).
-    mPicture->setDecodeBound(WIDE_PICTURE_WIDTH, BOX_HEIGHT);
+    addPictureBox();
     if (isWebPicture(m_content)) {
         // Quiet once the picture goes (the row sleeps) while it loads.
-        connect(mPicture, &Picture::loaded, mPicture->lifetime().object(), [this] { fitPicture(); });
+        connect(mPicture, &Picture::loaded, mPicture->lifetime().object(),
+                [this] { fitPicture(mPicture->naturalSize()); });
         mPicture->setSource(QUrl(m_content));
         if (mPicture->isReady())
-            fitPicture();
+            fitPicture(mPicture->naturalSize());
     }
     drawBubble();
     bnChosen = new TouchArea(BUBBLE_WIDTH, captionBottom() - TOP, this);
@@ -132,9 +127,30 @@ void DialogItem::layoutPicture()
     new TapTest(bnChosen, [this] { openPicture(); });
 }
 
-void DialogItem::fitPicture()
+void DialogItem::addPictureBox()
 {
-    const QSize natural = mPicture->naturalSize();
+    txtDateTime->setY(PICTURE_CAPTION_Y);
+    mPicture = new Picture(this);
+    mPicture->setFill(Picture::Fill::Stretch);
+    mPicture->setPos(m_side.boxX, BOX_Y);
+    // fitPicture() never shows more than the box a wide picture gets: the rest of its pixels
+    // would be held for nothing (the viewer loads the picture whole).
+    mPicture->setDecodeBound(WIDE_PICTURE_WIDTH, BOX_HEIGHT);
+}
+
+void DialogItem::showPicture(const QImage& picture)
+{
+    if (m_type != PICTURE || !m_content.isEmpty() || mPicture)
+        return;
+    addPictureBox();
+    mPicture->setImage(picture);
+    fitPicture(picture.size());
+    drawBubble();
+    finishRow();
+}
+
+void DialogItem::fitPicture(QSize natural)
+{
     if (natural.isEmpty())
         return;
     const double w = natural.width(), h = natural.height();
@@ -188,20 +204,24 @@ void DialogItem::layoutVoice()
     new TapTest(bnChosen, [this] { toggle(); });
 }
 
-void DialogItem::markUnsent(std::function<void()> resend)
+void DialogItem::markUnsent(Unsent how, std::function<void()> tap)
 {
-    if (m_type != VOICE || !m_content.isEmpty() || !resend)
+    if (!m_itemId.isEmpty() || !tap)
         return;
-    m_resend = std::move(resend);
+    m_unsent = how;
+    m_unsentTap = std::move(tap);
     txtDateTime->setText(caption());
     txtDateTime->setColor(Theme::Danger);
     drawBubble();
-    bnChosen = new TouchArea(BUBBLE_WIDTH, captionBottom() - TOP, this);
-    bnChosen->setPos(m_side.boxX - 10, TOP);
-    new TapTest(bnChosen, [this] {
-        if (m_resend)
-            m_resend();
-    });
+    // The bubble takes the tap over all of itself, whatever it shows.
+    if (!bnChosen) {
+        bnChosen = new TouchArea(BUBBLE_WIDTH, captionBottom() - TOP, this);
+        bnChosen->setPos(m_side.boxX - 10, TOP);
+        new TapTest(bnChosen, [this] {
+            if (m_unsentTap)
+                m_unsentTap();
+        });
+    }
     finishRow();
 }
 
@@ -241,7 +261,7 @@ QRectF DialogItem::localBounds() const
 
 void DialogItem::sleep()
 {
-    if (m_asleep || m_playing || m_resend || isReleased())
+    if (m_asleep || m_playing || m_unsentTap || isReleased())
         return;
     m_asleep = true;
     removeChildren();

@@ -4,6 +4,7 @@
 #include "time/Timer.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPointer>
 #include <QString>
 
@@ -44,6 +45,10 @@ public:
     static constexpr qint64 WAVE_FRAME_MS = 300;
     static inline const QString REPLIED_AT = QStringLiteral("，回复于：");
     static inline const QString UNSENT = QStringLiteral("发送失败，点击重发");
+    static inline const QString UNSENDABLE = QStringLiteral("无法发送，点击删除");
+
+    // What a tap on the bubble of a message the server has not taken does.
+    enum class Unsent { Resend, Delete };
 
     [[nodiscard]] QString myItemID() const { return m_itemId; }
     [[nodiscard]] QString myName() const { return m_name; }
@@ -62,12 +67,18 @@ public:
     // Whether the row has a bubble (and so a pointer and a tap action).
     [[nodiscard]] bool hasBubble() const { return m_bubble != nullptr; }
     [[nodiscard]] bool isPlaying() const { return m_playing; }
-    // The caption as laid out: "name，回复于：time", or UNSENT.
+    // The caption as laid out: "name，回复于：time", or UNSENT / UNSENDABLE.
     [[nodiscard]] QString caption() const;
-    [[nodiscard]] bool isUnsent() const { return bool(m_resend); }
-    // Turns a voice row without a recording into the bubble of an upload that
-    // failed: its caption asks for a tap, which calls `resend`.
-    void markUnsent(std::function<void()> resend);
+    [[nodiscard]] bool isUnsent() const { return bool(m_unsentTap); }
+    // Whether the bubble of an unsent message offers 删除 rather than sending again.
+    [[nodiscard]] bool offersDelete() const { return isUnsent() && m_unsent == Unsent::Delete; }
+    // Turns the row of a message the server has not taken (a row without an id)
+    // into a failed one: its caption asks for a tap (UNSENT to send again,
+    // UNSENDABLE to delete), which calls `tap`. May be called again to change
+    // what the tap does. Does nothing for a row with an id.
+    void markUnsent(Unsent how, std::function<void()> tap);
+    // Shows `picture` (kept on the device) in a picture row without an address.
+    void showPicture(const QImage& picture);
 
     // Lets the photo, bubble, texts and pictures go (the members below are null
     // meanwhile) or makes them again as they were. A playing or unsent row stays awake.
@@ -102,7 +113,8 @@ private:
     void layoutText();
     void layoutPicture();
     void layoutVoice();
-    void fitPicture();
+    void addPictureBox();
+    void fitPicture(QSize natural);
     void openPicture();
     void drawBubble();
     void finishRow();
@@ -120,5 +132,6 @@ private:
     bool m_playing = false;
     bool m_asleep = false;
     double m_rowHeight = 0;
-    std::function<void()> m_resend;
+    Unsent m_unsent = Unsent::Resend;
+    std::function<void()> m_unsentTap;
 };

@@ -1,9 +1,8 @@
 #include "VoiceMessageSender.h"
 
+#include "DialogItem.h"
+#include "MessageOutbox.h"
 #include "static/media/VoiceRecorder.h"
-#include "static/net/DialogEndpoints.h"
-#include "static/net/WriteRequest.h"
-#include "win/secondWin/DialogServiceWin.h"
 
 VoiceMessageSender::VoiceMessageSender(const QString& uid, Lifetime window)
     : m_uid(uid), m_window(window), m_recorder(new VoiceRecorder(Lifetime(this), this))
@@ -43,21 +42,11 @@ void VoiceMessageSender::send(const QByteArray& mp3)
 {
     if (!VoiceRecorder::checkUploadSize(mp3))
         return;
-    // The request outlives this object and the window. The window's callbacks run only
-    // while it lives; once it has closed, a dialog opened again with the patient shows
-    // the message the server took.
-    DialogEndpoints::addMessageVoice(
-        m_uid, mp3, WriteRequest::outcomeLifetime(),
-        [uid = m_uid, window = m_window, sent = onSent, mp3](const AcceptedReply&) {
-            if (!window.isAlive())
-                DialogServiceWin::askNewMessagesOf(uid);
-            else if (sent)
-                sent(mp3);
-        },
-        m_window.guard([failed = onFailed, mp3] {
-            if (failed)
-                failed(mp3);
-        }));
+    OutboxEntry entry = newEntry ? newEntry() : OutboxEntry();
+    entry.uid = m_uid;
+    entry.type = DialogItem::VOICE;
+    // The request outlives this object and the window; the window hears of a failure while it lives.
+    MessageOutbox::send(entry, mp3, m_window, {}, onFailed);
 }
 
 void VoiceMessageSender::windowClosed()
@@ -67,7 +56,7 @@ void VoiceMessageSender::windowClosed()
     m_closed = true;
     m_recorder->cancel();
     onLimit = {};
-    onSent = {};
+    newEntry = {};
     onFailed = {};
     if (m_encoding <= 0)
         deleteLater();

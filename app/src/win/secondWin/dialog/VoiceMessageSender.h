@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OutboxStore.h"
 #include "time/Lifetime.h"
 
 #include <QByteArray>
@@ -14,8 +15,9 @@ class VoiceRecorder;
 // sends each accepted recording to add_message_voice.php once its MP3 is
 // whole. A recording released before the dialog closed is still sent
 // afterwards; nothing of it comes back to the closed window, but a dialog
-// opened again with the patient is told when the server took it. Made by the
-// window without a parent; after windowClosed() it owns itself.
+// opened again with the patient is told when the server took it, and one that
+// failed waits in the outbox (MessageOutbox). Made by the window without a
+// parent; after windowClosed() it owns itself.
 class VoiceMessageSender : public QObject {
     Q_OBJECT
 public:
@@ -37,10 +39,11 @@ public:
 
     // Capture ended at the limit, without a release.
     std::function<void()> onLimit;
-    // The server took `mp3`.
-    std::function<void(const QByteArray& mp3)> onSent;
-    // Sending `mp3` failed or timed out (the request client showed why).
-    std::function<void(const QByteArray& mp3)> onFailed;
+    // The outbox entry a recording is kept as should its send fail, as the window sees the
+    // dialog now; without it (and once the window closed) it knows the patient only.
+    std::function<OutboxEntry()> newEntry;
+    // Sending recording `mp3` failed or timed out (the request client showed why); it is kept as `kept`.
+    std::function<void(const OutboxEntry& kept, const QByteArray& mp3)> onFailed;
 
 private:
     void encoded(const QByteArray& mp3);
