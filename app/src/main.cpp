@@ -2,6 +2,7 @@
 #include "AppShutdown.h"
 #include "BuildSettings.h"
 #include "display/ImageDecoders.h"
+#include "display/KeyboardNavigator.h"
 #include "display/Stage.h"
 #include "display/UiFont.h"
 #include "media/QtCamera.h"
@@ -197,6 +198,7 @@ int main(int argc, char** argv)
     scheduler.followFramesOf(&window);
     QtApplication::showMainWindow(window, options.size);
     Stage stage(&window);
+    KeyboardNavigator::instance()->setRingColor(Theme::Brand);
 
     QtApplication application;
     QtSystemBrowser browser;

@@ -1,6 +1,7 @@
 #include "CameraWin.h"
 
 #include "GlobalConstant.h"
+#include "display/Accessibility.h"
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "display/TouchArea.h"
@@ -23,6 +24,8 @@ CameraWin::CameraWin(Node* m, Lifetime context, Done done) : m_layer(m), m_conte
     const double height = std::ceil(GlobalConstant::myStageHeight / scale);
     mWinBackground = new Rect(GlobalConstant::MAIN_WIDTH, height, Theme::Dim, this);
     auto* backdrop = new TouchArea(GlobalConstant::MAIN_WIDTH, height, this);
+    // A tap beside the sheet closes it, as the back key does; no control of its own.
+    Accessibility::setRole(backdrop, Accessibility::Role::Hidden);
     new TapTest(
         backdrop, [this] { removeFromParent(); }, TapTest::Rule::Button);
 

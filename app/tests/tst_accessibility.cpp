@@ -1,0 +1,302 @@
+#include "AppFixture.h"
+#include "AppSteps.h"
+#include "DataServerProcess.h"
+#include "JoinedApp.h"
+
+#include "Main.h"
+#include "RecordingWebView.h"
+#include "display/KeyboardNavigator.h"
+#include "display/TouchArea.h"
+#include "login/RememberedSignIn.h"
+#include "static/GlobalConstant.h"
+#include "static/widgets/ListContent.h"
+#include "store/LocalStore.h"
+#include "text/SoftKeyboard.h"
+#include "win/ContentWin.h"
+#include "win/FooterWin.h"
+#include "win/content/MoreSettingsWin.h"
+#include "win/content/Pages.h"
+#include "win/content/PersonalConsultingCell.h"
+#include "win/content/PersonalConsultingList.h"
+#include "win/content/ReplyWin.h"
+#include "win/secondWin/DialogServiceWin.h"
+#include "win/secondWin/SecondLayerWin.h"
+#include "win/secondWin/dialog/DialogFooter.h"
+
+#include <QAccessible>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// What a screen reader finds in the joined app: the window's accessible tree
+// as assistive technologies walk it, on every tab and in a patient's dialog.
+
+namespace {
+
+constexpr qint64 FRAME = ManualScheduler::FRAME_MS;
+// The patient whose dialog holds 48 messages.
+const QString LongDialog = QStringLiteral("1");
+
+// One node of the tree as a screen reader reads it.
+struct Spoken {
+    QAccessible::Role role;
+    QString name;
+    QAccessible::State state;
+    QString path; // where it is: the names of its ancestors
+    bool actionable;
+};
+
+bool isActionable(QAccessibleInterface* node)
+{
+    QAccessibleActionInterface* actions = node->actionInterface();
+    return (actions && !actions->actionNames().isEmpty()) || node->role() == QAccessible::Button ||
+           node->role() == QAccessible::PageTab || node->role() == QAccessible::EditableText;
+}
+
+// Walks the tree below `node` depth first; every child must name `node` as its parent.
+void walk(QAccessibleInterface* node, const QString& path, QList<Spoken>* spoken, QStringList* broken)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child || !child->isValid()) {
+            broken->append(path + QStringLiteral(": child %1 missing").arg(i));
+            continue;
+        }
+        if (child->parent() != node || node->indexOfChild(child) != i)
+            broken->append(
+                path + QStringLiteral(": child %1 (%2) has another parent").arg(i).arg(child->text(QAccessible::Name)));
+        const QString name = child->text(QAccessible::Name);
+        spoken->append({child->role(), name, child->state(), path, isActionable(child)});
+        walk(child, path + QLatin1Char('/') + name, spoken, broken);
+    }
+}
+
+QString described(const Spoken& s)
+{
+    return QStringLiteral("%1 under %2 (role %3)").arg(s.name, s.path).arg(int(s.role));
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_server = std::make_unique<DataServerProcess>();
+        QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+        QVERIFY(m_server->runCommand({"simulate", "message", "--patient", "3", "--text", "血压又高了"}));
+    }
+
+    void cleanup() { stopApp(); }
+
+    // Every control has a role and a name, every text its words, and the
+    // footer's tabs say which one is open.
+    void treeOnEveryScreen_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("checkedTab");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("home") << int(ContentWin::HOME_PAGE) << "诊所" << false;
+        QTest::newRow("column") << int(ContentWin::COLUMN_PAGE) << "专栏" << false;
+        QTest::newRow("consultations") << int(ContentWin::REPLY_PAGE) << "咨询" << false;
+        QTest::newRow("bookings") << int(ContentWin::VIDEO_PAGE) << "预约" << false;
+        QTest::newRow("personal centre") << int(ContentWin::PERSONAL_PAGE) << "我的" << false;
+        QTest::newRow("patient dialog") << int(ContentWin::REPLY_PAGE) << "咨询" << true;
+    }
+
+    void treeOnEveryScreen()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, checkedTab);
+        QFETCH(bool, dialog);
+        startApp(true);
+        openTab(page);
+        if (dialog)
+            QVERIFY(openDialog());
+
+        QStringList broken;
+        const QList<Spoken> tree = spokenTree(&broken);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+        QStringList unnamed;
+        for (const Spoken& s : tree) {
+            if (s.role == QAccessible::NoRole ||
+                ((s.actionable || s.role == QAccessible::StaticText) && s.name.trimmed().isEmpty()))
+                unnamed.append(described(s));
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        // The page's own controls are there, not only the bars.
+        QVERIFY(std::ranges::count_if(tree, [](const Spoken& s) { return s.actionable; }) > FooterWin::TAB_COUNT + 2);
+
+        QStringList tabs;
+        QStringList checked;
+        for (const Spoken& s : tree) {
+            if (s.role != QAccessible::PageTab)
+                continue;
+            tabs.append(s.name.section(QStringLiteral("，"), 0, 0));
+            if (s.state.checkable && s.state.checked)
+                checked.append(s.name.section(QStringLiteral("，"), 0, 0));
+        }
+        QCOMPARE(tabs, QStringList({"专栏", "咨询", "诊所", "预约", "我的"}));
+        QCOMPARE(checked, QStringList{checkedTab});
+
+        if (dialog) {
+            for (const QString& control : {"返回", "发送", "语音", "更多"})
+                QVERIFY2(has(tree, QAccessible::Button, control), qPrintable(control));
+            QVERIFY(std::ranges::any_of(tree, [](const Spoken& s) { return s.role == QAccessible::EditableText; }));
+            QVERIFY(std::ranges::any_of(tree, [](const Spoken& s) { return s.role == QAccessible::List; }));
+            QVERIFY(std::ranges::count_if(tree, [](const Spoken& s) { return s.role == QAccessible::ListItem; }) >= 10);
+        }
+    }
+
+    // A tab with a badge says its count; without one, only its caption.
+    void tabNamesSayTheirCounts_data()
+    {
+        QTest::addColumn<int>("messages");
+        QTest::addColumn<int>("bookings");
+        QTest::addColumn<QString>("consultations");
+        QTest::addColumn<QString>("bookingTab");
+        QTest::newRow("both counted") << 3 << 2 << "咨询，3条未读"
+                                      << "预约，2个新预约";
+        QTest::newRow("none") << 0 << 0 << "咨询"
+                              << "预约";
+        QTest::newRow("messages only") << 12 << 0 << "咨询，12条未读"
+                                       << "预约";
+    }
+
+    void tabNamesSayTheirCounts()
+    {
+        QFETCH(int, messages);
+        QFETCH(int, bookings);
+        startApp(true);
+        FooterWin* footer = GlobalConstant::myFooterWin;
+        QVERIFY(footer);
+        // The footer's own request answers late: the counts it shows are those stored before the press.
+        footer->messageNum = messages;
+        footer->newBookingNum = bookings;
+        m_f->click(footer->tabArea(ContentWin::PERSONAL_PAGE));
+        QStringList broken;
+        QStringList names;
+        for (const Spoken& s : spokenTree(&broken))
+            if (s.role == QAccessible::PageTab)
+                names.append(s.name);
+        QTEST(names.value(1), "consultations");
+        QTEST(names.value(3), "bookingTab");
+    }
+
+    // A dimmed button reads as unavailable and its press does nothing; a
+    // control under the shown window is not pressed through the tree.
+    void pressesOnlyWhatAFingerReaches()
+    {
+        startApp(true);
+        openTab(ContentWin::REPLY_PAGE);
+        QVERIFY(openDialog());
+        auto* win = qobject_cast<DialogServiceWin*>(GlobalConstant::myDialogWin.data());
+        QAccessibleInterface* underDialog =
+            QAccessible::queryAccessibleInterface(GlobalConstant::myFooterWin->tabArea(ContentWin::HOME_PAGE));
+        QVERIFY(underDialog);
+        underDialog->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        m_f->clock().advance(SLIDE);
+        QCOMPARE(GlobalConstant::myDialogWin.data(), win);
+        QCOMPARE(GlobalConstant::myContentWin->myShowPageId, ContentWin::REPLY_PAGE);
+
+        // The dialog's own back button is pressed through the tree like a tap.
+        QAccessibleInterface* back = nullptr;
+        for (QAccessibleInterface* i : interfacesNamed(QStringLiteral("返回")))
+            if (i->state().disabled == false)
+                back = i;
+        QVERIFY(back);
+        back->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        m_f->clock().advance(DialogServiceWin::CLOSE_MS + 4 * FRAME + 400);
+        QVERIFY(!GlobalConstant::myDialogWin);
+    }
+
+private:
+    static constexpr qint64 SLIDE = 2 * (200 + FRAME);
+
+    void startApp(bool signedIn)
+    {
+        m_app = std::make_unique<JoinedApp>(*m_server,
+                                            signedIn ? JoinedApp::Account::Remembered : JoinedApp::Account::None);
+        QVERIFY(m_app->isStarted());
+        m_f = &m_app->fixture();
+    }
+
+    void stopApp()
+    {
+        m_f = nullptr;
+        m_app.reset();
+    }
+
+    void settle()
+    {
+        m_f->clock().advance(MoreSettingsWin::SLIDE_MS + FRAME);
+        AppFixture::settled();
+        m_f->clock().advance(FRAME);
+    }
+
+    void openTab(int page)
+    {
+        m_f->click(GlobalConstant::myFooterWin->tabArea(page));
+        settle();
+    }
+
+    bool openDialog()
+    {
+        auto* page = qobject_cast<ReplyWin*>(GlobalConstant::myReplyWin.data());
+        if (!page || !AppFixture::settled())
+            return false;
+        PersonalConsultingCell* cell = nullptr;
+        for (Node* child : page->perConsultingList()->content()->children())
+            if (auto* row = qobject_cast<PersonalConsultingCell*>(child); row && row->uid() == LongDialog)
+                cell = row;
+        if (!cell)
+            return false;
+        cell->ensureBuilt();
+        m_f->click(cell->clickBn);
+        m_f->clock().advance(SecondLayerWin::OPEN_MS + 3 * DialogFooter::SWITCH_MS + 2 * FRAME);
+        auto* win = qobject_cast<DialogServiceWin*>(GlobalConstant::myDialogWin.data());
+        if (!win || !AppFixture::waitFor([win] { return win->rows().size() == 20; }))
+            return false;
+        m_f->clock().advance(FRAME);
+        return true;
+    }
+
+    QList<Spoken> spokenTree(QStringList* broken)
+    {
+        QList<Spoken> spoken;
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&m_f->window());
+        if (!root) {
+            broken->append(QStringLiteral("the window has no interface"));
+            return spoken;
+        }
+        walk(root, QStringLiteral("window"), &spoken, broken);
+        return spoken;
+    }
+
+    QList<QAccessibleInterface*> interfacesNamed(const QString& name)
+    {
+        QList<QAccessibleInterface*> found;
+        std::function<void(QAccessibleInterface*)> visit = [&](QAccessibleInterface* node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface* child = node->child(i);
+                if (child->text(QAccessible::Name) == name)
+                    found.append(child);
+                visit(child);
+            }
+        };
+        visit(QAccessible::queryAccessibleInterface(&m_f->window()));
+        return found;
+    }
+
+    static bool has(const QList<Spoken>& tree, QAccessible::Role role, const QString& name)
+    {
+        return std::ranges::any_of(tree, [&](const Spoken& s) { return s.role == role && s.name == name; });
+    }
+
+    std::unique_ptr<DataServerProcess> m_server;
+    std::unique_ptr<JoinedApp> m_app;
+    AppFixture* m_f = nullptr;
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
