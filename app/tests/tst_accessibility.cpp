@@ -3,25 +3,41 @@
 #include "DataServerProcess.h"
 #include "JoinedApp.h"
 
+#include "FaultCheck.h"
 #include "Main.h"
 #include "RecordingWebView.h"
+#include "display/Accessibility.h"
 #include "display/KeyboardNavigator.h"
+#include "display/Label.h"
+#include "display/TextEntry.h"
 #include "display/TouchArea.h"
+#include "login/LoginWin.h"
 #include "login/RememberedSignIn.h"
+#include "static/DatePickerWin.h"
 #include "static/GlobalConstant.h"
+#include "static/TimePicker.h"
+#include "static/pickers/CalendarGrid.h"
 #include "static/widgets/ListContent.h"
 #include "store/LocalStore.h"
+#include "text/NativeTextField.h"
 #include "text/SoftKeyboard.h"
+#include "win/ConfirmWin.h"
 #include "win/ContentWin.h"
 #include "win/FooterWin.h"
+#include "win/HeaderWin.h"
 #include "win/content/MoreSettingsWin.h"
 #include "win/content/Pages.h"
 #include "win/content/PersonalConsultingCell.h"
 #include "win/content/PersonalConsultingList.h"
+#include "win/content/PersonalWin.h"
 #include "win/content/ReplyWin.h"
+#include "win/header/NewPageWin.h"
+#include "win/header/newPage/IncreaseTimeWin.h"
 #include "win/secondWin/DialogServiceWin.h"
 #include "win/secondWin/SecondLayerWin.h"
 #include "win/secondWin/dialog/DialogFooter.h"
+#include "win/secondWin/dialog/DialogItem.h"
+#include "win/secondWin/schedule/ScheduleForm.h"
 
 #include <QAccessible>
 #include <QTemporaryDir>
@@ -140,9 +156,9 @@ private slots:
         QCOMPARE(checked, QStringList{checkedTab});
 
         if (dialog) {
-            for (const QString& control : {"返回", "发送", "语音", "更多"})
+            for (const QString& control : {"返回", "语音", "更多"})
                 QVERIFY2(has(tree, QAccessible::Button, control), qPrintable(control));
-            QVERIFY(std::ranges::any_of(tree, [](const Spoken& s) { return s.role == QAccessible::EditableText; }));
+            QVERIFY(has(tree, QAccessible::EditableText, QStringLiteral("输入消息")));
             QVERIFY(std::ranges::any_of(tree, [](const Spoken& s) { return s.role == QAccessible::List; }));
             QVERIFY(std::ranges::count_if(tree, [](const Spoken& s) { return s.role == QAccessible::ListItem; }) >= 10);
         }
@@ -210,6 +226,158 @@ private slots:
         QVERIFY(!GlobalConstant::myDialogWin);
     }
 
+    // Keys alone, from the login screen to signing out: every step is Tab to a
+    // control, then Space or Enter, or typing into the field Tab reached.
+    void keyboardOnlySession()
+    {
+        startApp(false);
+        auto* login = qobject_cast<LoginWin*>(GlobalConstant::myLoginWin.data());
+        QVERIFY(login);
+        m_f->clock().advance(2 * LoginWin::READY_CHECK_MS);
+        QVERIFY(AppFixture::settled());
+        QVERIFY(tabTo(login->txtUID->focusItem(), "the account field"));
+        typeKeys(*m_f, DataServerProcess::demoUser());
+        QVERIFY(tabTo(login->txtPWD->focusItem(), "the password field"));
+        typeKeys(*m_f, DataServerProcess::demoPassword());
+        QVERIFY(tabTo(login->loginbn, "登录"));
+        key(Qt::Key_Space);
+        QVERIFY(AppFixture::waitFor([] { return !GlobalConstant::myLoginWin; }, 10000));
+        QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myDoctorInfo.has_value(); }));
+        settle();
+
+        // A patient's dialog from the consultation list; a message typed and sent.
+        QVERIFY(tabTo(GlobalConstant::myFooterWin->tabArea(ContentWin::REPLY_PAGE), "咨询"));
+        key(Qt::Key_Return);
+        settle();
+        auto* page = qobject_cast<ReplyWin*>(GlobalConstant::myReplyWin.data());
+        QVERIFY(page);
+        QVERIFY(AppFixture::settled());
+        m_f->clock().advance(FRAME);
+        QVERIFY(focusOn(
+            [](const Node* n) {
+                for (; n; n = n->parentNode())
+                    if (qobject_cast<const PersonalConsultingCell*>(n))
+                        return true;
+                return false;
+            },
+            "a patient's row"));
+        key(Qt::Key_Return);
+        m_f->clock().advance(SecondLayerWin::OPEN_MS + 3 * DialogFooter::SWITCH_MS + 2 * FRAME);
+        auto* win = qobject_cast<DialogServiceWin*>(GlobalConstant::myDialogWin.data());
+        QVERIFY(win);
+        QVERIFY(AppFixture::settled());
+        const QString text = QStringLiteral("keys only");
+        QVERIFY(tabTo(win->mDialogFooter->mDialogFooterText.txtDialog, "the message field"));
+        typeKeys(*m_f, text);
+        QVERIFY(tabTo(win->mDialogFooter->mDialogFooterText.mDialogTextSend, "发送"));
+        key(Qt::Key_Space);
+        QVERIFY(AppFixture::waitFor([&] { return !win->rows().isEmpty() && win->rows().last()->myContent() == text; }));
+        QVERIFY(focusOn([](const Node* n) { return Accessibility::nameOf(n) == QStringLiteral("返回"); }, "返回"));
+        key(Qt::Key_Space);
+        m_f->clock().advance(DialogServiceWin::CLOSE_MS + HeaderWin::CAPTION_MS + 3 * FRAME);
+        QVERIFY(!GlobalConstant::myDialogWin);
+
+        // A slot from the header's menu: date and time from the pickers, figures typed.
+        QVERIFY(tabTo(GlobalConstant::myHeaderWin->addBn, "新建"));
+        key(Qt::Key_Space);
+        m_f->clock().advance(SLIDE);
+        auto* menu = qobject_cast<NewPageWin*>(GlobalConstant::myNewPageWin.data());
+        QVERIFY(menu);
+        QVERIFY(tabTo(menu->addTimeBn, "the slot entry"));
+        key(Qt::Key_Space);
+        m_f->clock().advance(SLIDE);
+        auto* add = qobject_cast<IncreaseTimeWin*>(menu->timeWin.data());
+        QVERIFY(add);
+        ScheduleForm* form = add->form();
+        QVERIFY(tabTo(form->mSelectDate, "the date"));
+        key(Qt::Key_Space);
+        m_f->clock().advance(SLIDE);
+        auto* datePicker = qobject_cast<DatePickerWin*>(GlobalConstant::myDatePickerWin.data());
+        QVERIFY(datePicker);
+        QVERIFY(tabTo(datePicker->mCalendar->nextBn, "next month"));
+        key(Qt::Key_Space);
+        m_f->clock().advance(FRAME);
+        QVERIFY(tabTo(datePicker->mCalendar->dayCell(28), "the 28th"));
+        key(Qt::Key_Space);
+        m_f->clock().advance(SLIDE);
+        QVERIFY(form->dayTxt->text().endsWith(QStringLiteral("-28")));
+        QVERIFY(tabTo(form->mSelectTime, "the time"));
+        key(Qt::Key_Space);
+        m_f->clock().advance(SLIDE);
+        auto* timePicker = qobject_cast<TimePicker*>(GlobalConstant::myTimePickerWin.data());
+        QVERIFY(timePicker);
+        QVERIFY(tabTo(timePicker->bnOK, "确定"));
+        key(Qt::Key_Space);
+        m_f->clock().advance(SLIDE);
+        QVERIFY(!form->beginTimeTxt->text().isEmpty());
+        QVERIFY(tabTo(form->durationTxt, "the duration"));
+        typeKeys(*m_f, QStringLiteral("30"));
+        QVERIFY(tabTo(form->priceTxt, "the fee"));
+        typeKeys(*m_f, QStringLiteral("50"));
+        QCOMPARE(form->durationTxt->text(), QStringLiteral("30"));
+        QCOMPARE(form->priceTxt->text(), QStringLiteral("50"));
+        QVERIFY(tabTo(form->saveBn, "保存"));
+        key(Qt::Key_Space);
+        QVERIFY(AppFixture::waitFor([] { return FaultCheck::toastText() == QStringLiteral("订单添加成功"); }));
+        QVERIFY(AppFixture::settled());
+        m_f->clock().advance(SLIDE);
+        QVERIFY(!menu->timeWin);
+        QVERIFY(tabTo(menu->exitBn, "the menu's close button"));
+        key(Qt::Key_Space);
+        m_f->clock().advance(SLIDE);
+        QVERIFY(!GlobalConstant::myNewPageWin);
+
+        // Signing out from the personal centre, the question answered with keys.
+        QVERIFY(tabTo(GlobalConstant::myFooterWin->tabArea(ContentWin::PERSONAL_PAGE), "我的"));
+        key(Qt::Key_Space);
+        settle();
+        auto* personal = qobject_cast<PersonalWin*>(GlobalConstant::myPersonalWin.data());
+        QVERIFY(personal);
+        QVERIFY(AppFixture::settled());
+        QVERIFY(tabTo(personal->logoutBn, "退出登录"));
+        key(Qt::Key_Space);
+        QVERIFY(GlobalConstant::myConfirmWin);
+        QVERIFY(tabTo(GlobalConstant::myConfirmWin->mConfirmOK(), "确定"));
+        key(Qt::Key_Return);
+        m_f->clock().advance(3000);
+        QVERIFY(AppFixture::waitFor([] { return bool(GlobalConstant::myLoginWin); }));
+        QCOMPARE(GlobalConstant::myDoctorID, QString());
+    }
+
+    // Tab goes round the controls of the top window only, in reading order,
+    // and Shift+Tab goes back the same way.
+    void tabStaysInTheTopWindow()
+    {
+        startApp(true);
+        openTab(ContentWin::REPLY_PAGE);
+        QVERIFY(openDialog());
+        KeyboardNavigator* keys = KeyboardNavigator::instance();
+        const QList<QQuickItem*> order = keys->controls();
+        QVERIFY(order.size() > 3);
+        // The dialog's and the bar above it (its back button is the header's).
+        for (const QQuickItem* item : order)
+            QVERIFY2(GlobalConstant::myDialogWin->item()->isAncestorOf(item) ||
+                         GlobalConstant::myHeaderWin->item()->isAncestorOf(item),
+                     "every control Tab visits is the dialog's or the header's");
+        QVERIFY(std::ranges::none_of(
+            order, [](const QQuickItem* item) { return GlobalConstant::myFooterWin->item()->isAncestorOf(item); }));
+        QList<QQuickItem*> visited;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            key(Qt::Key_Tab);
+            visited.append(keys->focusedItem());
+        }
+        QCOMPARE(visited, order);
+        key(Qt::Key_Tab);
+        QCOMPARE(keys->focusedItem(), order.first());
+        key(Qt::Key_Backtab);
+        QCOMPARE(keys->focusedItem(), order.last());
+        for (int i = 0; i < 3; ++i) {
+            const double before = keys->focusedItem()->mapToScene(QPointF()).y();
+            key(Qt::Key_Tab, Qt::ShiftModifier);
+            QVERIFY(keys->focusedItem()->mapToScene(QPointF()).y() <= before + 1);
+        }
+    }
+
 private:
     static constexpr qint64 SLIDE = 2 * (200 + FRAME);
 
@@ -259,6 +427,49 @@ private:
             return false;
         m_f->clock().advance(FRAME);
         return true;
+    }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        // The before-frame step (lists cull and build rows) that the render loop runs long before a key comes.
+        emit m_f->window().afterAnimating();
+        QTest::keyClick(&m_f->window(), k, modifiers);
+        m_f->clock().advance(FRAME);
+    }
+
+    // Presses Tab until the control that holds the keys satisfies `wanted`; false when a round passed without it.
+    bool focusOn(const std::function<bool(const Node*)>& wanted, const char* what)
+    {
+        return tabUntil(
+            [&wanted] {
+                const Node* node = KeyboardNavigator::instance()->focusedNode();
+                return node && wanted(node);
+            },
+            what);
+    }
+
+    bool tabTo(const Node* control, const char* what) { return tabTo(control->item(), what); }
+
+    bool tabTo(const QQuickItem* control, const char* what)
+    {
+        return tabUntil(
+            [control] {
+                const QQuickItem* focused = KeyboardNavigator::instance()->focusedItem();
+                return focused && (focused == control || control->isAncestorOf(focused));
+            },
+            what);
+    }
+
+    bool tabUntil(const std::function<bool()>& reached, const char* what)
+    {
+        const qsizetype round = KeyboardNavigator::instance()->controls().size() + 1;
+        for (qsizetype i = 0; i < round; ++i) {
+            key(Qt::Key_Tab);
+            if (reached())
+                return true;
+        }
+        qWarning("Tab did not reach %s", what);
+        return false;
     }
 
     QList<Spoken> spokenTree(QStringList* broken)

@@ -13,6 +13,8 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -59,13 +61,12 @@ QRectF screenRect(const Node* node)
     return QRectF(node->mapToScreen(local.topLeft()), node->mapToScreen(local.bottomRight())).normalized();
 }
 
+// Lines of text, then left to right: tops a few pixels apart are one line.
 bool readsBefore(const Node* a, const Node* b)
 {
-    const QRectF ra = screenRect(a);
-    const QRectF rb = screenRect(b);
-    if (ra.bottom() <= rb.top() || rb.bottom() <= ra.top())
-        return ra.top() < rb.top();
-    return ra.left() < rb.left();
+    constexpr double LINE = 8;
+    const auto key = [](const QRectF& r) { return std::pair(std::floor(r.top() / LINE), r.left()); };
+    return key(screenRect(a)) < key(screenRect(b));
 }
 
 void collectLabels(const Node* node, const Node* skip, QList<const Label*>* labels)

@@ -15,6 +15,8 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -79,13 +81,14 @@ void collectControls(QQuickItem* item, QList<QQuickItem*>* controls)
         collectControls(child, controls);
 }
 
+// Lines of text, then left to right: tops a few pixels apart are one line.
 bool readsBefore(const QQuickItem* a, const QQuickItem* b)
 {
+    constexpr double LINE = 8;
     const QRectF ra = sceneRect(a);
     const QRectF rb = sceneRect(b);
-    if (ra.bottom() <= rb.top() || rb.bottom() <= ra.top())
-        return ra.top() < rb.top();
-    return ra.left() < rb.left();
+    const auto key = [](const QRectF& r) { return std::pair(std::floor(r.top() / LINE), r.left()); };
+    return key(ra) < key(rb);
 }
 
 // +1 for Tab, -1 for Shift+Tab (reported as Backtab by most systems), 0 for any other key.
@@ -219,7 +222,11 @@ bool KeyboardNavigator::isReachable(QQuickItem* item) const
 {
     if (!item->window() || !item->isVisible())
         return false;
-    QQuickItem* hit = itemAt(m_window->contentItem(), sceneRect(item).center());
+    // Off the window (a page slid aside) nothing reaches it.
+    const QPointF centre = sceneRect(item).center();
+    if (!QRectF(QPointF(), m_window->size()).contains(centre))
+        return false;
+    QQuickItem* hit = itemAt(m_window->contentItem(), centre);
     return hit && (hit == item || item->isAncestorOf(hit));
 }
 
@@ -312,13 +319,23 @@ void KeyboardNavigator::focusOn(QQuickItem* item)
     if (isTextField(item))
         item->forceActiveFocus(Qt::TabFocusReason);
     else
-        m_window->contentItem()->forceActiveFocus(Qt::TabFocusReason);
+        takeKeysFromFields();
     m_current = item;
     updateRing();
     if (TouchArea* area = areaOf(item)) {
         QAccessibleEvent focused(area, QAccessible::Focus);
         QAccessible::updateAccessibility(&focused);
     }
+}
+
+void KeyboardNavigator::takeKeysFromFields()
+{
+    // The root is a focus scope: it hands the keys on to the item focused in
+    // it, and to that one's focused child, so each gives up its focus in turn.
+    QQuickItem* root = m_window->contentItem();
+    root->forceActiveFocus(Qt::TabFocusReason);
+    for (QQuickItem* focus = m_window->activeFocusItem(); focus && focus != root; focus = m_window->activeFocusItem())
+        focus->setFocus(false);
 }
 
 void KeyboardNavigator::updateRing()

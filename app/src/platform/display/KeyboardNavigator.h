@@ -54,6 +54,8 @@ private:
     void moveAlong(int direction);
     bool turnPicker(int direction);
     void focusOn(QQuickItem* item);
+    // Gives the keys to the window itself, away from any text field.
+    void takeKeysFromFields();
     void tapCentre(QQuickItem* item);
     void updateRing();
     bool isReachable(QQuickItem* item) const;
