@@ -17,6 +17,7 @@
 #include "static/GlobalConstant.h"
 #include "static/TimePicker.h"
 #include "static/pickers/CalendarGrid.h"
+#include "static/pickers/TimeWheel.h"
 #include "static/widgets/ListContent.h"
 #include "store/LocalStore.h"
 #include "text/NativeTextField.h"
@@ -59,6 +60,7 @@ struct Spoken {
     QAccessible::State state;
     QString path; // where it is: the names of its ancestors
     bool actionable;
+    QString kind; // the class of the object behind it and where it is drawn
 };
 
 bool isActionable(QAccessibleInterface* node)
@@ -81,14 +83,18 @@ void walk(QAccessibleInterface* node, const QString& path, QList<Spoken>* spoken
             broken->append(
                 path + QStringLiteral(": child %1 (%2) has another parent").arg(i).arg(child->text(QAccessible::Name)));
         const QString name = child->text(QAccessible::Name);
-        spoken->append({child->role(), name, child->state(), path, isActionable(child)});
+        const QString kind = QStringLiteral("%1 at %2,%3")
+                                 .arg(QString::fromLatin1(child->object()->metaObject()->className()))
+                                 .arg(child->rect().x())
+                                 .arg(child->rect().y());
+        spoken->append({child->role(), name, child->state(), path, isActionable(child), kind});
         walk(child, path + QLatin1Char('/') + name, spoken, broken);
     }
 }
 
 QString described(const Spoken& s)
 {
-    return QStringLiteral("%1 under %2 (role %3)").arg(s.name, s.path).arg(int(s.role));
+    return QStringLiteral("%1 under %2 (role %3, %4)").arg(s.name, s.path).arg(int(s.role)).arg(s.kind);
 }
 
 } // namespace
@@ -270,6 +276,7 @@ private slots:
         QVERIFY(tabTo(win->mDialogFooter->mDialogFooterText.txtDialog, "the message field"));
         typeKeys(*m_f, text);
         QVERIFY(tabTo(win->mDialogFooter->mDialogFooterText.mDialogTextSend, "发送"));
+        m_f->saveScreenshot(QStringLiteral("focus-ring.png"));
         key(Qt::Key_Space);
         QVERIFY(AppFixture::waitFor([&] { return !win->rows().isEmpty() && win->rows().last()->myContent() == text; }));
         QVERIFY(focusOn([](const Node* n) { return Accessibility::nameOf(n) == QStringLiteral("返回"); }, "返回"));
@@ -306,6 +313,15 @@ private slots:
         m_f->clock().advance(SLIDE);
         auto* timePicker = qobject_cast<TimePicker*>(GlobalConstant::myTimePickerWin.data());
         QVERIFY(timePicker);
+        // The arrow keys turn the wheel Tab reached, a notch a press.
+        QVERIFY(tabTo(timePicker->hourWheel->control(), "the hour wheel"));
+        const int hour = timePicker->hour();
+        key(Qt::Key_Down);
+        m_f->clock().advance(SLIDE);
+        QCOMPARE(timePicker->hour(), (hour + 1) % 24);
+        key(Qt::Key_Up);
+        m_f->clock().advance(SLIDE);
+        QCOMPARE(timePicker->hour(), hour);
         QVERIFY(tabTo(timePicker->bnOK, "确定"));
         key(Qt::Key_Space);
         m_f->clock().advance(SLIDE);

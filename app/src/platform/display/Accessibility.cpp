@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QHash>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -134,6 +135,11 @@ void Accessibility::setName(Node* node, const QString& name)
 void Accessibility::setName(Node* node, std::function<QString()> name)
 {
     traitsOf(node).name = std::move(name);
+}
+
+void Accessibility::setNameFrom(Node* node, const Label* label)
+{
+    setName(node, [caption = QPointer<const Label>(label)] { return caption ? caption->text() : QString(); });
 }
 
 void Accessibility::setChecked(Node* node, std::function<bool()> checked)

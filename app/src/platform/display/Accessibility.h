@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class Label;
 class Node;
 class QObject;
 
@@ -32,6 +33,9 @@ public:
     // Names `node` with what `name` returns when asked, for names made of
     // figures that change (a tab and its unread count).
     static void setName(Node* node, std::function<QString()> name);
+    // Names `node` with the text `label` shows, whatever it becomes (a control
+    // whose caption is drawn beside it rather than on it).
+    static void setNameFrom(Node* node, const Label* label);
     // Makes `node` checkable; `checked` tells whether it is checked now.
     static void setChecked(Node* node, std::function<bool()> checked);
 
