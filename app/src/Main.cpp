@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "display/KeyboardNavigator.h"
 #include "display/Stage.h"
 #include "login/LoginWin.h"
 #include "main/ActionOpenning.h"
@@ -11,6 +12,7 @@
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "static/net/Endpoints.h"
+#include "static/theme/Theme.h"
 #include "system/Application.h"
 #include "system/SystemBrowser.h"
 #include "time/Timer.h"
@@ -39,6 +41,9 @@ Main::Main()
     GlobalConstant::myStage = Stage::instance();
     GlobalConstant::myStageWidth = Stage::instance()->stageWidth();
     GlobalConstant::myStageHeight = Stage::instance()->stageHeight();
+    // The keyboard's ring in the colour of calls to action: it shows on the teal bars and buttons too.
+    if (KeyboardNavigator* keys = KeyboardNavigator::instance())
+        keys->setRingColor(Theme::Accent);
     GlobalConstant::myScale = double(GlobalConstant::myStageWidth) / GlobalConstant::MAIN_WIDTH;
     new TopmostMc();
     // Long before the first sign-in: its device cookie spares it an address's lock-out.

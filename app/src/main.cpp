@@ -2,7 +2,6 @@
 #include "AppShutdown.h"
 #include "BuildSettings.h"
 #include "display/ImageDecoders.h"
-#include "display/KeyboardNavigator.h"
 #include "display/Stage.h"
 #include "display/UiFont.h"
 #include "media/QtCamera.h"
@@ -198,7 +197,6 @@ int main(int argc, char** argv)
     scheduler.followFramesOf(&window);
     QtApplication::showMainWindow(window, options.size);
     Stage stage(&window);
-    KeyboardNavigator::instance()->setRingColor(Theme::Brand);
 
     QtApplication application;
     QtSystemBrowser browser;

@@ -170,6 +170,22 @@ private slots:
         }
     }
 
+    // The sign-in form's fields float above the scene; they are read with what they ask for.
+    void loginFieldsAreNamed()
+    {
+        startApp(false);
+        m_f->clock().advance(2 * LoginWin::READY_CHECK_MS);
+        QStringList broken;
+        const QList<Spoken> tree = spokenTree(&broken);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+        QVERIFY(has(tree, QAccessible::EditableText, QStringLiteral("账户名")));
+        QVERIFY(has(tree, QAccessible::EditableText, QStringLiteral("密码")));
+        QVERIFY(has(tree, QAccessible::Button, QStringLiteral("登录")));
+        for (const Spoken& s : tree)
+            if (s.role == QAccessible::EditableText)
+                QCOMPARE(bool(s.state.passwordEdit), s.name == QStringLiteral("密码"));
+    }
+
     // A tab with a badge says its count; without one, only its caption.
     void tabNamesSayTheirCounts_data()
     {
@@ -387,10 +403,15 @@ private slots:
         QCOMPARE(keys->focusedItem(), order.first());
         key(Qt::Key_Backtab);
         QCOMPARE(keys->focusedItem(), order.last());
+        // Backwards, each one is on the same line or above: centres at most a line's slack lower.
+        const auto centreY = [keys] {
+            const QQuickItem* item = keys->focusedItem();
+            return item->mapToScene(QPointF(0, item->height() / 2)).y();
+        };
         for (int i = 0; i < 3; ++i) {
-            const double before = keys->focusedItem()->mapToScene(QPointF()).y();
+            const double before = centreY();
             key(Qt::Key_Tab, Qt::ShiftModifier);
-            QVERIFY(keys->focusedItem()->mapToScene(QPointF()).y() <= before + 1);
+            QVERIFY(centreY() < before + 16);
         }
     }
 

@@ -62,11 +62,12 @@ QRectF screenRect(const Node* node)
     return QRectF(node->mapToScreen(local.topLeft()), node->mapToScreen(local.bottomRight())).normalized();
 }
 
-// Lines of text, then left to right: tops a few pixels apart are one line.
+// Lines, then left to right: things centred on one line (a field and the
+// button beside it) are a few pixels apart at most.
 bool readsBefore(const Node* a, const Node* b)
 {
-    constexpr double LINE = 8;
-    const auto key = [](const QRectF& r) { return std::pair(std::floor(r.top() / LINE), r.left()); };
+    constexpr double LINE = 16;
+    const auto key = [](const QRectF& r) { return std::pair(std::floor(r.center().y() / LINE), r.left()); };
     return key(screenRect(a)) < key(screenRect(b));
 }
 

@@ -31,26 +31,52 @@ QAccessibleInterface* AccessibleStageWindow::parent() const
     return QAccessible::queryAccessibleInterface(qApp);
 }
 
+namespace {
+
+// The fields that float above the scene (native text fields): Qt Quick
+// describes them itself once their items say they are accessible.
+void collectFloatingFields(QQuickItem* item, QList<QObject*>* fields)
+{
+    if (!item->isVisible())
+        return;
+    if (item->inherits("QQuickTextInput") && QAccessible::queryAccessibleInterface(item))
+        fields->append(item);
+    for (QQuickItem* child : item->childItems())
+        collectFloatingFields(child, fields);
+}
+
+} // namespace
+
+QList<QObject*> AccessibleStageWindow::children() const
+{
+    QList<QObject*> children;
+    if (!stage())
+        return children;
+    for (Node* node : Accessibility::describedChildren(stage()))
+        children.append(node);
+    // Overlays stack above the scene's own items, which all lie at z 0.
+    for (QQuickItem* item : quickWindow()->contentItem()->childItems())
+        if (item->z() > 0)
+            collectFloatingFields(item, &children);
+    return children;
+}
+
 QAccessibleInterface* AccessibleStageWindow::child(int index) const
 {
-    if (!stage())
+    const QList<QObject*> all = children();
+    if (index < 0 || index >= all.size())
         return nullptr;
-    const QList<Node*> children = Accessibility::describedChildren(stage());
-    if (index < 0 || index >= children.size())
-        return nullptr;
-    return QAccessible::queryAccessibleInterface(children[index]);
+    return QAccessible::queryAccessibleInterface(all[index]);
 }
 
 int AccessibleStageWindow::childCount() const
 {
-    return stage() ? int(Accessibility::describedChildren(stage()).size()) : 0;
+    return int(children().size());
 }
 
 int AccessibleStageWindow::indexOfChild(const QAccessibleInterface* child) const
 {
-    if (!child || !stage())
-        return -1;
-    return int(Accessibility::describedChildren(stage()).indexOf(qobject_cast<Node*>(child->object())));
+    return child ? int(children().indexOf(child->object())) : -1;
 }
 
 QAccessibleInterface* AccessibleStageWindow::focusChild() const

@@ -25,5 +25,7 @@ public:
 private:
     // The stage in this window; nullptr before it is made or after it went.
     Stage* stage() const;
+    // What it holds: the described nodes, then the text fields floating above them.
+    QList<QObject*> children() const;
     QQuickWindow* quickWindow() const;
 };

@@ -81,13 +81,14 @@ void collectControls(QQuickItem* item, QList<QQuickItem*>* controls)
         collectControls(child, controls);
 }
 
-// Lines of text, then left to right: tops a few pixels apart are one line.
+// Lines, then left to right: things centred on one line (a field and the
+// button beside it) are a few pixels apart at most.
 bool readsBefore(const QQuickItem* a, const QQuickItem* b)
 {
-    constexpr double LINE = 8;
+    constexpr double LINE = 16;
     const QRectF ra = sceneRect(a);
     const QRectF rb = sceneRect(b);
-    const auto key = [](const QRectF& r) { return std::pair(std::floor(r.top() / LINE), r.left()); };
+    const auto key = [](const QRectF& r) { return std::pair(std::floor(r.center().y() / LINE), r.left()); };
     return key(ra) < key(rb);
 }
 
@@ -172,6 +173,7 @@ KeyboardNavigator::KeyboardNavigator(Stage* stage, QQuickWindow* window)
     setRingColor(Qt::blue);
     m_ring->setVisible(false);
     connect(window, &QQuickWindow::afterAnimating, this, &KeyboardNavigator::updateRing);
+
     connect(window, &QQuickWindow::activeFocusItemChanged, this, [this] {
         // A field clicked or focused by the app is where Tab goes on from.
         QQuickItem* focus = m_window->activeFocusItem();

@@ -21,7 +21,8 @@ class TouchArea;
 // round the ends. The visited control wears a ring; Space and Enter tap a
 // visited touch area, the arrow keys go to the next or previous control (a
 // list scrolls on to rows below or above it) and turn a picker's wheel.
-// Keys a text field takes stay with it.
+// Keys a text field takes stay with it, but for Tab: the window sees it
+// first, so it also leaves a form's fields (FocusChain) for its buttons.
 class KeyboardNavigator : public QObject {
     Q_OBJECT
 public:

@@ -30,6 +30,8 @@ public:
     virtual void setVisible(bool on) = 0;
     virtual bool isVisible() const = 0;
     virtual int keyboardHeight() const = 0;
+    // Names the field for screen readers (what it asks for).
+    virtual void setAccessibleName(const QString& name) = 0;
 
 signals:
     void keyboardOpened();

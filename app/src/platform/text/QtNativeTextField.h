@@ -31,6 +31,7 @@ public:
     void setVisible(bool on) override;
     bool isVisible() const override;
     int keyboardHeight() const override;
+    void setAccessibleName(const QString& name) override;
     QQuickItem* focusItem() const override { return m_input; }
 
     // The native items, for inspection.
