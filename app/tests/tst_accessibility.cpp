@@ -420,8 +420,8 @@ private:
 
     void startApp(bool signedIn)
     {
-        m_app = std::make_unique<JoinedApp>(*m_server,
-                                            signedIn ? JoinedApp::Account::Remembered : JoinedApp::Account::None);
+        m_app =
+            std::make_unique<JoinedApp>(*m_server, signedIn ? JoinedApp::Start::SignedIn : JoinedApp::Start::AtLogin);
         QVERIFY(m_app->isStarted());
         m_f = &m_app->fixture();
     }

@@ -2,6 +2,7 @@
 
 #include "AppSteps.h"
 #include "DataServerProcess.h"
+#include "RecordingWebView.h"
 
 #include "Main.h"
 #include "login/RememberedSignIn.h"
@@ -12,12 +13,12 @@
 
 #include <QtTest>
 
-JoinedApp::JoinedApp(DataServerProcess& server, Account account, QSize screen)
+JoinedApp::JoinedApp(DataServerProcess& server, Start start, QSize screen, QScreen* display)
 {
-    start(server, account, screen);
+    this->start(server, start, screen, display);
 }
 
-void JoinedApp::start(DataServerProcess& server, Account account, QSize screen)
+void JoinedApp::start(DataServerProcess& server, Start start, QSize screen, QScreen* display)
 {
     m_dataDir = std::make_unique<QTemporaryDir>();
     LocalStore::setDataDirectory(m_dataDir->path());
@@ -28,10 +29,11 @@ void JoinedApp::start(DataServerProcess& server, Account account, QSize screen)
     m_keyboard = std::make_unique<FakeSoftKeyboard>();
     m_keyboardInstalled = SoftKeyboard::slot.install(m_keyboard.get());
     Pages::registerAll();
-    m_f = std::make_unique<AppFixture>(screen, nullptr, QDateTime::currentDateTime());
+    m_f = std::make_unique<AppFixture>(screen, display, QDateTime::currentDateTime());
     server.configureApp();
     server.clearJournal();
-    if (account == Account::Remembered) {
+    // The account remembered from an earlier sign-in, as a returning doctor has it.
+    if (start != Start::AtLogin) {
         const QString user = DataServerProcess::demoUser();
         m_f->credentials().setStoredPassword(user, DataServerProcess::demoPassword());
         auto store = LocalStore::open(GlobalConstant::myShareObjectName);
@@ -39,10 +41,15 @@ void JoinedApp::start(DataServerProcess& server, Account account, QSize screen)
         store->flush();
     }
     m_main = std::make_unique<Main>();
-    GlobalConstant::attachStatWebView(m_f->webViews().create(m_f->stage()));
+    m_stat = qobject_cast<RecordingWebView*>(m_f->webViews().create(m_f->stage()));
+    GlobalConstant::attachStatWebView(m_stat);
     m_f->clock().advance(Main::OPENING_DELAY_MS);
+    if (start == Start::Opening) {
+        m_started = true;
+        return;
+    }
     QVERIFY(AppFixture::waitFor([] { return bool(GlobalConstant::myLoginWin); }));
-    if (account == Account::Remembered) {
+    if (start == Start::SignedIn) {
         QVERIFY(AppFixture::waitFor([] { return !GlobalConstant::myLoginWin; }, 10000));
         QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myDoctorInfo.has_value(); }));
         m_f->clock().advance(MoreSettingsWin::SLIDE_MS + ManualScheduler::FRAME_MS);

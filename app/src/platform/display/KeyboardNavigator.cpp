@@ -21,7 +21,7 @@
 namespace {
 
 KeyboardNavigator* g_navigator = nullptr;
-constexpr double RING_GAP = 2;
+constexpr double RING_GAP = 3;
 
 bool isTextField(const QQuickItem* item)
 {
@@ -208,7 +208,7 @@ TouchArea* KeyboardNavigator::currentArea() const
 
 void KeyboardNavigator::setRingColor(const QColor& color)
 {
-    m_ring->setBorder(std::max(2.0, m_window->width() / 240.0), color);
+    m_ring->setBorder(std::max(2.0, m_window->width() / 144.0), color);
 }
 
 QList<QQuickItem*> KeyboardNavigator::controls() const
