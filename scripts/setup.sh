@@ -20,6 +20,7 @@ PACKAGES=(
   lame gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-noto-cjk fonttools
   dbus gnome-keyring libsecret-tools
+  at-spi2-core python3-pyatspi xvfb
 )
 
 missing=()

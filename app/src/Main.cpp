@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "display/AfterFrame.h"
+#include "display/KeyboardNavigator.h"
 #include "display/Stage.h"
 #include "login/LoginWin.h"
 #include "main/ActionOpenning.h"
@@ -12,6 +13,7 @@
 #include "static/GetNetData.h"
 #include "static/GlobalConstant.h"
 #include "static/net/Endpoints.h"
+#include "static/theme/Theme.h"
 #include "static/widgets/StageFill.h"
 #include "system/Application.h"
 #include "system/SystemBrowser.h"
@@ -40,6 +42,9 @@ Main::Main()
     // The app's window fills the phone's screen, so its size is the resolution.
     GlobalConstant::myStage = Stage::instance();
     StageFill::trackStageSize(Stage::instance());
+    // The keyboard's ring in the colour of calls to action: it shows on the teal bars and buttons too.
+    if (KeyboardNavigator* keys = KeyboardNavigator::instance())
+        keys->setRingColor(Theme::Accent);
     GlobalConstant::myScale = double(GlobalConstant::myStageWidth) / GlobalConstant::MAIN_WIDTH;
     new TopmostMc();
     m_startTimer.onTick = [this] { sendOpeningRequest(); };

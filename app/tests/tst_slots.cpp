@@ -3,6 +3,7 @@
 #include "DataServerProcess.h"
 #include "DemoSession.h"
 
+#include "display/KeyboardNavigator.h"
 #include "display/Label.h"
 #include "display/TextEntry.h"
 #include "display/TouchArea.h"
@@ -190,13 +191,21 @@ private slots:
         typeKeys(*m_f, "2026-12-30");
         QVERIFY(!form->dayTxt2->isVisible());
         QVERIFY(form->beginTimeTxt2->isVisible());
-        QTest::keyClick(&m_f->window(), Qt::Key_Tab);
+        // Tab goes in reading order: each field, then the picker button beside it.
+        const auto tabbedTo = [this](Qt::KeyboardModifiers modifiers) {
+            QTest::keyClick(&m_f->window(), Qt::Key_Tab, modifiers);
+            return KeyboardNavigator::instance()->focusedNode();
+        };
+        QCOMPARE(tabbedTo(Qt::NoModifier), form->mSelectDate);
+        tabbedTo(Qt::NoModifier);
         QVERIFY(form->beginTimeTxt->hasFocus());
-        QTest::keyClick(&m_f->window(), Qt::Key_Tab);
+        QCOMPARE(tabbedTo(Qt::NoModifier), form->mSelectTime);
+        tabbedTo(Qt::NoModifier);
         QVERIFY(form->durationTxt->hasFocus());
         typeKeys(*m_f, "3x0");
         QCOMPARE(form->durationTxt->text(), QStringLiteral("30"));
-        QTest::keyClick(&m_f->window(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(tabbedTo(Qt::ShiftModifier), form->mSelectTime);
+        tabbedTo(Qt::ShiftModifier);
         QVERIFY(form->beginTimeTxt->hasFocus());
         QCOMPARE(form->dayTxt->text(), QStringLiteral("2026-12-30"));
     }

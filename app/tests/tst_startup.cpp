@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "DataServerProcess.h"
+#include "DemoSession.h"
 #include "FakeApplication.h"
 #include "RecordingSystemBrowser.h"
 #include "RecordingWebView.h"
@@ -111,18 +112,6 @@ QStringList sessionArguments(const QString& server, const QString& dataDir, cons
 int sessionMs(int firstTabMs)
 {
     return firstTabMs + (FooterWin::TAB_COUNT + 1) * STEP_MS;
-}
-
-// The sign-in an earlier version left in the app's store: the program signs in
-// by itself, and no keyring is needed for it.
-void rememberDemoSignIn(const QString& dataDir)
-{
-    LocalStore::setDataDirectory(dataDir);
-    const std::unique_ptr<LocalStore> store = LocalStore::open(GlobalConstant::myShareObjectName);
-    store->setValue(RememberedSignIn::KEY_USER, DataServerProcess::demoUser());
-    store->setValue(RememberedSignIn::KEY_OLD_PASSWORD, DataServerProcess::demoPassword());
-    store->flush();
-    LocalStore::setDataDirectory({});
 }
 
 // A sanitizer's report in `output` from its first line on; empty when there is none.

@@ -367,7 +367,8 @@ private slots:
         QVERIFY(input.isNull());
     }
 
-    // Tab and Shift+Tab go round the fields of a form in their order, whatever their kind.
+    // Tab and Shift+Tab go over the fields in reading order, whatever their kind, passing
+    // hidden ones, and on past the form's last field to the window's next one.
     void tabAndShiftTabFollowTheFormsOrder()
     {
         std::unique_ptr<NativeTextField> name(NativeTextFieldFactory::instance()->create(nullptr));
@@ -394,7 +395,7 @@ private slots:
         QVERIFY2(memo->hasFocus(), "a hidden field is passed over");
         type(QStringLiteral("m"));
         QTest::keyClick(&m_f->window(), Qt::Key_Tab);
-        QVERIFY(name->focusItem()->hasActiveFocus());
+        QVERIFY2(outside->hasFocus(), "past the form's last field Tab goes on to the window's next control");
         QTest::keyClick(&m_f->window(), Qt::Key_Tab, Qt::ShiftModifier);
         QVERIFY(memo->hasFocus());
         QTest::keyClick(&m_f->window(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -403,16 +404,15 @@ private slots:
         QCOMPARE(phone->text(), QStringLiteral("1"));
         QCOMPARE(memo->text(), QStringLiteral("m"));
 
-        // A field that goes leaves the order; one outside the chain keeps its own Tab.
+        // A field that goes leaves the order; past the last one Tab comes round to the first.
         name.reset();
         QCOMPARE(form.size(), 3);
         QTest::keyClick(&m_f->window(), Qt::Key_Tab);
         QVERIFY(memo->hasFocus());
         QTest::keyClick(&m_f->window(), Qt::Key_Tab);
-        QVERIFY(phone->hasFocus());
-        outside->focus();
+        QVERIFY(outside->hasFocus());
         QTest::keyClick(&m_f->window(), Qt::Key_Tab);
-        QVERIFY(!phone->hasFocus() && !memo->hasFocus());
+        QVERIFY(phone->hasFocus());
     }
 
 private:

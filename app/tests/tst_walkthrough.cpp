@@ -6,6 +6,7 @@
 #include "FakeVoiceDevices.h"
 #include "FaultCheck.h"
 #include "FixedSizeMp3Encoder.h"
+#include "JoinedApp.h"
 #include "OffscreenScreens.h"
 #include "RecordingWebView.h"
 #include "TimedStreamPlayer.h"
@@ -89,6 +90,7 @@
 #include "win/topmostWin/ShareWin.h"
 #include "win/topmostWin/TopmostMc.h"
 
+#include <QDir>
 #include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
@@ -535,7 +537,7 @@ private slots:
         auto* chooser = childOf<CameraWin>(GlobalConstant::myThirdWin);
         QVERIFY(chooser);
         m_f->click(centreOf(chooser->mPhoto));
-        QVERIFY(m_picker->answer({MediaPicker::Outcome::Picked, photoFile()}));
+        QVERIFY(m_app->picker().answer({MediaPicker::Outcome::Picked, photoFile()}));
         QVERIFY(AppFixture::waitFor([&] { return win->rows().size() == beforeVoice + 2; }));
         DialogItem* picture = win->rows().last();
         QCOMPARE(picture->myType(), int(DialogItem::PICTURE));
@@ -661,7 +663,7 @@ private slots:
         m_f->click(sound->playBt);
         QVERIFY(sound->isPlaying());
         QVERIFY(AppFixture::settled());
-        TimedStreamPlayer* player = m_voice->lastStreamPlayer();
+        TimedStreamPlayer* player = m_app->voice().lastStreamPlayer();
         QVERIFY(player);
         QCOMPARE(player->plays(), 1);
         m_f->clock().advance(FRAME);
@@ -692,7 +694,7 @@ private slots:
         shot("share-qr");
         // The statistics page, loaded where the panel pointed it, records both shares.
         QNetworkAccessManager net;
-        const QList<QUrl> loads = m_stat->loads();
+        const QList<QUrl> loads = m_app->statView().loads();
         QVERIFY(loads.size() >= 2);
         for (const QUrl& url : loads.mid(loads.size() - 2)) {
             std::unique_ptr<QNetworkReply> reply(net.get(QNetworkRequest(url)));
@@ -742,7 +744,7 @@ private slots:
         QVERIFY(chooser);
         shot("blog-chooser");
         m_f->click(centreOf(chooser->mPhoto));
-        QVERIFY(m_picker->answer({MediaPicker::Outcome::Picked, photoFile()}));
+        QVERIFY(m_app->picker().answer({MediaPicker::Outcome::Picked, photoFile()}));
         QVERIFY(AppFixture::waitFor([&] { return write->pictureStrip()->count() == 1; }));
         QVERIFY(AppFixture::settled());
         AppFixture::waitFor([&] { return write->pictureStrip()->thumbnail(0)->picture()->isReady(); });
@@ -874,10 +876,10 @@ private slots:
         QVERIFY(memo);
         QVERIFY(AppFixture::waitFor([&] { return memo->isLoaded(); }));
         m_f->click(memo->contentTxt->mapToScreen(QPointF(300, 100)));
-        m_keyboard->setHeightPx(800);
+        m_app->keyboard().setHeightPx(800);
         m_f->clock().advance(SLIDE);
         shot("memo-keyboard");
-        m_keyboard->setHeightPx(0);
+        m_app->keyboard().setHeightPx(0);
         BackKeyRules::apply();
         m_f->clock().advance(SLIDE);
         BackKeyRules::apply();
@@ -898,56 +900,18 @@ private:
     void startApp(QSize screen, QScreen* display, bool signedIn = true)
     {
         m_prefix.clear();
-        m_dataDir = std::make_unique<QTemporaryDir>();
-        LocalStore::setDataDirectory(m_dataDir->path());
-        m_voice = std::make_unique<FakeVoiceDevices>();
-        m_voiceInstalled = VoiceDevices::slot.install(m_voice.get());
-        m_picker = std::make_unique<FakeMediaPicker>();
-        m_pickerInstalled = MediaPicker::slot.install(m_picker.get());
-        m_keyboard = std::make_unique<FakeSoftKeyboard>();
-        m_keyboardInstalled = SoftKeyboard::slot.install(m_keyboard.get());
-        Pages::registerAll();
-        m_f = std::make_unique<AppFixture>(screen, display, QDateTime::currentDateTime());
-        m_server->configureApp();
-        m_server->clearJournal();
-        // The account remembered from an earlier sign-in, as a returning doctor has it.
-        const QString user = DataServerProcess::demoUser();
-        m_f->credentials().setStoredPassword(user, DataServerProcess::demoPassword());
-        {
-            auto store = LocalStore::open(GlobalConstant::myShareObjectName);
-            store->setValue(RememberedSignIn::KEY_USER, user);
-            store->flush();
-        }
-        m_main = std::make_unique<Main>();
-        m_stat = qobject_cast<RecordingWebView*>(m_f->webViews().create(m_f->stage()));
-        GlobalConstant::attachStatWebView(m_stat);
-        m_f->clock().advance(Main::OPENING_DELAY_MS);
-        if (!signedIn)
-            return;
-        QVERIFY(AppFixture::waitFor([] { return bool(GlobalConstant::myLoginWin); }));
-        QVERIFY(AppFixture::waitFor([] { return !GlobalConstant::myLoginWin; }, 10000));
-        QVERIFY(AppFixture::waitFor([] { return GlobalConstant::myDoctorInfo.has_value(); }));
-        settle();
-        QVERIFY(AppFixture::settled());
-        shot("home");
+        m_app = std::make_unique<JoinedApp>(
+            *m_server, signedIn ? JoinedApp::Start::SignedIn : JoinedApp::Start::Opening, screen, display);
+        QVERIFY(m_app->isStarted());
+        m_f = &m_app->fixture();
+        if (signedIn)
+            shot("home");
     }
 
     void stopApp()
     {
-        if (!m_f)
-            return;
-        endWaitingRequests(*m_f);
-        m_main.reset();
-        m_f.reset();
-        clearPageFactories();
-        GlobalConstant::myShareObject.reset();
-        m_pickerInstalled.uninstall();
-        m_voiceInstalled.uninstall();
-        m_keyboardInstalled.uninstall();
-        m_picker.reset();
-        m_voice.reset();
-        m_keyboard.reset();
-        m_dataDir.reset();
+        m_f = nullptr;
+        m_app.reset();
     }
 
     // Lets the server's clock move on, so that the next message is a second newer than the last.
@@ -1065,7 +1029,7 @@ private:
     // A photo as the gallery hands it over.
     QString photoFile()
     {
-        const QString file = m_dataDir->filePath(QStringLiteral("photo.jpg"));
+        const QString file = QDir(m_app->dataDir()).filePath(QStringLiteral("photo.jpg"));
         QImage photo(1600, 1200, QImage::Format_RGB32);
         photo.fill(QColor(0x3a, 0x7b, 0xd5));
         photo.save(file, "JPEG");
@@ -1084,16 +1048,8 @@ private:
     }
 
     std::unique_ptr<DataServerProcess> m_server;
-    std::unique_ptr<QTemporaryDir> m_dataDir;
-    std::unique_ptr<FakeVoiceDevices> m_voice;
-    std::unique_ptr<FakeMediaPicker> m_picker;
-    std::unique_ptr<FakeSoftKeyboard> m_keyboard;
-    ServiceSlot<VoiceDevices>::Installed m_voiceInstalled;
-    ServiceSlot<MediaPicker>::Installed m_pickerInstalled;
-    ServiceSlot<SoftKeyboard>::Installed m_keyboardInstalled;
-    std::unique_ptr<AppFixture> m_f;
-    std::unique_ptr<Main> m_main;
-    RecordingWebView* m_stat = nullptr;
+    std::unique_ptr<JoinedApp> m_app;
+    AppFixture* m_f = nullptr;
     QString m_prefix;
     int m_shots = 0;
 };

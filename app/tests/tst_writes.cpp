@@ -16,6 +16,7 @@
 #include "TimedWavPlayer.h"
 #include "WavFileMicrophone.h"
 
+#include "display/KeyboardNavigator.h"
 #include "display/Label.h"
 #include "display/Picture.h"
 #include "display/TextEntry.h"
@@ -293,8 +294,13 @@ private slots:
         m_server->clearJournal();
 
         typeKeys(*m_f, QStringLiteral("ab"));
+        QTest::keyClick(&m_f->window(), Qt::Key_Backspace);
+        // Tab visits the question's own buttons only (Enter would answer it).
         QTest::keyClick(&m_f->window(), Qt::Key_Tab);
-        QTest::keyClick(&m_f->window(), Qt::Key_Return);
+        const Node* focused = KeyboardNavigator::instance()->focusedNode();
+        while (focused && focused != GlobalConstant::myConfirmWin.data())
+            focused = focused->parentNode();
+        QVERIFY2(focused, "Tab went to a button of the question");
         QTest::keyClick(&m_f->window(), Qt::Key_Backspace);
         QCOMPARE(win->titleTxt->text(), title);
         QVERIFY(!win->contentTxt->hasFocus());

@@ -1,5 +1,6 @@
 #include "LoadingInfoMC.h"
 
+#include "display/Accessibility.h"
 #include "display/Rect.h"
 #include "display/Stage.h"
 #include "display/TouchArea.h"
@@ -24,6 +25,8 @@ LoadingInfoMC::LoadingInfoMC() : Node(GlobalConstant::myStage.data())
     const double screenHeight = GlobalConstant::myStageHeight / GlobalConstant::myScale;
     m_blocker = new TouchArea(GlobalConstant::MAIN_WIDTH, screenHeight, this);
     StageFill::follow(this, [this](QSizeF size) { m_blocker->setSize(size.width(), size.height()); });
+    // It holds touches while loading; no control.
+    Accessibility::setRole(m_blocker, Accessibility::Role::Hidden);
 
     buildIcon();
     mIcon->setPos((GlobalConstant::MAIN_WIDTH - mIcon->width()) / 2, (screenHeight - mIcon->height()) / 2);

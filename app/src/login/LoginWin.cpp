@@ -273,8 +273,10 @@ void LoginWin::initNativeText()
         return;
     m_fields = std::make_unique<QObject>();
     txtPWD = makeField(PWD_FIELD_Y, true, myPassword, m_pwdMover, m_pwdSlide);
+    txtPWD->setAccessibleName(QStringLiteral("密码"));
     pwdY = txtPWD->y();
     txtUID = makeField(UID_FIELD_Y, false, myUserName, m_uidMover, m_uidSlide);
+    txtUID->setAccessibleName(QStringLiteral("账户名"));
     uidY = txtUID->y();
     // Tab and Shift+Tab go between the two; the order lives as long as the password field.
     auto* order = new FocusChain(txtPWD);

@@ -1,6 +1,7 @@
 #include "CameraWin.h"
 
 #include "GlobalConstant.h"
+#include "display/Accessibility.h"
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "display/TouchArea.h"
@@ -21,6 +22,8 @@ CameraWin::CameraWin(Node* m, Lifetime context, Done done) : m_layer(m), m_conte
     // Both as large as the screen, set with the panel's place below.
     mWinBackground = new Rect(0, 0, Theme::Dim, this);
     auto* backdrop = new TouchArea(0, 0, this);
+    // A tap beside the sheet closes it, as the back key does; no control of its own.
+    Accessibility::setRole(backdrop, Accessibility::Role::Hidden);
     new TapTest(
         backdrop, [this] { removeFromParent(); }, TapTest::Rule::Button);
 

@@ -1,5 +1,7 @@
 #include "FooterWin.h"
 
+#include "display/Accessibility.h"
+
 #include "display/Frames.h"
 #include "display/Label.h"
 #include "display/Picture.h"
@@ -162,6 +164,9 @@ Frames* FooterWin::buildTab(int page)
         tab->addFrame(buildLook(page, frame == selectedFrame(page)));
     auto* area = new TouchArea(TAB_WIDTH, Theme::FooterHeight, tab);
     area->onClick = [this, page] { press(page); };
+    Accessibility::setRole(area, Accessibility::Role::Tab);
+    Accessibility::setName(area, [this, page] { return spokenName(page); });
+    Accessibility::setChecked(area, [this, page] { return m_tabs[page]->currentFrame() == selectedFrame(page); });
     m_areas[page] = area;
     return tab;
 }
@@ -180,9 +185,22 @@ Node* FooterWin::buildLook(int page, bool selected)
     return look;
 }
 
+QString FooterWin::spokenName(int page) const
+{
+    const QString caption = Accessibility::captionOf(m_areas[page]);
+    const Badge& badge = page == ContentWin::REPLY_PAGE ? m_message : m_video;
+    const bool counted = page == ContentWin::REPLY_PAGE || page == ContentWin::VIDEO_PAGE;
+    if (!counted || !badge.node || !badge.node->isVisible())
+        return caption;
+    const QString unit = page == ContentWin::REPLY_PAGE ? QStringLiteral("条未读") : QStringLiteral("个新预约");
+    return caption + QStringLiteral("，") + badge.number->text() + unit;
+}
+
 FooterWin::Badge FooterWin::buildBadge(int page)
 {
     auto* node = new Node(this);
+    // The tab's name says the count.
+    Accessibility::setRole(node, Accessibility::Role::Hidden);
     // At the icon's top-right corner, overlapping it a little.
     node->setPos(page * TAB_WIDTH + (TAB_WIDTH + ICON_SIZE) / 2 - BADGE_HEIGHT / 2, BADGE_Y);
     auto* pill = new Rect(BADGE_HEIGHT, BADGE_HEIGHT, Theme::Accent, node);

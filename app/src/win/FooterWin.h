@@ -71,6 +71,8 @@ private:
     Frames* buildTab(int page);
     Node* buildLook(int page, bool selected);
     Badge buildBadge(int page);
+    // What a screen reader says for tab `page`: its caption and the count of its badge.
+    QString spokenName(int page) const;
     void press(int page);
     void requestCounts();
     void showBadge(const Badge& badge, int count);

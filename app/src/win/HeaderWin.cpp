@@ -1,5 +1,6 @@
 #include "HeaderWin.h"
 
+#include "display/Accessibility.h"
 #include "display/Label.h"
 #include "display/Picture.h"
 #include "display/Rect.h"
@@ -42,6 +43,7 @@ void HeaderWin::buildCaption()
     backBn = new TouchArea(BACK_WIDTH, Theme::HeaderHeight, backTxt);
     centredIcon(QStringLiteral("header-back.svg"), BACK_WIDTH, Theme::HeaderHeight, backBn);
     backBn->onClick = [this] { Draft::leave(m_popupsWin, [this] { onBackBnAction(); }); };
+    Accessibility::setName(backBn, QStringLiteral("返回"));
     // At home the title keeps the page margin from the screen's left edge.
     titleTxt = new Label(QString(), Theme::FontTitle, Theme::TextOnBrand, backTxt);
     titleTxt->setBold(true);
@@ -53,6 +55,7 @@ void HeaderWin::buildAddBn()
 {
     addBn = new TouchArea(Theme::HeaderHeight, Theme::HeaderHeight, this);
     addBn->setX(GlobalConstant::MAIN_WIDTH - Theme::HeaderHeight - Theme::Margin / 2);
+    Accessibility::setName(addBn, QStringLiteral("新建"));
     const double inset = (Theme::HeaderHeight - ADD_SIZE) / 2;
     auto* disc = new Rect(ADD_SIZE, ADD_SIZE, Theme::BrandDark, addBn);
     disc->setRadius(ADD_SIZE / 2);

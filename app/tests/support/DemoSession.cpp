@@ -2,8 +2,10 @@
 
 #include "AppFixture.h"
 
+#include "login/RememberedSignIn.h"
 #include "static/GlobalConstant.h"
 #include "static/net/Endpoints.h"
+#include "store/LocalStore.h"
 
 #include <QTest>
 
@@ -49,4 +51,14 @@ std::unique_ptr<AppFixture> appOnServer(DataServerProcess& server, QSize screen)
     server.configureApp();
     server.clearJournal();
     return app;
+}
+
+void rememberDemoSignIn(const QString& dataDir)
+{
+    LocalStore::setDataDirectory(dataDir);
+    const std::unique_ptr<LocalStore> store = LocalStore::open(GlobalConstant::myShareObjectName);
+    store->setValue(RememberedSignIn::KEY_USER, DataServerProcess::demoUser());
+    store->setValue(RememberedSignIn::KEY_OLD_PASSWORD, DataServerProcess::demoPassword());
+    store->flush();
+    LocalStore::setDataDirectory({});
 }

@@ -25,3 +25,7 @@ std::unique_ptr<DataServerProcess> startDemoSession(QString* error, const QDateT
 
 // A new app fixture pointed at the running `server`, whose journal starts empty.
 std::unique_ptr<AppFixture> appOnServer(DataServerProcess& server, QSize screen = QSize(720, 1280));
+
+// Leaves in the app's store in `dataDir` the sign-in an earlier version kept
+// (the demo doctor and password): the program signs in by itself, no keyring needed.
+void rememberDemoSignIn(const QString& dataDir);

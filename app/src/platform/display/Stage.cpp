@@ -1,5 +1,7 @@
 #include "Stage.h"
 
+#include "Accessibility.h"
+#include "KeyboardNavigator.h"
 #include "QuickPrimitives.h"
 #include "WheelRouter.h"
 
@@ -18,6 +20,8 @@ Stage::Stage(QQuickWindow* window) : Node(window->contentItem(), nullptr), m_win
     g_stage = this;
     window->installEventFilter(this);
     new WheelRouter(this, window);
+    Accessibility::install();
+    new KeyboardNavigator(this, window);
     connect(window, &QQuickWindow::afterAnimating, this, [this] { m_beforeFrame.tick(); });
     connect(window, &QWindow::widthChanged, this, [this] { emit resized(size()); });
     connect(window, &QWindow::heightChanged, this, [this] { emit resized(size()); });

@@ -10,6 +10,7 @@ class TouchAreaItem : public QQuickItem {
 public:
     TouchAreaItem();
     void attach(TouchArea* area) { m_area = area; }
+    [[nodiscard]] TouchArea* area() const { return m_area; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -32,6 +32,8 @@ public:
     virtual int keyboardHeight() const = 0;
     // Keeps the text to `n` characters (0: no limit): what typing or a paste puts past it is left out.
     virtual void setMaxLength(int n) = 0;
+    // Names the field for screen readers (what it asks for).
+    virtual void setAccessibleName(const QString& name) = 0;
 
 signals:
     // Typing or a paste went past the maximum length and what did not fit was left out.

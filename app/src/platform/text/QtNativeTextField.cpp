@@ -169,3 +169,8 @@ void QtNativeTextField::updateKeyboardState()
     m_keyboardOpen = open;
     emit open ? keyboardOpened() : keyboardClosed();
 }
+
+void QtNativeTextField::setAccessibleName(const QString& name)
+{
+    m_box->setProperty("accessibleName", name);
+}

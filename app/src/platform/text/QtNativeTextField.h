@@ -32,6 +32,7 @@ public:
     bool isVisible() const override;
     int keyboardHeight() const override;
     void setMaxLength(int n) override;
+    void setAccessibleName(const QString& name) override;
     QQuickItem* focusItem() const override { return m_input; }
 
     // The native items, for inspection.

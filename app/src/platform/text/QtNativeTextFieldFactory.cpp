@@ -12,6 +12,7 @@ const char* const FieldSource = R"(
 import QtQuick
 Rectangle {
     property alias input: input
+    property string accessibleName
     color: "white"
     radius: height / 6
     // A text scrolled past an end stops at the margins, not half a glyph into them.
@@ -28,6 +29,8 @@ Rectangle {
             color: "#333333"
             font.family: "Noto Sans CJK SC"
             passwordCharacter: "\u2022"
+            Accessible.role: Accessible.EditableText
+            Accessible.name: accessibleName
         }
     }
     // The margins give the keys to the input too, on the press as the input itself does.

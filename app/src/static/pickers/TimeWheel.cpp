@@ -1,5 +1,6 @@
 #include "TimeWheel.h"
 
+#include "display/Accessibility.h"
 #include "display/Label.h"
 #include "display/Rect.h"
 #include "display/Stage.h"
@@ -30,6 +31,10 @@ TimeWheel::TimeWheel(int last, Node* frame, Node* parent)
     buildStrip();
     m_control = new TouchArea(WIDTH, HEIGHT, this);
     m_control->onPress = [this](QPointF local) { pressed(local); };
+    // Read as the value it shows; the arrow keys turn it.
+    Accessibility::setRole(m_control, Accessibility::Role::Picker);
+    Accessibility::setName(m_control, [this] { return QStringLiteral("%1").arg(m_value, 2, 10, QLatin1Char('0')); });
+    Accessibility::setRole(m_strip, Accessibility::Role::Hidden);
     m_wheel->onSettle = [this] { snapTo(valueAt(m_strip->y())); };
     m_coast.onEnd = [this] { snapTo(valueAt(m_strip->y())); };
     setWheelHandler([this](const WheelInput& step) { return wheeled(step); });

@@ -1,6 +1,7 @@
 #include "ListContent.h"
 
 #include "LazyRow.h"
+#include "display/Accessibility.h"
 #include "display/Rect.h"
 #include "display/Stage.h"
 #include "static/GlobalConstant.h"
@@ -8,6 +9,8 @@
 ListContent::ListContent(double maskHeight, Node* parent)
     : Node(parent), m_background(new Rect(GlobalConstant::MAIN_WIDTH, maskHeight, Qt::transparent, this))
 {
+    Accessibility::setRole(this, Accessibility::Role::List);
+    Accessibility::setRole(m_background, Accessibility::Role::Hidden);
     if (Stage* stage = Stage::instance())
         m_beforeFrame = stage->addBeforeFrameListener(lifetime(), [this] { updateCulling(); });
 }

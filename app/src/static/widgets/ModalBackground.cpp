@@ -1,5 +1,6 @@
 #include "ModalBackground.h"
 
+#include "display/Accessibility.h"
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
@@ -12,6 +13,8 @@ ModalBackground::ModalBackground(Node* parent, std::function<void()> onTap)
     : Rect(GlobalConstant::MAIN_WIDTH, screenHeight(), Theme::Dim, parent),
       m_area(new TouchArea(GlobalConstant::MAIN_WIDTH, screenHeight(), this))
 {
+    // A tap beside the window closes it, as the back key does; no control of its own.
+    Accessibility::setRole(m_area, Accessibility::Role::Hidden);
     if (onTap)
         new TapTest(m_area, std::move(onTap), TapTest::Rule::Button);
     StageFill::follow(this, [this](QSizeF size) {

@@ -1,5 +1,6 @@
 #include "PostListCell.h"
 
+#include "display/Accessibility.h"
 #include "display/Label.h"
 #include "display/Picture.h"
 #include "display/Rect.h"
@@ -70,6 +71,7 @@ TouchArea* PostListCell::addButton(const QString& caption, double x)
     // The whole height of the row around the button takes its presses.
     auto* area = new TouchArea(BUTTON_WIDTH, HEIGHT, this);
     area->setX(x);
+    Accessibility::setNameFrom(area, label);
     return area;
 }
 

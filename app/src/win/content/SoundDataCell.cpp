@@ -1,5 +1,6 @@
 #include "SoundDataCell.h"
 
+#include "display/Accessibility.h"
 #include "display/Frames.h"
 #include "display/Label.h"
 #include "display/Picture.h"
@@ -65,6 +66,7 @@ void SoundDataCell::buildExtras()
     failureTxt = new Label(QString(), Theme::FontSmall, Theme::Danger, this);
 
     playBt = new TouchArea(textX() - TEXT_GAP / 2, HEIGHT, this);
+    Accessibility::setName(playBt, [this] { return m_playing ? QStringLiteral("停止") : QStringLiteral("播放"); });
     new TapTest(playBt, [this] { togglePlay(); });
 }
 

@@ -6,6 +6,7 @@
 #include "dialog/DialogItemB.h"
 #include "dialog/MessageOutbox.h"
 #include "dialog/VoiceMessageSender.h"
+#include "display/Accessibility.h"
 #include "display/Frames.h"
 #include "display/Label.h"
 #include "display/Rect.h"
@@ -109,6 +110,9 @@ void DialogServiceWin::layout()
     mContentMask->setY(MASK_Y);
     // The column takes drags over all of the visible area, however few bubbles it has.
     m_hitArea = new Rect(GlobalConstant::MAIN_WIDTH, 0, Qt::transparent, mContainer);
+    // Each message is a row of the list a screen reader reads.
+    Accessibility::setRole(mContainer, Accessibility::Role::List);
+    Accessibility::setRole(m_hitArea, Accessibility::Role::Hidden);
     mDialogFooter = new DialogFooter(this);
     mDialogFooter->setPos(0, height - DialogFooter::FOOTER_H - Theme::HeaderHeight);
     fitColumnAboveFooter();

@@ -1,5 +1,6 @@
 #include "DialogFooter.h"
 
+#include "display/Accessibility.h"
 #include "display/Frames.h"
 #include "display/Label.h"
 #include "display/Picture.h"
@@ -57,9 +58,10 @@ DialogFooter::DialogFooter(Node* parent) : Node(parent)
         connect(keyboard, &SoftKeyboard::heightChanged, lifetime().object(), [this] { rejustTextPostion(); });
 }
 
-TouchArea* DialogFooter::addIconButton(Node* panel, const QString& name, double x, double y)
+TouchArea* DialogFooter::addIconButton(Node* panel, const QString& name, const QString& spokenName, double x, double y)
 {
     auto* button = new TouchArea(BUTTON, BUTTON, panel);
+    Accessibility::setName(button, spokenName);
     button->setPos(x, y);
     auto* look = new Picture(icon(name), ICON, ICON, button);
     look->setPos((BUTTON - ICON) / 2, (BUTTON - ICON) / 2);
@@ -82,6 +84,7 @@ void DialogFooter::buildText()
     m_fieldBox->setMask(m_fieldMask);
     t.txtDialog = new TextEntry(TextEntry::Lines::Multi, FIELD_W, Theme::FontBody, m_fieldBox);
     EntryLimit::cap(t.txtDialog, TextFieldLimits::MESSAGE_TEXT);
+    Accessibility::setName(t.txtDialog, QStringLiteral("输入消息"));
     connect(t.txtDialog, &TextEntry::textChanged, lifetime().object(), [this] { rejustText(); });
     connect(t.txtDialog, &TextEntry::heightChanged, lifetime().object(), [this] { rejustText(); });
     // On a hardware keyboard Enter sends; the soft keyboard's Return breaks the line.
@@ -89,9 +92,9 @@ void DialogFooter::buildText()
         t.txtDialog->setEnter(TextEntry::Enter::Submits);
     connect(t.txtDialog, &TextEntry::submitted, lifetime().object(), [this] { send(); });
 
-    t.mBnVoice = addIconButton(t.panel, QStringLiteral("dialog-voice"), EDGE_X, EDGE_X);
+    t.mBnVoice = addIconButton(t.panel, QStringLiteral("dialog-voice"), QStringLiteral("语音"), EDGE_X, EDGE_X);
     t.mBnVoice->onClick = [this] { switchMode(Mode::Voice); };
-    t.mBnOthers = addIconButton(t.panel, QStringLiteral("dialog-more"), RIGHT_X, EDGE_X);
+    t.mBnOthers = addIconButton(t.panel, QStringLiteral("dialog-more"), QStringLiteral("更多"), RIGHT_X, EDGE_X);
     t.mBnOthers->onClick = [this] { switchMode(Mode::Tools); };
 
     t.mDialogTextSend = new TouchArea(SEND_W, SEND_H, t.panel);
@@ -115,12 +118,13 @@ void DialogFooter::buildVoice()
     VoicePanel& v = mDialogFooterVoice;
     v.panel = new Node(this);
     panelBackground(v.panel, FOOTER_H);
-    v.mBnKeyBoard = addIconButton(v.panel, QStringLiteral("dialog-keyboard"), EDGE_X, EDGE_X);
+    v.mBnKeyBoard = addIconButton(v.panel, QStringLiteral("dialog-keyboard"), QStringLiteral("键盘"), EDGE_X, EDGE_X);
     v.mBnKeyBoard->onClick = [this] { switchMode(Mode::Text); };
-    v.mBnOthers = addIconButton(v.panel, QStringLiteral("dialog-more"), RIGHT_X, EDGE_X);
+    v.mBnOthers = addIconButton(v.panel, QStringLiteral("dialog-more"), QStringLiteral("更多"), RIGHT_X, EDGE_X);
     v.mBnOthers->onClick = [this] { switchMode(Mode::Tools); };
     v.mBnVoiceRecord = addRecordLook();
     v.recordArea = new TouchArea(FIELD_W + 24, BUTTON, v.mBnVoiceRecord);
+    Accessibility::setName(v.recordArea, QStringLiteral("按住说话"));
     v.recordArea->onPress = [this](QPointF) {
         if (m_mode == Mode::Voice && onRecordPress)
             onRecordPress();
@@ -154,9 +158,9 @@ void DialogFooter::buildTools()
     ToolsPanel& o = mDialogFooterOthers;
     o.panel = new Node(this);
     panelBackground(o.panel, TOOLS_H);
-    o.mBnKeyBoard = addIconButton(o.panel, QStringLiteral("dialog-keyboard"), EDGE_X, EDGE_X);
+    o.mBnKeyBoard = addIconButton(o.panel, QStringLiteral("dialog-keyboard"), QStringLiteral("键盘"), EDGE_X, EDGE_X);
     o.mBnKeyBoard->onClick = [this] { switchMode(Mode::Text); };
-    o.mBnVoice = addIconButton(o.panel, QStringLiteral("dialog-voice"), RIGHT_X, EDGE_X);
+    o.mBnVoice = addIconButton(o.panel, QStringLiteral("dialog-voice"), QStringLiteral("语音"), RIGHT_X, EDGE_X);
     o.mBnVoice->onClick = [this] { switchMode(Mode::Voice); };
 
     constexpr double tileW = 120, tileH = 64;

@@ -99,7 +99,7 @@ private:
     void buildText();
     void buildVoice();
     void buildTools();
-    TouchArea* addIconButton(Node* panel, const QString& icon, double x, double y);
+    TouchArea* addIconButton(Node* panel, const QString& icon, const QString& spokenName, double x, double y);
     void send();
     Frames* addRecordLook();
     void runSwitch(quint64 run, int step);
