@@ -162,16 +162,10 @@ bool stepWheel(Node* from, int notches)
 
 } // namespace
 
-KeyboardNavigator::KeyboardNavigator(Stage* stage, QQuickWindow* window)
-    : QObject(stage), m_window(window), m_ring(std::make_unique<Rect>(0, 0))
+KeyboardNavigator::KeyboardNavigator(Stage* stage, QQuickWindow* window) : QObject(stage), m_window(window)
 {
     g_navigator = this;
     window->installEventFilter(this);
-    m_ring->item()->setParentItem(window->contentItem());
-    m_ring->item()->setZ(1e6);
-    m_ring->setRadius(6);
-    setRingColor(Qt::blue);
-    m_ring->setVisible(false);
     connect(window, &QQuickWindow::afterAnimating, this, &KeyboardNavigator::updateRing);
 
     connect(window, &QQuickWindow::activeFocusItemChanged, this, [this] {
@@ -208,7 +202,22 @@ TouchArea* KeyboardNavigator::currentArea() const
 
 void KeyboardNavigator::setRingColor(const QColor& color)
 {
-    m_ring->setBorder(std::max(2.0, m_window->width() / 144.0), color);
+    m_ringColor = color;
+    if (m_ring)
+        m_ring->setBorder(std::max(2.0, m_window->width() / 144.0), color);
+}
+
+Rect* KeyboardNavigator::ring()
+{
+    // Made at the first Tab: a window only clicked never builds it.
+    if (!m_ring) {
+        m_ring = std::make_unique<Rect>(0, 0);
+        m_ring->item()->setParentItem(m_window->contentItem());
+        m_ring->item()->setZ(1e6);
+        m_ring->setRadius(6);
+        setRingColor(m_ringColor);
+    }
+    return m_ring.get();
 }
 
 QList<QQuickItem*> KeyboardNavigator::controls() const
@@ -343,10 +352,14 @@ void KeyboardNavigator::takeKeysFromFields()
 void KeyboardNavigator::updateRing()
 {
     const bool shown = m_current && m_current->window() == m_window && isReachable(m_current);
-    m_ring->setVisible(shown);
-    if (!shown)
+    if (!shown) {
+        if (m_ring)
+            m_ring->setVisible(false);
         return;
+    }
     const QRectF around = sceneRect(m_current).adjusted(-RING_GAP, -RING_GAP, RING_GAP, RING_GAP);
-    m_ring->setPos(around.x(), around.y());
-    m_ring->setSize(around.width(), around.height());
+    Rect* shownRing = ring();
+    shownRing->setVisible(true);
+    shownRing->setPos(around.x(), around.y());
+    shownRing->setSize(around.width(), around.height());
 }

@@ -59,10 +59,12 @@ private:
     void takeKeysFromFields();
     void tapCentre(QQuickItem* item);
     void updateRing();
+    Rect* ring();
     bool isReachable(QQuickItem* item) const;
     TouchArea* currentArea() const;
 
     QQuickWindow* m_window;
     QPointer<QQuickItem> m_current;
     std::unique_ptr<Rect> m_ring;
+    QColor m_ringColor = Qt::blue;
 };
