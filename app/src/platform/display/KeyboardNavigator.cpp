@@ -243,10 +243,12 @@ void KeyboardNavigator::activate(TouchArea* area)
 
 void KeyboardNavigator::press(TouchArea* area, int key)
 {
-    if (area->keyUse() == TouchArea::KeyUse::Tap)
-        activate(area);
-    else if (canPress(area))
+    if (!canPress(area))
+        return;
+    if (area->keyUse() == TouchArea::KeyUse::Hold)
         m_pointer.hold(area, key);
+    else
+        m_pointer.tap(area->item());
 }
 
 bool KeyboardNavigator::cancelHold()
