@@ -7,6 +7,7 @@
 #include "Main.h"
 #include "RecordingWebView.h"
 #include "display/Accessibility.h"
+#include "display/Frames.h"
 #include "display/KeyboardNavigator.h"
 #include "display/Label.h"
 #include "display/TextEntry.h"
@@ -295,6 +296,27 @@ private slots:
         m_f->saveScreenshot(QStringLiteral("focus-ring.png"));
         key(Qt::Key_Space);
         QVERIFY(AppFixture::waitFor([&] { return !win->rows().isEmpty() && win->rows().last()->myContent() == text; }));
+
+        // A voice message: Space held on 按住说话 records until its release, then it is sent.
+        // The server's clock moves on first, so that it is a second newer than the text.
+        AppFixture::waitFor([] { return false; }, 1100);
+        DialogFooter* footer = win->mDialogFooter;
+        QVERIFY(tabTo(footer->mDialogFooterText.mBnVoice, "语音"));
+        key(Qt::Key_Space);
+        m_f->clock().advance(3 * (DialogFooter::SWITCH_MS + FRAME));
+        QVERIFY(tabTo(footer->mDialogFooterVoice.recordArea, "按住说话"));
+        const qsizetype beforeVoice = win->rows().size();
+        QTest::keyPress(&m_f->window(), Qt::Key_Space);
+        m_f->clock().advance(2000);
+        QCOMPARE(footer->mDialogFooterVoice.mBnVoiceRecord->currentFrame(), 2);
+        QTest::keyRelease(&m_f->window(), Qt::Key_Space);
+        QCOMPARE(footer->mDialogFooterVoice.mBnVoiceRecord->currentFrame(), 1);
+        for (int i = 0; i < 100 && win->rows().size() == beforeVoice; ++i) {
+            m_f->clock().advance(100);
+            AppFixture::waitFor([&] { return win->rows().size() > beforeVoice; }, 100);
+        }
+        QCOMPARE(win->rows().size(), beforeVoice + 1);
+        QCOMPARE(win->rows().last()->myType(), int(DialogItem::VOICE));
         QVERIFY(focusOn([](const Node* n) { return Accessibility::nameOf(n) == QStringLiteral("返回"); }, "返回"));
         key(Qt::Key_Space);
         m_f->clock().advance(DialogServiceWin::CLOSE_MS + HeaderWin::CAPTION_MS + 3 * FRAME);

@@ -17,6 +17,7 @@
 #include "WavFileMicrophone.h"
 
 #include "display/Frames.h"
+#include "display/KeyboardNavigator.h"
 #include "display/Label.h"
 #include "display/Picture.h"
 #include "display/Rect.h"
@@ -85,6 +86,8 @@ const QString TimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 const QDateTime PhoneStart(QDate(2026, 12, 23), QTime(9, 30));
 
 enum class Release { OnButton, OverHeader, Never };
+// How a hold by key on the record button ends, but for its own release.
+enum class KeyHoldEnd { Released, BackKey, WindowLosesKeys };
 
 QByteArray json(const QJsonObject& object)
 {
@@ -185,6 +188,7 @@ private:
 enum class Cover { Tools, GrownInput, Keyboard };
 
 Q_DECLARE_METATYPE(Release)
+Q_DECLARE_METATYPE(KeyHoldEnd)
 Q_DECLARE_METATYPE(Cover)
 Q_DECLARE_METATYPE(DialogFooter::Mode)
 
@@ -1190,7 +1194,8 @@ private slots:
         QVERIFY(!win);
     }
 
-    // Holding the record button: the shortest and longest recordings, a release anywhere, the size limit.
+    // Holding the record button, with a finger or with Space or Enter on it: the shortest
+    // and longest recordings, a release anywhere, the size limit.
     void holdToRecord_data()
     {
         QTest::addColumn<qint64>("holdMs");
@@ -1198,17 +1203,24 @@ private slots:
         QTest::addColumn<qsizetype>("mp3Size"); // negative: the real encoder
         QTest::addColumn<QString>("toast");
         QTest::addColumn<qint64>("sentBytes"); // 0: nothing sent; -1: the real encoder's output
+        QTest::addColumn<int>("key");          // 0: a finger holds it
         QTest::newRow("1000 ms") << qint64(1000) << Release::OnButton << qsizetype(-1) << VoiceRecorder::TOO_SHORT
-                                 << qint64(0);
-        QTest::newRow("1001 ms") << qint64(1001) << Release::OnButton << qsizetype(-1) << QString() << qint64(-1);
+                                 << qint64(0) << 0;
+        QTest::newRow("1001 ms") << qint64(1001) << Release::OnButton << qsizetype(-1) << QString() << qint64(-1) << 0;
         QTest::newRow("released over the header")
-            << qint64(2500) << Release::OverHeader << qsizetype(-1) << QString() << qint64(-1);
+            << qint64(2500) << Release::OverHeader << qsizetype(-1) << QString() << qint64(-1) << 0;
         QTest::newRow("60 s, released later")
-            << qint64(65000) << Release::Never << qsizetype(-1) << VoiceRecorder::TOO_LONG << qint64(-1);
+            << qint64(65000) << Release::Never << qsizetype(-1) << VoiceRecorder::TOO_LONG << qint64(-1) << 0;
         QTest::newRow("2,097,151 bytes") << qint64(1500) << Release::OnButton << qsizetype(2097151) << QString()
-                                         << qint64(2097151);
+                                         << qint64(2097151) << 0;
         QTest::newRow("2,097,152 bytes") << qint64(1500) << Release::OnButton << qsizetype(2097152)
-                                         << VoiceRecorder::TOO_LARGE << qint64(0);
+                                         << VoiceRecorder::TOO_LARGE << qint64(0) << 0;
+        QTest::newRow("Space, 1000 ms") << qint64(1000) << Release::OnButton << qsizetype(-1)
+                                        << VoiceRecorder::TOO_SHORT << qint64(0) << int(Qt::Key_Space);
+        QTest::newRow("Enter, 1001 ms") << qint64(1001) << Release::OnButton << qsizetype(-1) << QString() << qint64(-1)
+                                        << int(Qt::Key_Return);
+        QTest::newRow("Space, 60 s, released later") << qint64(65000) << Release::Never << qsizetype(-1)
+                                                     << VoiceRecorder::TOO_LONG << qint64(-1) << int(Qt::Key_Space);
     }
     void holdToRecord()
     {
@@ -1217,6 +1229,7 @@ private slots:
         QFETCH(qsizetype, mp3Size);
         QFETCH(QString, toast);
         QFETCH(qint64, sentBytes);
+        QFETCH(int, key);
         if (mp3Size >= 0)
             m_devices->setEncodedSize(mp3Size);
         startDemo();
@@ -1227,7 +1240,12 @@ private slots:
         Frames* button = win->mDialogFooter->mDialogFooterVoice.mBnVoiceRecord;
 
         const QPointF onButton = button->mapToScreen(button->localBounds().center());
-        m_app->press(onButton);
+        if (key) {
+            QVERIFY(tabTo(win->mDialogFooter->mDialogFooterVoice.recordArea));
+            QTest::keyPress(&m_app->window(), Qt::Key(key));
+        } else {
+            m_app->press(onButton);
+        }
         QCOMPARE(button->currentFrame(), 2);
         QVERIFY(win->mVoice && win->mVoice->parentNode() == GlobalConstant::myThirdWin);
         // The indicator sits in the middle of the screen.
@@ -1243,7 +1261,10 @@ private slots:
         }
         m_app->clock().advance(release == Release::Never ? holdMs - VoiceRecorder::LONGEST_MS : holdMs);
         const QPointF overHeader = GlobalConstant::myHeaderWin->mapToScreen(QPointF(360, Theme::HeaderHeight / 2));
-        m_app->release(release == Release::OverHeader ? overHeader : onButton);
+        if (key)
+            QTest::keyRelease(&m_app->window(), Qt::Key(key));
+        else
+            m_app->release(release == Release::OverHeader ? overHeader : onButton);
         QCOMPARE(button->currentFrame(), 1);
         QVERIFY(!win->mVoice);
         QVERIFY(!m_devices->lastMicrophone() || !m_devices->lastMicrophone()->isCapturing());
@@ -1317,6 +1338,78 @@ private slots:
         QCOMPARE(uploads.size(), 1);
         QCOMPARE(uploads[0].bodySize, qint64(4000));
         QCOMPARE(requestsFor(*m_server, HistoryScript).size(), 0);
+    }
+
+    // A key held on the record button: its repeats neither restart nor end the
+    // recording; the back key takes it back, leaving the dialog open; a window that
+    // lost the keys ends it as its release would. The button then takes the next hold.
+    void keyHoldOnRecordButton_data()
+    {
+        QTest::addColumn<KeyHoldEnd>("end");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("released after its repeats") << KeyHoldEnd::Released << true;
+        QTest::newRow("back key") << KeyHoldEnd::BackKey << false;
+        QTest::newRow("window loses the keys") << KeyHoldEnd::WindowLosesKeys << true;
+    }
+    void keyHoldOnRecordButton()
+    {
+        QFETCH(KeyHoldEnd, end);
+        QFETCH(bool, sent);
+        startDemo();
+        DialogServiceWin* win = openDialog(LongDialog);
+        toVoiceMode(win);
+        m_server->clearJournal();
+        Frames* button = win->mDialogFooter->mDialogFooterVoice.mBnVoiceRecord;
+        QQuickWindow& window = m_app->window();
+        QVERIFY(tabTo(win->mDialogFooter->mDialogFooterVoice.recordArea));
+        const auto isIdle = [&] {
+            WavFileMicrophone* microphone = m_devices->lastMicrophone();
+            return button->currentFrame() == 1 && !win->mVoice && (!microphone || !microphone->isCapturing());
+        };
+
+        QTest::keyPress(&window, Qt::Key_Space);
+        QPointer<WavFileMicrophone> microphone = m_devices->lastMicrophone();
+        QVERIFY(microphone && microphone->isCapturing());
+        for (int i = 0; i < 15; ++i) {
+            m_app->clock().advance(100);
+            sendRepeat(QEvent::KeyRelease, Qt::Key_Space);
+            sendRepeat(QEvent::KeyPress, Qt::Key_Space);
+        }
+        QCOMPARE(m_devices->microphonesMade(), 1);
+        QVERIFY(microphone && microphone->isCapturing());
+        QCOMPARE(button->currentFrame(), 2);
+        if (end == KeyHoldEnd::BackKey) {
+            BackKeyRules::apply();
+            QVERIFY(isIdle());
+            QCOMPARE(GlobalConstant::myDialogWin.data(), win);
+        } else if (end == KeyHoldEnd::WindowLosesKeys) {
+            QFocusEvent lost(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QCoreApplication::sendEvent(&window, &lost);
+            QVERIFY(isIdle());
+        }
+        QTest::keyRelease(&window, Qt::Key_Space);
+        QVERIFY(isIdle());
+        m_app->clock().advance(FixedSizeMp3Encoder::DEFAULT_DELAY_MS);
+        if (sent)
+            driveUntilUploaded();
+        QVERIFY(AppFixture::settled());
+        m_app->clock().advance(ManualScheduler::FRAME_MS);
+        QVERIFY(AppFixture::settled());
+        QCOMPARE(requestsFor(*m_server, VoiceScript).size(), sent ? 1 : 0);
+        QCOMPARE(toastText(), QString());
+
+        // A finger's hold after it, then a key's.
+        const QPointF onButton = button->mapToScreen(button->localBounds().center());
+        m_app->press(onButton);
+        m_app->clock().advance(1500);
+        m_app->release(onButton);
+        QTest::keyPress(&window, Qt::Key_Space);
+        QCOMPARE(button->currentFrame(), 2);
+        m_app->clock().advance(1500);
+        QTest::keyRelease(&window, Qt::Key_Space);
+        QVERIFY(isIdle());
+        m_app->clock().advance(FixedSizeMp3Encoder::DEFAULT_DELAY_MS);
+        QVERIFY(AppFixture::waitFor([&] { return requestsFor(*m_server, VoiceScript).size() == (sent ? 3 : 2); }));
     }
 
     // Without a microphone the button comes back and the dialog goes on.
@@ -1796,6 +1889,22 @@ private:
         DialogFooter::TextPanel& panel = win->mDialogFooter->mDialogFooterText;
         panel.txtDialog->setText(text);
         m_app->click(panel.mDialogTextSend);
+    }
+
+    // Presses Tab until `area` holds the keyboard focus; false when a round passed without it.
+    bool tabTo(const TouchArea* area)
+    {
+        KeyboardNavigator* keys = KeyboardNavigator::instance();
+        for (qsizetype i = keys->controls().size(); i >= 0 && keys->focusedNode() != area; --i)
+            QTest::keyClick(&m_app->window(), Qt::Key_Tab);
+        return keys->focusedNode() == area;
+    }
+
+    // Sends the press or release a held key repeats.
+    void sendRepeat(QEvent::Type type, Qt::Key key)
+    {
+        QKeyEvent repeat(type, key, Qt::NoModifier, QString(), /*autorep=*/true);
+        QCoreApplication::sendEvent(&m_app->window(), &repeat);
     }
 
     void toVoiceMode(DialogServiceWin* win)

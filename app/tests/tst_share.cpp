@@ -565,7 +565,9 @@ private slots:
         QPointer<PictureShowWin> shown = viewer();
         QVERIFY(shown);
         QVERIFY(shown->loadingTxt->isVisible());
-        QVERIFY(AppFixture::waitFor([&] { return asked() == 1; }));
+        // Qt's network access sends a request again once by itself when the connection is reset
+        // before any answer, so a reset may arrive twice.
+        QVERIFY(AppFixture::waitFor([&] { return asked() >= 1; }));
         if (held) {
             AppFixture::waitFor([] { return false; }, 200);
             QVERIFY(!shown->isFailed());
@@ -579,6 +581,7 @@ private slots:
         QVERIFY(!shown->loadingTxt->isVisible());
         QVERIFY(!shown->shownPicture());
         m_f->saveScreenshot(QStringLiteral("share-qr-failed.png"));
+        const int failedAsks = asked();
 
         // The server heals; the tap on the text asks again and the picture shows.
         ScriptedHttpServer::Answer good;
@@ -588,7 +591,7 @@ private slots:
         m_f->click(shown->failedTxt);
         QVERIFY(!shown.isNull() && !shown->isReleased());
         // A new request, not the one that timed out (its answer, if ever, comes too late to count).
-        QVERIFY(AppFixture::waitFor([&] { return asked() == 2; }));
+        QVERIFY(AppFixture::waitFor([&] { return asked() == failedAsks + 1; }));
         QVERIFY(AppFixture::waitFor([&] { return shown->shownPicture() && shown->shownPicture()->isVisible(); }));
         QVERIFY(!shown->isFailed());
         QVERIFY(!shown->loadingTxt->isVisible());

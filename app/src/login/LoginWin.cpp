@@ -278,10 +278,6 @@ void LoginWin::initNativeText()
     txtUID = makeField(UID_FIELD_Y, false, myUserName, m_uidMover, m_uidSlide);
     txtUID->setAccessibleName(QStringLiteral("账户名"));
     uidY = txtUID->y();
-    // Tab and Shift+Tab go between the two; the order lives as long as the password field.
-    auto* order = new FocusChain(txtPWD);
-    order->add(txtUID);
-    order->add(txtPWD);
     // Enter in the last field presses 登录.
     connect(txtPWD, &NativeTextField::submitted, this, [this] {
         if (loginbn->isActive())

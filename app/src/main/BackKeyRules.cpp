@@ -1,5 +1,6 @@
 #include "BackKeyRules.h"
 
+#include "display/KeyboardNavigator.h"
 #include "login/LoginFields.h"
 #include "main/item/PictureShowWin.h"
 #include "static/GlobalConstant.h"
@@ -49,9 +50,9 @@ void BackKeyRules::apply()
 {
     using Rule = bool (*)();
     static constexpr Rule rules[] = {
-        closeBrowser,       closeDatePicker,     closeTimePicker,   closeDialogViewer,     closeDialog,
-        closeTopmostViewer, closeShare,          closeNewPageMenu,  askQuitWhileSigningIn, closeThirdLayerViewer,
-        closeThirdLayerWin, closeSecondLayerWin, closeMoreSettings, askQuitFromMainForm,
+        cancelKeyHold,         closeBrowser,       closeDatePicker,     closeTimePicker,   closeDialogViewer,
+        closeDialog,           closeTopmostViewer, closeShare,          closeNewPageMenu,  askQuitWhileSigningIn,
+        closeThirdLayerViewer, closeThirdLayerWin, closeSecondLayerWin, closeMoreSettings, askQuitFromMainForm,
     };
     for (Rule rule : rules)
         if (rule())
@@ -61,6 +62,12 @@ void BackKeyRules::apply()
 QString BackKeyRules::quitQuestion()
 {
     return QStringLiteral("您确定要退出") + GlobalConstant::APP_NAME + QStringLiteral("吗?");
+}
+
+bool BackKeyRules::cancelKeyHold()
+{
+    KeyboardNavigator* keys = KeyboardNavigator::instance();
+    return keys && keys->cancelHold();
 }
 
 bool BackKeyRules::closeBrowser()

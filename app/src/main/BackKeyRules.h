@@ -16,6 +16,8 @@ public:
     static QString quitQuestion();
 
 private:
+    // A hold made with Space or Enter is taken back before anything closes.
+    static bool cancelKeyHold();
     static bool closeBrowser();
     static bool closeDatePicker();
     static bool closeTimePicker();

@@ -8,9 +8,7 @@
 #include "WheelInput.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -162,7 +160,8 @@ bool stepWheel(Node* from, int notches)
 
 } // namespace
 
-KeyboardNavigator::KeyboardNavigator(Stage* stage, QQuickWindow* window) : QObject(stage), m_window(window)
+KeyboardNavigator::KeyboardNavigator(Stage* stage, QQuickWindow* window)
+    : QObject(stage), m_window(window), m_pointer(window)
 {
     g_navigator = this;
     window->installEventFilter(this);
@@ -241,27 +240,52 @@ bool KeyboardNavigator::isReachable(QQuickItem* item) const
     return hit && (hit == item || item->isAncestorOf(hit));
 }
 
-void KeyboardNavigator::activate(TouchArea* area)
+bool KeyboardNavigator::canPress(TouchArea* area) const
 {
-    if (area && area->isActive() && isReachable(area->item()))
-        tapCentre(area->item());
+    return area && area->isActive() && isReachable(area->item());
 }
 
-void KeyboardNavigator::tapCentre(QQuickItem* item)
+void KeyboardNavigator::activate(TouchArea* area)
 {
-    const QPointF scene = sceneRect(item).center();
-    const QPointF global = m_window->mapToGlobal(scene);
-    QMouseEvent press(QEvent::MouseButtonPress, scene, scene, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, scene, scene, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window, &release);
+    if (canPress(area))
+        m_pointer.tap(area->item());
+}
+
+void KeyboardNavigator::press(TouchArea* area, int key)
+{
+    if (!canPress(area))
+        return;
+    if (area->keyUse() == TouchArea::KeyUse::Hold)
+        m_pointer.hold(area, key);
+    else
+        m_pointer.tap(area->item());
+}
+
+bool KeyboardNavigator::cancelHold()
+{
+    return m_pointer.cancel();
 }
 
 bool KeyboardNavigator::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_window || event->type() != QEvent::KeyPress)
+    if (watched != m_window)
         return false;
-    return handleKey(static_cast<QKeyEvent*>(event));
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return handleKey(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease: {
+        // A held key repeats press and release; only its last release ends the hold.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return !key->isAutoRepeat() && m_pointer.release(key->key());
+    }
+    case QEvent::FocusOut:
+        // The key's release goes to the window that took the keys: the hold ends
+        // here, as a touch the system took away does.
+        m_pointer.releaseHold();
+        return false;
+    default:
+        return false;
+    }
 }
 
 bool KeyboardNavigator::handleKey(QKeyEvent* key)
@@ -276,7 +300,7 @@ bool KeyboardNavigator::handleKey(QKeyEvent* key)
         return false;
     if (isActivationKey(key)) {
         if (!key->isAutoRepeat())
-            activate(area);
+            press(area, key->key());
         return true;
     }
     if (const int direction = arrowDirection(key)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeyPointer.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
@@ -19,10 +21,11 @@ class TouchArea;
 // order, the controls of the top window: the touch areas and text fields a
 // tap on their centre would reach (so nothing under a shown layer), wrapping
 // round the ends. The visited control wears a ring; Space and Enter tap a
-// visited touch area, the arrow keys go to the next or previous control (a
-// list scrolls on to rows below or above it) and turn a picker's wheel.
-// Keys a text field takes stay with it, but for Tab: the window sees it
-// first, so it also leaves a form's fields (FocusChain) for its buttons.
+// visited touch area (one that takes a hold stays pressed while the key is
+// held), the arrow keys go to the next or previous control (a list scrolls on
+// to rows below or above it) and turn a picker's wheel. Keys a text field
+// takes stay with it, but for Tab: the window sees it first, so it also
+// leaves a form's fields for its buttons.
 class KeyboardNavigator : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +46,9 @@ public:
     // Taps the centre of `area` as a finger would. Does nothing when a tap
     // there would not reach it (it is covered, hidden or off the screen).
     void activate(TouchArea* area);
+    // Takes back the hold Space or Enter keeps on a touch area (see
+    // TouchArea::KeyUse). Returns false when no key holds one.
+    bool cancelHold();
     // Sets the ring's colour (the app's style).
     void setRingColor(const QColor& color);
 
@@ -51,19 +57,22 @@ protected:
 
 private:
     bool handleKey(QKeyEvent* key);
+    // Taps `area`, or holds it until the key's release when it takes a hold.
+    void press(TouchArea* area, int key);
+    [[nodiscard]] bool canPress(TouchArea* area) const;
     void moveFocus(int direction);
     void moveAlong(int direction);
     bool turnPicker(int direction);
     void focusOn(QQuickItem* item);
     // Gives the keys to the window itself, away from any text field.
     void takeKeysFromFields();
-    void tapCentre(QQuickItem* item);
     void updateRing();
     Rect* ring();
     bool isReachable(QQuickItem* item) const;
     TouchArea* currentArea() const;
 
     QQuickWindow* m_window;
+    KeyPointer m_pointer;
     QPointer<QQuickItem> m_current;
     std::unique_ptr<Rect> m_ring;
     QColor m_ringColor = Qt::blue;

@@ -1,21 +1,20 @@
 #pragma once
 
 #include "Node.h"
-#include "text/FocusChain.h"
 
 #include <QColor>
 #include <QPointer>
 
 class QKeyEvent;
+class QQuickItem;
 class TouchArea;
 
 // A plain-text entry drawn in the scene, for the fields of forms: it moves,
 // scrolls, fades and is clipped with its parent like any node. One line, or
 // several that wrap at its width and make it grow with its text. What it shows
 // is the text as typed, never markup; it is never masked (passwords belong in
-// the floating NativeTextField). A click gives it the keys at once; it can
-// join a FocusChain for Tab and Shift+Tab.
-class TextEntry : public Node, public FocusChain::Member {
+// the floating NativeTextField). A click gives it the keys at once.
+class TextEntry : public Node {
     Q_OBJECT
 public:
     enum class Lines { Single, Multi };
@@ -61,7 +60,8 @@ public:
     // The text cursor in the entry's own units.
     [[nodiscard]] QRectF cursorRect() const;
 
-    QQuickItem* focusItem() const override { return m_input; }
+    // Returns the item that takes the keys.
+    [[nodiscard]] QQuickItem* focusItem() const { return m_input; }
     QRectF localBounds() const override;
 
 signals:

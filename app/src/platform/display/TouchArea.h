@@ -17,9 +17,19 @@ public:
     void setActive(bool active);
     bool isActive() const { return m_active; }
 
+    // How Space and Enter work the area while it holds the keyboard focus.
+    enum class KeyUse { Tap, Hold };
+    // Tap (the default): a key's press taps it. Hold: the key's press and
+    // release are a finger's at its centre, so it stays held while the key is.
+    void setKeyUse(KeyUse use) { m_keyUse = use; }
+    [[nodiscard]] KeyUse keyUse() const { return m_keyUse; }
+
     std::function<void(QPointF)> onPress;
     std::function<void(QPointF)> onRelease;
     std::function<void()> onClick;
+    // A hold made with a key was taken back: what its press began ends, and
+    // no release follows.
+    std::function<void()> onHoldCancel;
 
     QRectF localBounds() const override;
 
@@ -29,4 +39,5 @@ private:
     void handleRelease(QPointF p, bool inside);
     double m_w, m_h;
     bool m_active = true;
+    KeyUse m_keyUse = KeyUse::Tap;
 };

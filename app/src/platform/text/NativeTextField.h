@@ -1,15 +1,16 @@
 #pragma once
 
-#include "FocusChain.h"
 #include "ServiceSlot.h"
 
 #include <QObject>
 #include <QString>
 
+class QQuickItem;
+
 // A native single-line text entry floating above the drawn scene, positioned
 // in screen pixels. Its height follows from its font: twice the line height
-// minus the font size. It can join a FocusChain with the other fields of its form.
-class NativeTextField : public QObject, public FocusChain::Member {
+// minus the font size.
+class NativeTextField : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -34,6 +35,8 @@ public:
     virtual void setMaxLength(int n) = 0;
     // Names the field for screen readers (what it asks for).
     virtual void setAccessibleName(const QString& name) = 0;
+    // Returns the item that takes the keys; nullptr when there is none.
+    [[nodiscard]] virtual QQuickItem* focusItem() const = 0;
 
 signals:
     // Typing or a paste went past the maximum length and what did not fit was left out.

@@ -80,6 +80,7 @@ DialogServiceWin::DialogServiceWin(const QString& itemid)
     m_draft->bind(QStringLiteral("text"), footer->mDialogFooterText.txtDialog);
     footer->onSend = [this] { sendDialogText(); };
     footer->onRecordPress = [this] { onDialogVoiceMouseDown(); };
+    footer->onRecordCancel = [this] { cancelVoiceHold(); };
     footer->onCamera = [this] { openCamera(); };
     footer->rejustText();
     footer->switchMode(DialogFooter::Mode::Text);
@@ -471,6 +472,12 @@ void DialogServiceWin::onDialogVoiceMouseUp()
 {
     endHold();
     m_voice->release();
+}
+
+void DialogServiceWin::cancelVoiceHold()
+{
+    endHold();
+    m_voice->cancel();
 }
 
 void DialogServiceWin::endHold()

@@ -117,6 +117,8 @@ private:
     void openCamera();
     void onDialogVoiceMouseDown();
     void onDialogVoiceMouseUp();
+    // Ends the hold without sending what it recorded.
+    void cancelVoiceHold();
     void endHold();
     void postText(const QString& text);
     // Empties the input if it still holds `text`, which the server has stored.

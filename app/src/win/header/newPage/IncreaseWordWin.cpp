@@ -12,7 +12,6 @@
 #include "static/net/TextFieldLimits.h"
 #include "static/theme/Theme.h"
 #include "static/widgets/TextButton.h"
-#include "text/FocusChain.h"
 
 #include <QQuickItem>
 
@@ -54,7 +53,7 @@ Label* caption(Node* parent, const QString& text, double y)
 }
 } // namespace
 
-IncreaseWordWin::IncreaseWordWin() : m_focus(new FocusChain(this))
+IncreaseWordWin::IncreaseWordWin()
 {
     addCaption(QStringLiteral("添加词库"), WIDTH, CARD_Y);
     m_card = new Rect(WIDTH, 0, Theme::Card, this);
@@ -91,9 +90,6 @@ void IncreaseWordWin::buildFields(double y)
     m_contentArea = focusOnTouch(m_contentBox, contentTxt);
     // A long text makes its box grow with it, and the form too; it can then be dragged.
     connect(contentTxt, &TextEntry::heightChanged, this, [this](double height) { fitToContent(height); });
-
-    m_focus->add(titleTxt);
-    m_focus->add(contentTxt);
 }
 
 void IncreaseWordWin::fitToContent(double contentHeight)

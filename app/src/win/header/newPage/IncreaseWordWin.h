@@ -2,7 +2,6 @@
 
 #include "NewPageEntryWin.h"
 
-class FocusChain;
 class Rect;
 class TextEntry;
 class TouchArea;
@@ -39,7 +38,6 @@ private:
     void fitToContent(double contentHeight);
     void save();
 
-    FocusChain* m_focus;
     Rect* m_card = nullptr;
     Rect* m_contentBox = nullptr;
     TouchArea* m_contentArea = nullptr;

@@ -129,6 +129,12 @@ void DialogFooter::buildVoice()
         if (m_mode == Mode::Voice && onRecordPress)
             onRecordPress();
     };
+    // Space or Enter held on it records as a finger's hold does.
+    v.recordArea->setKeyUse(TouchArea::KeyUse::Hold);
+    v.recordArea->onHoldCancel = [this] {
+        if (onRecordCancel)
+            onRecordCancel();
+    };
 }
 
 Frames* DialogFooter::addRecordLook()
@@ -295,10 +301,12 @@ void DialogFooter::clearDialogTool()
           mDialogFooterOthers.mBnCamera, mDialogFooterOthers.mBnVoice, mDialogFooterOthers.mBnKeyBoard}) {
         button->onClick = {};
         button->onPress = {};
+        button->onHoldCancel = {};
         button->setActive(false);
     }
     onSend = {};
     onRecordPress = {};
+    onRecordCancel = {};
     onCamera = {};
 }
 

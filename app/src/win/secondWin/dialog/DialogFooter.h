@@ -64,8 +64,10 @@ public:
     // The send button was clicked (it takes clicks only with some input), or
     // Enter was pressed in the input on a hardware keyboard (with or without input).
     std::function<void()> onSend;
-    // The record button was pressed (voice mode only).
+    // The record button was pressed (voice mode only), by a finger or a held key.
     std::function<void()> onRecordPress;
+    // The hold of a key on the record button was taken back.
+    std::function<void()> onRecordCancel;
     // The picture button was clicked.
     std::function<void()> onCamera;
 

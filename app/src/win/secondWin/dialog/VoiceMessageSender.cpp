@@ -25,6 +25,11 @@ void VoiceMessageSender::release()
     m_recorder->stop();
 }
 
+void VoiceMessageSender::cancel()
+{
+    m_recorder->cancel();
+}
+
 bool VoiceMessageSender::isRecording() const
 {
     return m_recorder->isRecording();
@@ -54,7 +59,7 @@ void VoiceMessageSender::windowClosed()
     if (m_closed)
         return;
     m_closed = true;
-    m_recorder->cancel();
+    cancel();
     onLimit = {};
     newEntry = {};
     onFailed = {};

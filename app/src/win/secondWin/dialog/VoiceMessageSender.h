@@ -28,6 +28,8 @@ public:
     bool press();
     // The end of the hold: keeps the recording if it is long enough.
     void release();
+    // Ends a capture without keeping it: nothing is shown or sent. Does nothing when not recording.
+    void cancel();
     [[nodiscard]] bool isRecording() const;
 
     // Sends `mp3` unless it is too large (the toast says so).

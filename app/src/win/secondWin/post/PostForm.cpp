@@ -10,7 +10,6 @@
 #include "static/theme/Theme.h"
 #include "static/widgets/TextButton.h"
 #include "static/widgets/TitleField.h"
-#include "text/FocusChain.h"
 
 #include <algorithm>
 
@@ -20,8 +19,7 @@ constexpr double ROW_PAD = 24;
 constexpr double SINGLE_ROW_H = 100;
 } // namespace
 
-PostForm::PostForm(Node* parent)
-    : Node(parent), m_face(new Rect(WIDTH, SINGLE_ROW_H, Theme::Card, this)), m_focus(new FocusChain(this))
+PostForm::PostForm(Node* parent) : Node(parent), m_face(new Rect(WIDTH, SINGLE_ROW_H, Theme::Card, this))
 {
     m_face->setRadius(Theme::Radius);
     m_face->swallowTouches();
@@ -38,7 +36,6 @@ TextEntry* PostForm::addEntry(const QString& caption, const QString& placeholder
     entry->setPlaceholderColor(Theme::TextMuted);
     EntryLimit::cap(entry, maxLength);
     entry->focusOnPressOf(boxArea);
-    m_focus->add(entry);
     m_entries.append(entry);
     appendRow(new Label(caption, Theme::FontBody, Theme::Text, this), box,
               std::max(minHeight, lines == TextEntry::Lines::Single ? SINGLE_ROW_H - 2 * ROW_PAD : 0.0));

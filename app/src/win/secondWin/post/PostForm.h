@@ -12,7 +12,6 @@
 #include <initializer_list>
 #include <utility>
 
-class FocusChain;
 class Label;
 class Rect;
 class TouchArea;
@@ -67,7 +66,6 @@ private:
     void layoutRows();
 
     Rect* m_face;
-    FocusChain* m_focus;
     QList<Row> m_rows;
     QList<TextEntry*> m_entries;
     Node* m_buttons = nullptr;

@@ -16,7 +16,6 @@
 #include "static/theme/Theme.h"
 #include "static/widgets/EntryHint.h"
 #include "static/widgets/TextButton.h"
-#include "text/FocusChain.h"
 #include "time/Scheduler.h"
 
 #include <QQuickItem>
@@ -32,7 +31,7 @@ constexpr double SHORT_ENTRY_W = ENTRY_W - PICK_W - Theme::Margin / 2;
 
 ScheduleForm::ScheduleForm(std::function<Node*()> pickerLayer, const std::optional<QString>& secondCaption,
                            Node* parent)
-    : Node(parent), m_pickerLayer(std::move(pickerLayer)), m_focus(new FocusChain(this))
+    : Node(parent), m_pickerLayer(std::move(pickerLayer))
 {
     const double buttonsHeight = secondCaption ? BUTTON_H + 2 * Theme::Margin : 0;
     auto* face = new Rect(WIDTH, 5 * ROW_H + buttonsHeight + Theme::Margin, Theme::Card, this);
@@ -74,7 +73,6 @@ TextEntry* ScheduleForm::addField(const QString& caption, const QString& hint, L
     EntryHint::showWhileEmpty(entry, *hintTxt);
     auto* line = new Rect(WIDTH - 2 * Theme::Margin, 2, Theme::Line, this);
     line->setPos(Theme::Margin, m_nextY + ROW_H - 2);
-    m_focus->add(entry);
     m_nextY += ROW_H;
     return entry;
 }

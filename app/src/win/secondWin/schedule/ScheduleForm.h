@@ -10,7 +10,6 @@
 #include <optional>
 
 class Draft;
-class FocusChain;
 class Label;
 class TextEntry;
 class TouchArea;
@@ -83,7 +82,6 @@ private:
     [[nodiscard]] QList<TextEntry*> fields() const;
 
     std::function<Node*()> m_pickerLayer;
-    FocusChain* m_focus;
     double m_nextY = 0;
     QPointer<Draft> m_draft;
 };
