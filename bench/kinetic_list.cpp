@@ -50,7 +50,6 @@
 #include "static/widgets/ListContent.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -431,8 +430,7 @@ struct Sample {
 };
 
 struct LiveRun {
-    QList<double> intervals;
-    double refreshMs = 0;
+    LiveFrames frames;
     QList<Sample> path;
 };
 
@@ -441,16 +439,10 @@ LiveRun liveOurs(const QList<Booking>& rows, const QList<FingerStep>& script)
 {
     LiveStageWindow screen;
     ListContent* content = buildOurList(screen.stage(), rows);
-    FrameIntervals frames(screen.window());
-    LiveRun run{.refreshMs = refreshMs(screen.window())};
-    QElapsedTimer clock;
+    LiveRun run;
     qsizetype next = 0;
-    auto started = [&] {
-        clock.start();
-        frames.start();
-    };
-    runFrames(started, [&] {
-        run.path.append({clock.elapsed(), offsetOf(*content)});
+    run.frames = timeLiveFrames(screen.window(), [&](qint64 ms) {
+        run.path.append({ms, offsetOf(*content)});
         if (next == script.size())
             return false;
         const FingerStep& step = script[next++];
@@ -458,52 +450,35 @@ LiveRun liveOurs(const QList<Booking>& rows, const QList<FingerStep>& script)
             screen.send(step.type, step.at);
         return true;
     });
-    run.intervals = frames.intervals();
     return run;
 }
 
 // The ListView on the same scheduler following its window, shown at each frame where ours was at that time.
-LiveRun liveView(const QList<Booking>& rows, const QList<Sample>& path)
+LiveFrames liveView(const QList<Booking>& rows, const QList<Sample>& path)
 {
     RealScheduler scheduler;
     const ServiceSlot<Scheduler>::Installed installed = Scheduler::slot.install(&scheduler);
     QmlList view(rows, Frames::Display);
     view.build();
     scheduler.followFramesOf(&view.window());
-    FrameIntervals frames(view.window());
-    LiveRun run{.refreshMs = refreshMs(view.window())};
-    QElapsedTimer clock;
     qsizetype reached = 0;
-    auto started = [&] {
-        clock.start();
-        frames.start();
-    };
-    runFrames(started, [&] {
-        const qint64 now = clock.elapsed();
-        while (reached + 1 < path.size() && path[reached + 1].ms <= now)
+    const LiveFrames frames = timeLiveFrames(view.window(), [&](qint64 ms) {
+        while (reached + 1 < path.size() && path[reached + 1].ms <= ms)
             ++reached;
         view.setOffset(path[reached].offset);
-        return now <= path.last().ms;
+        return ms <= path.last().ms;
     });
-    run.intervals = frames.intervals();
     scheduler.cancelAll();
-    return run;
+    return frames;
 }
 
-double shareUnder(const QList<double>& intervals, double ms)
+void printIntervals(const char* name, const LiveFrames& frames)
 {
-    const auto under = std::count_if(intervals.cbegin(), intervals.cend(), [ms](double v) { return v < ms; });
-    return intervals.isEmpty() ? 0 : 100.0 * double(under) / double(intervals.size());
-}
-
-void printIntervals(const char* name, const LiveRun& run)
-{
-    const QList<double>& ms = run.intervals;
+    const QList<double>& ms = frames.intervals;
     std::printf("  %-16s intervals %5lld  p50 %6.2f  p99 %6.2f  max %6.2f ms  skipped %5.2f %%"
                 "  under 2/3 refresh %5.2f %%\n",
                 name, qlonglong(ms.size()), percentile(ms, 50), percentile(ms, 99),
-                *std::max_element(ms.begin(), ms.end()), skippedShare(ms, run.refreshMs),
-                shareUnder(ms, run.refreshMs * 2 / 3));
+                *std::max_element(ms.begin(), ms.end()), frames.skippedShare(), frames.shortShare());
 }
 
 // Each side alone in its own window and turn, ours first: its path is what the ListView shows.
@@ -512,19 +487,18 @@ int runLive(int flicks)
     const QList<Booking> rows = makeBookings();
     std::printf("renderer: %s, real time\n", qPrintable(rendererInUse()));
     const LiveRun ours = liveOurs(rows, flickScript(flicks, 360));
-    const LiveRun view = liveView(rows, ours.path);
-    if (ours.intervals.isEmpty() || view.intervals.isEmpty()) {
-        std::printf("error: no frames shown (ours %lld, ListView %lld)\n", qlonglong(ours.intervals.size()),
+    const LiveFrames view = liveView(rows, ours.path);
+    if (ours.frames.intervals.isEmpty() || view.intervals.isEmpty()) {
+        std::printf("error: no frames shown (ours %lld, ListView %lld)\n", qlonglong(ours.frames.intervals.size()),
                     qlonglong(view.intervals.size()));
         return 1;
     }
-    std::printf("%d flicks, frame intervals (refresh %.2f ms; skipped: over 1.5 refreshes)\n", flicks, ours.refreshMs);
-    printIntervals("EasingAction", ours);
+    std::printf("%d flicks, frame intervals (refresh %.2f ms; skipped: over 1.5 refreshes)\n", flicks,
+                ours.frames.refreshMs);
+    printIntervals("EasingAction", ours.frames);
     printIntervals("ListView", view);
-    const double oursSkipped = skippedShare(ours.intervals, ours.refreshMs);
-    const double viewSkipped = skippedShare(view.intervals, view.refreshMs);
-    std::printf("  skipped share: ours %.2f %%, ListView %.2f %%, %+.2f points  (goal: at most +1)\n", oursSkipped,
-                viewSkipped, oursSkipped - viewSkipped);
+    std::printf("  skipped share: ours %.2f %%, ListView %.2f %%, %+.2f points  (goal: at most +1)\n",
+                ours.frames.skippedShare(), view.skippedShare(), ours.frames.skippedShare() - view.skippedShare());
     std::fflush(stdout);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "display/Stage.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScreen>
 
@@ -13,43 +14,30 @@ namespace listbench {
 namespace {
 constexpr int SETTLING_FRAMES = 30;
 constexpr double SKIPPED_OVER_REFRESH = 1.5;
-} // namespace
 
-FrameIntervals::FrameIntervals(QQuickWindow& window)
-{
-    m_swapped = QObject::connect(&window, &QQuickWindow::frameSwapped, [this] {
-        if (!m_clock.isValid())
-            return;
-        const qint64 ns = m_clock.nsecsElapsed();
-        if (m_lastNs >= 0)
-            m_intervals.append(double(ns - m_lastNs) / 1e6);
-        m_lastNs = ns;
-    });
-}
-
-FrameIntervals::~FrameIntervals()
-{
-    QObject::disconnect(m_swapped);
-}
-
-void FrameIntervals::start()
-{
-    m_clock.start();
-}
-
+// The refresh interval of the screen `window` is on, in ms.
 double refreshMs(const QQuickWindow& window)
 {
     const double hz = window.screen() ? window.screen()->refreshRate() : 0;
     return 1000.0 / (hz > 0 ? hz : 60.0);
 }
 
-double skippedShare(const QList<double>& intervals, double refreshMs)
+double percentOf(const QList<double>& intervals, const std::function<bool(double)>& counted)
 {
     if (intervals.isEmpty())
         return 0;
-    const auto skipped = std::count_if(intervals.cbegin(), intervals.cend(),
-                                       [&](double ms) { return ms > SKIPPED_OVER_REFRESH * refreshMs; });
-    return 100.0 * double(skipped) / double(intervals.size());
+    return 100.0 * double(std::count_if(intervals.cbegin(), intervals.cend(), counted)) / double(intervals.size());
+}
+} // namespace
+
+double LiveFrames::skippedShare() const
+{
+    return percentOf(intervals, [this](double ms) { return ms > SKIPPED_OVER_REFRESH * refreshMs; });
+}
+
+double LiveFrames::shortShare() const
+{
+    return percentOf(intervals, [this](double ms) { return ms < refreshMs * 2 / 3; });
 }
 
 LiveStageWindow::LiveStageWindow()
@@ -67,21 +55,34 @@ LiveStageWindow::~LiveStageWindow()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void runFrames(const std::function<void()>& started, const std::function<bool()>& perFrame)
+LiveFrames timeLiveFrames(QQuickWindow& window, const std::function<bool(qint64)>& perFrame)
 {
+    LiveFrames frames{.refreshMs = refreshMs(window)};
+    QElapsedTimer clock;
+    qint64 lastSwapNs = -1;
+    const QMetaObject::Connection swapped = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] {
+        if (!clock.isValid())
+            return;
+        const qint64 ns = clock.nsecsElapsed();
+        if (lastSwapNs >= 0)
+            frames.intervals.append(double(ns - lastSwapNs) / 1e6);
+        lastSwapNs = ns;
+    });
     QEventLoop loop;
     int settling = SETTLING_FRAMES;
     QObject context;
     const Subscription ticks = Scheduler::instance()->addFrameListener(&context, [&] {
         if (settling > 0) {
             if (--settling == 0)
-                started();
+                clock.start();
             return;
         }
-        if (!perFrame())
+        if (!perFrame(clock.elapsed()))
             loop.quit();
     });
     loop.exec();
+    QObject::disconnect(swapped);
+    return frames;
 }
 
 } // namespace listbench

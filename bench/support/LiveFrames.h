@@ -7,35 +7,23 @@
 #include "ListBench.h"
 #include "time/RealScheduler.h"
 
-#include <QElapsedTimer>
 #include <QList>
+
 #include <QQuickWindow>
+#include <functional>
 
 namespace listbench {
 
-// The intervals between the frames a window shows, each taken as its swap ends.
-class FrameIntervals {
-public:
-    explicit FrameIntervals(QQuickWindow& window);
-    FrameIntervals(const FrameIntervals&) = delete;
-    FrameIntervals& operator=(const FrameIntervals&) = delete;
-    ~FrameIntervals();
+// The intervals between the frames a window showed during a run, and its screen's refresh interval.
+struct LiveFrames {
+    QList<double> intervals;
+    double refreshMs = 0;
 
-    // Counts the frames from now on.
-    void start();
-    [[nodiscard]] const QList<double>& intervals() const { return m_intervals; }
-
-private:
-    QMetaObject::Connection m_swapped;
-    QElapsedTimer m_clock;
-    qint64 m_lastNs = -1;
-    QList<double> m_intervals;
+    // The percentage of intervals longer than 1.5 refresh intervals: a frame the display skipped.
+    [[nodiscard]] double skippedShare() const;
+    // The percentage of intervals shorter than 2/3 of one: frames out of step with the display.
+    [[nodiscard]] double shortShare() const;
 };
-
-// The refresh interval of the screen `window` is on, in ms.
-double refreshMs(const QQuickWindow& window);
-// The percentage of `intervals` longer than 1.5 refresh intervals: a frame the display skipped.
-double skippedShare(const QList<double>& intervals, double refreshMs);
 
 // A shown window of SCREEN's size holding our stage on the app's real scheduler, which
 // follows the window's frames, as the app's window does; it draws whenever it asks.
@@ -55,9 +43,9 @@ private:
     Stage* m_stage = nullptr;
 };
 
-// Runs `perFrame` on every frame tick of the installed scheduler until it returns false.
-// A few frames go by first, so the windows' one-time work is not counted; `started`
-// runs before the first counted tick.
-void runFrames(const std::function<void()>& started, const std::function<bool()>& perFrame);
+// Runs `perFrame` with the ms since the counted frames began on every frame tick of the
+// installed scheduler until it returns false, and takes the intervals between the frames
+// `window` shows meanwhile. A few frames go by first, so the windows' one-time work is not counted.
+LiveFrames timeLiveFrames(QQuickWindow& window, const std::function<bool(qint64)>& perFrame);
 
 } // namespace listbench
