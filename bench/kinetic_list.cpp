@@ -5,7 +5,7 @@
 //
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 //   cmake --build build-rel --target bench_kinetic_list
-//   ./build-rel/bench/bench_kinetic_list [flicks] [--shots DIR] [--renderer software|opengl]
+//   ./build-rel/bench/bench_kinetic_list [flicks] [--shots DIR] [--live] [--renderer software|opengl]
 //
 // Without --renderer it runs itself once per renderer: software on the
 // offscreen platform, then OpenGL on the X server of DISPLAY or, without
@@ -31,7 +31,15 @@
 // alike. The rest of an event-loop turn (the ListView's incubation, our rows
 // built ahead) runs between frames; it is timed apart and shown as "between
 // frames". The windows draw only the timed frames.
+//
+// --live: each list in turn in a window that draws whenever it asks, on the
+// app's real scheduler following the window's frames (the script's finger
+// steps one per frame tick); our path is recorded by time and the ListView is
+// shown where ours was at each of its frames. It prints the intervals between
+// the frames shown: p50, p99 and the share of skipped frames (intervals over
+// 1.5 refreshes), beside the share under 2/3 of one (frames out of step).
 #include "support/ListBench.h"
+#include "support/LiveFrames.h"
 
 #include "display/Label.h"
 #include "display/Rect.h"
@@ -61,6 +69,9 @@ namespace {
 using namespace listbench;
 
 constexpr int ROWS = 1000;
+constexpr int FLICKS = 40;
+// A flick and its coast take about 2.3 s in real time.
+constexpr int LIVE_FLICKS = 8;
 constexpr double MASK_Y = 90;
 constexpr double MASK_H = 1100;
 constexpr double ROW_H = 130;
@@ -140,21 +151,29 @@ private:
     Booking m_booking;
 };
 
+// What a list owner does with a whole list in one reply.
+ListContent* buildOurList(Stage* stage, const QList<Booking>& rows)
+{
+    auto* mask = new Rect(GlobalConstant::MAIN_WIDTH, MASK_H, Qt::transparent, stage);
+    mask->setY(MASK_Y);
+    auto* content = new ListContent(MASK_H, stage);
+    for (int i = 0; i < rows.size(); ++i)
+        new BookingRow(rows[i], i, content);
+    new EasingAction(content, mask);
+    return content;
+}
+
+double offsetOf(const ListContent& content)
+{
+    return MASK_Y - content.y();
+}
+
 class OurList {
 public:
-    // What a list owner does with a whole list in one reply.
-    void build(const QList<Booking>& rows)
-    {
-        auto* mask = new Rect(GlobalConstant::MAIN_WIDTH, MASK_H, Qt::transparent, m_screen.stage());
-        mask->setY(MASK_Y);
-        m_content = new ListContent(MASK_H, m_screen.stage());
-        for (int i = 0; i < rows.size(); ++i)
-            new BookingRow(rows[i], i, m_content);
-        new EasingAction(m_content, mask);
-    }
+    void build(const QList<Booking>& rows) { m_content = buildOurList(m_screen.stage(), rows); }
 
     QQuickWindow& window() { return m_screen.window(); }
-    double offset() const { return MASK_Y - m_content->y(); }
+    double offset() const { return offsetOf(*m_content); }
     int rowsDrawn() const { return listbench::rowsDrawn(*m_content, {MASK_Y, MASK_H}); }
 
     void send(QEvent::Type type, QPointF at) { m_screen.send(type, at); }
@@ -227,7 +246,8 @@ std::unique_ptr<QStandardItemModel> bookingModel(const QList<Booking>& rows)
 
 class QmlList {
 public:
-    explicit QmlList(const QList<Booking>& rows) : m_model(bookingModel(rows)), m_view(listViewSource())
+    explicit QmlList(const QList<Booking>& rows, Frames frames = Frames::OnDemand)
+        : m_model(bookingModel(rows)), m_view(listViewSource(), frames)
     {
         m_view.setModel(QStringLiteral("rows"), m_model.get());
     }
@@ -401,6 +421,88 @@ QString rendererInUse()
     return name;
 }
 
+// ---- real time --------------------------------------------------------------
+
+// Where our list was at a frame tick, by the time since the counted frames began.
+struct Sample {
+    qint64 ms;
+    double offset;
+};
+
+struct LiveRun {
+    LiveFrames frames;
+    QList<Sample> path;
+};
+
+// Ours on the app's scheduler, following its window's frames: one finger step of the script per frame tick.
+LiveRun liveOurs(const QList<Booking>& rows, const QList<FingerStep>& script)
+{
+    LiveStageWindow screen;
+    ListContent* content = buildOurList(screen.stage(), rows);
+    LiveRun run;
+    qsizetype next = 0;
+    run.frames = timeLiveFrames(screen.window(), [&](qint64 ms) {
+        run.path.append({ms, offsetOf(*content)});
+        if (next == script.size())
+            return false;
+        const FingerStep& step = script[next++];
+        if (step.type != QEvent::None)
+            screen.send(step.type, step.at);
+        return true;
+    });
+    return run;
+}
+
+// The ListView on the same scheduler following its window, shown at each frame where ours was at that time.
+LiveFrames liveView(const QList<Booking>& rows, const QList<Sample>& path)
+{
+    RealScheduler scheduler;
+    const ServiceSlot<Scheduler>::Installed installed = Scheduler::slot.install(&scheduler);
+    QmlList view(rows, Frames::Display);
+    view.build();
+    scheduler.followFramesOf(&view.window());
+    qsizetype reached = 0;
+    const LiveFrames frames = timeLiveFrames(view.window(), [&](qint64 ms) {
+        while (reached + 1 < path.size() && path[reached + 1].ms <= ms)
+            ++reached;
+        view.setOffset(path[reached].offset);
+        return ms <= path.last().ms;
+    });
+    scheduler.cancelAll();
+    return frames;
+}
+
+void printIntervals(const char* name, const LiveFrames& frames)
+{
+    const QList<double>& ms = frames.intervals;
+    std::printf("  %-16s intervals %5lld  p50 %6.2f  p99 %6.2f  max %6.2f ms  skipped %5.2f %%"
+                "  under 2/3 refresh %5.2f %%\n",
+                name, qlonglong(ms.size()), percentile(ms, 50), percentile(ms, 99),
+                *std::max_element(ms.begin(), ms.end()), frames.skippedShare(), frames.shortShare());
+}
+
+// Each side alone in its own window and turn, ours first: its path is what the ListView shows.
+int runLive(int flicks)
+{
+    const QList<Booking> rows = makeBookings();
+    std::printf("renderer: %s, real time\n", qPrintable(rendererInUse()));
+    const LiveRun ours = liveOurs(rows, flickScript(flicks, 360));
+    const LiveFrames view = liveView(rows, ours.path);
+    if (ours.frames.intervals.isEmpty() || view.intervals.isEmpty()) {
+        std::printf("error: no frames shown (ours %lld, ListView %lld)\n", qlonglong(ours.frames.intervals.size()),
+                    qlonglong(view.intervals.size()));
+        return 1;
+    }
+    std::printf("%d flicks, frame intervals (refresh %.2f ms; skipped: over 1.5 refreshes)\n", flicks,
+                ours.frames.refreshMs);
+    printIntervals("EasingAction", ours.frames);
+    printIntervals("ListView", view);
+    std::printf("  skipped share: ours %.2f %%, ListView %.2f %%, %+.2f points  (goal: at most +1)\n",
+                ours.frames.skippedShare(), view.skippedShare(), ours.frames.skippedShare() - view.skippedShare());
+    std::fflush(stdout);
+    return 0;
+}
+
 int runOneRenderer(int flicks, const QString& shots)
 {
     const QList<Booking> rows = makeBookings();
@@ -434,6 +536,10 @@ bool runChild(const QString& renderer, const QStringList& args)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QSG_RENDER_LOOP"), QStringLiteral("basic"));
+    // Neither the offscreen platform nor Xvfb has a display to pace frames: the platform's
+    // frame timer stands in for a 60 Hz one (a frame asked for comes 16 ms after the ask).
+    if (!env.contains(QStringLiteral("QT_QPA_UPDATE_IDLE_TIME")))
+        env.insert(QStringLiteral("QT_QPA_UPDATE_IDLE_TIME"), QStringLiteral("16"));
     QString program = QCoreApplication::applicationFilePath();
     QStringList arguments = args;
     arguments << QStringLiteral("--renderer") << renderer;
@@ -495,13 +601,18 @@ int main(int argc, char** argv)
             qputenv("QT_QUICK_BACKEND", "software");
     }
     QGuiApplication app(argc, argv);
-    int flicks = 40;
+    int flicks = 0;
     QString shots;
+    bool live = false;
     for (int i = 0; i < passOn.size(); ++i) {
         if (passOn[i] == QLatin1String("--shots") && i + 1 < passOn.size())
             shots = passOn[++i] + QLatin1Char('/') + renderer;
+        else if (passOn[i] == QLatin1String("--live"))
+            live = true;
         else
             flicks = std::max(1, passOn[i].toInt());
     }
-    return runOneRenderer(flicks, shots);
+    if (live)
+        return runLive(flicks > 0 ? flicks : LIVE_FLICKS);
+    return runOneRenderer(flicks > 0 ? flicks : FLICKS, shots);
 }

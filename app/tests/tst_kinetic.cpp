@@ -10,6 +10,7 @@
 #include "static/EasingAction.h"
 #include "static/EasingX.h"
 #include "static/GlobalConstant.h"
+#include "static/input/KineticCoast.h"
 #include "static/input/TapTest.h"
 #include "static/widgets/LazyRow.h"
 #include "static/widgets/ListContent.h"
@@ -219,6 +220,8 @@ private slots:
     void flickStartsCoast();
     void coastPath_data();
     void coastPath();
+    void framesShowTheLastStepDue_data();
+    void framesShowTheLastStepDue();
     void touchDownStopsCoast();
     void disposeStopsEverything();
     void sameFeelOnEveryScreen_data();
@@ -490,14 +493,69 @@ void TestKinetic::coastPath()
     list->content->setY(startY);
     stroke(app, overList(), QPointF(0, fingerDy), 300);
     QCOMPARE(list->y(), startY + fingerDy);
+    // The steps run on frames: a frame drawn at each step's time shows where that step left the list.
     for (double expected : firstTicks) {
         app.clock().advance(25);
+        app.clock().tickFrame();
         QCOMPARE(list->y(), expected);
     }
     app.clock().advance(80 * 25 - 75);
+    app.clock().tickFrame();
     QCOMPARE(list->y(), rest);
     app.clock().advance(1000);
     QCOMPARE(list->y(), rest);
+}
+
+void TestKinetic::framesShowTheLastStepDue_data()
+{
+    QTest::addColumn<double>("startY");
+    QTest::addColumn<int>("fingerDy");
+    QTest::newRow("down: all 80 steps") << -400.0 << 150;
+    QTest::newRow("up: the steps stall") << 100.0 << -150;
+}
+
+// Every regular frame of a coast shows the position of the last step due at
+// its time (the same positions at the same times as a 25 ms timer), and the
+// coast keeps no timer of its own.
+void TestKinetic::framesShowTheLastStepDue()
+{
+    QFETCH(double, startY);
+    QFETCH(int, fingerDy);
+    constexpr qint64 STEP = KineticCoast::TICK_MS;
+
+    // Where each step leaves the list, read by a frame at the step's time.
+    QList<double> stepped;
+    {
+        AppFixture app(PHONE);
+        auto list = buildList(app);
+        list->content->setY(startY);
+        stroke(app, overList(), QPointF(0, fingerDy), 300);
+        stepped.append(list->y());
+        for (int k = 1; k <= KineticCoast::TICKS; ++k) {
+            app.clock().advance(STEP);
+            app.clock().tickFrame();
+            stepped.append(list->y());
+        }
+    }
+
+    AppFixture app(PHONE);
+    auto list = buildList(app);
+    list->content->setY(startY);
+    stroke(app, overList(), QPointF(0, fingerDy), 300);
+    const qint64 releasedAt = app.clock().now();
+    const int pending = app.clock().pendingCallbacks();
+    QObject watcher;
+    QList<QPair<qint64, double>> frames;
+    // Added after the coast's own listener, it reads each frame once the coast has moved.
+    const Subscription reading = app.clock().addFrameListener(&watcher, [&] {
+        frames.append({app.clock().now() - releasedAt, list->y()});
+    });
+    app.clock().advance(KineticCoast::TICKS * STEP + 10 * FRAME);
+    QCOMPARE(app.clock().pendingCallbacks(), pending);
+    QVERIFY(frames.size() > KineticCoast::TICKS);
+    for (const auto& [at, y] : std::as_const(frames))
+        QVERIFY2(y == stepped[std::min<qint64>(KineticCoast::TICKS, at / STEP)],
+                 qPrintable(QStringLiteral("frame at %1 ms shows %2").arg(at).arg(y)));
 }
 
 void TestKinetic::touchDownStopsCoast()

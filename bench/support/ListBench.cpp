@@ -38,8 +38,6 @@ constexpr const char* GrabRunsBeforeFrame = "tsrGrabRunsBeforeFrame";
 
 void showOnDemand(QQuickWindow& window)
 {
-    window.resize(SCREEN);
-    window.show();
     new FramesOnDemand(&window);
     int beforeFrames = 0;
     const QMetaObject::Connection counting =
@@ -49,6 +47,17 @@ void showOnDemand(QQuickWindow& window)
     window.setProperty(GrabRunsBeforeFrame, beforeFrames > 0);
 }
 
+} // namespace
+
+void showWindow(QQuickWindow& window, Frames frames)
+{
+    window.resize(SCREEN);
+    window.show();
+    if (frames == Frames::OnDemand)
+        showOnDemand(window);
+}
+
+namespace {
 bool overlaps(double top, double bottom, Band band)
 {
     return std::min(bottom, band.top + band.height) - std::max(top, band.top) > 0.5;
@@ -170,14 +179,28 @@ void SameRows::printError(const char* phase) const
                     m_firstFrame, m_ours, m_view);
 }
 
-StageWindow::StageWindow()
+Stage* makeStage(QQuickWindow& window)
 {
-    showOnDemand(m_window);
-    m_stage = new Stage(&m_window);
-    GlobalConstant::myStage = m_stage;
+    auto* stage = new Stage(&window);
+    GlobalConstant::myStage = stage;
     GlobalConstant::myStageWidth = SCREEN.width();
     GlobalConstant::myStageHeight = SCREEN.height();
     GlobalConstant::myScale = double(SCREEN.width()) / GlobalConstant::MAIN_WIDTH;
+    return stage;
+}
+
+void sendMouse(QQuickWindow& window, QEvent::Type type, QPointF at)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, at, window.mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &event);
+}
+
+StageWindow::StageWindow()
+{
+    showWindow(m_window, Frames::OnDemand);
+    m_stage = makeStage(m_window);
 }
 
 StageWindow::~StageWindow()
@@ -186,17 +209,9 @@ StageWindow::~StageWindow()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void StageWindow::send(QEvent::Type type, QPointF at)
+ListViewWindow::ListViewWindow(const QByteArray& source, Frames frames) : m_component(&m_engine)
 {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, at, m_window.mapToGlobal(at), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(&m_window, &event);
-}
-
-ListViewWindow::ListViewWindow(const QByteArray& source) : m_component(&m_engine)
-{
-    showOnDemand(m_window);
+    showWindow(m_window, frames);
     m_engine.setIncubationController(m_window.incubationController());
     m_component.setData(source, QUrl());
     if (m_component.isError())

@@ -78,6 +78,17 @@ private:
     int m_ours = 0, m_view = 0;
 };
 
+// How a bench window draws: only the frames the bench grabs, or whenever it asks,
+// at the pace of the platform's frames, as the app's window does.
+enum class Frames { OnDemand, Display };
+
+// Shows `window` at SCREEN's size, drawing as `frames` says.
+void showWindow(QQuickWindow& window, Frames frames);
+// Makes our stage in `window` and sets the stage globals as the app sets them.
+Stage* makeStage(QQuickWindow& window);
+// A mouse event of `type` at `at`, straight to `window`.
+void sendMouse(QQuickWindow& window, QEvent::Type type, QPointF at);
+
 // A shown window of SCREEN's size holding our stage, on a manual clock, with
 // the stage globals set as the app sets them. It draws only the frames the
 // benchmark grabs.
@@ -89,8 +100,7 @@ public:
     QQuickWindow& window() { return m_window; }
     Stage* stage() const { return m_stage; }
 
-    // A mouse event of `type` at `at`, straight to the window.
-    void send(QEvent::Type type, QPointF at);
+    void send(QEvent::Type type, QPointF at) { sendMouse(m_window, type, at); }
     // One frame tick of the clock.
     void frame() { m_clock.advance(ManualScheduler::FRAME_MS); }
 
@@ -103,10 +113,10 @@ private:
 
 // A shown window of SCREEN's size for a Qt Quick ListView made from `source`,
 // whose ListView is named "list"; delegates beyond the visible ones are made
-// in the window's idle time. It draws only the frames the benchmark grabs.
+// in the window's idle time. It draws as `frames` says.
 class ListViewWindow {
 public:
-    explicit ListViewWindow(const QByteArray& source);
+    explicit ListViewWindow(const QByteArray& source, Frames frames = Frames::OnDemand);
 
     // Gives the view its model under the name its source uses.
     void setModel(const QString& name, QObject* model);

@@ -23,6 +23,8 @@ public:
     bool isSubscribed(quint64 id) const override;
 
     void advance(qint64 ms);
+    // A frame tick now, between the regular ones, as a display frame drawn at this time would give.
+    void tickFrame() { m_frameListeners.tick(); }
     // Delayed calls not yet run or cancelled, whether or not their context lives.
     [[nodiscard]] int pendingCallbacks() const { return int(m_due.size()); }
 

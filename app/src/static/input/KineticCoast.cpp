@@ -1,15 +1,12 @@
 #include "KineticCoast.h"
 
 #include "display/Node.h"
+#include "time/Scheduler.h"
 
 #include <algorithm>
 #include <cmath>
 
-KineticCoast::KineticCoast(Lifetime context) : m_timer(std::move(context), TICK_MS, TICKS)
-{
-    m_timer.onTick = [this] { tick(); };
-    m_timer.onComplete = [this] { end(); };
-}
+KineticCoast::KineticCoast(Lifetime context) : m_context(std::move(context)) {}
 
 bool KineticCoast::isFlick(qint64 ms, double travel)
 {
@@ -25,31 +22,46 @@ void KineticCoast::start(Node* node, double moved, qint64 ms, Range range, const
     if (settle)
         m_target = settle(m_target);
     m_coasting = true;
-    m_timer.reset();
-    m_timer.start();
+    m_startedAt = Scheduler::instance()->now();
+    m_stepsRun = 0;
+    m_frames = Scheduler::instance()->addFrameListener(m_context, [this] { onFrame(); });
 }
 
 void KineticCoast::stop()
 {
     m_coasting = false;
-    m_timer.stop();
+    m_frames.reset();
 }
 
-void KineticCoast::tick()
+void KineticCoast::onFrame()
+{
+    // The steps keep their own times; a frame shows where the last one due left the node.
+    const qint64 due = std::min<qint64>(TICKS, (Scheduler::instance()->now() - m_startedAt) / TICK_MS);
+    while (m_stepsRun < due) {
+        ++m_stepsRun;
+        if (!step())
+            return;
+    }
+    if (m_stepsRun == TICKS)
+        end();
+}
+
+bool KineticCoast::step()
 {
     if (!m_node) {
         stop();
-        return;
+        return false;
     }
     const double y = m_node->y();
-    const double step = std::ceil((m_target - y) / m_speed);
+    const double move = std::ceil((m_target - y) / m_speed);
     // Rounded up, a step toward a smaller y comes to 0 before the target and stays 0 as the speed grows.
-    if (std::abs(m_target - y) <= STOP_DISTANCE || step == 0) {
+    if (std::abs(m_target - y) <= STOP_DISTANCE || move == 0) {
         end();
-        return;
+        return false;
     }
-    m_node->setY(y + step);
+    m_node->setY(y + move);
     m_speed *= SPEED_GROWTH;
+    return true;
 }
 
 void KineticCoast::end()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "time/Lifetime.h"
-#include "time/Timer.h"
+#include "time/Subscription.h"
 
 #include <QPointer>
 
@@ -17,6 +17,8 @@ class Node;
 // every TICK_MS it moves by the distance left divided by the speed, rounded
 // up, and the speed grows by SPEED_GROWTH, for at most TICKS steps. It ends
 // within STOP_DISTANCE of the target, or once a step no longer moves it.
+// The steps run on the frame ticks: each frame runs those whose time has come,
+// so a frame shows the position of the last step due at its time.
 class KineticCoast {
 public:
     static constexpr double STOP_DISTANCE = 10;
@@ -35,7 +37,7 @@ public:
         double highest;
     };
 
-    // Ticks only while `context` (the owner's lifetime) lives.
+    // Moves only while `context` (the owner's lifetime) lives.
     explicit KineticCoast(Lifetime context);
 
     // Returns whether a stroke of `ms` that moved the finger `travel` units (either way) is a flick.
@@ -55,12 +57,17 @@ public:
     std::function<void()> onEnd;
 
 private:
-    void tick();
+    void onFrame();
+    // Runs one step; returns whether the coast goes on.
+    bool step();
     void end();
 
+    Lifetime m_context;
     QPointer<Node> m_node;
     double m_speed = 0;
     double m_target = 0;
     bool m_coasting = false;
-    Timer m_timer;
+    qint64 m_startedAt = 0;
+    qint64 m_stepsRun = 0;
+    Subscription m_frames;
 };
