@@ -115,6 +115,35 @@ private slots:
         m_stage->removeChild(box);
     }
 
+    void scaledAndTurnedNodesPivotOnTheirTopLeft_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("degrees");
+        QTest::addColumn<QPointF>("local");
+        QTest::addColumn<QPointF>("inParent");
+        QTest::newRow("scaled: the corner stays") << 2.0 << 0.0 << QPointF(0, 0) << QPointF(100, 50);
+        QTest::newRow("scaled") << 2.0 << 0.0 << QPointF(100, 50) << QPointF(300, 150);
+        QTest::newRow("turned") << 1.0 << 90.0 << QPointF(100, 0) << QPointF(100, 150);
+        QTest::newRow("scaled and turned") << 2.0 << 90.0 << QPointF(50, 0) << QPointF(100, 150);
+    }
+
+    void scaledAndTurnedNodesPivotOnTheirTopLeft()
+    {
+        QFETCH(double, scale);
+        QFETCH(double, degrees);
+        QFETCH(QPointF, local);
+        QFETCH(QPointF, inParent);
+        // A box with a size of its own: about its centre it would turn elsewhere.
+        auto* box = new Rect(100, 50, Qt::red, m_stage);
+        box->setPos(100, 50);
+        box->setScale(scale);
+        box->setRotation(degrees);
+        const QPointF mapped = box->item()->mapToItem(box->item()->parentItem(), local);
+        QVERIFY2(qAbs(mapped.x() - inParent.x()) < 1e-6 && qAbs(mapped.y() - inParent.y()) < 1e-6,
+                 qPrintable(QStringLiteral("(%1, %2)").arg(mapped.x()).arg(mapped.y())));
+        m_stage->removeChild(box);
+    }
+
     void tweenReachesTargetOnTheCurveAndCompletes()
     {
         auto* n = new Node(m_stage);

@@ -18,7 +18,6 @@ Node::Node(QQuickItem* item, Node* parent) : m_item(item)
 
 void Node::init(Node* parent)
 {
-    m_item->setTransformOrigin(QQuickItem::TopLeft);
     // Text and pictures size themselves; their extent is part of every ancestor's cached bounds.
     if (!qobject_cast<NodeItem*>(m_item)) {
         connect(m_item, &QQuickItem::widthChanged, this, &Node::invalidateBounds);
@@ -67,6 +66,7 @@ void Node::setPos(double x, double y)
 void Node::setScale(double s)
 {
     m_scale = s;
+    scaleAndTurnAboutTopLeft();
     m_item->setScale(s);
     notifyBoundsChanged();
 }
@@ -95,7 +95,16 @@ void Node::setCulled(bool culled)
 void Node::setRotation(double degrees)
 {
     m_rotation = degrees;
+    scaleAndTurnAboutTopLeft();
     m_item->setRotation(degrees);
+}
+
+void Node::scaleAndTurnAboutTopLeft()
+{
+    // Set only once needed: the item keeps a non-default origin in extra data of its own, a
+    // cost every unscaled, unturned node (most of them) would pay for nothing.
+    if (m_item->transformOrigin() != QQuickItem::TopLeft)
+        m_item->setTransformOrigin(QQuickItem::TopLeft);
 }
 
 QRectF Node::localBounds() const
@@ -183,6 +192,9 @@ void Node::removeChildren(int keepFirst)
 {
     while (numChildren() > keepFirst)
         removeChild(m_children.last());
+    // An emptied node (a sleeping row) keeps no room for children it no longer has.
+    if (m_children.isEmpty())
+        m_children = {};
 }
 
 void Node::removeFromParent()

@@ -120,6 +120,7 @@ private:
     void release();
     void attachItem(int index);
     void applyPosition();
+    void scaleAndTurnAboutTopLeft();
     QRectF childBounds() const;
     void invalidateBounds();
     void updateClip();

@@ -297,12 +297,16 @@ DialogItem* DialogServiceWin::makeRow(const DialogMessage& message)
     if (!id.isEmpty())
         m_shownIds.insert(id);
     const DialogMessage& m = message;
+    const QString name = m_rowTexts.shared(m.name);
+    const QString photo = m_rowTexts.shared(m.photo);
     DialogItem* row = nullptr;
     if (m.fromDoctor)
-        row = new DialogItemA(id, m.name, m.photo, m.content, m.datetime, m.type, mContainer);
+        row = new DialogItemA(id, name, photo, m.content, m.datetime, m.type, mContainer);
     else
-        row = new DialogItemB(id, m.name, m.photo, m.content, m.datetime, m.type, mContainer);
-    connect(row, &DialogItem::viewerOpened, this, [this](Node* viewer) { m_subWindows.append(viewer); });
+        row = new DialogItemB(id, name, photo, m.content, m.datetime, m.type, mContainer);
+    // Only a picture opens a viewer; the other rows need no connection of their own.
+    if (m.type == DialogItem::PICTURE)
+        connect(row, &DialogItem::viewerOpened, this, [this](Node* viewer) { m_subWindows.append(viewer); });
     return row;
 }
 

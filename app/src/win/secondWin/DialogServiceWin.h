@@ -3,6 +3,7 @@
 #include "dialog/DialogCursor.h"
 #include "dialog/KeptDialog.h"
 #include "dialog/OutboxStore.h"
+#include "dialog/TextPool.h"
 #include "display/Node.h"
 #include "static/net/ResendCheck.h"
 #include "time/Subscription.h"
@@ -158,6 +159,7 @@ private:
     Rect* m_hitArea = nullptr;
     QList<QPointer<DialogItem>> m_rows;
     QSet<QString> m_shownIds;
+    TextPool m_rowTexts;
     KeptDialog m_kept;
     // The rows of the kept messages, shown until the first page comes.
     QList<QPointer<DialogItem>> m_keptRows;

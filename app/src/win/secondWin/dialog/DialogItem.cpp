@@ -43,9 +43,8 @@ QUrl waveIcon(int frame)
 DialogItem::DialogItem(const Side& side, const QString& itemid, const QString& name, const QString& photo,
                        const QString& content, const QString& datetime, int type, Node* parent)
     : Node(parent), m_side(side), m_itemId(itemid), m_name(name), m_photo(photo), m_content(content),
-      m_dateTime(datetime), m_type(type), m_wave(lifetime(), WAVE_FRAME_MS)
+      m_dateTime(datetime), m_type(type)
 {
-    m_wave.onTick = [this] { nextWaveFrame(); };
     build();
 }
 
@@ -295,8 +294,12 @@ void DialogItem::toggle()
         stopPlaying();
     });
     m_playing = true;
-    m_wave.reset();
-    m_wave.start();
+    if (!m_wave) {
+        m_wave = std::make_unique<Timer>(lifetime(), WAVE_FRAME_MS);
+        m_wave->onTick = [this] { nextWaveFrame(); };
+    }
+    m_wave->reset();
+    m_wave->start();
     m_player->play();
 }
 
@@ -304,7 +307,8 @@ void DialogItem::stopPlaying()
 {
     OnePlayback::end(this);
     m_playing = false;
-    m_wave.stop();
+    if (m_wave)
+        m_wave->stop();
     if (mVoice)
         mVoice->gotoFrame(1);
 }
@@ -323,7 +327,8 @@ void DialogItem::Dispose()
 
 void DialogItem::onRemoved()
 {
-    m_wave.stop();
+    if (m_wave)
+        m_wave->stop();
     if (m_player)
         m_player->stop();
     m_playing = false;

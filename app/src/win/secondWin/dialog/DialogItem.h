@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class Frames;
 class Label;
@@ -128,7 +129,8 @@ private:
     int m_type;
     Rect* m_bubble = nullptr;
     QPointer<StreamPlayer> m_player;
-    Timer m_wave;
+    // Made at the first play: most rows never play, and a timer ties the row to a lifetime object.
+    std::unique_ptr<Timer> m_wave;
     bool m_playing = false;
     bool m_asleep = false;
     double m_rowHeight = 0;
