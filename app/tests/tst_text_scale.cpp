@@ -1,0 +1,269 @@
+#include "AppFixture.h"
+#include "AppSteps.h"
+#include "ScriptedHttpServer.h"
+
+#include "display/Label.h"
+#include "display/Rect.h"
+#include "display/TextScale.h"
+#include "display/TouchArea.h"
+#include "static/GlobalConstant.h"
+#include "static/widgets/ListContent.h"
+#include "win/ContentWin.h"
+#include "win/content/AllBookingDataList.h"
+#include "win/content/BookingInfoCell.h"
+#include "win/content/Pages.h"
+#include "win/content/UntreatedBookingDataList.h"
+#include "win/content/VideoTopBar.h"
+#include "win/content/VideoWin.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QByteArray listReply(const QJsonArray& entries)
+{
+    return QJsonDocument(QJsonObject{{"result", 1}, {"resultlist", entries}}).toJson(QJsonDocument::Compact);
+}
+
+// Enough rows over several dates that the list scrolls at any scale; names and
+// fees of the longest kind a row shows.
+QJsonArray bookings()
+{
+    QJsonArray entries;
+    for (int i = 0; i < 12; ++i) {
+        const QString day = QStringLiteral("2015-06-0%1 ").arg(1 + i / 5);
+        entries.append(QJsonObject{{"oid", 100 + i},
+                                   {"datetime", day + "09:00:00"},
+                                   {"endtime", day + "09:30:00"},
+                                   {"price", "12345.50"},
+                                   {"username", QStringLiteral("欧阳明月清风")}});
+    }
+    return entries;
+}
+
+QJsonArray scheduleSlots()
+{
+    QJsonArray entries;
+    for (int i = 0; i < 12; ++i)
+        entries.append(QJsonObject{{"bid", i % 3 == 0 ? 0 : 200 + i},
+                                   {"sid", 300 + i},
+                                   {"schedule", "09:00 - 09:30"},
+                                   {"price", 50},
+                                   {"name", QStringLiteral("欧阳明月清风")},
+                                   {"status", i % 3},
+                                   {"date", QStringLiteral("2015-06-0%1").arg(1 + i / 5)}});
+    return entries;
+}
+
+QRectF rectInParent(const Node* node)
+{
+    return QRectF(node->x(), node->y(), node->width(), node->height());
+}
+
+bool showsText(const Node* node)
+{
+    const auto* label = qobject_cast<const Label*>(node);
+    return label && label->isVisible() && !label->text().isEmpty();
+}
+
+// What of `parent` is drawn around its labels: the union of its other children.
+QRectF boxAround(const Node* parent)
+{
+    QRectF box;
+    for (const Node* child : parent->children())
+        if (!qobject_cast<const Label*>(child) && child->isVisible())
+            box |= rectInParent(child);
+    return box;
+}
+
+// Every label under `root` that lies outside what its parent draws around it, or
+// on a sibling label: the faults of text that grew and a row that did not.
+QStringList clippedOrOverlapping(const Node* root)
+{
+    QStringList faults;
+    QList<const Label*> labels;
+    for (const Node* child : root->children())
+        if (showsText(child))
+            labels.append(qobject_cast<const Label*>(child));
+    const QRectF box = boxAround(root);
+    for (int i = 0; i < labels.size(); ++i) {
+        const QRectF rect = rectInParent(labels[i]);
+        if (!box.isEmpty() && !box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
+            faults.append(QStringLiteral("%1 clipped: %2,%3 %4x%5 outside %6x%7")
+                              .arg(labels[i]->text())
+                              .arg(rect.x())
+                              .arg(rect.y())
+                              .arg(rect.width())
+                              .arg(rect.height())
+                              .arg(box.width())
+                              .arg(box.height()));
+        for (int j = i + 1; j < labels.size(); ++j) {
+            const QRectF common = rect.intersected(rectInParent(labels[j]));
+            if (common.width() > 0.5 && common.height() > 0.5)
+                faults.append(labels[i]->text() + QStringLiteral(" overlaps ") + labels[j]->text());
+        }
+    }
+    for (const Node* child : root->children())
+        if (child->isVisible())
+            faults += clippedOrOverlapping(child);
+    return faults;
+}
+
+struct ListUnderTest {
+    Node* list = nullptr;
+    Node* content = nullptr;
+    Node* mask = nullptr;
+};
+
+using OpenScreen = std::function<ListUnderTest(AppFixture&)>;
+
+VideoWin* openBookingTab()
+{
+    buildMainFrame();
+    GlobalConstant::myContentWin->initContentWin(ContentWin::VIDEO_PAGE);
+    return qobject_cast<VideoWin*>(GlobalConstant::myVideoWin.data());
+}
+
+template <class List> ListUnderTest underTest(List* list)
+{
+    return {list, list->content(), list->mask()};
+}
+
+template <class List> List* loaded(List* list)
+{
+    AppFixture::waitFor([&] { return list->rows().size() == 12; });
+    return list;
+}
+
+ListUnderTest untreatedBookings(AppFixture&)
+{
+    return underTest(loaded(openBookingTab()->untreatedList()));
+}
+
+ListUnderTest scheduledSlots(AppFixture& app)
+{
+    VideoWin* tab = openBookingTab();
+    loaded(tab->untreatedList());
+    app.click(tab->topBar()->allBookingBn);
+    app.clock().advance(VideoWin::SWITCH_MS);
+    return underTest(loaded(tab->scheduleList()));
+}
+
+// The bottom of the content's last child, in screen pixels.
+double lastRowBottom(const ListUnderTest& list)
+{
+    const Node* last = list.content->children().last();
+    return last->mapToScreen(QPointF(0, last->height())).y();
+}
+
+} // namespace
+
+class TestTextScale : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        Pages::registerAll();
+        m_app = std::make_unique<AppFixture>(QSize(720, 1280));
+        GlobalConstant::configure(m_scripted.baseUrl(), m_scripted.baseUrl(), m_scripted.baseUrl());
+        GlobalConstant::myDoctorID = QStringLiteral("7");
+        m_scripted.clear();
+        m_scripted.json(QStringLiteral("/quorina/doctor_booking_search.php"), listReply(bookings()));
+        m_scripted.json(QStringLiteral("/quorina/doctor_schedule_list.php"), listReply(scheduleSlots()));
+    }
+
+    void cleanup()
+    {
+        QVERIFY(AppFixture::settled());
+        clearPageFactories();
+        m_app.reset();
+        TextScale::setFactor(TextScale::Min);
+    }
+
+    void settingIsClampedToWhatRowsAreBuiltFor_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("as designed") << "1" << 1.0;
+        QTest::newRow("between") << " 1.5 " << 1.5;
+        QTest::newRow("largest") << "2" << 2.0;
+        QTest::newRow("above the largest") << "3" << 2.0;
+        QTest::newRow("smaller than designed") << "0.8" << 1.0;
+        QTest::newRow("no number") << "large" << 1.0;
+        QTest::newRow("not a number") << "nan" << 1.0;
+        QTest::newRow("empty") << "" << 1.0;
+    }
+
+    void settingIsClampedToWhatRowsAreBuiltFor()
+    {
+        QFETCH(QString, given);
+        QFETCH(double, factor);
+        QCOMPARE(TextScale::parse(given), factor);
+    }
+
+    void labelsAndEntriesShowTheirSizeTimesTheScale()
+    {
+        TextScale::setFactor(1.5);
+        Label label(QStringLiteral("预约"), 20);
+        QCOMPARE(label.fontSize(), 20.0);
+        QCOMPARE(label.item()->property("font").value<QFont>().pixelSize(), 30);
+        const double grown = label.scaleGrowth();
+        QVERIFY2(grown > 0, qPrintable(QString::number(grown)));
+        TextScale::setFactor(TextScale::Min);
+        Label designed(QStringLiteral("预约"), 20);
+        QCOMPARE(designed.scaleGrowth(), 0.0);
+        QCOMPARE(label.textHeight() - designed.textHeight(), grown);
+    }
+
+    void rowsGrowWithTheirText_data()
+    {
+        QTest::addColumn<OpenScreen>("open");
+        QTest::addColumn<double>("scale");
+        const QList<std::pair<const char*, OpenScreen>> screens = {
+            {"untreated bookings", untreatedBookings},
+            {"scheduled slots", scheduledSlots},
+        };
+        for (const auto& [name, open] : screens)
+            for (const double scale : {1.0, 1.5, 2.0})
+                QTest::addRow("%s at %.1f", name, scale) << open << scale;
+    }
+
+    // No text leaves its row or runs into another, and the list still scrolls to its end.
+    void rowsGrowWithTheirText()
+    {
+        QFETCH(OpenScreen, open);
+        QFETCH(double, scale);
+        TextScale::setFactor(scale);
+        const ListUnderTest list = open(*m_app);
+        QVERIFY(list.content && !list.content->children().isEmpty());
+
+        const QStringList faults = clippedOrOverlapping(list.content);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        const QPointF middle = list.mask->mapToScreen(QPointF(list.mask->width() / 2, list.mask->height() / 2));
+        for (int notch = 0; notch < 60; ++notch) {
+            m_app->wheel(middle, QPoint(0, -120));
+            m_app->clock().advance(20);
+        }
+        m_app->clock().advance(1000);
+        const double maskBottom = list.mask->mapToScreen(QPointF(0, list.mask->height())).y();
+        QVERIFY2(
+            qAbs(lastRowBottom(list) - maskBottom) < 1,
+            qPrintable(QStringLiteral("last row ends at %1, the list at %2").arg(lastRowBottom(list)).arg(maskBottom)));
+        if (scale == TextScale::Max)
+            m_app->saveScreenshot(QStringLiteral("text-scale-%1.png").arg(QTest::currentDataTag()));
+    }
+
+private:
+    ScriptedHttpServer m_scripted;
+    std::unique_ptr<AppFixture> m_app;
+};
+
+QTEST_MAIN(TestTextScale)
+#include "tst_text_scale.moc"
