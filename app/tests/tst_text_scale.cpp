@@ -12,6 +12,9 @@
 #include "win/content/AllBookingDataList.h"
 #include "win/content/BookingInfoCell.h"
 #include "win/content/Pages.h"
+#include "win/content/PersonalConsultingList.h"
+#include "win/content/QuestionTabList.h"
+#include "win/content/ReplyWin.h"
 #include "win/content/UntreatedBookingDataList.h"
 #include "win/content/VideoTopBar.h"
 #include "win/content/VideoWin.h"
@@ -58,6 +61,26 @@ QJsonArray scheduleSlots()
                                    {"name", QStringLiteral("欧阳明月清风")},
                                    {"status", i % 3},
                                    {"date", QStringLiteral("2015-06-0%1").arg(1 + i / 5)}});
+    return entries;
+}
+
+QJsonArray patients()
+{
+    QJsonArray entries;
+    for (int i = 0; i < 12; ++i)
+        entries.append(QJsonObject{{"uid", 400 + i},
+                                   {"name", QStringLiteral("欧阳明月清风")},
+                                   {"lasttime", "2015-06-01 09:00:00"},
+                                   {"nexttime", "2015-06-09 09:00:00"},
+                                   {"isnew", i % 2}});
+    return entries;
+}
+
+QJsonArray questionTabs()
+{
+    QJsonArray entries;
+    for (int i = 0; i < 14; ++i)
+        entries.append(QJsonObject{{"id", 500 + i}, {"tabname", QStringLiteral("儿童呼吸道感染与过敏")}});
     return entries;
 }
 
@@ -155,6 +178,33 @@ ListUnderTest scheduledSlots(AppFixture& app)
     return underTest(loaded(tab->scheduleList()));
 }
 
+ReplyWin* openConsultTab()
+{
+    buildMainFrame();
+    GlobalConstant::myContentWin->initContentWin(ContentWin::REPLY_PAGE);
+    return qobject_cast<ReplyWin*>(GlobalConstant::myReplyWin.data());
+}
+
+template <class List> List* withRows(List* list)
+{
+    AppFixture::waitFor([&] { return list->content()->numChildren() > 3; });
+    return list;
+}
+
+ListUnderTest patientList(AppFixture&)
+{
+    return underTest(withRows(openConsultTab()->perConsultingList()));
+}
+
+ListUnderTest questionTabList(AppFixture& app)
+{
+    ReplyWin* page = openConsultTab();
+    withRows(page->perConsultingList());
+    page->initReplyWin(ReplyWin::TAB_LIST);
+    app.clock().advance(ReplyWin::SWITCH_MS + ManualScheduler::FRAME_MS);
+    return underTest(withRows(page->questionTabList()));
+}
+
 // The bottom of the content's last child, in screen pixels.
 double lastRowBottom(const ListUnderTest& list)
 {
@@ -176,6 +226,8 @@ private slots:
         m_scripted.clear();
         m_scripted.json(QStringLiteral("/quorina/doctor_booking_search.php"), listReply(bookings()));
         m_scripted.json(QStringLiteral("/quorina/doctor_schedule_list.php"), listReply(scheduleSlots()));
+        m_scripted.json(QStringLiteral("/quorina/doctor_message.php"), listReply(patients()));
+        m_scripted.json(QStringLiteral("/quorina/tab_list.php"), listReply(questionTabs()));
     }
 
     void cleanup()
@@ -228,6 +280,8 @@ private slots:
         const QList<std::pair<const char*, OpenScreen>> screens = {
             {"untreated bookings", untreatedBookings},
             {"scheduled slots", scheduledSlots},
+            {"patients", patientList},
+            {"question tabs", questionTabList},
         };
         for (const auto& [name, open] : screens)
             for (const double scale : {1.0, 1.5, 2.0})
@@ -243,15 +297,15 @@ private slots:
         const ListUnderTest list = open(*m_app);
         QVERIFY(list.content && !list.content->children().isEmpty());
 
-        const QStringList faults = clippedOrOverlapping(list.content);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-
         const QPointF middle = list.mask->mapToScreen(QPointF(list.mask->width() / 2, list.mask->height() / 2));
         for (int notch = 0; notch < 60; ++notch) {
             m_app->wheel(middle, QPoint(0, -120));
             m_app->clock().advance(20);
         }
         m_app->clock().advance(1000);
+        // Scrolled through, every row is built (lists make rows as they come near).
+        const QStringList faults = clippedOrOverlapping(list.content);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         const double maskBottom = list.mask->mapToScreen(QPointF(0, list.mask->height())).y();
         QVERIFY2(
             qAbs(lastRowBottom(list) - maskBottom) < 1,
