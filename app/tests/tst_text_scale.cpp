@@ -14,6 +14,8 @@
 #include "win/content/Pages.h"
 #include "win/content/PersonalConsultingList.h"
 #include "win/content/QuestionTabList.h"
+#include "win/content/RemindAffairs.h"
+#include "win/content/RemindWin.h"
 #include "win/content/ReplyWin.h"
 #include "win/content/UntreatedBookingDataList.h"
 #include "win/content/VideoTopBar.h"
@@ -205,11 +207,25 @@ ListUnderTest questionTabList(AppFixture& app)
     return underTest(withRows(page->questionTabList()));
 }
 
-// The bottom of the content's last child, in screen pixels.
-double lastRowBottom(const ListUnderTest& list)
+ListUnderTest homeCards(AppFixture&)
+{
+    buildMainFrame();
+    auto* home = qobject_cast<RemindWin*>(GlobalConstant::myRemindWin.data());
+    home->setDoctorInfo();
+    return {home->remindAffairs(), home->remindAffairs(), home->mask()};
+}
+
+// Whether the content's last child is wholly inside the mask, or what of it is not.
+QString lastRowInView(const ListUnderTest& list)
 {
     const Node* last = list.content->children().last();
-    return last->mapToScreen(QPointF(0, last->height())).y();
+    const double top = last->mapToScreen(QPointF()).y();
+    const double bottom = last->mapToScreen(QPointF(0, last->height())).y();
+    const double maskTop = list.mask->mapToScreen(QPointF()).y();
+    const double maskBottom = list.mask->mapToScreen(QPointF(0, list.mask->height())).y();
+    if (top >= maskTop - 0.5 && bottom <= maskBottom + 0.5)
+        return {};
+    return QStringLiteral("last row %1..%2, the list shows %3..%4").arg(top).arg(bottom).arg(maskTop).arg(maskBottom);
 }
 
 } // namespace
@@ -278,10 +294,8 @@ private slots:
         QTest::addColumn<OpenScreen>("open");
         QTest::addColumn<double>("scale");
         const QList<std::pair<const char*, OpenScreen>> screens = {
-            {"untreated bookings", untreatedBookings},
-            {"scheduled slots", scheduledSlots},
-            {"patients", patientList},
-            {"question tabs", questionTabList},
+            {"home cards", homeCards}, {"untreated bookings", untreatedBookings}, {"scheduled slots", scheduledSlots},
+            {"patients", patientList}, {"question tabs", questionTabList},
         };
         for (const auto& [name, open] : screens)
             for (const double scale : {1.0, 1.5, 2.0})
@@ -306,10 +320,8 @@ private slots:
         // Scrolled through, every row is built (lists make rows as they come near).
         const QStringList faults = clippedOrOverlapping(list.content);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        const double maskBottom = list.mask->mapToScreen(QPointF(0, list.mask->height())).y();
-        QVERIFY2(
-            qAbs(lastRowBottom(list) - maskBottom) < 1,
-            qPrintable(QStringLiteral("last row ends at %1, the list at %2").arg(lastRowBottom(list)).arg(maskBottom)));
+        const QString hidden = lastRowInView(list);
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden));
         if (scale == TextScale::Max)
             m_app->saveScreenshot(QStringLiteral("text-scale-%1.png").arg(QTest::currentDataTag()));
     }
