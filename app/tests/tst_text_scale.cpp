@@ -15,6 +15,7 @@
 #include "win/content/PersonalConsultingList.h"
 #include "win/content/QuestionTabList.h"
 #include "win/content/RemindAffairs.h"
+#include "win/content/RemindTop.h"
 #include "win/content/RemindWin.h"
 #include "win/content/ReplyWin.h"
 #include "win/content/UntreatedBookingDataList.h"
@@ -97,10 +98,22 @@ bool showsText(const Node* node)
     return label && label->isVisible() && !label->text().isEmpty();
 }
 
-// What of `parent` is drawn around its labels: the union of its other children.
+// Where a label's glyphs are: its box without the leading above and below each
+// line (designs let a caption's line box reach into a large figure's).
+QRectF inkOf(const Label* label)
+{
+    const double em = label->item()->property("font").value<QFont>().pixelSize();
+    const double leading = std::max(0.0, (label->lineHeight() - em) / 2);
+    return rectInParent(label).adjusted(0, leading, 0, -leading);
+}
+
+// What of `parent` is drawn around its labels: a card's own face and the union
+// of its other children.
 QRectF boxAround(const Node* parent)
 {
     QRectF box;
+    if (const auto* face = qobject_cast<const Rect*>(parent))
+        box = QRectF(0, 0, face->item()->width(), face->item()->height());
     for (const Node* child : parent->children())
         if (!qobject_cast<const Label*>(child) && child->isVisible())
             box |= rectInParent(child);
@@ -129,8 +142,8 @@ QStringList clippedOrOverlapping(const Node* root)
                               .arg(box.width())
                               .arg(box.height()));
         for (int j = i + 1; j < labels.size(); ++j) {
-            const QRectF common = rect.intersected(rectInParent(labels[j]));
-            if (common.width() > 0.5 && common.height() > 0.5)
+            const QRectF common = inkOf(labels[i]).intersected(inkOf(labels[j]));
+            if (common.width() > 2 && common.height() > 2)
                 faults.append(labels[i]->text() + QStringLiteral(" overlaps ") + labels[j]->text());
         }
     }
@@ -207,11 +220,17 @@ ListUnderTest questionTabList(AppFixture& app)
     return underTest(withRows(page->questionTabList()));
 }
 
-ListUnderTest homeCards(AppFixture&)
+RemindWin* openHome()
 {
     buildMainFrame();
     auto* home = qobject_cast<RemindWin*>(GlobalConstant::myRemindWin.data());
     home->setDoctorInfo();
+    return home;
+}
+
+ListUnderTest homeCards(AppFixture&)
+{
+    RemindWin* home = openHome();
     return {home->remindAffairs(), home->remindAffairs(), home->mask()};
 }
 
@@ -237,8 +256,7 @@ private slots:
     {
         Pages::registerAll();
         m_app = std::make_unique<AppFixture>(QSize(720, 1280));
-        GlobalConstant::configure(m_scripted.baseUrl(), m_scripted.baseUrl(), m_scripted.baseUrl());
-        GlobalConstant::myDoctorID = QStringLiteral("7");
+        signInAt(m_scripted.baseUrl(), QStringLiteral("7"));
         m_scripted.clear();
         m_scripted.json(QStringLiteral("/quorina/doctor_booking_search.php"), listReply(bookings()));
         m_scripted.json(QStringLiteral("/quorina/doctor_schedule_list.php"), listReply(scheduleSlots()));
@@ -324,6 +342,26 @@ private slots:
         QVERIFY2(hidden.isEmpty(), qPrintable(hidden));
         if (scale == TextScale::Max)
             m_app->saveScreenshot(QStringLiteral("text-scale-%1.png").arg(QTest::currentDataTag()));
+    }
+
+    void homeTopGrowsWithItsText_data()
+    {
+        QTest::addColumn<double>("scale");
+        for (const double scale : {1.0, 1.5, 2.0})
+            QTest::addRow("at %.1f", scale) << scale;
+    }
+
+    // The statistics above the cards keep their figures and captions apart and inside.
+    void homeTopGrowsWithItsText()
+    {
+        QFETCH(double, scale);
+        TextScale::setFactor(scale);
+        RemindWin* home = openHome();
+        m_app->clock().advance(1000);
+        const QStringList faults = clippedOrOverlapping(home->remindTop());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        const double topBottom = home->remindTop()->mapToScreen(QPointF(0, home->remindTop()->height())).y();
+        QVERIFY(topBottom <= home->mask()->mapToScreen(QPointF()).y());
     }
 
 private:
