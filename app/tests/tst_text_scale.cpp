@@ -327,7 +327,10 @@ private slots:
         QFETCH(double, scale);
         TextScale::setFactor(scale);
         const ListUnderTest list = open(*m_app);
-        QVERIFY(list.content && !list.content->children().isEmpty());
+        // Every reply in and laid out before the scroll: a late one would lay the rows out anew at the top.
+        QVERIFY(AppFixture::settled());
+        m_app->clock().advance(ManualScheduler::FRAME_MS);
+        QVERIFY(list.content && list.content->numChildren() > 4);
 
         const QPointF middle = list.mask->mapToScreen(QPointF(list.mask->width() / 2, list.mask->height() / 2));
         for (int notch = 0; notch < 60; ++notch) {

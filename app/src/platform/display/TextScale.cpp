@@ -7,12 +7,11 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-
 #include <cmath>
 
 #ifdef Q_OS_ANDROID
 #include <QJniObject>
-#include <QtCore/qnativeinterface.h>
+#include <QtCore/qcoreapplication_platform.h>
 #endif
 
 namespace {
@@ -23,7 +22,7 @@ double current = TextScale::Min;
 // The accessibility setting's fontScale of the running configuration.
 double systemFactor()
 {
-    const QJniObject context = QNativeInterface::QAndroidApplication::context();
+    const QJniObject context(QNativeInterface::QAndroidApplication::context());
     const QJniObject configuration = context.callObjectMethod("getResources", "()Landroid/content/res/Resources;")
                                          .callObjectMethod("getConfiguration", "()Landroid/content/res/Configuration;");
     return configuration.isValid() ? double(configuration.getField<jfloat>("fontScale")) : 1.0;
