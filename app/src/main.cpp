@@ -5,6 +5,7 @@
 #include "display/ImageDecoders.h"
 #include "display/QuickPrimitives.h"
 #include "display/Stage.h"
+#include "display/TextScale.h"
 #include "display/UiFont.h"
 #include "media/QtCamera.h"
 #include "media/QtMediaPicker.h"
@@ -52,6 +53,7 @@ struct Options {
     QSize size = QSize(450, 800);
     QString screenshot;
     int screenshotAfter = 4000;
+    double textScale = 1;
     QStringList taps;
     QList<int> refocusAfter;
 };
@@ -85,7 +87,11 @@ Options parseOptions(const QGuiApplication& app)
                                      QStringLiteral("Take the focus from the window and give it back MS after start "
                                                     "(repeatable; as switching to another app and back does)"),
                                      QStringLiteral("MS"));
-    parser.addOptions({server, stat, reg, dataDir, size, shot, after, tap, refocus});
+    const QCommandLineOption textScale(QStringLiteral("text-scale"),
+                                       QStringLiteral("Text this many times its designed size, 1 to 2 (default: the "
+                                                      "system's font size setting)"),
+                                       QStringLiteral("FACTOR"));
+    parser.addOptions({server, stat, reg, dataDir, size, shot, after, tap, refocus, textScale});
     parser.process(app);
 
     Options o;
@@ -102,6 +108,7 @@ Options parseOptions(const QGuiApplication& app)
     o.taps = parser.values(tap);
     for (const QString& ms : parser.values(refocus))
         o.refocusAfter.append(std::max(0, ms.toInt()));
+    o.textScale = parser.isSet(textScale) ? TextScale::parse(parser.value(textScale)) : TextScale::fromSystem();
     if (parser.isSet(after))
         o.screenshotAfter = std::max(0, parser.value(after).toInt());
     return o;
@@ -196,6 +203,7 @@ int main(int argc, char** argv)
     // The font system and the image decoders start up while the first screen is
     // built (after the options: --help ends the process on the spot).
     UiFont::prepareInBackground();
+    TextScale::setFactor(options.textScale);
     ImageDecoders::loadInBackground();
 
     LocalStore::setDataDirectory(options.dataDir);

@@ -181,6 +181,7 @@ Node* FooterWin::buildLook(int page, bool selected)
     picture->setPos((TAB_WIDTH - ICON_SIZE) / 2, ICON_Y);
     auto* caption =
         new Label(QString::fromUtf8(tab.caption), Theme::FontTiny, selected ? Theme::Brand : Theme::TextMuted, look);
+    caption->growNoTallerThan(Theme::FooterHeight - CAPTION_Y);
     caption->setPos((TAB_WIDTH - caption->textWidth()) / 2, CAPTION_Y);
     return look;
 }

@@ -1,11 +1,14 @@
 #include "Label.h"
 
 #include "QuickPrimitives.h"
+#include "TextScale.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QQuickItem>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 Label::Label(const QString& text, double fontSize, const QColor& color, Node* parent)
@@ -47,9 +50,44 @@ bool Label::isTruncated() const
 void Label::setFontSize(double px)
 {
     m_fontSize = px;
+    applyScale(shownScale());
+}
+
+double Label::shownScale() const
+{
+    return std::min(TextScale::factor(), m_scaleCap);
+}
+
+void Label::growNoTallerThan(double height)
+{
+    const double shown = textHeight();
+    if (shown <= height || shownScale() == TextScale::Min)
+        return;
+    // Text height is about proportional to the font size; a line is never cut below the designed size.
+    m_scaleCap = std::max(TextScale::Min, std::floor(shownScale() * height / shown * 100) / 100);
+    applyScale(shownScale());
+    notifyBoundsChanged();
+}
+
+void Label::applyScale(double scale) const
+{
     QFont font = item()->property("font").value<QFont>();
-    font.setPixelSize(std::max(1, int(std::lround(px))));
+    font.setPixelSize(std::max(1, int(std::lround(m_fontSize * scale))));
     item()->setProperty("font", font);
+    if (m_lineSpacing)
+        item()->setProperty("lineHeight", m_fontSize * scale * 1.3 + *m_lineSpacing);
+}
+
+double Label::scaleGrowth() const
+{
+    const double scale = shownScale();
+    if (scale == TextScale::Min || m_text.isEmpty())
+        return 0;
+    const double scaled = textHeight();
+    applyScale(TextScale::Min);
+    const double designed = textHeight();
+    applyScale(scale);
+    return std::max(0.0, scaled - designed);
 }
 
 void Label::setColor(const QColor& c)
@@ -90,8 +128,9 @@ void Label::setAlign(Align a)
 
 void Label::setLineSpacing(double px)
 {
+    m_lineSpacing = px;
     item()->setProperty("lineHeightMode", 1 /* Text.FixedHeight */);
-    item()->setProperty("lineHeight", m_fontSize * 1.3 + px);
+    applyScale(shownScale());
 }
 
 double Label::lineHeight() const

@@ -5,6 +5,9 @@
 
 #include <QColor>
 
+#include <limits>
+#include <optional>
+
 // Plain text only: server texts are data, never markup.
 class Label : public Node {
     Q_OBJECT
@@ -24,6 +27,7 @@ public:
     void setMaxLines(int n);
     // Whether the layout left text out (lines or width).
     bool isTruncated() const;
+    // The size as designed; it is shown times the text scale.
     void setFontSize(double px);
     double fontSize() const { return m_fontSize; }
     void setColor(const QColor& c);
@@ -35,6 +39,12 @@ public:
     void setAlign(Align a);
     Align align() const { return m_align; }
     void setLineSpacing(double px);
+    // How much taller the text is laid out at the text scale than as designed
+    // (0 at scale 1): what a row holding it has to grow by.
+    double scaleGrowth() const;
+    // For a bar that elides rather than grows: the text scales only as far as it
+    // stays within `height` (and never below its designed size).
+    void growNoTallerThan(double height);
     // Height of one line as laid out.
     double lineHeight() const;
 
@@ -44,7 +54,12 @@ public:
     QRectF localBounds() const override;
 
 private:
+    void applyScale(double scale) const;
+    [[nodiscard]] double shownScale() const;
+
     QString m_text;
+    std::optional<double> m_lineSpacing;
+    double m_scaleCap = std::numeric_limits<double>::max();
     double m_fontSize;
     Align m_align = Align::Left;
     ServerText::Kind m_kind = ServerText::Kind::Local;

@@ -1,6 +1,7 @@
 #include "TextEntry.h"
 
 #include "QuickPrimitives.h"
+#include "TextScale.h"
 #include "TouchArea.h"
 #include "text/TextFit.h"
 
@@ -120,7 +121,7 @@ void TextEntry::setWidth(double width)
 void TextEntry::setFontSize(double px)
 {
     QFont font = m_input->property("font").value<QFont>();
-    font.setPixelSize(std::max(1, int(std::lround(px))));
+    font.setPixelSize(std::max(1, int(std::lround(px * TextScale::factor()))));
     m_input->setProperty("font", font);
 }
 

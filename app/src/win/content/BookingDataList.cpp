@@ -65,9 +65,9 @@ void BookingDataList::layOut()
     if (m_rows) {
         DatedRowLayout dated(m_content, [](const QString& date, Node* content) { return new DateBar(date, content); });
         for (const Row& row : *m_rows) {
-            dated.place(new BookingInfoCell(row.bookingId, row.schedule, row.price, row.name, row.state, row.slotId,
-                                            row.marker),
-                        row.date, BookingInfoCell::HEIGHT);
+            auto* cell = new BookingInfoCell(row.bookingId, row.schedule, row.price, row.name, row.state, row.slotId,
+                                             row.marker);
+            dated.place(cell, row.date, cell->height());
         }
     }
     // A shorter list must not stay scrolled past its end.

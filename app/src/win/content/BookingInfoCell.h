@@ -16,6 +16,7 @@ class TouchArea;
 class BookingInfoCell : public Node {
     Q_OBJECT
 public:
+    // As designed; the row grows with its labels at a larger text scale.
     static constexpr double HEIGHT = 112;
     // A slot nobody booked.
     static constexpr int STATE_FREE = 0;
@@ -45,7 +46,8 @@ protected:
     void onRemoved() override;
 
 private:
-    void buildMarker(int state);
+    // Returns the marker's width.
+    double buildMarker(int state);
     void open();
 
     qint64 m_bookingId;

@@ -20,6 +20,7 @@ class ConsultSubList : public Node {
     Q_OBJECT
 public:
     [[nodiscard]] ListContent* content() const { return m_content; }
+    [[nodiscard]] Rect* mask() const { return m_mask; }
     [[nodiscard]] Rect* listMask() const { return m_mask; }
     [[nodiscard]] ListLoader* loader() const { return m_loader; }
 

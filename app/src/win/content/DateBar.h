@@ -11,7 +11,9 @@ class Label;
 class DateBar : public Node {
     Q_OBJECT
 public:
+    // As designed; the bar grows by what its line grows at the text scale.
     static constexpr double HEIGHT = 56;
+    [[nodiscard]] static double scaledHeight();
 
     explicit DateBar(const QString& date, Node* parent = nullptr);
 

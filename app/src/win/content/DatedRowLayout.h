@@ -9,9 +9,9 @@
 #include <optional>
 
 // Lays dated rows out one under another in the order they come, with a date
-// bar opening each run of equal dates: row i goes to rowHeight × i plus one
-// DateBar::HEIGHT per bar so far. The first row always opens a run, so every
-// layout starts with a bar.
+// bar opening each run of equal dates: each row and bar goes right under the
+// one before, so rows that grew with the text scale push the rest down. The
+// first row always opens a run, so every layout starts with a bar.
 class DatedRowLayout {
 public:
     // Makes the bar for `date` as the last child of `content`.
@@ -20,15 +20,14 @@ public:
     DatedRowLayout(Node* content, MakeBar makeBar);
 
     // Moves `row` to the end of the content at its place, after a new bar when
-    // its date differs from the row's before it.
+    // its date differs from the row's before it; the next goes `rowHeight` lower.
     void place(Node* row, const QString& date, double rowHeight);
 
 private:
     Node* m_content;
     MakeBar m_makeBar;
     std::optional<QString> m_runDate;
-    int m_rows = 0;
-    int m_bars = 0;
+    double m_bottom = 0;
 };
 
 // The children of `parent` that are a `T`, in order.

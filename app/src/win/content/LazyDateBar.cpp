@@ -4,7 +4,7 @@
 #include "static/GlobalConstant.h"
 
 LazyDateBar::LazyDateBar(const QString& date, Node* parent)
-    : LazyRow(GlobalConstant::MAIN_WIDTH, DateBar::HEIGHT, parent), m_date(date)
+    : LazyRow(GlobalConstant::MAIN_WIDTH, DateBar::scaledHeight(), parent), m_date(date)
 {
 }
 

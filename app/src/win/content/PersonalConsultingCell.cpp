@@ -3,10 +3,12 @@
 #include "display/Label.h"
 #include "display/Picture.h"
 #include "display/Rect.h"
+#include "display/TextScale.h"
 #include "display/TouchArea.h"
 #include "static/GlobalConstant.h"
 #include "static/input/TapTest.h"
 #include "static/theme/Theme.h"
+#include "static/widgets/RowGrowth.h"
 #include "win/secondWin/SecondLayerWin.h"
 
 namespace {
@@ -21,8 +23,8 @@ QString dateOf(const QString& dateTime)
 PersonalConsultingCell::PersonalConsultingCell(const QString& uid, const QString& userName, const QString& userPhoto,
                                                const QString& lasttime, const QString& nexttime, bool isNew,
                                                Node* parent)
-    : LazyRow(GlobalConstant::MAIN_WIDTH, HEIGHT, parent), m_uid(uid), m_userName(userName), m_userPhoto(userPhoto),
-      m_lasttime(lasttime), m_nexttime(nexttime), m_isNew(isNew)
+    : LazyRow(GlobalConstant::MAIN_WIDTH, scaledHeight(), parent), m_uid(uid), m_userName(userName),
+      m_userPhoto(userPhoto), m_lasttime(lasttime), m_nexttime(nexttime), m_isNew(isNew)
 {
 }
 
@@ -38,11 +40,17 @@ QString PersonalConsultingCell::messageText(const QString& lasttime, const QStri
     return line;
 }
 
+double PersonalConsultingCell::scaledHeight()
+{
+    return HEIGHT + TextScale::lineGrowth(Theme::FontBody) + TextScale::lineGrowth(Theme::FontSmall);
+}
+
 void PersonalConsultingCell::build()
 {
-    new Rect(GlobalConstant::MAIN_WIDTH, HEIGHT, Theme::Card, this);
+    const double height = scaledHeight();
+    new Rect(GlobalConstant::MAIN_WIDTH, height, Theme::Card, this);
     auto* line = new Rect(GlobalConstant::MAIN_WIDTH - TEXT_X, 1, Theme::Line, this);
-    line->setPos(TEXT_X, HEIGHT - 1);
+    line->setPos(TEXT_X, height - 1);
 
     auto* placeholder = new Rect(PHOTO_SIZE, PHOTO_SIZE, Theme::BrandLight, this);
     placeholder->setRadius(PHOTO_SIZE / 2);
@@ -61,13 +69,14 @@ void PersonalConsultingCell::build()
     messageTxt = new Label(messageText(m_lasttime, m_nexttime), Theme::FontSmall, Theme::TextMuted, this);
     messageTxt->setElideWidth(textWidth);
     messageTxt->setPos(TEXT_X, 62);
+    RowGrowth::stack({userNameTxt, messageTxt});
 
     promptRedDot = new Rect(DOT_SIZE, DOT_SIZE, Theme::Danger, this);
     promptRedDot->setRadius(DOT_SIZE / 2);
     promptRedDot->setPos(PHOTO_X + PHOTO_SIZE - DOT_SIZE, PHOTO_Y);
     promptRedDot->setVisible(m_isNew);
 
-    clickBn = new TouchArea(GlobalConstant::MAIN_WIDTH, HEIGHT, this);
+    clickBn = new TouchArea(GlobalConstant::MAIN_WIDTH, height, this);
     new TapTest(clickBn, [this] { tapped(); });
 }
 

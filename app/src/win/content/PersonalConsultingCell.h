@@ -15,7 +15,9 @@ class TouchArea;
 class PersonalConsultingCell : public LazyRow {
     Q_OBJECT
 public:
+    // As designed; at a larger text scale the row is taller by what its two lines grow.
     static constexpr double HEIGHT = 110;
+    [[nodiscard]] static double scaledHeight();
     static constexpr double PHOTO_X = 2, PHOTO_Y = 8, PHOTO_SIZE = 86;
     static constexpr double TEXT_X = 116;
     static constexpr double DOT_SIZE = 18;

@@ -11,7 +11,9 @@ class TouchArea;
 class QuestionTabCell : public LazyRow {
     Q_OBJECT
 public:
+    // As designed; at a larger text scale the row is taller by what its line grows.
     static constexpr double HEIGHT = 96;
+    [[nodiscard]] static double scaledHeight();
     static constexpr qint64 NO_TAB = -1;
 
     // Makes the question list of a tab; empty until that window exists, and

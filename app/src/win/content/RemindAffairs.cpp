@@ -11,6 +11,7 @@
 #include "static/net/LiveEvents.h"
 #include "static/net/OfflineState.h"
 #include "static/theme/Theme.h"
+#include "static/widgets/RowGrowth.h"
 #include "time/Timer.h"
 #include "win/BrowserWin.h"
 #include "win/ContentWin.h"
@@ -58,8 +59,11 @@ QUrl icon(const char* name)
 
 RemindAffairs::RemindAffairs(double maskHeight, Node* parent) : ListContent(maskHeight, parent)
 {
-    for (int index = 0; index < int(m_cards.size()); ++index)
-        m_cards[index] = buildCard(index);
+    double top = CARD_TOP;
+    for (int index = 0; index < int(m_cards.size()); ++index) {
+        m_cards[index] = buildCard(index, top);
+        top += m_cards[index].button->height() + CARD_GAP;
+    }
     messageTxt = m_cards[MESSAGE].text;
     newBookingTxt = m_cards[NEW_BOOKING].text;
     queuedBookingTxt = m_cards[QUEUED_BOOKING].text;
@@ -178,20 +182,16 @@ void RemindAffairs::openTab(int page, const WindowSlot<PageWin>& pageWin, void (
         (footer->*press)();
 }
 
-RemindAffairs::Card RemindAffairs::buildCard(int index)
+RemindAffairs::Card RemindAffairs::buildCard(int index, double top)
 {
     const ReminderKind& kind = REMINDERS[index];
     auto* card = new Rect(CARD_WIDTH, CARD_HEIGHT, Theme::Card, this);
     card->setRadius(Theme::Radius);
     card->setBorder(1, Theme::Line);
-    card->setPos(Theme::Margin, CARD_TOP + index * (CARD_HEIGHT + CARD_GAP));
-
-    const double badgeY = (CARD_HEIGHT - BADGE_SIZE) / 2;
+    card->setPos(Theme::Margin, top);
     auto* badge = new Rect(BADGE_SIZE, BADGE_SIZE, Theme::BrandLight, card);
     badge->setRadius(BADGE_SIZE / 2);
-    badge->setPos(24, badgeY);
     auto* picture = new Picture(icon(kind.icon), ICON_SIZE, ICON_SIZE, card);
-    picture->setPos(24 + (BADGE_SIZE - ICON_SIZE) / 2, badgeY + (BADGE_SIZE - ICON_SIZE) / 2);
 
     auto* title = new Label(QString::fromUtf8(kind.title), Theme::FontBody, Theme::Text, card);
     title->setBold(true);
@@ -201,11 +201,18 @@ RemindAffairs::Card RemindAffairs::buildCard(int index)
     text->setServerKind(ServerText::Kind::Field);
     text->setElideWidth(CARD_WIDTH - TEXT_X - CHEVRON_SIZE - 40);
     text->setPos(TEXT_X, 68);
+    // The count's line keeps the height of the placeholder's: both are one elided line.
+    const double height = CARD_HEIGHT + RowGrowth::stack({title, text});
+    card->setSize(CARD_WIDTH, height);
+
+    const double badgeY = (height - BADGE_SIZE) / 2;
+    badge->setPos(24, badgeY);
+    picture->setPos(24 + (BADGE_SIZE - ICON_SIZE) / 2, badgeY + (BADGE_SIZE - ICON_SIZE) / 2);
 
     auto* chevron = new Picture(icon("remind-chevron"), CHEVRON_SIZE, CHEVRON_SIZE, card);
-    chevron->setPos(CARD_WIDTH - CHEVRON_SIZE - 24, (CARD_HEIGHT - CHEVRON_SIZE) / 2);
+    chevron->setPos(CARD_WIDTH - CHEVRON_SIZE - 24, (height - CHEVRON_SIZE) / 2);
 
-    auto* button = new TouchArea(CARD_WIDTH, CARD_HEIGHT, card);
+    auto* button = new TouchArea(CARD_WIDTH, height, card);
     return {text, button};
 }
 

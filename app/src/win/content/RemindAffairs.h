@@ -57,7 +57,7 @@ private:
         TouchArea* button;
     };
 
-    Card buildCard(int index);
+    Card buildCard(int index, double top);
     void followLiveEvents();
     void askAtOnce();
     void requestReminders();

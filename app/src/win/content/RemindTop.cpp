@@ -10,6 +10,7 @@
 #include "static/GlobalConstant.h"
 #include "static/net/Endpoints.h"
 #include "static/theme/Theme.h"
+#include "static/widgets/RowGrowth.h"
 #include "win/ContentWin.h"
 #include "win/FooterWin.h"
 #include "win/content/PageWin.h"
@@ -147,8 +148,9 @@ void RemindTop::buildProfileCard()
     face->setRadius(COLUMN_BN_HEIGHT / 2);
     face->setBorder(2, Theme::TextOnBrand);
     face->setPos(bnX, COLUMN_BN_Y);
-    centredLabel(face, 0, 6, COLUMN_BN_WIDTH, Theme::FontSmall, Theme::TextOnBrand)
-        ->setText(QStringLiteral("我的专栏"));
+    Label* caption = centredLabel(face, 0, 6, COLUMN_BN_WIDTH, Theme::FontSmall, Theme::TextOnBrand);
+    caption->setText(QStringLiteral("我的专栏"));
+    caption->growNoTallerThan(COLUMN_BN_HEIGHT - 6);
     columnBn = new TouchArea(COLUMN_BN_WIDTH, COLUMN_BN_HEIGHT, this);
     columnBn->setPos(bnX, COLUMN_BN_Y);
 }
@@ -160,38 +162,51 @@ void RemindTop::buildStatsCard()
     card->setBorder(1, Theme::Line);
     card->setPos(Theme::Margin, STATS_Y);
 
-    txtScore = buildStat(card, QStringLiteral("综合评分"), 0, STATS_WIDTH / 2);
-    txtRank = buildStat(card, QStringLiteral("医生排名"), STATS_WIDTH / 2, STATS_WIDTH / 2);
+    // Both halves and all tiles hold the same sizes of text, so they grow alike.
+    const Stacked score = buildStat(card, QStringLiteral("综合评分"), 0, STATS_WIDTH / 2);
+    txtRank = buildStat(card, QStringLiteral("医生排名"), STATS_WIDTH / 2, STATS_WIDTH / 2).value;
+    txtScore = score.value;
+    const double tilesTop = SCORE_ROW_HEIGHT + score.grown;
     auto* rule = new Rect(STATS_WIDTH - 2 * Theme::Margin, 1, Theme::Line, card);
-    rule->setPos(Theme::Margin, SCORE_ROW_HEIGHT);
+    rule->setPos(Theme::Margin, tilesTop);
 
-    blogCount = buildReadTile(card, 0, QStringLiteral("博文阅读"), blogBn);
-    audioCount = buildReadTile(card, 1, QStringLiteral("音频收听"), soundBn);
-    videoCount = buildReadTile(card, 2, QStringLiteral("视频观看"), videoBn);
+    const Stacked blog = buildReadTile(card, 0, tilesTop, QStringLiteral("博文阅读"), blogBn);
+    blogCount = blog.value;
+    audioCount = buildReadTile(card, 1, tilesTop, QStringLiteral("音频收听"), soundBn).value;
+    videoCount = buildReadTile(card, 2, tilesTop, QStringLiteral("视频观看"), videoBn).value;
+    card->setSize(STATS_WIDTH, STATS_HEIGHT + score.grown + blog.grown);
 }
 
-Label* RemindTop::buildStat(Node* card, const QString& caption, double x, double width)
+RemindTop::Stacked RemindTop::buildStat(Node* card, const QString& caption, double x, double width)
 {
-    centredLabel(card, x, 62, width, Theme::FontTiny, Theme::TextMuted)->setText(caption);
+    Label* captionTxt = centredLabel(card, x, 62, width, Theme::FontTiny, Theme::TextMuted);
+    captionTxt->setText(caption);
     Label* value = centredLabel(card, x, 14, width, Theme::FontTitle, Theme::Brand);
     value->setBold(true);
     value->setText(QStringLiteral("-"));
-    return value;
+    return {value, RowGrowth::stack({value, captionTxt})};
 }
 
-Label* RemindTop::buildReadTile(Node* card, int index, const QString& caption, TouchArea*& button)
+RemindTop::Stacked RemindTop::buildReadTile(Node* card, int index, double top, const QString& caption,
+                                            TouchArea*& button)
 {
     const double x = index * TILE_WIDTH;
-    if (index > 0) {
-        auto* divider = new Rect(1, TILE_HEIGHT - 60, Theme::Line, card);
-        divider->setPos(x, SCORE_ROW_HEIGHT + 30);
-    }
-    Label* count = centredLabel(card, x, SCORE_ROW_HEIGHT + 28, TILE_WIDTH, Theme::FontTitle, Theme::Text);
+    auto* divider = index > 0 ? new Rect(1, TILE_HEIGHT - 60, Theme::Line, card) : nullptr;
+    Label* count = centredLabel(card, x, top + 28, TILE_WIDTH, Theme::FontTitle, Theme::Text);
     count->setBold(true);
-    centredLabel(card, x, SCORE_ROW_HEIGHT + 84, TILE_WIDTH, Theme::FontSmall, Theme::TextMuted)->setText(caption);
-    button = new TouchArea(TILE_WIDTH, TILE_HEIGHT, card);
-    button->setPos(x, SCORE_ROW_HEIGHT);
-    return count;
+    Label* captionTxt = centredLabel(card, x, top + 84, TILE_WIDTH, Theme::FontSmall, Theme::TextMuted);
+    captionTxt->setText(caption);
+    // The count is "-" until the statistics come: one line, as any count is.
+    count->setText(QStringLiteral("-"));
+    const double grown = RowGrowth::stack({count, captionTxt});
+    count->setText(QString());
+    if (divider) {
+        divider->setSize(1, TILE_HEIGHT - 60 + grown);
+        divider->setPos(x, top + 30);
+    }
+    button = new TouchArea(TILE_WIDTH, TILE_HEIGHT + grown, card);
+    button->setPos(x, top);
+    return {count, grown};
 }
 
 void RemindTop::setButtonsActive(bool active)

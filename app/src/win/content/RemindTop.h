@@ -64,8 +64,13 @@ protected:
 private:
     void buildProfileCard();
     void buildStatsCard();
-    Label* buildStat(Node* card, const QString& caption, double x, double width);
-    Label* buildReadTile(Node* card, int index, const QString& caption, TouchArea*& button);
+    // A figure over its caption, and what the two grew at the text scale.
+    struct Stacked {
+        Label* value;
+        double grown;
+    };
+    Stacked buildStat(Node* card, const QString& caption, double x, double width);
+    Stacked buildReadTile(Node* card, int index, double top, const QString& caption, TouchArea*& button);
     void requestRanking();
     void requestProfile();
     template <class Reply> using Send = std::function<void(ReplyOk<Reply>, GetNetData::Fail)>;

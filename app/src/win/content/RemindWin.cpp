@@ -57,3 +57,8 @@ void RemindWin::onRemoved()
     PageWin::onRemoved();
     removeChildren();
 }
+
+Rect* RemindWin::mask() const
+{
+    return m_mask;
+}

@@ -30,6 +30,8 @@ public:
     // The blocks, or nullptr before the profile has arrived.
     RemindTop* remindTop() const;
     RemindAffairs* remindAffairs() const;
+    // What of the cards shows (they scroll under it).
+    [[nodiscard]] Rect* mask() const;
 
 protected:
     void onRemoved() override;
