@@ -63,6 +63,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQuickItem>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
@@ -1403,6 +1404,9 @@ private slots:
         m_app->press(onButton);
         m_app->clock().advance(1500);
         m_app->release(onButton);
+        m_app->clock().advance(VoiceRecorder::DRAIN_LIMIT_MS);
+        // The key's press lands where the finger was: past the double-click time it is a press of its own.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         QTest::keyPress(&window, Qt::Key_Space);
         QCOMPARE(button->currentFrame(), 2);
         m_app->clock().advance(1500);
